@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "fe/Point2.h"
+#include "fe/Rect2.h"
+#include "fe/Unset.h"
+
+struct PhotoRecord;
+
+// One photograph placed on one location map. x, y are picture pixels on picture maps (kinds 0 and 1) and
+// longitude, latitude on web maps (kinds 2 to 4).
+struct PlacedPhoto
+{
+    std::int32_t photoId = -1;
+    // Cached reference into the project's photo vector; valid until that vector changes, re-established by
+    // Project::SyncPlacedPhotos or LocationMapList::RelinkPhotos. Not owned.
+    PhotoRecord* photo = nullptr;
+    double x = kUnset;
+    double y = kUnset;
+    double direction = kUnset;
+    Rect2 frame;  // crop frame in photo pixels (x0, x1, y0, y1)
+    Point2 labelOffset;
+    std::int32_t number = 0;  // numeric number of first-version files
+    QString numberText;
+    QString comment;
+    // Working values of the photo-ledger editor and the line sort; never stored.
+    double workValue1 = 0.0;
+    double workValue2 = 0.0;
+    std::int32_t workInt = 0;
+    QString workNumber;
+    std::int32_t workIndex = -1;
+
+    void Reset() { *this = PlacedPhoto(); }
+};
+
+// The placed photos of one map with their numbering. Photo ids are unique within a list.
+struct PlacedPhotoList
+{
+    std::vector<PlacedPhoto> entries;
+    QString prefix = QStringLiteral("P");
+    QString suffix;
+    std::int32_t firstNumber = 1;
+
+    void Reset() { *this = PlacedPhotoList(); }
+    int Count() const { return static_cast<int>(entries.size()); }
+
+    // Index of the first entry with the photo id, or -1.
+    int IndexOfPhoto(std::int32_t photoId) const;
+    PlacedPhoto* FindByPhotoId(std::int32_t photoId);
+    const PlacedPhoto* FindByPhotoId(std::int32_t photoId) const;
+    // Appends a copy; false when an entry with the same photo id is already there.
+    bool Add(const PlacedPhoto& entry);
+    // Erases the first entry with the photo id; nothing when absent.
+    void Remove(std::int32_t photoId);
+    // The entry's number text, "**" when it is empty; empty for an index outside the list.
+    QString NumberText(int index) const;
+    // Gives every entry without a working number prefix + (first number + k) + suffix, k counting only the
+    // entries numbered here.
+    void AssignDisplayNumbers();
+    void ClearDisplayNumbers();
+
+    // The sorts keep the order of entries with equal keys.
+    void SortByNumberText(bool ascending);
+    // By the cached photo's shot-time key; entries without a cached photo count as key 0.
+    void SortByShotTime(bool ascending);
+    // Largest x first.
+    void SortByX();
+};
