@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <charconv>
 
 namespace fe {
 
@@ -13,6 +14,13 @@ namespace fe {
 bool ScanInt(QStringView text, int& value);
 bool ScanUInt(QStringView text, unsigned& value);
 bool ScanDouble(QStringView text, double& value);
+
+// The double in fixed notation with the given decimals: the same characters as
+// std::to_chars(first, last, value, std::chars_format::fixed, decimals) and as printf("%.*f") in the
+// C locale (exact value, rounded half to even), with the same result contract. Values below 2^53
+// with at most 17 decimals, the coordinates and sizes the writers produce, take a short integer
+// path that costs a fraction of the general one; other values go through std::to_chars.
+std::to_chars_result ToCharsFixed(char* first, char* last, double value, int decimals);
 
 // The double with six decimals, as "%lf" writes it ("1.500000", "-0.250000", "inf", "nan").
 QString DoubleToFixed6(double value);
