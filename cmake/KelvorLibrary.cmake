@@ -12,9 +12,13 @@ endfunction()
 # The libraries below the widget layers (fe, model, view, xlsx, report, cad, reservoir) never depend on Qt
 # Widgets: a Widgets link is refused here, and a Widgets header included by any of their files stops the
 # compilation (the guard folder, ahead of Qt's on their include path, answers QtWidgets/qtwidgetsglobal.h,
-# which every Widgets header includes, with an error). Each library also gets a probe that includes a
-# Widgets header with its settings; the layering tests build the probes and expect the guard's error.
+# which every Widgets header includes, with an error). For each library the build preprocesses a probe that
+# includes a Widgets header with the library's include path and options (the guard acts in the preprocessor)
+# and records what the compiler said in widgets-probes/<library>.txt; the layering tests read the record and
+# expect the guard's error. The probe runs again whenever the guard, a header it reached or the library's
+# settings change.
 set(KELVOR_WIDGETS_GUARD ${CMAKE_CURRENT_LIST_DIR}/widgets-guard)
+set(KELVOR_WIDGETS_PROBE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/RecordWidgetsProbe.cmake)
 function(kelvor_forbid_widgets name)
   get_target_property(libs ${name} LINK_LIBRARIES)
   foreach(lib IN LISTS libs)
@@ -26,11 +30,22 @@ function(kelvor_forbid_widgets name)
     endif()
   endforeach()
   target_include_directories(${name} BEFORE PRIVATE ${KELVOR_WIDGETS_GUARD})
-  add_library(${name}_widgets_probe OBJECT EXCLUDE_FROM_ALL ${KELVOR_WIDGETS_GUARD}/probe.cpp)
-  set_target_properties(${name}_widgets_probe PROPERTIES AUTOMOC OFF)
-  target_include_directories(${name}_widgets_probe BEFORE PRIVATE ${KELVOR_WIDGETS_GUARD})
-  target_include_directories(${name}_widgets_probe PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
-  target_compile_options(${name}_widgets_probe PRIVATE $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>)
+  if(NOT KELVOR_TESTS)
+    return()
+  endif()
+  set(record ${CMAKE_BINARY_DIR}/widgets-probes/${name}.txt)
+  set(includes $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+  add_custom_command(OUTPUT ${record}
+    COMMAND ${CMAKE_COMMAND} -DRECORD=${record} -P ${KELVOR_WIDGETS_PROBE_SCRIPT} --
+            ${CMAKE_CXX_COMPILER} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION} -E -o /dev/null
+            -MD -MF ${record}.d -MT ${record}
+            "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>" $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>
+            ${KELVOR_WIDGETS_GUARD}/probe.cpp
+    DEPENDS ${KELVOR_WIDGETS_GUARD}/probe.cpp ${KELVOR_WIDGETS_PROBE_SCRIPT}
+    DEPFILE ${record}.d
+    COMMENT "Preprocessing a Widgets header with the settings of ${name}"
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(${name}_widgets_probe ALL DEPENDS ${record})
   set_property(GLOBAL APPEND PROPERTY KELVOR_WIDGETS_FREE ${name})
 endfunction()
 
