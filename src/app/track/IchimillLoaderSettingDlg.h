@@ -28,23 +28,23 @@ public:
 
     QCheckBox* ModeBox(int k) const
     {
-        return modes_[static_cast<size_t>(k)];
+        return m_modes[static_cast<size_t>(k)];
     }  // 単独測位, DGPS, RTK fix, RTK float
     QRadioButton* IntervalRadio(int k) const
     {
-        return radios_[static_cast<size_t>(k)];
+        return m_radios[static_cast<size_t>(k)];
     }  // 短い, 通常, 長い, 指定
-    CExpEdit* IntervalField() const { return interval_; }
+    CExpEdit* IntervalField() const { return m_interval; }
 
     void accept() override;
 
 private:
     void ChooseRadio(int k);
 
-    IchimillLoaderParams& params_;
-    std::array<QCheckBox*, 4> modes_{};
-    std::array<QRadioButton*, 4> radios_{};
-    CExpEdit* interval_ = nullptr;
+    IchimillLoaderParams& m_params;
+    std::array<QCheckBox*, 4> m_modes{};
+    std::array<QRadioButton*, 4> m_radios{};
+    CExpEdit* m_interval = nullptr;
 };
 
 }  // namespace app

@@ -62,84 +62,84 @@ QToolButton* StepButton(Qt::ArrowType arrow, const QString& accessibleName, QWid
 CIchimillLocusDlg::CIchimillLocusDlg(CTavrelDoc& doc, AppSettings& settings, QString settingsPath,
                                      TrackDialogHooks hooks, QWidget* parent)
     : CKeyPolicyDialog(parent),
-      doc_(doc),
-      settings_(settings),
-      settingsPath_(std::move(settingsPath)),
-      hooks_(std::move(hooks))
+      m_doc(doc),
+      m_settings(settings),
+      m_settingsPath(std::move(settingsPath)),
+      m_hooks(std::move(hooks))
 {
     setWindowTitle(QStringLiteral("軌跡(ichimill)"));
     setModal(false);
 
-    tracks_ = new CSpread7U(this);
-    tracks_->SetCols(2);
-    tracks_->SetRows(0);
-    points_ = new CSpread7U(this);
-    points_->SetCols(5);
-    points_->SetBlockSelection(1);
-    points_->SetSetupFlag(10, true);  // Ctrl+C copies the selected rows
-    for (CSpread7U* grid : {tracks_, points_}) {
+    m_tracks = new CSpread7U(this);
+    m_tracks->SetCols(2);
+    m_tracks->SetRows(0);
+    m_points = new CSpread7U(this);
+    m_points->SetCols(5);
+    m_points->SetBlockSelection(1);
+    m_points->SetSetupFlag(10, true);  // Ctrl+C copies the selected rows
+    for (CSpread7U* grid : {m_tracks, m_points}) {
         grid->SetLockedBackColor(kGridColour);
         grid->SetEmptyAreaColor(kGridColour);
     }
-    tracks_->SetRow(kSpreadHeader);
-    tracks_->SetCol(1);
-    tracks_->SetText(QStringLiteral("端末番号"));
-    tracks_->SetCol(2);
-    tracks_->SetText(QStringLiteral("点数"));
+    m_tracks->SetRow(kSpreadHeader);
+    m_tracks->SetCol(1);
+    m_tracks->SetText(QStringLiteral("端末番号"));
+    m_tracks->SetCol(2);
+    m_tracks->SetText(QStringLiteral("点数"));
 
-    read_ = new QPushButton(QStringLiteral("読込"), this);
-    delete_ = new QPushButton(QStringLiteral("削除"), this);
-    settingsButton_ = new QPushButton(QStringLiteral("読込設定"), this);
-    hour_ = TimeField(this);
-    minute_ = TimeField(this);
-    hour_->SetInt(0);
-    minute_->SetInt(0);
-    hourUp_ = StepButton(Qt::UpArrow, QStringLiteral("時を増やす"), this);
-    hourDown_ = StepButton(Qt::DownArrow, QStringLiteral("時を減らす"), this);
-    minuteUp_ = StepButton(Qt::UpArrow, QStringLiteral("分を増やす"), this);
-    minuteDown_ = StepButton(Qt::DownArrow, QStringLiteral("分を減らす"), this);
-    search_ = new QPushButton(QStringLiteral("検索"), this);
-    latLon_ = new QRadioButton(QStringLiteral("緯度経度"), this);
-    plane_ = new QRadioButton(QStringLiteral("平面直角座標"), this);
-    copy_ = new QPushButton(QStringLiteral("コピー"), this);
-    copy_->setToolTip(QStringLiteral("表の全コピー"));
-    place_ = new QPushButton(QStringLiteral("選択写真を軌跡上に配置"), this);
-    close_ = new QPushButton(QStringLiteral("閉じる"), this);
-    SetOkButton(close_);
-    latLon_->setChecked(true);
+    m_read = new QPushButton(QStringLiteral("読込"), this);
+    m_delete = new QPushButton(QStringLiteral("削除"), this);
+    m_settingsButton = new QPushButton(QStringLiteral("読込設定"), this);
+    m_hour = TimeField(this);
+    m_minute = TimeField(this);
+    m_hour->SetInt(0);
+    m_minute->SetInt(0);
+    m_hourUp = StepButton(Qt::UpArrow, QStringLiteral("時を増やす"), this);
+    m_hourDown = StepButton(Qt::DownArrow, QStringLiteral("時を減らす"), this);
+    m_minuteUp = StepButton(Qt::UpArrow, QStringLiteral("分を増やす"), this);
+    m_minuteDown = StepButton(Qt::DownArrow, QStringLiteral("分を減らす"), this);
+    m_search = new QPushButton(QStringLiteral("検索"), this);
+    m_latLon = new QRadioButton(QStringLiteral("緯度経度"), this);
+    m_plane = new QRadioButton(QStringLiteral("平面直角座標"), this);
+    m_copy = new QPushButton(QStringLiteral("コピー"), this);
+    m_copy->setToolTip(QStringLiteral("表の全コピー"));
+    m_place = new QPushButton(QStringLiteral("選択写真を軌跡上に配置"), this);
+    m_close = new QPushButton(QStringLiteral("閉じる"), this);
+    SetOkButton(m_close);
+    m_latLon->setChecked(true);
 
     auto* trackButtons = new QHBoxLayout;
-    trackButtons->addWidget(read_);
-    trackButtons->addWidget(delete_);
-    trackButtons->addWidget(settingsButton_);
+    trackButtons->addWidget(m_read);
+    trackButtons->addWidget(m_delete);
+    trackButtons->addWidget(m_settingsButton);
     auto* timeRow = new QHBoxLayout;
     timeRow->addWidget(new QLabel(QStringLiteral("時刻"), this));
-    timeRow->addWidget(hour_);
+    timeRow->addWidget(m_hour);
     auto* hourSteps = new QVBoxLayout;
-    hourSteps->addWidget(hourUp_);
-    hourSteps->addWidget(hourDown_);
+    hourSteps->addWidget(m_hourUp);
+    hourSteps->addWidget(m_hourDown);
     timeRow->addLayout(hourSteps);
     timeRow->addWidget(new QLabel(QStringLiteral(":"), this));
-    timeRow->addWidget(minute_);
+    timeRow->addWidget(m_minute);
     auto* minuteSteps = new QVBoxLayout;
-    minuteSteps->addWidget(minuteUp_);
-    minuteSteps->addWidget(minuteDown_);
+    minuteSteps->addWidget(m_minuteUp);
+    minuteSteps->addWidget(m_minuteDown);
     timeRow->addLayout(minuteSteps);
-    timeRow->addWidget(search_);
+    timeRow->addWidget(m_search);
     timeRow->addStretch();
-    timeRow->addWidget(latLon_);
-    timeRow->addWidget(plane_);
-    timeRow->addWidget(copy_);
+    timeRow->addWidget(m_latLon);
+    timeRow->addWidget(m_plane);
+    timeRow->addWidget(m_copy);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(place_);
+    bottom->addWidget(m_place);
     bottom->addStretch();
-    bottom->addWidget(close_);
+    bottom->addWidget(m_close);
     auto* left = new QVBoxLayout;
-    left->addWidget(tracks_);
+    left->addWidget(m_tracks);
     left->addLayout(trackButtons);
     auto* right = new QVBoxLayout;
     right->addLayout(timeRow);
-    right->addWidget(points_);
+    right->addWidget(m_points);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
     columns->addLayout(right, 3);
@@ -148,28 +148,28 @@ CIchimillLocusDlg::CIchimillLocusDlg(CTavrelDoc& doc, AppSettings& settings, QSt
     layout->addLayout(bottom);
     resize(900, 480);
 
-    connect(read_, &QPushButton::clicked, this, &CIchimillLocusDlg::ReadFile);
-    connect(delete_, &QPushButton::clicked, this, &CIchimillLocusDlg::DeleteTrack);
-    connect(settingsButton_, &QPushButton::clicked, this, &CIchimillLocusDlg::EditSettings);
-    connect(copy_, &QPushButton::clicked, this, &CIchimillLocusDlg::CopyTable);
-    connect(close_, &QPushButton::clicked, this, &CIchimillLocusDlg::accept);
-    connect(place_, &QPushButton::clicked, this, [this] {
-        if (hooks_.placePhotos)
-            hooks_.placePhotos();
+    connect(m_read, &QPushButton::clicked, this, &CIchimillLocusDlg::ReadFile);
+    connect(m_delete, &QPushButton::clicked, this, &CIchimillLocusDlg::DeleteTrack);
+    connect(m_settingsButton, &QPushButton::clicked, this, &CIchimillLocusDlg::EditSettings);
+    connect(m_copy, &QPushButton::clicked, this, &CIchimillLocusDlg::CopyTable);
+    connect(m_close, &QPushButton::clicked, this, &CIchimillLocusDlg::accept);
+    connect(m_place, &QPushButton::clicked, this, [this] {
+        if (m_hooks.placePhotos)
+            m_hooks.placePhotos();
     });
     // "検索" only takes the focus from a time field, whose rule then searches.
-    search_->setFocusPolicy(Qt::StrongFocus);
-    connect(latLon_, &QRadioButton::clicked, this, &CIchimillLocusDlg::SetHeaders);
-    connect(plane_, &QRadioButton::clicked, this, &CIchimillLocusDlg::SetHeaders);
-    connect(hour_, &QLineEdit::editingFinished, this, &CIchimillLocusDlg::HourLeft);
-    connect(minute_, &QLineEdit::editingFinished, this, &CIchimillLocusDlg::MinuteLeft);
-    connect(hourUp_, &QToolButton::clicked, this, [this] { StepHour(1); });
-    connect(hourDown_, &QToolButton::clicked, this, [this] { StepHour(-1); });
-    connect(minuteUp_, &QToolButton::clicked, this, [this] { StepMinute(1); });
-    connect(minuteDown_, &QToolButton::clicked, this, [this] { StepMinute(-1); });
-    connect(tracks_, &CSpread7U::LeaveRow, this,
+    m_search->setFocusPolicy(Qt::StrongFocus);
+    connect(m_latLon, &QRadioButton::clicked, this, &CIchimillLocusDlg::SetHeaders);
+    connect(m_plane, &QRadioButton::clicked, this, &CIchimillLocusDlg::SetHeaders);
+    connect(m_hour, &QLineEdit::editingFinished, this, &CIchimillLocusDlg::HourLeft);
+    connect(m_minute, &QLineEdit::editingFinished, this, &CIchimillLocusDlg::MinuteLeft);
+    connect(m_hourUp, &QToolButton::clicked, this, [this] { StepHour(1); });
+    connect(m_hourDown, &QToolButton::clicked, this, [this] { StepHour(-1); });
+    connect(m_minuteUp, &QToolButton::clicked, this, [this] { StepMinute(1); });
+    connect(m_minuteDown, &QToolButton::clicked, this, [this] { StepMinute(-1); });
+    connect(m_tracks, &CSpread7U::LeaveRow, this,
             [this](int row, int newRow, bool*) { OnTrackRowLeaving(row, newRow); });
-    connect(points_, &CSpread7U::LeaveRow, this,
+    connect(m_points, &CSpread7U::LeaveRow, this,
             [this](int row, int newRow, bool*) { OnPointRowLeaving(row, newRow); });
 
     FillTracks();
@@ -178,61 +178,61 @@ CIchimillLocusDlg::CIchimillLocusDlg(CTavrelDoc& doc, AppSettings& settings, QSt
 
 int CIchimillLocusDlg::Zone() const
 {
-    return hooks_.currentMapZone ? hooks_.currentMapZone() : -1;
+    return m_hooks.currentMapZone ? m_hooks.currentMapZone() : -1;
 }
 
 bool CIchimillLocusDlg::PlaneMode() const
 {
-    return plane_->isChecked() && IsPlaneZone(Zone()) && selectedTrack_ >= 0 &&
-           !doc_.GetProject().tracks[static_cast<size_t>(selectedTrack_)].points.empty();
+    return m_plane->isChecked() && IsPlaneZone(Zone()) && m_selectedTrack >= 0 &&
+           !m_doc.GetProject().tracks[static_cast<size_t>(m_selectedTrack)].points.empty();
 }
 
 void CIchimillLocusDlg::FillTracks()
 {
-    const std::vector<LocusTrack>& tracks = doc_.GetProject().tracks;
-    tracks_->SetRows(static_cast<int>(tracks.size()));
+    const std::vector<LocusTrack>& tracks = m_doc.GetProject().tracks;
+    m_tracks->SetRows(static_cast<int>(tracks.size()));
     for (size_t k = 0; k < tracks.size(); ++k) {
-        tracks_->SetRow(static_cast<int>(k) + 1);
-        tracks_->SetCol(1);
-        tracks_->SetText(tracks[k].terminalId);
-        tracks_->SetLock(true);
-        tracks_->SetCol(2);
-        tracks_->SetText(QString::number(tracks[k].points.size()));
-        tracks_->SetLock(true);
+        m_tracks->SetRow(static_cast<int>(k) + 1);
+        m_tracks->SetCol(1);
+        m_tracks->SetText(tracks[k].terminalId);
+        m_tracks->SetLock(true);
+        m_tracks->SetCol(2);
+        m_tracks->SetText(QString::number(tracks[k].points.size()));
+        m_tracks->SetLock(true);
     }
     // As in the spreadsheet grid the dialog was made for, a grid with rows always has an active cell.
-    const int rows = tracks_->Rows();
-    if (rows > 0 && (tracks_->ActiveRow() < 1 || tracks_->ActiveRow() > rows))
-        tracks_->SetActiveCell(1, std::min(std::max(tracks_->ActiveRow(), 1), rows));
+    const int rows = m_tracks->Rows();
+    if (rows > 0 && (m_tracks->ActiveRow() < 1 || m_tracks->ActiveRow() > rows))
+        m_tracks->SetActiveCell(1, std::min(std::max(m_tracks->ActiveRow(), 1), rows));
     UpdateButtons();
 }
 
 void CIchimillLocusDlg::SetHeaders()
 {
-    const bool plane = plane_->isChecked();
+    const bool plane = m_plane->isChecked();
     const QString titles[5] = {QStringLiteral("日付"), QStringLiteral("時刻"),
                                plane ? QStringLiteral("X (m)") : QStringLiteral("緯度 (°)"),
                                plane ? QStringLiteral("Y (m)") : QStringLiteral("経度 (°)"),
                                QStringLiteral("標高 (m)")};
-    points_->SetRow(kSpreadHeader);
+    m_points->SetRow(kSpreadHeader);
     for (int c = 0; c < 5; ++c) {
-        points_->SetCol(c + 1);
-        points_->SetText(titles[c]);
+        m_points->SetCol(c + 1);
+        m_points->SetText(titles[c]);
     }
     FillPoints();
 }
 
 void CIchimillLocusDlg::FillPoints()
 {
-    const std::vector<LocusTrack>& tracks = doc_.GetProject().tracks;
-    selectedTrack_ = tracks_->ActiveRow() - 1;
-    if (selectedTrack_ < 0 || selectedTrack_ >= static_cast<int>(tracks.size())) {
-        selectedTrack_ = -1;
-        points_->SetRows(0);
+    const std::vector<LocusTrack>& tracks = m_doc.GetProject().tracks;
+    m_selectedTrack = m_tracks->ActiveRow() - 1;
+    if (m_selectedTrack < 0 || m_selectedTrack >= static_cast<int>(tracks.size())) {
+        m_selectedTrack = -1;
+        m_points->SetRows(0);
         UpdateButtons();
         return;
     }
-    const LocusTrack& track = tracks[static_cast<size_t>(selectedTrack_)];
+    const LocusTrack& track = tracks[static_cast<size_t>(m_selectedTrack)];
     const int zone = Zone();
     const bool plane = PlaneMode();
     LocusTrack planar;  // the plane coordinates of the zone, built for the table only
@@ -240,8 +240,8 @@ void CIchimillLocusDlg::FillPoints()
         planar.points = track.points;
         planar.BuildZoneXY(zone);
     }
-    points_->SetPainting(false);
-    points_->SetRows(static_cast<int>(track.points.size()));
+    m_points->SetPainting(false);
+    m_points->SetRows(static_cast<int>(track.points.size()));
     for (size_t k = 0; k < track.points.size(); ++k) {
         const LocusPoint& point = track.points[k];
         QString third = Fixed(point.position.latitude, 7);
@@ -253,20 +253,20 @@ void CIchimillLocusDlg::FillPoints()
         }
         const QString cells[5] = {TrackPointDateText(point), TrackPointTimeText(point), third, fourth,
                                   Fixed(point.elevation, 4)};
-        points_->SetRow(static_cast<int>(k) + 1);
+        m_points->SetRow(static_cast<int>(k) + 1);
         for (int c = 0; c < 5; ++c) {
-            points_->SetCol(c + 1);
-            points_->SetText(cells[c]);
-            points_->SetLock(true);
+            m_points->SetCol(c + 1);
+            m_points->SetText(cells[c]);
+            m_points->SetLock(true);
         }
     }
-    points_->SetPainting(true);
-    const int rows = points_->Rows();
-    if (rows > 0 && (points_->ActiveRow() < 1 || points_->ActiveRow() > rows))
-        points_->SetActiveCell(1, 1);
-    const int active = points_->ActiveRow() - 1;
+    m_points->SetPainting(true);
+    const int rows = m_points->Rows();
+    if (rows > 0 && (m_points->ActiveRow() < 1 || m_points->ActiveRow() > rows))
+        m_points->SetActiveCell(1, 1);
+    const int active = m_points->ActiveRow() - 1;
     if (active >= 0 && active < static_cast<int>(track.points.size())) {
-        SetCurrentPoint(selectedTrack_, active);
+        SetCurrentPoint(m_selectedTrack, active);
         ShowTimeOf(active);
     }
     UpdateButtons();
@@ -274,29 +274,29 @@ void CIchimillLocusDlg::FillPoints()
 
 void CIchimillLocusDlg::UpdateButtons()
 {
-    const bool trackSelected = selectedTrack_ >= 0;
-    delete_->setEnabled(tracks_->Rows() > 0);
-    search_->setEnabled(trackSelected);
-    plane_->setEnabled(IsPlaneZone(Zone()));
-    copy_->setEnabled(tracks_->ActiveRow() > 0 && points_->Rows() > 0);
-    place_->setEnabled(trackSelected && hooks_.viewMode && hooks_.viewMode() == 0);
+    const bool trackSelected = m_selectedTrack >= 0;
+    m_delete->setEnabled(m_tracks->Rows() > 0);
+    m_search->setEnabled(trackSelected);
+    m_plane->setEnabled(IsPlaneZone(Zone()));
+    m_copy->setEnabled(m_tracks->ActiveRow() > 0 && m_points->Rows() > 0);
+    m_place->setEnabled(trackSelected && m_hooks.viewMode && m_hooks.viewMode() == 0);
 }
 
 void CIchimillLocusDlg::OnLocationMapChanged()
 {
     UpdateButtons();
-    if (plane_->isChecked() && !plane_->isEnabled()) {
-        latLon_->setChecked(true);
+    if (m_plane->isChecked() && !m_plane->isEnabled()) {
+        m_latLon->setChecked(true);
         SetHeaders();
     }
 }
 
 void CIchimillLocusDlg::SetCurrentPoint(int track, int point)
 {
-    const std::vector<LocusTrack>& tracks = doc_.GetProject().tracks;
+    const std::vector<LocusTrack>& tracks = m_doc.GetProject().tracks;
     if (track < 0 || track >= static_cast<int>(tracks.size()))
         return;
-    (void)doc_.Change(ProjectChange::Selection, [&](Project& project) {
+    (void)m_doc.Change(ProjectChange::Selection, [&](Project& project) {
         project.tracks[static_cast<size_t>(track)].currentPoint = point;
         return true;
     });
@@ -304,28 +304,28 @@ void CIchimillLocusDlg::SetCurrentPoint(int track, int point)
 
 void CIchimillLocusDlg::ShowTimeOf(int point)
 {
-    if (selectedTrack_ < 0)
+    if (m_selectedTrack < 0)
         return;
-    const LocusTrack& track = doc_.GetProject().tracks[static_cast<size_t>(selectedTrack_)];
+    const LocusTrack& track = m_doc.GetProject().tracks[static_cast<size_t>(m_selectedTrack)];
     if (point < 0 || point >= static_cast<int>(track.points.size()))
         return;
-    guard_ = true;
-    lastHour_ = track.points[static_cast<size_t>(point)].time.hour;
-    lastMinute_ = track.points[static_cast<size_t>(point)].time.minute;
-    hour_->SetInt(lastHour_);
-    minute_->SetInt(lastMinute_);
-    guard_ = false;
+    m_guard = true;
+    m_lastHour = track.points[static_cast<size_t>(point)].time.hour;
+    m_lastMinute = track.points[static_cast<size_t>(point)].time.minute;
+    m_hour->SetInt(m_lastHour);
+    m_minute->SetInt(m_lastMinute);
+    m_guard = false;
 }
 
 void CIchimillLocusDlg::SelectTrackPoint(int pointIndex)
 {
-    if (pointIndex < 0 || selectedTrack_ < 0)
+    if (pointIndex < 0 || m_selectedTrack < 0)
         return;
-    const LocusTrack& track = doc_.GetProject().tracks[static_cast<size_t>(selectedTrack_)];
+    const LocusTrack& track = m_doc.GetProject().tracks[static_cast<size_t>(m_selectedTrack)];
     if (pointIndex >= static_cast<int>(track.points.size()))
         return;
-    SetCurrentPoint(selectedTrack_, pointIndex);
-    points_->SetActiveCell(1, pointIndex + 1);
+    SetCurrentPoint(m_selectedTrack, pointIndex);
+    m_points->SetActiveCell(1, pointIndex + 1);
     ShowTimeOf(pointIndex);
 }
 
@@ -334,64 +334,64 @@ void CIchimillLocusDlg::OnTrackRowLeaving(int row, int newRow)
     if (newRow <= 0 || newRow == row)
         return;
     SetCurrentPoint(row - 1, -1);
-    tracks_->SetActiveCell(tracks_->ActiveCol() > 0 ? tracks_->ActiveCol() : 1, newRow);
-    points_->SetActiveCell(kSpreadHeader, kSpreadHeader);
+    m_tracks->SetActiveCell(m_tracks->ActiveCol() > 0 ? m_tracks->ActiveCol() : 1, newRow);
+    m_points->SetActiveCell(kSpreadHeader, kSpreadHeader);
     FillPoints();
 }
 
 void CIchimillLocusDlg::OnPointRowLeaving(int row, int newRow)
 {
-    if (newRow <= 0 || newRow == row || selectedTrack_ < 0)
+    if (newRow <= 0 || newRow == row || m_selectedTrack < 0)
         return;
-    SetCurrentPoint(selectedTrack_, newRow - 1);
+    SetCurrentPoint(m_selectedTrack, newRow - 1);
     ShowTimeOf(newRow - 1);
 }
 
 void CIchimillLocusDlg::ReadFile()
 {
-    if (!doc_.GetProject().HasPath())
+    if (!m_doc.GetProject().HasPath())
         return;
     const QString path =
-        Prompts().OpenFileName(this, QStringLiteral("ichimill軌跡データ読込"), settings_.lastTrackFolder,
+        Prompts().OpenFileName(this, QStringLiteral("ichimill軌跡データ読込"), m_settings.lastTrackFolder,
                                QStringLiteral("ichimillデータファイル (*.csv *.CSV);;すべて (*)"));
     if (path.isEmpty())
         return;
-    if (selectedTrack_ >= 0)
-        SetCurrentPoint(selectedTrack_, -1);
+    if (m_selectedTrack >= 0)
+        SetCurrentPoint(m_selectedTrack, -1);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const TrackReadOutcome outcome = ReadTrackFileIntoProject(doc_, settings_, path, this);
+    const TrackReadOutcome outcome = ReadTrackFileIntoProject(m_doc, m_settings, path, this);
     QGuiApplication::restoreOverrideCursor();
     // The folder is remembered even when the file could not be used.
-    (void)settings_.Save(settingsPath_);
+    (void)m_settings.Save(m_settingsPath);
     if (!outcome.added)
         return;
     FillTracks();
-    tracks_->SetActiveCell(1, outcome.firstNewTrack + 1);
-    points_->SetActiveCell(kSpreadHeader, kSpreadHeader);
+    m_tracks->SetActiveCell(1, outcome.firstNewTrack + 1);
+    m_points->SetActiveCell(kSpreadHeader, kSpreadHeader);
     FillPoints();
     CentreOnSelectedTrack();
 }
 
 void CIchimillLocusDlg::CentreOnSelectedTrack()
 {
-    if (selectedTrack_ < 0 || !hooks_.viewMode || hooks_.viewMode() != 0 || !hooks_.showOverview)
+    if (m_selectedTrack < 0 || !m_hooks.viewMode || m_hooks.viewMode() != 0 || !m_hooks.showOverview)
         return;
-    const QSize size = hooks_.viewSize ? hooks_.viewSize() : QSize(800, 600);
+    const QSize size = m_hooks.viewSize ? m_hooks.viewSize() : QSize(800, 600);
     fe::geo::GeoPoint centre;
     int zoom = 0;
-    if (fe::geo::FitZoomToBox(doc_.GetProject().tracks[static_cast<size_t>(selectedTrack_)].box, centre, zoom,
-                              size.width(), size.height()))
-        hooks_.showOverview(centre, zoom);
+    if (fe::geo::FitZoomToBox(m_doc.GetProject().tracks[static_cast<size_t>(m_selectedTrack)].box, centre,
+                              zoom, size.width(), size.height()))
+        m_hooks.showOverview(centre, zoom);
 }
 
 void CIchimillLocusDlg::DeleteTrack()
 {
-    const int index = tracks_->ActiveRow() - 1;
-    if (index < 0 || index >= static_cast<int>(doc_.GetProject().tracks.size()))
+    const int index = m_tracks->ActiveRow() - 1;
+    if (index < 0 || index >= static_cast<int>(m_doc.GetProject().tracks.size()))
         return;
     if (!AskYesNo(this, QStringLiteral("軌跡を削除します。\nよろしいですか?"), kProductName))
         return;
-    (void)doc_.Change(ProjectChange::Tracks, [&](Project& project) {
+    (void)m_doc.Change(ProjectChange::Tracks, [&](Project& project) {
         project.tracks.erase(project.tracks.begin() + index);
         return true;
     });
@@ -401,14 +401,14 @@ void CIchimillLocusDlg::DeleteTrack()
 
 void CIchimillLocusDlg::EditSettings()
 {
-    (void)EditTrackReaderSettings(settings_, settingsPath_, this);
+    (void)EditTrackReaderSettings(m_settings, m_settingsPath, this);
 }
 
 void CIchimillLocusDlg::CopyTable()
 {
-    if (selectedTrack_ < 0)
+    if (m_selectedTrack < 0)
         return;
-    const LocusTrack& track = doc_.GetProject().tracks[static_cast<size_t>(selectedTrack_)];
+    const LocusTrack& track = m_doc.GetProject().tracks[static_cast<size_t>(m_selectedTrack)];
     const bool plane = PlaneMode();
     LocusTrack planar;
     planar.points = track.points;
@@ -423,71 +423,71 @@ void CIchimillLocusDlg::CopyTable()
 
 void CIchimillLocusDlg::HourLeft()
 {
-    LeaveTimeField(hour_, lastHour_, 23);
+    LeaveTimeField(m_hour, m_lastHour, 23);
 }
 
 void CIchimillLocusDlg::MinuteLeft()
 {
-    LeaveTimeField(minute_, lastMinute_, 59);
+    LeaveTimeField(m_minute, m_lastMinute, 59);
 }
 
 void CIchimillLocusDlg::LeaveTimeField(CExpEdit* field, int& lastValid, int maximum)
 {
-    if (guard_)
+    if (m_guard)
         return;
-    guard_ = true;
+    m_guard = true;
     const TimeFieldOutcome outcome = ApplyTimeField(field->text(), lastValid, maximum);
     field->SetInt(outcome.shown);
     lastValid = outcome.lastValid;
-    guard_ = false;
+    m_guard = false;
     if (outcome.search)
         Search();
 }
 
 void CIchimillLocusDlg::StepHour(int step)
 {
-    if (guard_)
+    if (m_guard)
         return;
-    hour_->SetInt(lastHour_ + step);
+    m_hour->SetInt(m_lastHour + step);
     HourLeft();
 }
 
 void CIchimillLocusDlg::StepMinute(int step)
 {
-    if (guard_)
+    if (m_guard)
         return;
-    const HourMinute next = ::StepMinute(lastHour_, lastMinute_, step);
-    if (next.hour != lastHour_) {
-        hour_->SetInt(next.hour);
-        lastHour_ = next.hour;
+    const HourMinute next = ::StepMinute(m_lastHour, m_lastMinute, step);
+    if (next.hour != m_lastHour) {
+        m_hour->SetInt(next.hour);
+        m_lastHour = next.hour;
     }
-    minute_->SetInt(next.minute);
+    m_minute->SetInt(next.minute);
     MinuteLeft();
 }
 
 void CIchimillLocusDlg::Search()
 {
-    const int hour = hour_->text().isEmpty() ? INT_MAX : hour_->GetInt();
-    const int minute = minute_->text().isEmpty() ? INT_MAX : minute_->GetInt();
+    const int hour = m_hour->text().isEmpty() ? INT_MAX : m_hour->GetInt();
+    const int minute = m_minute->text().isEmpty() ? INT_MAX : m_minute->GetInt();
     if (hour >= INT_MAX || minute >= INT_MAX) {
         Warn(this, QStringLiteral("時刻が未入力です。"), kProductName);
         return;
     }
-    if (selectedTrack_ < 0)
+    if (m_selectedTrack < 0)
         return;
-    const int nearest =
-        NearestPointAtTimeOfDay(doc_.GetProject().tracks[static_cast<size_t>(selectedTrack_)], hour, minute);
+    const int nearest = NearestPointAtTimeOfDay(
+        m_doc.GetProject().tracks[static_cast<size_t>(m_selectedTrack)], hour, minute);
     if (nearest < 0)
         return;
-    points_->SetActiveCell(1, nearest + 1);
-    SetCurrentPoint(selectedTrack_, nearest);
+    m_points->SetActiveCell(1, nearest + 1);
+    SetCurrentPoint(m_selectedTrack, nearest);
 }
 
 void CIchimillLocusDlg::accept()
 {
     hide();
-    if (hooks_.closed)
-        hooks_.closed();
+    if (m_hooks.closed)
+        m_hooks.closed();
 }
 
 void CIchimillLocusDlg::reject()

@@ -54,25 +54,25 @@ public:
     // A click on a track point on the map: that point becomes current and its row active.
     void SelectTrackPoint(int pointIndex);
     // The selected track, -1 for none.
-    int SelectedTrack() const { return selectedTrack_; }
+    int SelectedTrack() const { return m_selectedTrack; }
     bool PlaneMode() const;
 
     // Controls, for the frame's tests and the dialog's own.
-    CSpread7U* TrackGrid() const { return tracks_; }
-    CSpread7U* PointGrid() const { return points_; }
-    QPushButton* ReadButton() const { return read_; }
-    QPushButton* DeleteButton() const { return delete_; }
-    QPushButton* SettingsButton() const { return settingsButton_; }
-    QPushButton* SearchButton() const { return search_; }
-    QPushButton* CopyButton() const { return copy_; }
-    QPushButton* PlaceButton() const { return place_; }
-    QPushButton* CloseButton() const { return close_; }
-    QRadioButton* LatLonRadio() const { return latLon_; }
-    QRadioButton* PlaneRadio() const { return plane_; }
-    CExpEdit* HourField() const { return hour_; }
-    CExpEdit* MinuteField() const { return minute_; }
-    QToolButton* HourStep(bool up) const { return up ? hourUp_ : hourDown_; }
-    QToolButton* MinuteStep(bool up) const { return up ? minuteUp_ : minuteDown_; }
+    CSpread7U* TrackGrid() const { return m_tracks; }
+    CSpread7U* PointGrid() const { return m_points; }
+    QPushButton* ReadButton() const { return m_read; }
+    QPushButton* DeleteButton() const { return m_delete; }
+    QPushButton* SettingsButton() const { return m_settingsButton; }
+    QPushButton* SearchButton() const { return m_search; }
+    QPushButton* CopyButton() const { return m_copy; }
+    QPushButton* PlaceButton() const { return m_place; }
+    QPushButton* CloseButton() const { return m_close; }
+    QRadioButton* LatLonRadio() const { return m_latLon; }
+    QRadioButton* PlaneRadio() const { return m_plane; }
+    CExpEdit* HourField() const { return m_hour; }
+    CExpEdit* MinuteField() const { return m_minute; }
+    QToolButton* HourStep(bool up) const { return up ? m_hourUp : m_hourDown; }
+    QToolButton* MinuteStep(bool up) const { return up ? m_minuteUp : m_minuteDown; }
 
     void accept() override;
     void reject() override;
@@ -100,32 +100,32 @@ private:
     void StepMinute(int step);
     void Search();
 
-    CTavrelDoc& doc_;
-    AppSettings& settings_;
-    QString settingsPath_;
-    TrackDialogHooks hooks_;
-    int selectedTrack_ = -1;
-    int lastHour_ = 0;
-    int lastMinute_ = 0;
-    bool guard_ = false;
+    CTavrelDoc& m_doc;
+    AppSettings& m_settings;
+    QString m_settingsPath;
+    TrackDialogHooks m_hooks;
+    int m_selectedTrack = -1;
+    int m_lastHour = 0;
+    int m_lastMinute = 0;
+    bool m_guard = false;
 
-    CSpread7U* tracks_ = nullptr;
-    CSpread7U* points_ = nullptr;
-    QPushButton* read_ = nullptr;
-    QPushButton* delete_ = nullptr;
-    QPushButton* settingsButton_ = nullptr;
-    QPushButton* search_ = nullptr;
-    QPushButton* copy_ = nullptr;
-    QPushButton* place_ = nullptr;
-    QPushButton* close_ = nullptr;
-    QRadioButton* latLon_ = nullptr;
-    QRadioButton* plane_ = nullptr;
-    CExpEdit* hour_ = nullptr;
-    CExpEdit* minute_ = nullptr;
-    QToolButton* hourUp_ = nullptr;
-    QToolButton* hourDown_ = nullptr;
-    QToolButton* minuteUp_ = nullptr;
-    QToolButton* minuteDown_ = nullptr;
+    CSpread7U* m_tracks = nullptr;
+    CSpread7U* m_points = nullptr;
+    QPushButton* m_read = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_settingsButton = nullptr;
+    QPushButton* m_search = nullptr;
+    QPushButton* m_copy = nullptr;
+    QPushButton* m_place = nullptr;
+    QPushButton* m_close = nullptr;
+    QRadioButton* m_latLon = nullptr;
+    QRadioButton* m_plane = nullptr;
+    CExpEdit* m_hour = nullptr;
+    CExpEdit* m_minute = nullptr;
+    QToolButton* m_hourUp = nullptr;
+    QToolButton* m_hourDown = nullptr;
+    QToolButton* m_minuteUp = nullptr;
+    QToolButton* m_minuteDown = nullptr;
 };
 
 // Every track's current point back to none, through the document (a selection change).
