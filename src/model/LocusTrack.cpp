@@ -1,6 +1,7 @@
 #include "model/LocusTrack.h"
 
 #include <tuple>
+#include <utility>
 
 #include "fe/SegmentGeometry.h"
 #include "fe/geo/PlaneRectConverter.h"
@@ -26,13 +27,44 @@ Rect2 UnsetRect()
 
 }  // namespace
 
+LocusTrack::ZoneCaches::ZoneCaches(const ZoneCaches& other)
+{
+    const std::lock_guard guard(other.lock);
+    zones = other.zones;
+}
+
+LocusTrack::ZoneCaches::ZoneCaches(ZoneCaches&& other) noexcept
+{
+    const std::lock_guard guard(other.lock);
+    zones = std::move(other.zones);
+}
+
+LocusTrack::ZoneCaches& LocusTrack::ZoneCaches::operator=(const ZoneCaches& other)
+{
+    if (this != &other) {
+        const std::scoped_lock guard(lock, other.lock);
+        zones = other.zones;
+    }
+    return *this;
+}
+
+LocusTrack::ZoneCaches& LocusTrack::ZoneCaches::operator=(ZoneCaches&& other) noexcept
+{
+    if (this != &other) {
+        const std::scoped_lock guard(lock, other.lock);
+        zones = std::move(other.zones);
+    }
+    return *this;
+}
+
 void LocusTrack::Reset()
 {
     points.clear();
     currentPoint = -1;
     box = UnsetRect();
-    zones_.clear();
-    zones_.shrink_to_fit();
+    const std::lock_guard guard(m_zones.lock);
+    m_zones.zones.clear();
+    m_zones.zones.shrink_to_fit();
 }
 
 void LocusTrack::UpdateBounds()
@@ -45,16 +77,23 @@ void LocusTrack::UpdateBounds()
     box = BoundingBoxOfPoints(lonLat);
 }
 
-const LocusTrack::ZoneCache* LocusTrack::Zone(int zone) const
+const LocusTrack::ZoneCache* LocusTrack::ZoneLocked(int zone) const
 {
-    return IsZone(zone) && static_cast<size_t>(zone) <= zones_.size() ? &zones_[static_cast<size_t>(zone - 1)]
-                                                                       : nullptr;
+    const std::vector<ZoneCache>& zones = m_zones.zones;
+    return IsZone(zone) && static_cast<size_t>(zone) <= zones.size() ? &zones[static_cast<size_t>(zone - 1)]
+                                                                      : nullptr;
+}
+
+bool LocusTrack::HasZoneXYLocked(int zone) const
+{
+    const ZoneCache* cache = ZoneLocked(zone);
+    return cache && !cache->xy.empty() && cache->xy.size() == points.size();
 }
 
 bool LocusTrack::HasZoneXY(int zone) const
 {
-    const ZoneCache* cache = Zone(zone);
-    return cache && !cache->xy.empty() && cache->xy.size() == points.size();
+    const std::lock_guard guard(m_zones.lock);
+    return HasZoneXYLocked(zone);
 }
 
 void LocusTrack::BuildZoneXY(int zone) const
@@ -62,10 +101,12 @@ void LocusTrack::BuildZoneXY(int zone) const
     if (!IsZone(zone)) {
         return;
     }
-    if (zones_.empty()) {
-        zones_.resize(kZoneCount);
+    const std::lock_guard guard(m_zones.lock);
+    std::vector<ZoneCache>& zones = m_zones.zones;
+    if (zones.empty()) {
+        zones.resize(kZoneCount);
     }
-    ZoneCache& cache = zones_[static_cast<size_t>(zone - 1)];
+    ZoneCache& cache = zones[static_cast<size_t>(zone - 1)];
     if (cache.xy.size() == points.size()) {
         return;
     }
@@ -79,7 +120,8 @@ void LocusTrack::BuildZoneXY(int zone) const
 
 Point2 LocusTrack::GetZoneXY(int pointIndex, int zone) const
 {
-    const ZoneCache* cache = Zone(zone);
+    const std::lock_guard guard(m_zones.lock);
+    const ZoneCache* cache = ZoneLocked(zone);
     if (!cache || pointIndex < 0 || pointIndex >= static_cast<int>(cache->xy.size())) {
         return {kUnset, kUnset};
     }
@@ -88,15 +130,17 @@ Point2 LocusTrack::GetZoneXY(int pointIndex, int zone) const
 
 Rect2 LocusTrack::ZoneBox(int zone) const
 {
-    const ZoneCache* cache = Zone(zone);
+    const std::lock_guard guard(m_zones.lock);
+    const ZoneCache* cache = ZoneLocked(zone);
     return cache ? cache->box : UnsetRect();
 }
 
 bool LocusTrack::ZoneBoxIntersects(int zone, double x0, double x1, double y0, double y1) const
 {
-    if (!HasZoneXY(zone) || Zone(zone)->box.IsUnset())
+    const std::lock_guard guard(m_zones.lock);
+    if (!HasZoneXYLocked(zone) || ZoneLocked(zone)->box.IsUnset())
         return false;
-    return BoxesOverlap(OrderedBox(Zone(zone)->box), OrderedBox(Rect2(x0, y0, x1, y1)));
+    return BoxesOverlap(OrderedBox(ZoneLocked(zone)->box), OrderedBox(Rect2(x0, y0, x1, y1)));
 }
 
 int LocusTrack::IndexAtTime(const fe::SimpleDate& date, const fe::SimpleTime& time) const

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "fe/Point2.h"
@@ -40,7 +41,10 @@ public:
     void UpdateBounds();
 
     // Plane X (north), Y (east) of every point in a zone 1 to 19, built on demand. A cache is valid only
-    // while it holds one entry per point.
+    // while it holds one entry per point. Drawing builds the caches from const calls, so they are guarded
+    // by a lock of their own: threads that only read the same track (a worker rendering the project while
+    // the user-interface thread draws it) may build and read them at the same time. Changing the points
+    // while another thread reads them stays the owner's business.
     bool HasZoneXY(int zone) const;
     void BuildZoneXY(int zone) const;  // fills the cache only
     // The cached X/Y of a point; unset for a zone outside 1 to 19 or a point the cache does not hold, so a
@@ -69,8 +73,22 @@ private:
         Rect2 box{kUnset, kUnset, kUnset, kUnset};
     };
     // The zone caches, built on demand; empty (costing nothing) until a zone is first used, so that a
-    // file of many short tracks does not carry nineteen caches per track.
-    mutable std::vector<ZoneCache> zones_;
+    // file of many short tracks does not carry nineteen caches per track. Copies and moves take the
+    // caches under the source's lock; the lock itself is never copied.
+    struct ZoneCaches
+    {
+        mutable std::mutex lock;  // guards zones
+        std::vector<ZoneCache> zones;
 
-    const ZoneCache* Zone(int zone) const;
+        ZoneCaches() = default;
+        ZoneCaches(const ZoneCaches& other);
+        ZoneCaches(ZoneCaches&& other) noexcept;
+        ZoneCaches& operator=(const ZoneCaches& other);
+        ZoneCaches& operator=(ZoneCaches&& other) noexcept;
+    };
+    mutable ZoneCaches m_zones;
+
+    // The zone's cache, or null; the caller holds the lock.
+    const ZoneCache* ZoneLocked(int zone) const;
+    bool HasZoneXYLocked(int zone) const;
 };

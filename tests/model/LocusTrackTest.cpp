@@ -1,6 +1,9 @@
 // GNSS tracks: bounds, plane coordinates by zone and the position at a moment.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "model/LocusTrack.h"
 
 namespace {
@@ -71,6 +74,48 @@ TEST(LocusTrack, ZoneCoordinatesAreBuiltOnDemand)
     EXPECT_TRUE(IsUnset(track.GetZoneXY(0, 0).x) && IsUnset(track.GetZoneXY(0, 0).y));
     EXPECT_TRUE(IsUnset(track.GetZoneXY(0, 8).x));
     EXPECT_TRUE(IsUnset(track.GetZoneXY(3, 9).x));
+}
+
+// Threads drawing one unchanging track (a worker rendering the project beside the user-interface
+// thread) build and read its zone caches at the same time, each zone by several threads at once, and
+// all find what one thread alone finds. Copies taken meanwhile hold whole caches.
+TEST(LocusTrack, ThreadsDrawingOneTrackBuildAndReadItsZonesTogether)
+{
+    LocusTrack track;
+    for (int k = 0; k < 400; ++k)
+        track.points.push_back(Point(139.0 + k * 1e-4, 35.5 + k * 1e-4, 2023, 1, 1, 0, k / 60, k % 60));
+    const int zones[] = {6, 8, 9, 10};
+    std::vector<std::vector<Point2>> expected;
+    for (const int zone : zones) {
+        LocusTrack alone = track;
+        alone.BuildZoneXY(zone);
+        std::vector<Point2> xy;
+        for (int k = 0; k < 400; ++k)
+            xy.push_back(alone.GetZoneXY(k, zone));
+        expected.push_back(xy);
+    }
+
+    const LocusTrack& shared = track;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> drawers;
+    for (int t = 0; t < 8; ++t) {
+        drawers.emplace_back([&, t] {
+            const int z = t % 4;
+            const int zone = zones[z];
+            if (!shared.HasZoneXY(zone))
+                shared.BuildZoneXY(zone);
+            const LocusTrack copy = shared;
+            for (int k = 0; k < 400; ++k) {
+                if (shared.GetZoneXY(k, zone) != expected[size_t(z)][size_t(k)])
+                    ++wrong;
+            }
+            if (!copy.HasZoneXY(zone) || !shared.ZoneBoxIntersects(zone, -1e7, 1e7, -1e7, 1e7))
+                ++wrong;
+        });
+    }
+    for (std::thread& drawer : drawers)
+        drawer.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(LocusTrack, PositionAtTime)
