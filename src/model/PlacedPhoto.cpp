@@ -67,23 +67,6 @@ QString PlacedPhotoList::NumberDigits(int index) const
     return text.mid(first, last - first + 1);
 }
 
-void PlacedPhotoList::AssignDisplayNumbers()
-{
-    int k = 0;
-    for (PlacedPhoto& entry : entries) {
-        if (entry.workNumber.isEmpty()) {
-            entry.workNumber = prefix + QString::number(static_cast<qint64>(firstNumber) + k) + suffix;
-            ++k;
-        }
-    }
-}
-
-void PlacedPhotoList::ClearDisplayNumbers()
-{
-    for (PlacedPhoto& entry : entries)
-        entry.workNumber.clear();
-}
-
 void PlacedPhotoList::SortByNumberText(bool ascending)
 {
     std::stable_sort(entries.begin(), entries.end(), [ascending](const PlacedPhoto& a, const PlacedPhoto& b) {

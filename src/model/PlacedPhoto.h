@@ -24,8 +24,6 @@ struct PlacedPhoto
     std::int32_t number = 0;  // numeric number of first-version files
     QString numberText;
     QString comment;
-    // The number the photo-ledger editor and the numbering dialog propose until it is applied; never stored.
-    QString workNumber;
 
     void Reset() { *this = PlacedPhoto(); }
 };
@@ -54,10 +52,6 @@ struct PlacedPhotoList
     // NumberText without its leading and trailing non-digits ("No.12a" gives "12"); a text without any digit
     // stays whole; empty for an index outside the list.
     QString NumberDigits(int index) const;
-    // Gives every entry without a working number prefix + (first number + k) + suffix, k counting only the
-    // entries numbered here.
-    void AssignDisplayNumbers();
-    void ClearDisplayNumbers();
 
     // The sorts keep the order of entries with equal keys.
     void SortByNumberText(bool ascending);

@@ -32,7 +32,6 @@ TEST(PlacedPhotoList, NewEntryDefaults)
     EXPECT_EQ(entry.photoId, -1);
     EXPECT_TRUE(IsUnset(entry.x) && IsUnset(entry.y) && IsUnset(entry.direction));
     EXPECT_EQ(entry.frame, Rect2());
-    EXPECT_TRUE(entry.workNumber.isEmpty());
 }
 
 TEST(PlacedPhotoList, AddRefusesADuplicateAndRemoveTakesTheEntryOut)
@@ -79,25 +78,6 @@ TEST(PlacedPhotoList, NumberDigitsStripNonDigitsAtBothEnds)
         EXPECT_EQ(list.NumberDigits(int(k)), QString::fromUtf16(cases[k].digits)) << k;
     EXPECT_EQ(list.NumberDigits(-1), QString());
     EXPECT_EQ(list.NumberDigits(int(std::size(cases))), QString());
-}
-
-TEST(PlacedPhotoList, DisplayNumbersCountOnlyTheEntriesTheyNumber)
-{
-    PlacedPhotoList list;
-    list.prefix = "No.";
-    list.firstNumber = 5;
-    list.Add(Entry(1));
-    list.Add(Entry(2));
-    list.Add(Entry(3));
-    list.entries[1].workNumber = "X";
-    list.AssignDisplayNumbers();
-    EXPECT_EQ(list.entries[0].workNumber, QStringLiteral("No.5"));
-    EXPECT_EQ(list.entries[1].workNumber, QStringLiteral("X"));
-    EXPECT_EQ(list.entries[2].workNumber, QStringLiteral("No.6"));
-
-    list.ClearDisplayNumbers();
-    for (const PlacedPhoto& entry : list.entries)
-        EXPECT_TRUE(entry.workNumber.isEmpty());
 }
 
 TEST(PlacedPhotoList, SortsKeepTheOrderOfEqualKeys)

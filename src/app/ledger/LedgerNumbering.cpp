@@ -14,7 +14,8 @@ public:
 
     void NumberSerially() override { m_ledger.NumberSerially(); }
     void ApplyNewNumbers() override { m_ledger.ApplyNewNumbers(); }
-    void FillGrid() override { m_ledger.FillGrid(true); }
+    bool HasNewNumbers() const override { return m_ledger.HasNewNumbers(); }
+    void ClearNewNumbers() override { m_ledger.ClearNewNumbers(); }
     void CloseNumberingDialog() override { m_ledger.CloseNumberingDialog(); }
 
 private:

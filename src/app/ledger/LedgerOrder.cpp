@@ -80,18 +80,4 @@ QString AppendCommentTemplate(const QString& comment, const QString& templateTex
     return comment.isEmpty() ? templateText : comment + QStringLiteral("\r\n") + templateText;
 }
 
-void NumberLedgerEntries(PlacedPhotoList& list, int first, int last)
-{
-    first = std::max(first, 0);
-    last = std::min(last, list.Count() - 1);
-    int k = 0;
-    for (int i = first; i <= last; ++i) {
-        PlacedPhoto& entry = list.entries[size_t(i)];
-        if (!entry.workNumber.isEmpty())
-            continue;
-        entry.workNumber = list.prefix + QString::number(static_cast<qint64>(list.firstNumber) + k) + list.suffix;
-        ++k;
-    }
-}
-
 }  // namespace app

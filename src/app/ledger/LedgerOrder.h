@@ -28,8 +28,4 @@ void SortLedgerByDirection(PlacedPhotoList& entries, const PhotoList& photos, in
 // The comment with a ready-made text added: the text alone for an empty comment, else after "\r\n".
 QString AppendCommentTemplate(const QString& comment, const QString& templateText);
 
-// Gives the entries from index `first` to `last` (inclusive, in list order) that have no working number
-// the list's prefix + (first number + k) + suffix, k counting the entries numbered here.
-void NumberLedgerEntries(PlacedPhotoList& entries, int first, int last);
-
 }  // namespace app

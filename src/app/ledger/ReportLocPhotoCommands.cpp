@@ -298,24 +298,22 @@ void CReportLocPhotoDlg::NumberSerially()
     ReadGrid();
     const CSpread7U::Block block = m_grid->SelectedBlock();
     const int top = std::min(block.row, block.row2), bottom = std::max(block.row, block.row2);
-    (void)ChangeMap(ProjectChange::PlacedPhotos, [&](Project&, LocationMap& map) {
+    if (const LocationMap* map = Map()) {
+        m_workingNumbers.Follow(map->id, map->photos);
         if (top >= 1 && bottom > top)
-            NumberLedgerEntries(map.photos, top - 1, bottom - 1);
+            m_workingNumbers.NumberEntries(map->photos, top - 1, bottom - 1);
         else
-            map.photos.AssignDisplayNumbers();
-        return true;
-    });
+            m_workingNumbers.AssignDisplayNumbers(map->photos);
+    }
     FillGrid(true);
 }
 
 void CReportLocPhotoDlg::ApplyNewNumbers()
 {
     ReadGrid();
-    (void)ChangeMap(ProjectChange::PlacedPhotos, [](Project&, LocationMap& map) {
-        for (PlacedPhoto& entry : map.photos.entries)
-            if (!entry.workNumber.isEmpty())
-                entry.numberText = entry.workNumber;
-        map.photos.ClearDisplayNumbers();
+    (void)ChangeMap(ProjectChange::PlacedPhotos, [this](Project&, LocationMap& map) {
+        m_workingNumbers.Follow(map.id, map.photos);
+        m_workingNumbers.ApplyTo(map.photos);
         return true;
     });
     FillGrid(true);
@@ -325,6 +323,19 @@ void CReportLocPhotoDlg::ApplyNewNumbers()
         m_hooks.clearOverlapStrip();
     if (m_hooks.refreshView)
         m_hooks.refreshView();
+}
+
+bool CReportLocPhotoDlg::HasNewNumbers() const
+{
+    const LocationMap* map = Map();
+    return map && m_workingNumbers.AnyIn(map->photos);
+}
+
+void CReportLocPhotoDlg::ClearNewNumbers()
+{
+    ReadGrid();
+    m_workingNumbers.ClearDisplayNumbers();
+    FillGrid(true);
 }
 
 void CReportLocPhotoDlg::CloseNumberingDialog()

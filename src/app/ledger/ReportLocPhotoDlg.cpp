@@ -297,6 +297,7 @@ void CReportLocPhotoDlg::FillGrid(bool keepRow)
     m_rows.clear();
     const LocationMap* map = Map();
     const int count = map ? map->photos.Count() : 0;
+    m_workingNumbers.Follow(map ? map->id : -1, map ? map->photos : PlacedPhotoList());
     m_grid->SetRows(0);  // every picture and colour of the last fill goes
     m_grid->SetRows(count);
     m_grid->SetCol(kColWorkNumber);
@@ -306,9 +307,9 @@ void CReportLocPhotoDlg::FillGrid(bool keepRow)
         const PlacedPhoto& entry = map->photos.entries[size_t(r - 1)];
         FilledRow filled;
         filled.photoId = entry.photoId;
-        filled.workNumber = entry.workNumber;
+        filled.workNumber = m_workingNumbers.Of(entry.photoId);
         SetSpreadCellText(*m_grid, kColNumber, r, map->photos.NumberText(r - 1));
-        SetSpreadCellText(*m_grid, kColWorkNumber, r, entry.workNumber);
+        SetSpreadCellText(*m_grid, kColWorkNumber, r, filled.workNumber);
         const PhotoRecord* photo = photos.Find(entry.photoId);
         filled.locked = !photo;
         if (photo) {
@@ -403,6 +404,7 @@ void CReportLocPhotoDlg::ReadGrid()
     };
     std::vector<Edit> edits;
     bool photoFields = false;
+    bool recordFields = false;
     bool refusedDate = false;
     bool refusedTime = false;
     const int rows = std::min<int>(m_grid->Rows(), int(m_rows.size()));
@@ -431,6 +433,7 @@ void CReportLocPhotoDlg::ReadGrid()
             now.comment == filled.comment)
             continue;
         photoFields = photoFields || now.date != filled.date || now.time != filled.time;
+        recordFields = recordFields || photoFields || now.comment != filled.comment;
         edits.push_back({r, now});
     }
     if (refusedDate)
@@ -441,31 +444,34 @@ void CReportLocPhotoDlg::ReadGrid()
                                   "（09:05:30 のように時:分:秒で入力してください。）"));
     if (edits.empty())
         return;
+    // Matched by photo id: the entry may have moved, or gone, since the fill.
+    for (const Edit& edit : edits) {
+        const FilledRow& filled = m_rows[size_t(edit.row - 1)];
+        if (edit.now.workNumber != filled.workNumber && Map()->photos.IndexOfPhoto(filled.photoId) >= 0)
+            m_workingNumbers.Set(filled.photoId, edit.now.workNumber);
+    }
     ProjectChanges kinds = ProjectChange::PlacedPhotos;
     if (photoFields)
         kinds |= ProjectChange::Photos;
-    (void)ChangeMap(kinds, [&](Project& project, LocationMap& map) {
-        for (const Edit& edit : edits) {
-            const FilledRow& filled = m_rows[size_t(edit.row - 1)];
-            // Matched by photo id: the entry may have moved, or gone, since the fill.
-            PlacedPhoto* entry = map.photos.FindByPhotoId(filled.photoId);
-            if (!entry)
-                continue;
-            if (edit.now.workNumber != filled.workNumber)
-                entry->workNumber = edit.now.workNumber;
-            if (filled.locked)
-                continue;
-            if (edit.now.comment != filled.comment)
-                entry->comment = edit.now.comment;
-            if (PhotoRecord* photo = project.photos.Find(filled.photoId)) {
-                if (edit.now.date != filled.date)
-                    photo->date = edit.now.date;
-                if (edit.now.time != filled.time)
-                    photo->time = edit.now.time;
+    if (recordFields) {
+        (void)ChangeMap(kinds, [&](Project& project, LocationMap& map) {
+            for (const Edit& edit : edits) {
+                const FilledRow& filled = m_rows[size_t(edit.row - 1)];
+                PlacedPhoto* entry = map.photos.FindByPhotoId(filled.photoId);
+                if (!entry || filled.locked)
+                    continue;
+                if (edit.now.comment != filled.comment)
+                    entry->comment = edit.now.comment;
+                if (PhotoRecord* photo = project.photos.Find(filled.photoId)) {
+                    if (edit.now.date != filled.date)
+                        photo->date = edit.now.date;
+                    if (edit.now.time != filled.time)
+                        photo->time = edit.now.time;
+                }
             }
-        }
-        return true;
-    });
+            return true;
+        });
+    }
     for (const Edit& edit : edits)
         m_rows[size_t(edit.row - 1)] = edit.now;
 }

@@ -11,6 +11,7 @@
 
 #include "app/doc/ProjectChange.h"
 #include "app/ledger/LedgerHooks.h"
+#include "app/ledger/WorkingNumbers.h"
 #include "app/settings/CommentTemplate.h"
 
 class CTavrelDoc;
@@ -32,7 +33,7 @@ class CSpread7U;
 // their order (number, working number, thumbnail, shot date, shot time, comment); the editable cells are
 // a working copy that ReadGrid writes into the project, matched by photo id and only where a cell differs
 // from what was filled, so a change the frame or the view made meanwhile (a mark moved, a photo removed)
-// is kept. Reorders, numbering, crop frames and turns go into the records at once. Every change runs
+// is kept. The working numbers are the ledger's own (WorkingNumbers) until they are applied. Reorders, numbering, crop frames and turns go into the records at once. Every change runs
 // through the document, which saves it; a failed save is told once, until a save succeeds again.
 //
 // The left half is the preview of the current entry's photo with its crop frame; the control ids of the
@@ -95,8 +96,9 @@ public:
     // mark placed or removed): the grid is filled again, the current row stays on its photo, and the cells
     // typed but not yet written keep their texts on their photos' rows, still to be written.
     void RefillKeepingEdits();
-    // Writes the cells that differ from what was filled into the records (working numbers, the photos'
-    // dates and times, comments), matched by photo id. An open cell editor is closed first.
+    // Writes the cells that differ from what was filled, matched by photo id: the photos' dates and times
+    // and the comments into the records, the working numbers into the ledger's own. An open cell editor
+    // is closed first.
     void ReadGrid();
     // Row 1-based; 0 or less: none. The frame is told (currentRowChanged), so that the row's photo
     // becomes the selection; FollowRow moves the row to a selection made elsewhere without telling it.
@@ -110,6 +112,10 @@ public:
     // The renumbering dialog's calls.
     void NumberSerially();
     void ApplyNewNumbers();
+    // An entry of the map has a working number.
+    bool HasNewNumbers() const;
+    // Every working number goes (after the grid is read back) and the grid is filled again.
+    void ClearNewNumbers();
     void CloseNumberingDialog();
     bool NumberingDialogShown() const;
     // "マウスでソート" is checked (the view's line mode).
@@ -198,6 +204,7 @@ private:
     int m_firstThumb = 0;
     int m_lastThumb = 0;
     std::vector<FilledRow> m_rows;
+    WorkingNumbers m_workingNumbers;
     QPointer<QWidget> m_numbering;
     QRect m_numberingRect;
 

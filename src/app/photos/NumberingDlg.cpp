@@ -129,32 +129,14 @@ void CSetNumberingIdDlg::ApplyNumbers()
 
 void CSetNumberingIdDlg::ClearNumbers()
 {
-    const int index = m_mapIndex;
-    if (!m_document.GetProject().maps.IsValidIndex(index))
-        return;
-    // Working numbers are never saved: clearing them changes only what is shown.
-    (void)m_document.Change(ProjectChange::Selection, [index](Project& project) {
-        project.maps.maps[size_t(index)].photos.ClearDisplayNumbers();
-        return true;
-    });
-    m_ledger.FillGrid();
-}
-
-bool CSetNumberingIdDlg::HasPendingNumbers() const
-{
-    const LocationMapList& maps = m_document.GetProject().maps;
-    if (!maps.IsValidIndex(m_mapIndex))
-        return false;
-    for (const PlacedPhoto& entry : maps.maps[size_t(m_mapIndex)].photos.entries)
-        if (!entry.workNumber.isEmpty())
-            return true;
-    return false;
+    if (m_document.GetProject().maps.IsValidIndex(m_mapIndex))
+        m_ledger.ClearNewNumbers();
 }
 
 void CSetNumberingIdDlg::EndNumbering()
 {
     StoreNumbering();
-    if (HasPendingNumbers()) {
+    if (m_document.GetProject().maps.IsValidIndex(m_mapIndex) && m_ledger.HasNewNumbers()) {
         const PromptAnswer answer = ShowMessage(this, QStringLiteral("変更後番号を適用しますか？"), kProductName,
                                                 PromptIcon::Question, PromptButtons::YesNoCancel);
         if (answer == PromptAnswer::Cancel)

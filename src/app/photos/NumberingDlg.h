@@ -8,20 +8,22 @@ namespace app {
 
 class CExpEdit;
 
-// What the numbering dialog asks of the photo ledger that owns it. The working numbers (変更後番号) live in
-// the map's placed entries in memory only.
+// What the numbering dialog asks of the photo ledger that owns it. The ledger holds the working numbers
+// (変更後番号) of the map's entries, in memory only.
 class NumberingLedger
 {
 public:
     virtual ~NumberingLedger() = default;
     // Gives the entries without a working number prefix + (first number + k) + suffix: over the ledger's
-    // selected block of two or more rows, else over every entry (PlacedPhotoList::AssignDisplayNumbers).
+    // selected block of two or more rows, else over every entry (WorkingNumbers::AssignDisplayNumbers).
     virtual void NumberSerially() = 0;
     // Each pending working number becomes its entry's number text and is cleared; the ledger, the photo
     // list and the view are refreshed.
     virtual void ApplyNewNumbers() = 0;
-    // The ledger's grid is filled again from the map.
-    virtual void FillGrid() = 0;
+    // An entry of the map has a working number.
+    virtual bool HasNewNumbers() const = 0;
+    // Every working number goes and the ledger's grid is filled again.
+    virtual void ClearNewNumbers() = 0;
     // Keeps the dialog's rectangle, deletes the dialog (deleteLater), refills the grid without the
     // working-number column and saves the project.
     virtual void CloseNumberingDialog() = 0;
@@ -36,7 +38,7 @@ inline bool IsStoredStartNumber(int value)
 // 番号付番: the modeless dialog of the photo ledger that sets one map's numbering scheme (prefix, first
 // number, suffix), gives the map's entries working numbers, applies them as their number texts or clears
 // them. It has no close box and Esc does nothing: only 付番終了 (or the ledger) ends it. The scheme is
-// stored in the map through the document; the working numbers are run-time state and never saved.
+// stored in the map through the document; the working numbers are the ledger's and never saved.
 class CSetNumberingIdDlg : public CKeyPolicyDialog
 {
     Q_OBJECT
@@ -64,8 +66,6 @@ public slots:
     void reject() override {}
 
 private:
-    bool HasPendingNumbers() const;
-
     CTavrelDoc& m_document;
     NumberingLedger& m_ledger;
     int m_mapIndex;

@@ -1,4 +1,4 @@
-// The ledger's direction sorts, template comments and block numbering.
+// The ledger's direction sorts and template comments.
 #include <gtest/gtest.h>
 
 #include "app/ledger/LedgerOrder.h"
@@ -74,18 +74,4 @@ TEST(LedgerOrder, TemplatesFollowOnANewLine)
 {
     EXPECT_EQ(AppendCommentTemplate(QString(), QStringLiteral("護岸")), QStringLiteral("護岸"));
     EXPECT_EQ(AppendCommentTemplate(QStringLiteral("abc"), QStringLiteral("護岸")), QStringLiteral("abc\r\n護岸"));
-}
-
-TEST(LedgerOrder, BlockNumberingSkipsNumberedEntries)
-{
-    Fixture f;
-    f.list.prefix = QStringLiteral("No.");
-    f.list.firstNumber = 7;
-    f.list.entries[2].workNumber = QStringLiteral("X");
-    NumberLedgerEntries(f.list, 1, 3);
-    EXPECT_TRUE(f.list.entries[0].workNumber.isEmpty());
-    EXPECT_EQ(f.list.entries[1].workNumber, QStringLiteral("No.7"));
-    EXPECT_EQ(f.list.entries[2].workNumber, QStringLiteral("X"));
-    EXPECT_EQ(f.list.entries[3].workNumber, QStringLiteral("No.8"));
-    EXPECT_TRUE(f.list.entries[4].workNumber.isEmpty());
 }

@@ -402,3 +402,46 @@ TEST(ReportLocPhotoDlg, AFailedSaveIsToldOnceUntilASaveSucceeds)
     EXPECT_EQ(l.prompts.asked().size(), 2u);  // told again after the save in between succeeded
     ASSERT_TRUE(QDir().rename(moved, folder));
 }
+
+// The working numbers are the ledger's own: numbering, typing and refilling leave the project alone,
+// applying writes them as number texts, and a photo the other map holds too shows none there.
+TEST(ReportLocPhotoDlg, WorkingNumbersStayInTheLedgerUntilApplied)
+{
+    Ledger l;
+    ASSERT_TRUE(l.d.doc.Change(ProjectChange::PlacedPhotos, [](Project& p) {
+        p.maps.maps[0].photos.firstNumber = 20;
+        return true;
+    }).Ok());
+    int announced = 0;
+    QObject::connect(&l.d.doc, &CTavrelDoc::ProjectChanged, [&announced](ProjectChanges) { ++announced; });
+    l.dialog->NumberSerially();
+    EXPECT_EQ(l.cell(Dlg::kColWorkNumber, 1), QStringLiteral("P20"));
+    EXPECT_EQ(l.cell(Dlg::kColWorkNumber, kGoneRow), QStringLiteral("P24"));
+    SetSpreadCellText(l.grid(), Dlg::kColWorkNumber, 2, QStringLiteral("X"));
+    l.dialog->ReadGrid();
+    l.dialog->FillGrid(true);
+    EXPECT_EQ(l.cell(Dlg::kColWorkNumber, 2), QStringLiteral("X"));
+    EXPECT_EQ(l.cell(Dlg::kColNumber, 2), QStringLiteral("P2"));
+    EXPECT_EQ(announced, 0);
+
+    l.dialog->SetLocationMap(1);
+    l.dialog->FillGrid(true);
+    ASSERT_EQ(l.grid().Rows(), 1);
+    EXPECT_EQ(l.cell(Dlg::kColWorkNumber, 1), QString());
+    EXPECT_FALSE(l.dialog->HasNewNumbers());
+
+    l.dialog->SetLocationMap(0);
+    l.dialog->FillGrid(true);
+    l.dialog->NumberSerially();
+    SetSpreadCellText(l.grid(), Dlg::kColWorkNumber, 2, QStringLiteral("X"));
+    EXPECT_TRUE(l.dialog->HasNewNumbers());
+    l.dialog->ApplyNewNumbers();
+    EXPECT_FALSE(l.dialog->HasNewNumbers());
+    EXPECT_EQ(l.cell(Dlg::kColWorkNumber, 1), QString());
+    EXPECT_EQ(l.d.map().photos.FindByPhotoId(kGoneId)->numberText, QStringLiteral("P24"));
+    const Project saved = l.d.Saved();
+    EXPECT_EQ(saved.maps.maps[0].photos.FindByPhotoId(1)->numberText, QStringLiteral("P20"));
+    EXPECT_EQ(saved.maps.maps[0].photos.FindByPhotoId(2)->numberText, QStringLiteral("X"));
+    EXPECT_EQ(saved.maps.maps[0].photos.FindByPhotoId(5)->numberText, QStringLiteral("P25"));
+    EXPECT_EQ(saved.maps.maps[1].photos.FindByPhotoId(1)->numberText, QString());
+}

@@ -6,6 +6,7 @@
 
 #include "../frame/PhotoFrameFixture.h"
 #include "app/controls/ExpEdit.h"
+#include "app/ledger/WorkingNumbers.h"
 #include "app/photos/NumberingDlg.h"
 
 namespace {
@@ -14,29 +15,30 @@ namespace {
 struct FakeLedger final : app::NumberingLedger
 {
     CTavrelDoc& document;
+    app::WorkingNumbers numbers;
     int closed = 0;
-    int filled = 0;
+    int cleared = 0;
 
     explicit FakeLedger(CTavrelDoc& doc) : document(doc) {}
+    const PlacedPhotoList& Placed() const { return document.GetProject().maps.maps[0].photos; }
     void NumberSerially() override
     {
-        (void)document.Change(ProjectChange::Selection, [](Project& project) {
-            project.maps.maps[0].photos.AssignDisplayNumbers();
-            return true;
-        });
+        numbers.Follow(document.GetProject().maps.maps[0].id, Placed());
+        numbers.AssignDisplayNumbers(Placed());
     }
     void ApplyNewNumbers() override
     {
-        (void)document.Change(ProjectChange::PlacedPhotos, [](Project& project) {
-            for (PlacedPhoto& entry : project.maps.maps[0].photos.entries)
-                if (!entry.workNumber.isEmpty()) {
-                    entry.numberText = entry.workNumber;
-                    entry.workNumber.clear();
-                }
+        (void)document.Change(ProjectChange::PlacedPhotos, [this](Project& project) {
+            numbers.ApplyTo(project.maps.maps[0].photos);
             return true;
         });
     }
-    void FillGrid() override { ++filled; }
+    bool HasNewNumbers() const override { return numbers.AnyIn(Placed()); }
+    void ClearNewNumbers() override
+    {
+        numbers.ClearDisplayNumbers();
+        ++cleared;
+    }
     void CloseNumberingDialog() override { ++closed; }
 };
 
@@ -59,11 +61,18 @@ struct NumberingFixture : PhotoFrame
         });
     }
     const PlacedPhotoList& Placed() const { return document.GetProject().maps.maps[0].photos; }
-    std::vector<QString> Texts(QString PlacedPhoto::*field) const
+    std::vector<QString> NumberTexts() const
     {
         std::vector<QString> texts;
         for (const PlacedPhoto& entry : Placed().entries)
-            texts.push_back(entry.*field);
+            texts.push_back(entry.numberText);
+        return texts;
+    }
+    std::vector<QString> WorkingNumbers() const
+    {
+        std::vector<QString> texts;
+        for (const PlacedPhoto& entry : Placed().entries)
+            texts.push_back(ledger.numbers.Of(entry.photoId));
         return texts;
     }
     PlacedPhotoList Saved() const
@@ -91,26 +100,23 @@ TEST(NumberingDialog, SerialNumbersFollowTheSchemeAndTheSchemeIsSaved)
 
     f.Type(dialog, QStringLiteral("P"), QStringLiteral("5"), QStringLiteral("-a"));
     dialog.NumberSerially();
-    EXPECT_EQ(f.Texts(&PlacedPhoto::workNumber), std::vector<QString>({"P5-a", "P6-a", "P7-a"}));
+    EXPECT_EQ(f.WorkingNumbers(), std::vector<QString>({"P5-a", "P6-a", "P7-a"}));
     const PlacedPhotoList saved = f.Saved();
     EXPECT_EQ(saved.prefix, QStringLiteral("P"));
     EXPECT_EQ(saved.suffix, QStringLiteral("-a"));
     EXPECT_EQ(saved.firstNumber, 5);
-    EXPECT_TRUE(saved.entries[0].workNumber.isEmpty());  // working numbers are never stored
 
     // Entries that already have a working number keep it and are not counted.
     dialog.ClearNumbers();
-    EXPECT_EQ(f.ledger.filled, 1);
-    (void)f.document.Change(ProjectChange::Selection, [](Project& project) {
-        project.maps.maps[0].photos.entries[1].workNumber = QStringLiteral("X");
-        return true;
-    });
+    EXPECT_EQ(f.ledger.cleared, 1);
+    EXPECT_EQ(f.WorkingNumbers(), std::vector<QString>(3));
+    f.ledger.numbers.Set(f.Placed().entries[1].photoId, QStringLiteral("X"));
     f.Type(dialog, QStringLiteral("No."), QStringLiteral("5"), QString());
     dialog.NumberSerially();
-    EXPECT_EQ(f.Texts(&PlacedPhoto::workNumber), std::vector<QString>({"No.5", "X", "No.6"}));
+    EXPECT_EQ(f.WorkingNumbers(), std::vector<QString>({"No.5", "X", "No.6"}));
 
     dialog.ApplyNumbers();
-    EXPECT_EQ(f.Texts(&PlacedPhoto::numberText), std::vector<QString>({"No.5", "X", "No.6"}));
+    EXPECT_EQ(f.NumberTexts(), std::vector<QString>({"No.5", "X", "No.6"}));
     EXPECT_EQ(f.Saved().entries[2].numberText, QStringLiteral("No.6"));
 }
 
@@ -127,7 +133,7 @@ TEST(NumberingDialog, AnEmptyStartNumbersNothingAndKeepsTheMapsFirstNumber)
     ASSERT_EQ(f.prompts.asked().size(), 1u);
     EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("連番開始番号が未入力です。"));
     EXPECT_EQ(f.prompts.asked()[0].icon, app::PromptIcon::None);
-    EXPECT_EQ(f.Texts(&PlacedPhoto::workNumber), std::vector<QString>(3));
+    EXPECT_EQ(f.WorkingNumbers(), std::vector<QString>(3));
 
     // Applying or ending with the start empty stores the texts but never an impossible first number.
     f.Type(dialog, QStringLiteral("R"), QString(), QString());
@@ -166,8 +172,8 @@ TEST(NumberingDialog, EndingWithPendingNumbersAsksWhetherToApplyThem)
         EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("変更後番号を適用しますか？"));
         EXPECT_EQ(f.prompts.asked()[0].buttons, app::PromptButtons::YesNoCancel);
         EXPECT_EQ(f.prompts.asked()[0].icon, app::PromptIcon::Question);
-        EXPECT_EQ(f.Texts(&PlacedPhoto::numberText), c.numbers);
-        EXPECT_EQ(!f.Texts(&PlacedPhoto::workNumber)[0].isEmpty(), c.pending);
+        EXPECT_EQ(f.NumberTexts(), c.numbers);
+        EXPECT_EQ(!f.WorkingNumbers()[0].isEmpty(), c.pending);
         EXPECT_EQ(f.ledger.closed, c.closed);
     }
 
