@@ -7,9 +7,9 @@ namespace app {
 
 class CSpread7U;
 
-// One-call readers and writers of grid cells. Columns come before rows, both 1-based; -1000
-// addresses the header row or column. Each helper addresses the cell (row first, then column)
-// and then puts or reads the one property.
+// One-call readers and writers of grid cells. Columns come before rows, both 1-based;
+// kSpreadHeader addresses the header row or column. Each helper addresses the cell (row first,
+// then column) and then puts or reads the one property.
 
 // "%d" of the value; INT_MIN gives "".
 QString IntToTextOrBlank(int value);

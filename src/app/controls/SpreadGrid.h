@@ -54,7 +54,8 @@ enum SpreadShift : int
 
 // The spreadsheet grid of every table of the program. Callers address cells 1-based through a
 // cell cursor (SetCol/SetRow, and SetCol2/SetRow2 with block mode for blocks) and then put or
-// read one property; -1000 addresses the header row or column. Positions and sizes are in twips.
+// read one property; kSpreadHeader addresses the header row or column. Positions and sizes are
+// in twips.
 //
 // Events are signals. Change fires only when the user's edit changed a cell, never for puts of
 // the program; LeaveCell fires before the active cell moves and can cancel the move.
@@ -101,8 +102,8 @@ public:
     int Cols() const { return columnCount(); }
     void SetRows(int count);
     int Rows() const { return rowCount(); }
-    // The active cell, 1-based; 0 when there is none. (-1000, -1000) leaves no active cell.
-    // Moves made here do not fire LeaveCell.
+    // The active cell, 1-based; 0 when there is none. (kSpreadHeader, kSpreadHeader) leaves no
+    // active cell. Moves made here do not fire LeaveCell.
     void SetActiveCell(int col, int row);
     int ActiveCol() const { return currentColumn() + 1; }
     int ActiveRow() const { return currentRow() + 1; }
@@ -180,7 +181,7 @@ private:
     friend class SpreadCellDelegate;
     friend class SpreadSelectionModel;
 
-    // The item at (col, row) 1-based, or a header item for -1000; created when asked to.
+    // The item at (col, row) 1-based, or a header item for kSpreadHeader; created when asked to.
     QTableWidgetItem* CellItem(int col, int row, bool create) const;
     QTableWidgetItem* NewItem(int col) const;
     // Runs `put` on every addressed cell: the cursor's cell, or the block in block mode.

@@ -58,7 +58,7 @@ public:
     int SiteMapActiveRow() const override
     {
         const CCmdSiteMapDlg* dialog = SiteMapDialog();
-        return dialog ? dialog->ActiveRow() : -1000;
+        return dialog ? dialog->ActiveRow() : kNoSiteMapRow;
     }
     void HoldCalloutAnchoring(bool held) override
     {

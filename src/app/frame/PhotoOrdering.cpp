@@ -9,12 +9,16 @@
 namespace app {
 namespace {
 
+// Beyond every longitude and latitude: the key of a photo without a full position, negated in the
+// descending orders, so that it sorts last.
+constexpr double kNoPositionKey = 1000.0;
+
 double SortKey(const PhotoRecord& photo, PhotoSortOrder order)
 {
     const bool descending =
         order == PhotoSortOrder::LatitudeDescending || order == PhotoSortOrder::LongitudeDescending;
     if (!photo.position.HasPosition())
-        return descending ? -1000.0 : 1000.0;
+        return descending ? -kNoPositionKey : kNoPositionKey;
     const bool latitude =
         order == PhotoSortOrder::LatitudeDescending || order == PhotoSortOrder::LatitudeAscending;
     return latitude ? photo.position.latitude : photo.position.longitude;

@@ -17,6 +17,10 @@ QStringList LedgerDirectionCaptions(bool webTiles)
 
 namespace {
 
+// Beyond every longitude and latitude: the key of a photo without a position, negated in the
+// descending orders, so that it sorts last.
+constexpr double kNoPositionKey = 1000.0;
+
 using Key = std::function<double(const PlacedPhoto&)>;
 
 void SortBy(std::vector<PlacedPhoto>& entries, const Key& key, bool ascending)
@@ -47,13 +51,13 @@ void SortLedgerByDirection(PlacedPhotoList& list, const PhotoList& photos, int d
         };
         switch (direction) {
             case kLedgerDirection1:
-                return SortBy(entries, latitude(-1000), false);
+                return SortBy(entries, latitude(-kNoPositionKey), false);
             case kLedgerDirection2:
-                return SortBy(entries, latitude(1000), true);
+                return SortBy(entries, latitude(kNoPositionKey), true);
             case kLedgerDirection3:
-                return SortBy(entries, longitude(1000), true);
+                return SortBy(entries, longitude(kNoPositionKey), true);
             case kLedgerDirection4:
-                return SortBy(entries, longitude(-1000), false);
+                return SortBy(entries, longitude(-kNoPositionKey), false);
             default:
                 return;
         }

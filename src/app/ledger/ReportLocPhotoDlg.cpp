@@ -328,7 +328,7 @@ void CReportLocPhotoDlg::FillGrid(bool keepRow)
     if (m_currentRow > 0)
         m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), m_currentRow);
     else
-        m_grid->SetActiveCell(-1000, -1000);
+        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     ApplyColours();
     WidenCommentColumn();
     m_grid->SetPainting(true);
@@ -554,7 +554,7 @@ void CReportLocPhotoDlg::SetCurrentRow(int row)
     if (m_currentRow > 0)
         m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), m_currentRow);
     else
-        m_grid->SetActiveCell(-1000, -1000);
+        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     m_filling = false;
     ApplyColours();
     LoadPreviewPhoto(false);

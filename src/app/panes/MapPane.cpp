@@ -126,7 +126,7 @@ CPaneVariousDlg::CPaneVariousDlg(QWidget* parent) : QWidget(parent)
     const QString headers[3] = {QStringLiteral("No."), QStringLiteral("名称"), QStringLiteral("図")};
     for (int col = 1; col <= 3; ++col) {
         m_grid->SetCol(col);
-        m_grid->SetRow(-1000);
+        m_grid->SetRow(kSpreadHeader);
         m_grid->SetText(headers[col - 1]);
     }
     m_grid->setColumnWidth(0, 36);
@@ -184,7 +184,7 @@ void CPaneVariousDlg::FillList()
         m_selected = -1;
     ShowThumbnails();
     if (m_grid->ActiveRow() == 1 && m_selected < 0)
-        m_grid->SetActiveCell(-1000, -1000);
+        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     ColorRows();
     UpdateOwnButtons();
 }
@@ -193,7 +193,7 @@ void CPaneVariousDlg::ClearList()
 {
     m_selected = -1;
     m_thumbs.clear();
-    m_grid->SetActiveCell(-1000, -1000);
+    m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     m_grid->SetRows(0);
     UpdateOwnButtons();
 }
@@ -257,7 +257,7 @@ void CPaneVariousDlg::ClickRow(int row)
     else
         m_selected = row - 1;
     if (m_selected < 0)
-        m_grid->SetActiveCell(-1000, -1000);
+        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     ColorRows();
     CheckKindButtons(m_selected < 0 ? m_kind : -1);
 }
@@ -266,7 +266,7 @@ void CPaneVariousDlg::SelectMap(int index)
 {
     m_selected = index >= 0 && index < m_grid->Rows() ? index : -1;
     if (m_selected < 0) {
-        m_grid->SetActiveCell(-1000, -1000);
+        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
         CheckKindButtons(m_kind);
     } else {
         m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), m_selected + 1);
@@ -282,7 +282,7 @@ void CPaneVariousDlg::SetMapKind(int kind)
     if (kind >= 0 && kind <= 2) {
         m_kind = kind;
         m_selected = -1;
-        m_grid->SetActiveCell(-1000, -1000);
+        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
         ColorRows();
         UpdateOwnButtons();
     } else if (kind == 3) {

@@ -74,7 +74,7 @@ void CPaneOverlapDlg::UpdateNumberColumn()
 
 void CPaneOverlapDlg::Clear()
 {
-    m_grid->SetActiveCell(-1000, -1000);
+    m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     m_grid->SetRows(0);
     m_ids.clear();
 }
@@ -105,7 +105,7 @@ void CPaneOverlapDlg::SelectRow(int row)
     if (row < 1)
         return;
     if (row > int(m_ids.size())) {
-        m_grid->SetActiveCell(-1000, -1000);
+        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
         ColorRows();
         return;
     }

@@ -116,7 +116,7 @@ void CPanePhotoDlg::ResetHeaders()
 {
     for (int col = 1; col <= kPhotoColumnCount; ++col) {
         m_grid->SetCol(col);
-        m_grid->SetRow(-1000);
+        m_grid->SetRow(kSpreadHeader);
         m_grid->SetText(PhotoColumnTitle(col));
     }
 }
@@ -188,7 +188,7 @@ void CPanePhotoDlg::FillList()
     if (photos.empty())
         m_selection.Clear();
     else if (m_grid->ActiveRow() == 1 && m_selection.Empty())
-        m_grid->SetActiveCell(-1000, -1000);
+        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     ColorRows();
     FitListWidth();
     UpdateControls();
@@ -240,7 +240,7 @@ void CPanePhotoDlg::UpdatePhotoRows(const std::vector<int>& rows)
 
 void CPanePhotoDlg::ClearList()
 {
-    m_grid->SetActiveCell(-1000, -1000);
+    m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     m_grid->SetRows(0);
     m_selection.Clear();
     m_sortColumn = -1;
@@ -335,7 +335,7 @@ void CPanePhotoDlg::SetSelectedPhotos(const std::vector<int>& rows)
 {
     m_selection.Set(rows);
     if (rows.empty())
-        m_grid->SetActiveCell(-1000, -1000);
+        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     else
         m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), rows.front());
     ColorRows();
@@ -426,7 +426,7 @@ void CPanePhotoDlg::SortByColumn(int column)
     ResetHeaders();
     m_sortColumn = column;
     m_grid->SetCol(column);
-    m_grid->SetRow(-1000);
+    m_grid->SetRow(kSpreadHeader);
     m_grid->SetText(PhotoColumnTitle(column) + (m_ascending ? QStringLiteral("\n▲") : QStringLiteral("\n▼")));
 
     const LocationMap* map = CurrentMap();
@@ -457,7 +457,7 @@ void CPanePhotoDlg::SortByColumn(int column)
         }
     });
     m_selection.Clear();
-    m_grid->SetActiveCell(-1000, -1000);
+    m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     FillList();
     if (sendToFrame)
         sendToFrame(kMsgPhotoSelectionChanged, 0, 0);

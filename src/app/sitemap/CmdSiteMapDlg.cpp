@@ -34,7 +34,6 @@ const QColor kLockedBack(219, 255, 255);
 const QColor kEmptyArea(225, 225, 225);
 const QColor kNumberBack(255, 255, 207);
 const QColor kCurrentNumberBack(255, 242, 0);
-constexpr int kNoRow = -1000;
 
 QLabel* NoteLabel(const QString& text, QWidget* parent)
 {
@@ -163,7 +162,7 @@ bool CCmdSiteMapDlg::ShowsPhotos() const
 int CCmdSiteMapDlg::ActiveRow() const
 {
     const int row = m_grid->ActiveRow();
-    return row >= 1 && row <= m_grid->Rows() ? row : kNoRow;
+    return row >= 1 && row <= m_grid->Rows() ? row : kNoSiteMapRow;
 }
 
 QRadioButton* CCmdSiteMapDlg::BaseMapRadio(int kind) const

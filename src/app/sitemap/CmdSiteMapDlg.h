@@ -5,6 +5,7 @@
 
 #include "app/KeyPolicyDialog.h"
 #include "app/doc/ProjectChange.h"
+#include "app/sitemap/SiteMapActiveRow.h"
 
 class CTavrelDoc;
 class CTavrelView;
@@ -40,7 +41,7 @@ public:
     // The zone shown for a site-map zone: "Ⅰ" … "ⅩⅨ", "－" for none.
     static QString ZoneLabelText(int zone);
 
-    // What the view reads: the check box "写真位置確認", the grid's current row (1-based, −1000 when none),
+    // What the view reads: the check box "写真位置確認", the grid's current row (1-based, kNoSiteMapRow when none),
     // and the hold the view puts on the dialog while it stores a callout.
     bool ShowsPhotos() const;
     int ActiveRow() const;

@@ -158,7 +158,7 @@ void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
     int highlighted = -1;
     if (m_host->IsSiteMapDialogVisible()) {
         const int row = m_host->SiteMapActiveRow();
-        highlighted = row == -1000 ? -1 : row - 1;
+        highlighted = row == app::kNoSiteMapRow ? -1 : row - 1;
     }
     m_gsi.DrawSiteMapAreas(project.photos, project.maps, highlighted, zoom, ShowsOverviewPhotos(),
                            showOverviewFrames != 0);

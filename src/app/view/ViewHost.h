@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "app/sitemap/SiteMapActiveRow.h"
+
 namespace app {
 
 // What the main view needs of the window around it: the status-bar coordinates, the state of the modeless
@@ -24,10 +26,10 @@ public:
     virtual void ViewModeChanged(int mode, bool hasCurrentMap, int zone) { (void)mode, (void)hasCurrentMap, (void)zone; }
 
     // The site location map dialog: shown, its check box "写真位置確認", and its grid's active row
-    // (1-based; −1000 when none).
+    // (1-based; kNoSiteMapRow when none).
     virtual bool IsSiteMapDialogVisible() const { return false; }
     virtual bool SiteMapShowsPhotos() const { return false; }
-    virtual int SiteMapActiveRow() const { return -1000; }
+    virtual int SiteMapActiveRow() const { return kNoSiteMapRow; }
 
     // The photo ledger: shown, its numbering dialog shown, and its line switch.
     virtual bool IsLedgerDialogVisible() const { return false; }

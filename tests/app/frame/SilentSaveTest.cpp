@@ -79,7 +79,7 @@ TEST(SilentSaves, AFailedSaveIsToldExactlyOncePerAction)
     };
     const Case cases[] = {
         {"photo pane sorts by file name",
-         [](SiteFrame& f) { emit f.PhotoPane().Grid()->Click(app::kColFileName, -1000); },
+         [](SiteFrame& f) { emit f.PhotoPane().Grid()->Click(app::kColFileName, app::kSpreadHeader); },
          [](const SiteFrame& f) {
              return f.Ids() == std::vector<int>({3, 2, 1});
          }},

@@ -172,22 +172,22 @@ TEST(PhotoPane, HeaderClicksSortTheProjectAndMarkTheColumn)
     auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
     ASSERT_NE(pane, nullptr);
     app::CSpread7U* grid = pane->Grid();
-    emit grid->Click(app::kColFileName, -1000);  // the first click sorts descending
+    emit grid->Click(app::kColFileName, app::kSpreadHeader);  // the first click sorts descending
     EXPECT_EQ(f.Ids(), std::vector<int>({3, 2, 1}));
-    EXPECT_EQ(Cell(grid, app::kColFileName, -1000), QStringLiteral("ファイル名\n▼"));
+    EXPECT_EQ(Cell(grid, app::kColFileName, app::kSpreadHeader), QStringLiteral("ファイル名\n▼"));
     EXPECT_EQ(Cell(grid, app::kColFileName, 1), f.Photos()[0].FileName());
-    emit grid->Click(app::kColFileName, -1000);
+    emit grid->Click(app::kColFileName, app::kSpreadHeader);
     EXPECT_EQ(f.Ids(), std::vector<int>({1, 2, 3}));
-    EXPECT_EQ(Cell(grid, app::kColFileName, -1000), QStringLiteral("ファイル名\n▲"));
-    emit grid->Click(app::kColSourceName, -1000);
+    EXPECT_EQ(Cell(grid, app::kColFileName, app::kSpreadHeader), QStringLiteral("ファイル名\n▲"));
+    emit grid->Click(app::kColSourceName, app::kSpreadHeader);
     EXPECT_EQ(f.Ids(), std::vector<int>({3, 2, 1}));
-    EXPECT_EQ(Cell(grid, app::kColFileName, -1000), QStringLiteral("ファイル名"));
+    EXPECT_EQ(Cell(grid, app::kColFileName, app::kSpreadHeader), QStringLiteral("ファイル名"));
     std::vector<int> saved;
     for (const PhotoRecord& photo : f.Reread())
         saved.push_back(photo.id);
     EXPECT_EQ(saved, std::vector<int>({3, 2, 1}));
     // Columns without a sort: nothing.
-    emit grid->Click(app::kColPosition, -1000);
+    emit grid->Click(app::kColPosition, app::kSpreadHeader);
     EXPECT_EQ(f.Ids(), std::vector<int>({3, 2, 1}));
 }
 

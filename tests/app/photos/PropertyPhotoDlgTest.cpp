@@ -240,7 +240,7 @@ TEST(PropertyPhotoDialog, ArrowsStepThroughThePhotosAndFollowTheList)
     // A selection made in the list moves the shown dialog; a header sort hides it; the close box deletes it.
     f.frame->SendAppMessage(kMsgSelectPhoto, f.Photos()[0].id);
     EXPECT_EQ(f.dialog->PhotoIndex(), 0);
-    emit f.pane->Grid()->Click(kColFileName, -1000);
+    emit f.pane->Grid()->Click(kColFileName, kSpreadHeader);
     EXPECT_FALSE(f.dialog->isVisible());
     emit f.pane->Grid()->DblClick(1, 2);
     EXPECT_TRUE(f.dialog->isVisible());

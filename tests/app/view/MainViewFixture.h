@@ -47,7 +47,7 @@ struct RecordingHost : app::ViewHost
     double planeX = 0, planeY = 0, lat = 0, lon = 0;
     bool siteMapVisible = false;
     bool siteMapPhotos = true;
-    int activeRow = -1000;
+    int activeRow = app::kNoSiteMapRow;
     std::vector<std::vector<int>> strips;
     bool ledgerVisible = false;
     bool lineSwitch = false;
