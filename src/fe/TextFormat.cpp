@@ -102,11 +102,16 @@ bool Parse(const QString& format, Kind kind, Conversion& c)
 
 std::string Spec(const Conversion& c)
 {
-    std::string spec = "%" + c.flags;
+    // Appended piece by piece: a literal put before a temporary string ("." + text) makes GCC's
+    // optimiser warn of an overlapping copy that cannot happen.
+    std::string spec = "%";
+    spec += c.flags;
     if (c.width >= 0)
         spec += std::to_string(c.width);
-    if (c.precision >= 0)
-        spec += "." + std::to_string(c.precision);
+    if (c.precision >= 0) {
+        spec += '.';
+        spec += std::to_string(c.precision);
+    }
     spec.push_back(c.type);
     return spec;
 }
