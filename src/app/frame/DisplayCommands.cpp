@@ -109,8 +109,7 @@ void InstallDisplayCommands(CMainFrame& frame, CTavrelView& view)
     });
 
     // The drawings of the outputs take the view's mark template in use.
-    if (COutputCommands* outputs = COutputCommands::Of(frame))
-        outputs->currentMarkStyle = [v]() -> const MarkStyle* { return v->MarkSettings().Current(); };
+    frame.Outputs().currentMarkStyle = [v]() -> const MarkStyle* { return v->MarkSettings().Current(); };
 
     frame.SetStateSource([v](UiState& state) {
         state.showShotPhotos = v->showShotPhotos != 0;

@@ -22,13 +22,9 @@
 #include "model/Project.h"
 
 namespace app {
-namespace {
 
-}  // namespace
-
-CLedgerCommands::CLedgerCommands(CMainFrame& frame) : QObject(&frame), m_frame(frame)
+CLedgerCommands::CLedgerCommands(CMainFrame& frame) : m_frame(frame)
 {
-    setObjectName(QStringLiteral("LedgerCommands"));
     if (CTavrelDoc* document = m_frame.Document()) {
         // The dialog belongs to the project it was opened on; the switch committed it already.
         connect(document, &CTavrelDoc::ProjectChanged, this, [this](ProjectChanges kinds) {
@@ -36,11 +32,6 @@ CLedgerCommands::CLedgerCommands(CMainFrame& frame) : QObject(&frame), m_frame(f
                 Destroy();
         });
     }
-}
-
-CLedgerCommands* CLedgerCommands::Of(const CMainFrame& frame)
-{
-    return frame.findChild<CLedgerCommands*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 CReportLocPhotoDlg* CLedgerCommands::Dialog() const
@@ -220,12 +211,6 @@ void CLedgerCommands::FollowSelection()
     m_frame.RefreshView();
 }
 
-bool IsLedgerDialogVisible(const CMainFrame& frame)
-{
-    const CLedgerCommands* commands = CLedgerCommands::Of(frame);
-    return commands && commands->DialogVisible();
-}
-
 void EditFixedItemNames(CMainFrame& frame)
 {
     CTavrelDoc* document = frame.Document();
@@ -242,7 +227,7 @@ void EditFixedItemNames(CMainFrame& frame)
 void InstallLedgerCommands(CMainFrame& frame)
 {
     frame.SetCommandHandler(kCmdFixedItemNames, [&frame] { EditFixedItemNames(frame); });
-    auto* commands = new CLedgerCommands(frame);
+    CLedgerCommands* commands = &frame.Ledger();
     frame.SetMessageHandler(kMsgOpenLedgerDlg, [commands](qintptr, qintptr) { return commands->Open(); });
     frame.SetMessageHandler(kMsgCloseLedgerDlg,
                             [commands](qintptr save, qintptr) { return commands->Close(save == 1); });
@@ -256,7 +241,7 @@ void InstallLedgerCommands(CMainFrame& frame)
         (void)commands->Close(true);
         CallIfSet(closeOthers);
     };
-    MapCommandHooks& hooks = MapHooks(frame);
+    MapCommandHooks& hooks = frame.MapHooks();
     hooks.hideModelessDialogs = [commands, earlier = hooks.hideModelessDialogs] {
         CallIfSet(earlier);
         commands->Hide();

@@ -19,16 +19,13 @@ class CReportLocPhotoDlg;
 // its current row, refills follow the frame's changes (its pending edits committed first), and every
 // project switch and close commits it. An opened, created or reset project deletes it. The dialog gets
 // the comment category picker, the renumbering dialog, the sort along the map's drawn line (also the
-// view's ソート実行) and the contact width dialog. One object per frame, a child of it.
+// view's ソート実行) and the contact width dialog. One object per frame, which builds and holds it.
 class CLedgerCommands : public QObject
 {
     Q_OBJECT
 
 public:
     explicit CLedgerCommands(CMainFrame& frame);
-
-    // The frame's ledger commands, null before InstallLedgerCommands.
-    static CLedgerCommands* Of(const CMainFrame& frame);
 
     CReportLocPhotoDlg* Dialog() const;
     bool DialogVisible() const;
@@ -56,14 +53,11 @@ private:
     QRect m_keptRect;
 };
 
-// Whether the frame's ledger exists and is shown.
-bool IsLedgerDialogVisible(const CMainFrame& frame);
-
 // 設定 → 定型項目名編集...: the preset names of the live settings; after OK setting.bin is written.
 void EditFixedItemNames(CMainFrame& frame);
 
-// Sets the ledger's message handlers, the frame's links to it and the state it supplies, and the
-// handler of 定型項目名編集.
+// Sets the message handlers of the frame's ledger, the frame's links to it and the state it supplies, and
+// the handler of 定型項目名編集.
 void InstallLedgerCommands(CMainFrame& frame);
 
 }  // namespace app

@@ -14,8 +14,11 @@
 #include <QToolBar>
 
 #include "app/doc/TavrelDoc.h"
+#include "app/frame/LedgerCommands.h"
+#include "app/frame/OutputCommands.h"
 #include "app/frame/Profile.h"
 #include "app/frame/ToolbarIcons.h"
+#include "app/frame/TrackCommands.h"
 #include "app/panes/PaneVarious.h"
 #include "app/panes/PhotoPane.h"
 
@@ -36,7 +39,12 @@ QSize FirstStartSize(const QScreen* screen)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent) : QMainWindow(parent), m_document(document)
+CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent)
+    : QMainWindow(parent),
+      m_document(document),
+      m_ledger(std::make_unique<app::CLedgerCommands>(*this)),
+      m_tracks(std::make_unique<app::CTrackCommands>(*this)),
+      m_outputs(std::make_unique<app::COutputCommands>(*this))
 {
     setObjectName(QStringLiteral("MainFrame"));
     setAcceptDrops(true);

@@ -3,10 +3,12 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 #include "app/frame/CommandRules.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/FrameTexts.h"
+#include "app/frame/MapCommands.h"
 #include "app/frame/RecentFiles.h"
 
 class CTavrelDoc;
@@ -16,6 +18,12 @@ class QLabel;
 class QMenu;
 class QTimer;
 class QToolBar;
+
+namespace app {
+class CLedgerCommands;
+class COutputCommands;
+class CTrackCommands;
+}  // namespace app
 
 // The main window: menu bar, toolbar, status bar, the two docking panes ("フロー" on the left,
 // "撮影写真" on the right) around the view, and the project commands. Commands are actions with the
@@ -37,6 +45,15 @@ public:
     QMenu* RecentMenuHost() const { return m_fileMenu; }
     QDockWidget* FlowPane() const { return m_flowPane; }
     QDockWidget* PhotoPane() const { return m_photoPane; }
+
+    // The command parts the frame builds with itself; they live exactly as long as it does.
+    app::CLedgerCommands& Ledger() { return *m_ledger; }
+    const app::CLedgerCommands& Ledger() const { return *m_ledger; }
+    app::CTrackCommands& Tracks() { return *m_tracks; }
+    const app::CTrackCommands& Tracks() const { return *m_tracks; }
+    app::COutputCommands& Outputs() { return *m_outputs; }
+    // What the map commands reach of the location-map pane and the view; the pane and the view fill it in.
+    app::MapCommandHooks& MapHooks() { return m_mapHooks; }
 
     // Puts the widget in the centre (the view); the frame owns it.
     void SetCentralView(QWidget* view);
@@ -137,6 +154,12 @@ private:
     qintptr RunAsCommand(const std::function<qintptr()>& handler);
 
     CTavrelDoc* m_document = nullptr;
+    // Made before the menus, whose handlers reach them; not children of the frame, so that no search finds
+    // them and none outlives it.
+    std::unique_ptr<app::CLedgerCommands> m_ledger;
+    std::unique_ptr<app::CTrackCommands> m_tracks;
+    std::unique_ptr<app::COutputCommands> m_outputs;
+    app::MapCommandHooks m_mapHooks;
     QHash<int, QAction*> m_actions;
     QHash<int, std::function<void()>> m_handlers;
     QHash<int, app::AppMessageHandler> m_messageHandlers;

@@ -224,7 +224,7 @@ app::UiState CMainFrame::CurrentState() const
             state.currentMapPlacedCount = map->photos.Count();
         }
     }
-    state.trackDialogVisible = app::IsTrackDialogVisible(*this);
+    state.trackDialogVisible = m_tracks->DialogVisible();
     if (m_stateSource)
         m_stateSource(state);
     state.busy = state.busy || IsBusy();

@@ -27,7 +27,10 @@ namespace {
 class FrameViewHost final : public ViewHost
 {
 public:
-    explicit FrameViewHost(CMainFrame& frame) : m_frame(frame) {}
+    FrameViewHost(CMainFrame& frame, CLedgerCommands& ledger, CTrackCommands& tracks)
+        : m_frame(frame), m_ledger(ledger), m_tracks(tracks)
+    {
+    }
 
     void SetStatusPixel(int x, int y) override { m_frame.SetStatusPixel(x, y); }
     void SetStatusPlaneXY(int zone, double y, double x) override { m_frame.SetStatusPlaneXY(zone, y, x); }
@@ -41,9 +44,8 @@ public:
         if (const auto& link = m_frame.PaneLinks().photoPaneViewMode)
             link(mode);
         // The track dialog's placing button and plane table follow the map now shown.
-        if (const CTrackCommands* tracks = CTrackCommands::Of(m_frame))
-            if (CIchimillLocusDlg* dialog = tracks->Dialog())
-                dialog->OnLocationMapChanged();
+        if (CIchimillLocusDlg* dialog = m_tracks.Dialog())
+            dialog->OnLocationMapChanged();
     }
     bool IsSiteMapDialogVisible() const override
     {
@@ -84,12 +86,11 @@ public:
                 ids.push_back(photo.id);
         return ids;
     }
-    bool IsTrackDialogVisible() const override { return app::IsTrackDialogVisible(m_frame); }
+    bool IsTrackDialogVisible() const override { return m_tracks.DialogVisible(); }
     void SelectTrackPoint(int pointIndex) override
     {
-        if (CTrackCommands* tracks = CTrackCommands::Of(m_frame))
-            if (CIchimillLocusDlg* dialog = tracks->Dialog())
-                dialog->SelectTrackPoint(pointIndex);
+        if (CIchimillLocusDlg* dialog = m_tracks.Dialog())
+            dialog->SelectTrackPoint(pointIndex);
     }
     int PaneMapIndex() const override
     {
@@ -108,7 +109,7 @@ public:
     }
 
     // The photo ledger.
-    bool IsLedgerDialogVisible() const override { return app::IsLedgerDialogVisible(m_frame); }
+    bool IsLedgerDialogVisible() const override { return m_ledger.DialogVisible(); }
     bool IsLedgerDialogOpen() const override { return Ledger() != nullptr; }
     bool IsNumberingDialogShown() const override { return Ledger() && Ledger()->NumberingDialogShown(); }
     bool LedgerLineSwitch() const override { return Ledger() && Ledger()->LineSwitch(); }
@@ -138,20 +139,18 @@ private:
         const auto& link = m_frame.PaneLinks().siteMapDialog;
         return link ? link() : nullptr;
     }
-    CReportLocPhotoDlg* Ledger() const
-    {
-        const CLedgerCommands* commands = CLedgerCommands::Of(m_frame);
-        return commands ? commands->Dialog() : nullptr;
-    }
+    CReportLocPhotoDlg* Ledger() const { return m_ledger.Dialog(); }
 
     CMainFrame& m_frame;
+    CLedgerCommands& m_ledger;
+    CTrackCommands& m_tracks;
 };
 
 }  // namespace
 
 std::unique_ptr<ViewHost> MakeMainFrameViewHost(CMainFrame& frame)
 {
-    return std::make_unique<FrameViewHost>(frame);
+    return std::make_unique<FrameViewHost>(frame, frame.Ledger(), frame.Tracks());
 }
 
 void InstallMainView(CMainFrame& frame, CTavrelView* view)
@@ -166,7 +165,7 @@ void InstallMainView(CMainFrame& frame, CTavrelView* view)
     };
     links.fitViewToPhotos = [view](int first) { view->FitToPhotos(first); };
     links.mapCentre = [view] { return view->MapServer().Center(); };
-    MapCommandHooks& maps = MapHooks(frame);
+    MapCommandHooks& maps = frame.MapHooks();
     maps.viewCentreOnPicture = [view] { return view->ClientCentreOnPicture(); };
     maps.viewTileZoom = [view] { return view->Zoom(); };
     maps.stopTiles = [view] { (void)view->StopTileRequests(); };

@@ -1,6 +1,5 @@
 #include "app/frame/MapCommands.h"
 
-#include <QObject>
 #include <algorithm>
 
 #include "app/Prompts.h"
@@ -20,12 +19,12 @@ namespace mapcmd {
 
 TileWorkerRest::TileWorkerRest(CMainFrame& frame) : m_frame(frame)
 {
-    CallIfSet(MapHooks(m_frame).stopTiles);
+    CallIfSet(m_frame.MapHooks().stopTiles);
 }
 
 TileWorkerRest::~TileWorkerRest()
 {
-    CallIfSet(MapHooks(m_frame).restartTiles);
+    CallIfSet(m_frame.MapHooks().restartTiles);
 }
 
 int CurrentMap(CMainFrame& frame)
@@ -39,7 +38,7 @@ int CurrentMap(CMainFrame& frame)
 void ShowMap(CMainFrame& frame, int index)
 {
     CallIfSet(frame.PaneLinks().fillMapList);
-    if (const auto& hook = MapHooks(frame).showMap)
+    if (const auto& hook = frame.MapHooks().showMap)
         hook(index);
     if (index < 0)
         (void)frame.SendAppMessage(kMsgShowWebMap, 0);
@@ -72,14 +71,6 @@ void CloseLedger(CMainFrame& frame)
 namespace {
 
 using namespace mapcmd;
-
-// Holds the hooks as a child of the frame, so that the frame needs no member for them.
-class MapCommandHost : public QObject
-{
-public:
-    using QObject::QObject;
-    MapCommandHooks hooks;
-};
 
 // Runs `edit` on the current map through the document; false without a current map.
 bool ChangeCurrentMap(CMainFrame& frame, ProjectChanges kinds, const std::function<bool(Project&, int)>& edit)
@@ -125,15 +116,6 @@ void ToggleOverlay(CMainFrame& frame, std::uint8_t MapOverlayLayout::*flag)
 }
 
 }  // namespace
-
-MapCommandHooks& MapHooks(CMainFrame& frame)
-{
-    for (QObject* child : frame.children()) {
-        if (auto* host = dynamic_cast<MapCommandHost*>(child))
-            return host->hooks;
-    }
-    return (new MapCommandHost(&frame))->hooks;
-}
 
 void AddLocationMap(CMainFrame& frame)
 {
@@ -219,7 +201,7 @@ void DeleteLocationMap(CMainFrame& frame)
 void PlacePhotosOnLocationMap(CMainFrame& frame)
 {
     CTavrelDoc* doc = frame.Document();
-    const MapCommandHooks& hooks = MapHooks(frame);
+    const MapCommandHooks& hooks = frame.MapHooks();
     const int index = CurrentMap(frame);
     const std::vector<int> rows = SelectedPhotos(frame);
     if (!doc || index < 0 || rows.empty())
@@ -312,7 +294,7 @@ void ShowLocationMapInfo(CMainFrame& frame)
     CTavrelDoc* doc = frame.Document();
     if (!doc || !doc->appSettings)
         return;
-    const MapCommandHooks& hooks = MapHooks(frame);
+    const MapCommandHooks& hooks = frame.MapHooks();
     int index = CurrentMap(frame);
     if (index < 0) {
         if (doc->GetProject().maps.Count() == 0)

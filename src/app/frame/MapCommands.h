@@ -13,8 +13,8 @@ namespace app {
 
 // What the location-map commands need of the location-map pane and the view beyond the frame's pane links
 // (current map, selected rows, refreshing, the web map's centre: CMainFrame::PaneLinks) and its state (the
-// view mode). The pane and the view set these on the frame (MapHooks); a hook that is not set gives the
-// answer noted beside it, so the commands work on the project alone.
+// view mode). The pane and the view set these on the frame (CMainFrame::MapHooks); a hook that is not set
+// gives the answer noted beside it, so the commands work on the project alone.
 struct MapCommandHooks
 {
     // The pane refills its list and selects map `index`, and the view shows it; -1 deselects and
@@ -32,9 +32,6 @@ struct MapCommandHooks
     // Hides the modeless dialogs before a modal one (nothing).
     std::function<void()> hideModelessDialogs;
 };
-
-// The frame's hooks of the map commands, made on first use.
-MapCommandHooks& MapHooks(CMainFrame& frame);
 
 // The messages of the map commands.
 inline const QString kNoTileCacheFolderText = QStringLiteral("タイルのキャッシュフォルダが存在しません。");

@@ -17,8 +17,7 @@ namespace {
 
 bool LedgerExists(const CMainFrame& frame)
 {
-    const CLedgerCommands* ledger = CLedgerCommands::Of(frame);
-    return ledger && ledger->Dialog();
+    return frame.Ledger().Dialog() != nullptr;
 }
 
 int PaneMapIndex(CMainFrame& frame)
@@ -105,8 +104,7 @@ qintptr SelectLocationMap(CMainFrame& frame, CTavrelView& view, qintptr index, q
         if (const auto& refill = frame.PaneLinks().refillLedger)
             refill();  // bound to the shown map and filled again
         PaneSetMapKind(frame, -1);
-        const CLedgerCommands* ledger = CLedgerCommands::Of(frame);
-        if (!ledger || !ledger->DialogVisible()) {
+        if (!frame.Ledger().DialogVisible()) {
             // Without the ledger the photos selected on the last map are let go.
             if (const auto& select = frame.PaneLinks().selectPhotoRows)
                 select({});
@@ -133,9 +131,8 @@ void FinishViewChange(CMainFrame& frame, CTavrelView* view)
         const LocationMap* map = view->CurrentMap();
         frame.UpdateStatusCoordSystem(view->ViewMode(), map != nullptr, map ? map->zone : 0);
     }
-    if (const CTrackCommands* tracks = CTrackCommands::Of(frame))
-        if (CIchimillLocusDlg* dialog = tracks->Dialog())
-            dialog->OnLocationMapChanged();
+    if (CIchimillLocusDlg* dialog = frame.Tracks().Dialog())
+        dialog->OnLocationMapChanged();
     frame.UpdatePhotoPaneTitle();
     frame.UpdatePaneControls(false);
     frame.UpdateCommandStates();

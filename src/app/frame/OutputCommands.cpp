@@ -10,15 +10,7 @@
 
 namespace app {
 
-COutputCommands::COutputCommands(CMainFrame& frame) : QObject(&frame), m_frame(frame)
-{
-    setObjectName(QStringLiteral("OutputCommands"));
-}
-
-COutputCommands* COutputCommands::Of(const CMainFrame& frame)
-{
-    return frame.findChild<COutputCommands*>(QString(), Qt::FindDirectChildrenOnly);
-}
+COutputCommands::COutputCommands(CMainFrame& frame) : m_frame(frame) {}
 
 int COutputCommands::OutputPhotoPositions()
 {
@@ -55,13 +47,12 @@ void COutputCommands::ExportCurrentMapDxf()
 
 void InstallOutputCommands(CMainFrame& frame)
 {
-    auto* commands = new COutputCommands(frame);
+    COutputCommands* commands = &frame.Outputs();
     // The handlers run as commands of the document, so that the project cannot switch meanwhile.
-    const auto asCommand = [&frame](int (COutputCommands::*run)()) {
-        return [&frame, run](qintptr, qintptr) -> qintptr {
-            COutputCommands* commands = COutputCommands::Of(frame);
+    const auto asCommand = [&frame, commands](int (COutputCommands::*run)()) {
+        return [&frame, commands, run](qintptr, qintptr) -> qintptr {
             CTavrelDoc* document = frame.Document();
-            if (!commands || !document || frame.IsBusy())
+            if (!document || frame.IsBusy())
                 return 0;
             int result = 0;
             if (!document->RunCommand([&] { result = (commands->*run)(); }))

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -11,14 +10,13 @@ class QWidget;
 namespace app {
 
 // The frame's photo-position outputs: the chooser, the CAD dialog, the shapefiles and the current map's DXF.
-// One object per frame, a child of it.
-class COutputCommands : public QObject
+// One object per frame, which builds and holds it.
+class COutputCommands
 {
-    Q_OBJECT
-
 public:
     explicit COutputCommands(CMainFrame& frame);
-    static COutputCommands* Of(const CMainFrame& frame);
+    COutputCommands(const COutputCommands&) = delete;
+    COutputCommands& operator=(const COutputCommands&) = delete;
 
     // The view's mark template in use, copied into the drawings; null without a view (the template's
     // defaults are used then).

@@ -105,7 +105,7 @@ void InstallPropertyDialog(CMainFrame& frame)
         holder->dialog->SetPhotoIndex(rows.empty() ? -1 : rows.front() - 1);
     });
     Chain(links.closeModelessDialogs, [holder] { holder->Close(); });
-    Chain(MapHooks(frame).hideModelessDialogs, [holder] {
+    Chain(frame.MapHooks().hideModelessDialogs, [holder] {
         if (holder->dialog)
             holder->dialog->hide();
     });

@@ -172,7 +172,7 @@ void InstallSiteMapCommands(CMainFrame& frame)
     };
     // Before a modal run the dialog closes (its changes were saved as they were made), so that the view and
     // the panes leave the site map with it.
-    MapCommandHooks& hooks = MapHooks(frame);
+    MapCommandHooks& hooks = frame.MapHooks();
     hooks.hideModelessDialogs = [earlier = hooks.hideModelessDialogs, slot, &frame] {
         CallIfSet(earlier);
         (void)CloseSiteMapDialog(frame, slot, false);

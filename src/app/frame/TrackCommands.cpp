@@ -26,9 +26,8 @@ int PlaneZoneOfCurrentMap(const UiState& state)
 
 }  // namespace
 
-CTrackCommands::CTrackCommands(CMainFrame& frame) : QObject(&frame), m_frame(frame)
+CTrackCommands::CTrackCommands(CMainFrame& frame) : m_frame(frame)
 {
-    setObjectName(QStringLiteral("TrackCommands"));
     if (CTavrelDoc* document = m_frame.Document()) {
         // The dialog belongs to the project it was opened on.
         connect(document, &CTavrelDoc::ProjectChanged, this, [this](ProjectChanges kinds) {
@@ -36,11 +35,6 @@ CTrackCommands::CTrackCommands(CMainFrame& frame) : QObject(&frame), m_frame(fra
                 DestroyDialog();
         });
     }
-}
-
-CTrackCommands* CTrackCommands::Of(const CMainFrame& frame)
-{
-    return frame.findChild<CTrackCommands*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 CIchimillLocusDlg* CTrackCommands::Dialog() const
@@ -131,15 +125,9 @@ void CTrackCommands::PlaceSelectedPhotos()
     (void)PlacePhotosOnTrack(*document, track, photos, m_dialog);
 }
 
-bool IsTrackDialogVisible(const CMainFrame& frame)
-{
-    const CTrackCommands* commands = CTrackCommands::Of(frame);
-    return commands && commands->DialogVisible();
-}
-
 void InstallTrackCommands(CMainFrame& frame)
 {
-    auto* commands = new CTrackCommands(frame);
+    CTrackCommands* commands = &frame.Tracks();
     frame.SetCommandHandler(kCmdTrack, [commands] { commands->OpenDialog(); });
     frame.SetCommandHandler(kCmdPlaceOnTrack, [commands] { commands->PlaceSelectedPhotos(); });
     frame.SetMessageHandler(kMsgCloseIchimillDlg, [commands](qintptr, qintptr) {
@@ -147,7 +135,7 @@ void InstallTrackCommands(CMainFrame& frame)
         return qintptr(1);
     });
     // Before a modal run the dialog is hidden; "軌跡(ichimill)..." shows it again as it was.
-    MapCommandHooks& hooks = MapHooks(frame);
+    MapCommandHooks& hooks = frame.MapHooks();
     hooks.hideModelessDialogs = [commands, &frame, earlier = hooks.hideModelessDialogs] {
         CallIfSet(earlier);
         if (CIchimillLocusDlg* dialog = commands->Dialog(); dialog && dialog->isVisible()) {

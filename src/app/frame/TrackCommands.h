@@ -16,17 +16,14 @@ class CIchimillLocusDlg;
 // of the frame), the dialog's end destroys it and clears every track's current point, and
 // "軌跡上に配置" (the dialog's placing button and the view's context command) gives the selected photos
 // the selected track's position at their shot time. Opening, creating or resetting a project destroys
-// the dialog; the message kMsgCloseIchimillDlg ends it as its own close does. One object per frame, a
-// child of it.
+// the dialog; the message kMsgCloseIchimillDlg ends it as its own close does. One object per frame, which
+// builds and holds it.
 class CTrackCommands : public QObject
 {
     Q_OBJECT
 
 public:
     explicit CTrackCommands(CMainFrame& frame);
-
-    // The frame's track commands, null before InstallTrackCommands.
-    static CTrackCommands* Of(const CMainFrame& frame);
 
     // The view's showing of the site overview at a centre and zoom, with which the dialog centres a newly
     // read track; empty does nothing.
@@ -52,9 +49,6 @@ private:
     CMainFrame& m_frame;
     QPointer<CIchimillLocusDlg> m_dialog;
 };
-
-// Whether the frame's track dialog exists and is shown.
-bool IsTrackDialogVisible(const CMainFrame& frame);
 
 // Sets the track commands' handlers on the frame.
 void InstallTrackCommands(CMainFrame& frame);

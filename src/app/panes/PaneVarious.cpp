@@ -73,7 +73,7 @@ void InstallPanes(CMainFrame& frame)
     links.selectMap = [maps](int index) { maps->SelectMap(index); };
     links.clearMapList = [maps] { maps->ClearList(); };
     // A map command's new current map is selected in the list and shown by the view.
-    MapHooks(frame).showMap = [maps, &frame](int index) {
+    frame.MapHooks().showMap = [maps, &frame](int index) {
         maps->SelectMap(index);
         if (maps->SelectedMap() >= 0)
             (void)frame.SendAppMessage(kMsgSelectLocationMap, maps->SelectedMap(), -1);
@@ -81,8 +81,8 @@ void InstallPanes(CMainFrame& frame)
     links.setMapKind = [maps](int kind) { maps->SetMapKind(kind); };
     links.mapKind = [maps] { return maps->MapKind(); };
     // The web maps' thumbnails read the view's tile cache while its worker rests.
-    maps->stopTiles = [&frame] { CallIfSet(MapHooks(frame).stopTiles); };
-    maps->restartTiles = [&frame] { CallIfSet(MapHooks(frame).restartTiles); };
+    maps->stopTiles = [&frame] { CallIfSet(frame.MapHooks().stopTiles); };
+    maps->restartTiles = [&frame] { CallIfSet(frame.MapHooks().restartTiles); };
     if (CTavrelDoc* document = frame.Document()) {
         // The list follows every change of the maps.
         QObject::connect(document, &CTavrelDoc::ProjectChanged, maps, [maps](ProjectChanges kinds) {

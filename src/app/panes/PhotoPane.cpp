@@ -477,7 +477,7 @@ void InstallPhotoPane(CMainFrame& frame)
     pane->runCommand = [&frame](int command) { frame.RunCommand(command); };
     pane->frameState = [&frame] { return frame.CurrentState(); };
     pane->hideModelessDialogs = [&frame] {
-        if (const auto& hide = MapHooks(frame).hideModelessDialogs)
+        if (const auto& hide = frame.MapHooks().hideModelessDialogs)
             hide();
     };
     pane->exportPhotoList = [&frame, pane] {

@@ -76,7 +76,7 @@ protected:
     {
         return (document.GetProject().photos.photos.front().flags & PhotoRecord::kFlagSelected) != 0;
     }
-    app::CLedgerCommands* Ledger() const { return app::CLedgerCommands::Of(*frame); }
+    app::CLedgerCommands* Ledger() const { return &frame->Ledger(); }
 
     app::ScriptedPrompts prompts;
     std::unique_ptr<CMainFrame> frame;

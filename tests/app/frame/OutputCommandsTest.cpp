@@ -66,7 +66,7 @@ protected:
             openedFiles << path;
             return true;
         });
-        commands = COutputCommands::Of(*f.frame);
+        commands = &f.frame->Outputs();
         ASSERT_NE(commands, nullptr);
     }
     void TearDown() override
@@ -130,7 +130,7 @@ TEST_F(OutputCommandsTest, ReportRestsTheViewsTileWorkerUntilItHasEnded)
         return true;
     });
     std::vector<std::pair<QString, bool>> tiles;  // what happened to the worker, and whether busy then
-    MapCommandHooks& hooks = MapHooks(*f.frame);
+    MapCommandHooks& hooks = f.frame->MapHooks();
     hooks.stopTiles = [&] { tiles.emplace_back(QStringLiteral("stop"), f.frame->IsBusy()); };
     hooks.restartTiles = [&] { tiles.emplace_back(QStringLiteral("restart"), f.frame->IsBusy()); };
     int messages = 0;

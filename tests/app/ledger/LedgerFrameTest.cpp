@@ -72,7 +72,7 @@ struct LedgerFrame
         frame->PaneLinks().currentMapIndex = [] { return 0; };
         EXPECT_EQ(frame->SendAppMessage(kMsgOpenLedgerDlg), 1);
     }
-    Dlg* ledger() const { return CLedgerCommands::Of(*frame)->Dialog(); }
+    Dlg* ledger() const { return frame->Ledger().Dialog(); }
     QAbstractButton* button(int id) const { return ledger()->ControlButton(id); }
     std::vector<int> order() const
     {

@@ -109,7 +109,7 @@ protected:
             webShown.push_back(int(kind));
             return 1;
         });
-        MapCommandHooks& hooks = MapHooks(*frame);
+        MapCommandHooks& hooks = frame->MapHooks();
         hooks.showMap = [this](int index) {
             shown.push_back(index);
             current = index;
@@ -332,7 +332,7 @@ TEST_F(MapCommands, DrawingInPlaneCoordinatesBecomesARegisteredMap)
                        p.photos.photos[0].position = fe::geo::GeoPoint(kUnset, kUnset);
                        return true;
                    }).Ok());
-    MapHooks(*frame).viewCentreOnPicture = [end] { return end; };
+    frame->MapHooks().viewCentreOnPicture = [end] { return end; };
     current = 0;
     selected = {0};
     PlacePhotosOnLocationMap(*frame);

@@ -191,7 +191,7 @@ TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)
     // Before a modal run the frame closes it the same way.
     OpenDialog();
     EXPECT_EQ(shown->ViewMode(), 3);
-    app::MapHooks(*frame).hideModelessDialogs();
+    frame->MapHooks().hideModelessDialogs();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame->PaneLinks().siteMapDialog(), nullptr);
     EXPECT_TRUE(frame->menuBar()->isEnabled());

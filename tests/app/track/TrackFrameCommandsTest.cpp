@@ -57,7 +57,7 @@ struct FrameFixture : TrackDocument
     }
     ~FrameFixture() { frame.reset(); }
 
-    CTrackCommands& Commands() const { return *CTrackCommands::Of(*frame); }
+    CTrackCommands& Commands() const { return frame->Tracks(); }
     app::CIchimillLocusDlg* Dialog() const { return Commands().Dialog(); }
     void Open() const { frame->Action(app::kCmdTrack)->trigger(); }
     void ReadTracks()
@@ -110,7 +110,7 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
     first->CloseButton()->click();
     EXPECT_EQ(f.Dialog(), nullptr);
     EXPECT_FALSE(first->isVisible());
-    EXPECT_FALSE(app::IsTrackDialogVisible(*f.frame));
+    EXPECT_FALSE(f.frame->Tracks().DialogVisible());
     EXPECT_FALSE(app::MakeMainFrameViewHost(*f.frame)->IsTrackDialogVisible());
     EXPECT_FALSE(f.PlaceEnabled());
     EXPECT_EQ(f.doc.GetProject().tracks[0].currentPoint, -1);
@@ -126,7 +126,7 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
 
     // Before a modal run the frame hides it; the next opening shows the same dialog again.
     QPointer<app::CIchimillLocusDlg> second = f.Dialog();
-    app::MapHooks(*f.frame).hideModelessDialogs();
+    f.frame->MapHooks().hideModelessDialogs();
     EXPECT_FALSE(second->isVisible());
     EXPECT_FALSE(f.PlaceEnabled());
     f.Open();

@@ -80,9 +80,9 @@ TEST_F(MainViewTest, MapCommandsShowTheirMapInThePaneAndTheView)
     EXPECT_EQ(paneMap(), 0);
     EXPECT_EQ(shown->CurrentMapIndex(), 0);
     EXPECT_EQ(shown->ViewMode(), 3);
-    EXPECT_EQ(app::MapHooks(frame).viewTileZoom(), shown->Zoom());
+    EXPECT_EQ(frame.MapHooks().viewTileZoom(), shown->Zoom());
     // No picture map is shown, so photos go to the picture's origin.
-    EXPECT_EQ(app::MapHooks(frame).viewCentreOnPicture(), Point2());
+    EXPECT_EQ(frame.MapHooks().viewCentreOnPicture(), Point2());
 
     // A copy becomes the current map.
     app::CopyLocationMap(frame);
