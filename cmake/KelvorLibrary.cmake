@@ -49,9 +49,12 @@ function(kelvor_forbid_widgets name)
   set_property(GLOBAL APPEND PROPERTY KELVOR_WIDGETS_FREE ${name})
 endfunction()
 
-# One test program per source folder, each GoogleTest case registered with CTest.
+# One test program per source folder. Its GoogleTest suites are registered with CTest when CTest starts
+# (again only once the program was rebuilt): each suite as one test, run in one process, and each case of the
+# suites named in ONE_PROCESS_PER_TEST (the long ones) as a test of its own (see ListTestSuites.cmake).
+set(KELVOR_LIST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ListTestSuites.cmake)
 function(kelvor_test_folder name)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;ONE_PROCESS_PER_TEST" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${srcs})
@@ -59,7 +62,28 @@ function(kelvor_test_folder name)
   target_compile_definitions(${name} PRIVATE
     KELVOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     KELVOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # Listing the tests of a sanitised test program can take longer than CTest's five seconds on a busy machine.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_NUMERIC=C" TIMEOUT 600)
+  set(program $<TARGET_FILE:${name}>)
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"if(NOT EXISTS [==[${program}]==])
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+  return()
+endif()
+if(NOT EXISTS [==[${tests_file}]==] OR
+   NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${program}]==] OR
+   NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${KELVOR_LIST_SUITES_SCRIPT}]==] OR
+   NOT [==[${tests_file}]==] IS_NEWER_THAN \${CMAKE_CURRENT_LIST_FILE})
+  execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -DPROGRAM=${program}
+      -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} [==[-DSEPARATE=${ARG_ONE_PROCESS_PER_TEST}]==]
+      [==[-DENVIRONMENT=QT_QPA_PLATFORM=offscreen;LC_NUMERIC=C]==] -DTIMEOUT=600
+      -DCTEST_FILE=${tests_file} -P [==[${KELVOR_LIST_SUITES_SCRIPT}]==]
+    RESULT_VARIABLE listed)
+  if(NOT listed EQUAL 0)
+    message(FATAL_ERROR \"The tests of ${name} could not be listed\")
+  endif()
+endif()
+include([==[${tests_file}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -1,0 +1,74 @@
+# Runs at CTest time (from the include file kelvor_test_folder writes): lists the GoogleTest cases of one
+# test program and writes the CTest file that registers them. Each suite runs as one CTest test
+# (<Suite>.*, one process for all its cases), because starting a sanitised Qt test program costs more
+# than most cases; the suites named in SEPARATE run one process per case (<Suite>.<Case>), so that their
+# long cases spread over the cores, and are started first. A disabled case is registered as disabled.
+#   cmake -DPROGRAM=<test program> -DWORKDIR=<folder> -DSEPARATE=<suites> -DENVIRONMENT=<k=v;...>
+#         -DTIMEOUT=<seconds> -DCTEST_FILE=<file to write> -P ListTestSuites.cmake
+cmake_policy(VERSION 3.25)
+
+# Listing runs no test: the leak check at its end is left out.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+                        "${PROGRAM}" --gtest_list_tests
+  WORKING_DIRECTORY "${WORKDIR}" TIMEOUT 120
+  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE listed)
+if(NOT listed EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} could not list its tests (${listed}):\n${listing}\n${errors}")
+endif()
+
+# The CTest file's text: a test and its properties, each argument in a bracket argument.
+function(_write_test name filter disabled cost)
+  set(text "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
+  string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
+                     " ENVIRONMENT [==[${ENVIRONMENT}]==] TIMEOUT ${TIMEOUT} COST ${cost}")
+  if(disabled)
+    string(APPEND text " DISABLED TRUE")
+  elseif(NOT name MATCHES "\\.\\*$")
+    # A case of its own that skips itself is told as skipped; a suite passes when its other cases do.
+    string(APPEND text " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
+  endif()
+  string(APPEND text ")\n")
+  file(APPEND "${CTEST_FILE}.new" "${text}")
+endfunction()
+
+function(_write_suite suite cases)
+  set(enabled 0)
+  foreach(case IN LISTS cases)
+    string(REGEX REPLACE "^DISABLED_" "" shown "${case}")
+    string(COMPARE NOTEQUAL "${shown}" "${case}" disabled)
+    # A disabled case does not run under its suite's filter: it is registered on its own, as disabled.
+    if(disabled)
+      _write_test("${suite}.${shown}" "${suite}.${case}" TRUE 0)
+    elseif(suite IN_LIST SEPARATE)
+      _write_test("${suite}.${shown}" "${suite}.${case}" FALSE 1000)
+    else()
+      math(EXPR enabled "${enabled} + 1")
+    endif()
+  endforeach()
+  if(enabled GREATER 0 AND NOT suite IN_LIST SEPARATE)
+    _write_test("${suite}.*" "${suite}.*" FALSE ${enabled})
+  endif()
+endfunction()
+
+file(WRITE "${CTEST_FILE}.new" "")
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suite)
+set(cases)
+foreach(line IN LISTS lines)
+  # A typed or parameterised case carries a comment after its name.
+  string(REGEX REPLACE " *#.*$" "" line "${line}")
+  if(line MATCHES "^([A-Za-z0-9_/]+)\\.$")
+    if(suite)
+      _write_suite("${suite}" "${cases}")
+    endif()
+    set(suite "${CMAKE_MATCH_1}")
+    set(cases)
+  elseif(line MATCHES "^  ([A-Za-z0-9_/]+)$")
+    list(APPEND cases "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(suite)
+  _write_suite("${suite}" "${cases}")
+endif()
+file(RENAME "${CTEST_FILE}.new" "${CTEST_FILE}")
