@@ -154,6 +154,9 @@ public:
     void DrawBlueIcon(const QPoint& centre);
     void DrawRedIcon(const QPoint& centre);
 
+    // A grey dot at each point (where a photo was taken), drawn once and copied as the mark parts are.
+    void DrawShotDots(const std::vector<QPoint>& points);
+
     // Location-map mark layers: kind 0 bases, labelled marks; kind 1 bases, numbered marks; unselected
     // first. Nothing while marks are hidden or for another mark kind. Drawn on a picture, each part is
     // drawn once into a small picture kept while the look stays (MarkSprites) and copied to every mark that
@@ -250,6 +253,9 @@ public:
 private:
     // Everything the mark parts are drawn with, to tell when the kept pictures must be drawn again.
     QByteArray MarkLook() const;
+    // Parts drawn from here to EndCopiedParts are copied from pictures when the painter's target allows.
+    void BeginCopiedParts();
+    void EndCopiedParts();
     // Draws a part at the anchor through `paint(anchor)`: directly, or copied from its picture.
     template <class Paint>
     void DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRect& bounds, Paint&& paint);
@@ -264,6 +270,9 @@ private:
     void DrawCentreArrowPart(const QPoint& centre, double direction, double rotation, int pen);
     void DrawDirectionArrowPart(const QPoint& centre, double direction, double rotation, int pen);
     void DrawDiscPart(const QPoint& centre, int pen, int brush);
+    // A leader line of the leader pen from one point to another, kept as a picture about the mark's centre
+    // when it is short.
+    void DrawLeaderPart(const QPoint& centre, const QPoint& from, const QPoint& to);
 
 protected:
     // The centre of the points' span when it is under 16 px both ways (drawn as a 17 px square or circle).
@@ -277,6 +286,9 @@ protected:
     // The parts of the mark pass under way are copied from pictures (only while DrawMarkLayers runs).
     bool m_copyParts = false;
     QRect m_visible;  // the target's pixels in the painter's coordinates
+    // The painter's picture when copied parts go straight into its pixels, and the painter's offset.
+    QImage* m_blendTarget = nullptr;
+    QPoint m_blendShift;
     MarkSprites m_sprites;
     bool m_opaque = false;
     std::uint32_t m_backColor = 0xFFFFFF;

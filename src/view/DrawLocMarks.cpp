@@ -159,7 +159,12 @@ enum Part : int
     kPartIcon,
     kPartLabel,
     kPartNumberedDisc,
+    kPartShotDot,
+    kPartLeader,
 };
+
+// Leader lines longer than this either way are drawn in place rather than kept as pictures.
+constexpr int kMaxLeaderSpan = 96;
 
 // Whether parts drawn into a picture and copied at whole pixels give what drawing in place gives: a
 // picture target without scaling or turning, blending as usual.
@@ -197,6 +202,28 @@ QByteArray DrawLoc::MarkLook() const
     return look;
 }
 
+void DrawLoc::BeginCopiedParts()
+{
+    m_copyParts = CopiedPartsMatch(*m_dc);
+    m_blendTarget = nullptr;
+    if (!m_copyParts)
+        return;
+    m_sprites.UseLook(MarkLook());
+    const QTransform t = m_dc->combinedTransform();
+    m_blendShift = QPoint(int(t.dx()), int(t.dy()));
+    m_visible = QRect(0, 0, m_dc->device()->width(), m_dc->device()->height()).translated(-m_blendShift);
+    // Copied straight into the picture's pixels when the painter would draw them there unclipped.
+    auto* image = static_cast<QImage*>(m_dc->device());
+    if (!m_dc->hasClipping() && MarkSprites::CanBlendOnto(*image))
+        m_blendTarget = image;
+}
+
+void DrawLoc::EndCopiedParts()
+{
+    m_copyParts = false;
+    m_blendTarget = nullptr;
+}
+
 template <class Paint>
 void DrawLoc::DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRect& bounds, Paint&& paint)
 {
@@ -228,7 +255,11 @@ void DrawLoc::DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRec
         painter.end();
         sprite = &m_sprites.Add(key, image, -bounds.topLeft());
     }
-    if (!sprite->image.isNull())
+    if (sprite->image.isNull())
+        return;
+    if (m_blendTarget != nullptr)
+        MarkSprites::Blend(*sprite, *m_blendTarget, at + sprite->offset + m_blendShift);
+    else
         m_dc->drawImage(at + sprite->offset, sprite->image);
 }
 
@@ -294,19 +325,28 @@ void DrawLoc::DrawDiscPart(const QPoint& centre, int pen, int brush)
              [&](const QPoint& c) { DrawDisc(c); });
 }
 
+void DrawLoc::DrawShotDots(const std::vector<QPoint>& points)
+{
+    if (m_dc == nullptr)
+        return;
+    UseMarkPen(kMarkLight);
+    UseMarkBrush(kMarkGrey);
+    BeginCopiedParts();
+    for (const QPoint& p : points) {
+        DrawPart(MarkSprites::Key{kPartShotDot, {}, {}}, p, QRect(-6, -6, 13, 13), [&](const QPoint& c) {
+            fe::gdi::DrawEllipse(*m_dc, c.x() - 5, c.y() - 5, c.x() + 6, c.y() + 6);
+        });
+    }
+    EndCopiedParts();
+}
+
 void DrawLoc::DrawMarkLayers(std::vector<MarkItem>& items, const MarkPass& pass)
 {
     labelBoxes.clear();
     if (!showMarks || m_dc == nullptr)
         return;
     labelBoxes.reserve(qsizetype(items.size()));
-    m_copyParts = CopiedPartsMatch(*m_dc);
-    if (m_copyParts) {
-        m_sprites.UseLook(MarkLook());
-        const QTransform t = m_dc->combinedTransform();
-        m_visible = QRect(0, 0, m_dc->device()->width(), m_dc->device()->height())
-                        .translated(-int(t.dx()), -int(t.dy()));
-    }
+    BeginCopiedParts();
     for (int s = 0; s <= 1; ++s) {
         if (style.markKind == 0) {
             DrawMarkBases(items, s, pass);
@@ -316,7 +356,7 @@ void DrawLoc::DrawMarkLayers(std::vector<MarkItem>& items, const MarkPass& pass)
             DrawNumberedMarks(items, s, pass);
         }
     }
-    m_copyParts = false;
+    EndCopiedParts();
 }
 
 void DrawLoc::DrawMarkBases(const std::vector<MarkItem>& items, int s, const MarkPass& pass)
@@ -371,7 +411,7 @@ void DrawLoc::DrawLeaderLines(const std::vector<MarkItem>& items, int s)
         const QPoint offset(int(item.labelOffset.x * f), int(item.labelOffset.y * f));
         const QPoint p = item.at + offset;
         if (IsUnset(item.labelDirection)) {
-            m_dc->drawLine(item.at, QPoint(p.x(), p.y() + h / 2));
+            DrawLeaderPart(item.at, item.at, QPoint(p.x(), p.y() + h / 2));
             continue;
         }
         const LabelPlace place = PlaceLabel(p, w, h, item.labelDirection, 0.0, style.labelDistance);
@@ -398,8 +438,23 @@ void DrawLoc::DrawLeaderLines(const std::vector<MarkItem>& items, int s)
         const Point2 u = (b - a).Unit();
         const Point2 start = a + u.Scale(style.markRadius + style.baseExtraWidth + 2 * f);
         const Point2 end = b - u.Scale(4 * f);
-        m_dc->drawLine(Truncated(start), Truncated(end));
+        DrawLeaderPart(item.at, Truncated(start), Truncated(end));
     }
+}
+
+void DrawLoc::DrawLeaderPart(const QPoint& centre, const QPoint& from, const QPoint& to)
+{
+    const QPoint a = from - centre;
+    const QPoint b = to - centre;
+    const QRect span = QRect(a, b).normalized();
+    if (span.width() > kMaxLeaderSpan || span.height() > kMaxLeaderSpan) {
+        m_dc->drawLine(from, to);
+        return;
+    }
+    const int margin = m_dc->pen().width() + 2;
+    const MarkSprites::Key key{kPartLeader, {a.x(), a.y(), b.x(), b.y(), 0, 0}, {}};
+    DrawPart(key, centre, span.adjusted(-margin, -margin, margin, margin),
+             [&](const QPoint& c) { m_dc->drawLine(c + a, c + b); });
 }
 
 void DrawLoc::DrawLabelledMarks(std::vector<MarkItem>& items, int s, const MarkPass& pass)
