@@ -63,15 +63,6 @@ std::vector<MarkSprites::Run> RunsOf(const QImage& image)
     return runs;
 }
 
-// x × a / 255 for each of the four bytes of x, rounded as Qt's raster blending rounds.
-inline quint32 ByteMul(quint32 x, quint32 a)
-{
-    quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
-    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
-    t &= 0x00ff00ff00ff00ffULL;
-    return quint32(t) | quint32(t >> 24);
-}
-
 }  // namespace
 
 bool MarkSprites::CanBlendOnto(const QImage& target)
@@ -87,7 +78,8 @@ void MarkSprites::Blend(const Sprite& sprite, QImage& target, QPoint topLeft)
     const int height = target.height();
     const int left = topLeft.x();
     const int top = topLeft.y();
-    if (left >= width || top >= height || left + sprite.image.width() <= 0 || top + sprite.image.height() <= 0)
+    if (left >= width || top >= height || left + sprite.image.width() <= 0 ||
+        top + sprite.image.height() <= 0)
         return;
     const bool inside = left >= 0 && top >= 0 && left + sprite.image.width() <= width &&
                         top + sprite.image.height() <= height;
@@ -122,7 +114,7 @@ void MarkSprites::Blend(const Sprite& sprite, QImage& target, QPoint topLeft)
         }
         for (int k = 0; k < n; ++k) {
             const quint32 alpha = qAlpha(from[k]);
-            to[k] = alpha == 255 ? from[k] : from[k] + ByteMul(to[k], 255 - alpha);
+            to[k] = alpha == 255 ? from[k] : from[k] + MarkSprites::ByteMul(to[k], 255 - alpha);
         }
     }
 }

@@ -56,6 +56,14 @@ public:
     // pixels QPainter's source-over drawing of the picture gives, without its cost per call. Only the runs
     // are visited; fully covering pixels are copied and the others blended.
     static void Blend(const Sprite& sprite, QImage& target, QPoint topLeft);
+    // x × a / 255 for each of the four bytes of x, rounded as Qt's raster blending rounds.
+    static quint32 ByteMul(quint32 x, quint32 a)
+    {
+        quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
+        t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+        t &= 0x00ff00ff00ff00ffULL;
+        return quint32(t) | quint32(t >> 24);
+    }
 
     // Keeps the pictures while the look (every pen, brush, font, size and colour the parts are drawn
     // with) stays the one of the last pass, and forgets them all when it changed.

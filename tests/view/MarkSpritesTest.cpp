@@ -44,7 +44,8 @@ QImage Ground(QImage::Format format)
 TEST(MarkSprites, BlendGivesThePaintersPixelsWhereverThePictureLies)
 {
     MarkSprites sprites;
-    const MarkSprites::Sprite& sprite = sprites.Add(MarkSprites::Key{1, {}, {}}, PartPicture(), QPoint(12, 9));
+    const MarkSprites::Sprite& sprite =
+        sprites.Add(MarkSprites::Key{1, {}, {}}, PartPicture(), QPoint(12, 9));
     ASSERT_FALSE(sprite.image.isNull());
     ASSERT_FALSE(sprite.runs.empty());
     const struct
@@ -52,10 +53,14 @@ TEST(MarkSprites, BlendGivesThePaintersPixelsWhereverThePictureLies)
         const char* what;
         QPoint topLeft;
     } places[] = {
-        {"inside", QPoint(8, 6)},       {"over the left edge", QPoint(-7, 5)},
-        {"over the top edge", QPoint(10, -9)},  {"over the right edge", QPoint(31, 4)},
-        {"over the bottom edge", QPoint(12, 22)}, {"over a corner", QPoint(-10, -8)},
-        {"wholly outside", QPoint(45, 40)},      {"wholly outside, left", QPoint(-30, 2)},
+        {"inside", QPoint(8, 6)},
+        {"over the left edge", QPoint(-7, 5)},
+        {"over the top edge", QPoint(10, -9)},
+        {"over the right edge", QPoint(31, 4)},
+        {"over the bottom edge", QPoint(12, 22)},
+        {"over a corner", QPoint(-10, -8)},
+        {"wholly outside", QPoint(45, 40)},
+        {"wholly outside, left", QPoint(-30, 2)},
     };
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         for (const auto& place : places) {
@@ -77,8 +82,8 @@ TEST(MarkSprites, ShotDotsCopiedMatchDotsDrawnInPlace)
 {
     // Dots all over the picture, over its edges and beyond them, on a picture and on a clipped painter (where
     // the kept picture goes through the painter).
-    const std::vector<QPoint> points = {{20, 20}, {21, 26}, {0, 0}, {299, 199}, {150, -4}, {-5, 100},
-                                        {304, 60}, {120, 203}, {-40, -40}, {160, 90}};
+    const std::vector<QPoint> points = {{20, 20},  {21, 26},  {0, 0},     {299, 199}, {150, -4},
+                                        {-5, 100}, {304, 60}, {120, 203}, {-40, -40}, {160, 90}};
     for (const bool clipped : {false, true}) {
         SCOPED_TRACE(clipped ? "clipped" : "unclipped");
         locmap::ViewMap drawer;
