@@ -1,6 +1,7 @@
 // One render pass of the main view showing a web location map with 100, 1,000 and 10,000 placed photos at
 // 1920 x 1080, every tile in the memory cache; beside it the same view's tile drawing alone, the floor of
-// the pass and the yardstick of the others.
+// the pass and the yardstick of the others. The view drawn again as it is copies the marks it kept; the
+// view moved by a pixel at every pass (as while it is dragged) draws every mark again from its parts.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/view/TavrelView.h"
 #include "fe/AppFolders.h"
+#include "fe/geo/MapServer.h"
 #include "fe/geo/PhotoFit.h"
 #include "fe/geo/TileIndex.h"
 #include "model/AppSettings.h"
@@ -113,6 +115,24 @@ void BM_RenderWebMap(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RenderWebMap)->ArgName("photos")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PanWebMap(benchmark::State& state)
+{
+    Scene& scene = TheScene(int(state.range(0)));
+    fe::geo::MapServer& map = scene.view->MapServer();
+    const fe::geo::GeoPoint start = map.Center();
+    const Point2 world = start.ToWorldPixel(kZoom);
+    int step = 0;
+    for (auto _ : state) {
+        fe::geo::GeoPoint centre = start;
+        centre.SetFromWorldPixel(world.x + (++step % 2), world.y, kZoom);
+        map.SetCenter(centre);
+        scene.view->RenderView();
+        benchmark::ClobberMemory();
+    }
+    map.SetCenter(start);
+}
+BENCHMARK(BM_PanWebMap)->ArgName("photos")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_TilesOnly(benchmark::State& state)
 {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -17,6 +20,7 @@
 #include "fe/gdi/Draw.h"
 #include "fe/gdi/Resource.h"
 #include "view/MarkDrawStyle.h"
+#include "view/MarkLayer.h"
 #include "view/MarkSprites.h"
 
 namespace fe::img {
@@ -154,6 +158,9 @@ public:
     void DrawBlueIcon(const QPoint& centre);
     void DrawRedIcon(const QPoint& centre);
 
+    // A grey dot at each point (where a photo was taken), drawn once and copied as the mark parts are.
+    void DrawShotDots(const std::vector<QPoint>& points);
+
     // Location-map mark layers: kind 0 bases, labelled marks; kind 1 bases, numbered marks; unselected
     // first. Nothing while marks are hidden or for another mark kind. Drawn on a picture, each part is
     // drawn once into a small picture kept while the look stays (MarkSprites) and copied to every mark that
@@ -246,10 +253,46 @@ public:
     QHash<std::int32_t, Rect2i> labelBoxes;
     // The photo's label box of the last mark pass; an empty box when it drew none.
     Rect2i LabelBox(std::int32_t photoId) const { return labelBoxes.value(photoId); }
+    // The grey dots and the mark layers of the last pass are kept as pictures of the target's size and
+    // copied when a pass would draw the same ones again (the view's drawers, drawn again and again);
+    // drawers of one picture leave it off and keep nothing.
+    bool keepMarkPictures = false;
 
 private:
     // Everything the mark parts are drawn with, to tell when the kept pictures must be drawn again.
     QByteArray MarkLook() const;
+    // Parts drawn from here to EndCopiedParts are copied from pictures when the painter's target allows.
+    void BeginCopiedParts();
+    void EndCopiedParts();
+    // What a pass leaves behind: the painter's and the text operations' state.
+    struct PassEnd
+    {
+        QPen pen;
+        QBrush brush;
+        QFont font;
+        QBrush background;
+        Qt::BGMode backgroundMode = Qt::TransparentMode;
+        std::uint32_t textColor = 0;
+        bool opaque = false;
+        std::uint32_t backColor = 0;
+        unsigned textAlign = 0;
+    };
+    struct KeptLayer
+    {
+        MarkLayer layer;
+        PassEnd end;
+        QHash<std::int32_t, Rect2i> labelBoxes;  // those of the kept mark pass
+    };
+    PassEnd TakePassEnd() const;
+    void ApplyPassEnd(const PassEnd& end);
+    // Runs `draw` (a pass of parts between BeginCopiedParts and EndCopiedParts) through the kept layer:
+    // copies the layer when it holds the pass of `key`, else draws the pass into it and copies it.
+    // False, and nothing drawn, when no layer can be kept for this target.
+    template <class PassDrawing>
+    bool DrawThroughLayer(KeptLayer& kept, const QByteArray& key, PassDrawing&& draw);
+    // The key of a mark pass: the look, the pass, the target and every mark's drawn values.
+    QByteArray MarkPassKey(const std::vector<MarkItem>& items, const MarkPass& pass) const;
+    void DrawLayers(std::vector<MarkItem>& items, const MarkPass& pass);
     // Draws a part at the anchor through `paint(anchor)`: directly, or copied from its picture.
     template <class Paint>
     void DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRect& bounds, Paint&& paint);
@@ -264,6 +307,9 @@ private:
     void DrawCentreArrowPart(const QPoint& centre, double direction, double rotation, int pen);
     void DrawDirectionArrowPart(const QPoint& centre, double direction, double rotation, int pen);
     void DrawDiscPart(const QPoint& centre, int pen, int brush);
+    // A leader line of the leader pen from one point to another, kept as a picture about the mark's centre
+    // when it is short.
+    void DrawLeaderPart(const QPoint& centre, const QPoint& from, const QPoint& to);
 
 protected:
     // The centre of the points' span when it is under 16 px both ways (drawn as a 17 px square or circle).
@@ -277,6 +323,13 @@ protected:
     // The parts of the mark pass under way are copied from pictures (only while DrawMarkLayers runs).
     bool m_copyParts = false;
     QRect m_visible;  // the target's pixels in the painter's coordinates
+    // The painter's picture when copied parts go straight into its pixels, and the painter's offset.
+    QImage* m_blendTarget = nullptr;
+    QPoint m_blendShift;
+    QByteArray m_look;            // MarkLook() of the pass under way
+    MarkLayer* m_open = nullptr;  // the layer the pass under way draws into, which takes what it covers
+    KeptLayer m_dotLayer;
+    KeptLayer m_markLayer;
     MarkSprites m_sprites;
     bool m_opaque = false;
     std::uint32_t m_backColor = 0xFFFFFF;

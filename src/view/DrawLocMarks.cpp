@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "fe/Unset.h"
@@ -159,7 +160,12 @@ enum Part : int
     kPartIcon,
     kPartLabel,
     kPartNumberedDisc,
+    kPartShotDot,
+    kPartLeader,
 };
+
+// Leader lines longer than this either way are drawn in place rather than kept as pictures.
+constexpr int kMaxLeaderSpan = 96;
 
 // Whether parts drawn into a picture and copied at whole pixels give what drawing in place gives: a
 // picture target without scaling or turning, blending as usual.
@@ -171,7 +177,19 @@ bool CopiedPartsMatch(const QPainter& dc)
     if (dc.compositionMode() != QPainter::CompositionMode_SourceOver || dc.opacity() != 1.0)
         return false;
     const QTransform t = dc.combinedTransform();
-    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+           t.dy() == std::floor(t.dy());
+}
+
+// Gives a painter begun on a picture of parts the hints, pen, brush, font and background of another.
+void CopyPainterState(const QPainter& from, QPainter& to)
+{
+    to.setRenderHints(from.renderHints());
+    to.setPen(from.pen());
+    to.setBrush(from.brush());
+    to.setFont(from.font());
+    to.setBackgroundMode(from.backgroundMode());
+    to.setBackground(from.background());
 }
 
 }  // namespace
@@ -187,14 +205,154 @@ QByteArray DrawLoc::MarkLook() const
     for (const QFont& font : markRes.m_fonts)
         out << font.toString() << font.pixelSize() << font.pointSizeF();
     const MarkDrawStyle& s = style;
-    out << s.markRadius << s.baseExtraWidth << s.arrowLength << s.labelDistance << s.headLength << s.sizeFactor
-        << s.lineWidth << s.markKind << s.plain;
+    out << s.markRadius << s.baseExtraWidth << s.arrowLength << s.labelDistance << s.headLength
+        << s.sizeFactor << s.lineWidth << s.markKind << s.plain;
     const LocPalette& p = palette;
     out << p.light << p.mark << p.selectedMark << p.labelFill << p.selectedLabelFill << p.labelFrame
         << p.mapMark << p.base << p.numberText;
     out << int(m_dc->renderHints()) << redIcon.cacheKey() << RedIconApplies();
     out << m_dc->device()->logicalDpiX() << m_dc->device()->logicalDpiY();
     return look;
+}
+
+void DrawLoc::BeginCopiedParts()
+{
+    m_copyParts = CopiedPartsMatch(*m_dc);
+    m_blendTarget = nullptr;
+    if (!m_copyParts)
+        return;
+    m_look = MarkLook();
+    m_sprites.UseLook(m_look);
+    const QTransform t = m_dc->combinedTransform();
+    m_blendShift = QPoint(int(t.dx()), int(t.dy()));
+    m_visible = QRect(0, 0, m_dc->device()->width(), m_dc->device()->height()).translated(-m_blendShift);
+    // Copied straight into the picture's pixels when the painter would draw them there unclipped.
+    auto* image = static_cast<QImage*>(m_dc->device());
+    if (!m_dc->hasClipping() && MarkSprites::CanBlendOnto(*image))
+        m_blendTarget = image;
+}
+
+void DrawLoc::EndCopiedParts()
+{
+    m_copyParts = false;
+    m_blendTarget = nullptr;
+}
+
+DrawLoc::PassEnd DrawLoc::TakePassEnd() const
+{
+    PassEnd end;
+    end.pen = m_dc->pen();
+    end.brush = m_dc->brush();
+    end.font = m_dc->font();
+    end.background = m_dc->background();
+    end.backgroundMode = m_dc->backgroundMode();
+    end.textColor = m_textColor;
+    end.opaque = m_opaque;
+    end.backColor = m_backColor;
+    end.textAlign = m_textAlign;
+    return end;
+}
+
+void DrawLoc::ApplyPassEnd(const PassEnd& end)
+{
+    m_dc->setPen(end.pen);
+    m_dc->setBrush(end.brush);
+    m_dc->setFont(end.font);
+    m_dc->setBackground(end.background);
+    m_dc->setBackgroundMode(end.backgroundMode);
+    m_textColor = end.textColor;
+    m_opaque = end.opaque;
+    m_backColor = end.backColor;
+    m_textAlign = end.textAlign;
+}
+
+template <class PassDrawing>
+bool DrawLoc::DrawThroughLayer(KeptLayer& kept, const QByteArray& key, PassDrawing&& draw)
+{
+    if (!keepMarkPictures || m_blendTarget == nullptr) {
+        kept.layer.Clear();
+        return false;
+    }
+    QImage& target = *m_blendTarget;
+    if (kept.layer.Holds(key, target.size())) {
+        kept.layer.DrawOnto(*m_dc, m_blendShift);
+        ApplyPassEnd(kept.end);
+        return true;
+    }
+    QImage* layer = kept.layer.Begin(key, target.size());
+    if (layer == nullptr)
+        return false;
+    // The layer measures text and draws shapes as the target does: the same resolution, painter state
+    // and offset.
+    layer->setDotsPerMeterX(target.dotsPerMeterX());
+    layer->setDotsPerMeterY(target.dotsPerMeterY());
+    QPainter painter(layer);
+    CopyPainterState(*m_dc, painter);
+    painter.setTransform(QTransform::fromTranslate(m_blendShift.x(), m_blendShift.y()));
+    QPainter* targetPainter = m_dc;
+    m_dc = &painter;
+    m_blendTarget = layer;
+    m_open = &kept.layer;
+    draw();
+    m_open = nullptr;
+    kept.end = TakePassEnd();
+    m_dc = targetPainter;
+    m_blendTarget = &target;
+    painter.end();
+    kept.layer.Done();
+    kept.layer.DrawOnto(*m_dc, m_blendShift);
+    ApplyPassEnd(kept.end);
+    return true;
+}
+
+QByteArray DrawLoc::MarkPassKey(const std::vector<MarkItem>& items, const MarkPass& pass) const
+{
+    struct Fixed
+    {
+        int x, y;
+        double arrowDirection, labelDirection;
+        int selected, flags;
+        double offsetX, offsetY;
+        std::int32_t photoId;
+        qsizetype numberSize, digitsSize;
+    };
+    const double rotations[2] = {pass.arrowRotation, pass.labelRotation};
+    // The look holds what the parts are drawn with; which layers are drawn is the pass's own.
+    const int numbers[5] = {pass.selectedDiscBrush, m_blendShift.x(), m_blendShift.y(), style.showArrows,
+                            style.showLeaders};
+    qsizetype size = m_look.size() + qsizetype(sizeof(rotations) + sizeof(numbers));
+    for (const MarkItem& item : items)
+        size +=
+            qsizetype(sizeof(Fixed)) + (item.number.size() + item.digits.size()) * qsizetype(sizeof(QChar));
+    QByteArray key(size, Qt::Uninitialized);
+    char* out = key.data();
+    const auto put = [&out](const void* data, size_t bytes) {
+        std::memcpy(out, data, bytes);
+        out += bytes;
+    };
+    put(m_look.constData(), size_t(m_look.size()));
+    put(rotations, sizeof(rotations));
+    put(numbers, sizeof(numbers));
+    for (const MarkItem& item : items) {
+        Fixed fixed;
+        std::memset(&fixed, 0, sizeof(fixed));  // no padding bytes of chance in the key
+        fixed.x = item.at.x();
+        fixed.y = item.at.y();
+        fixed.arrowDirection = item.arrowDirection;
+        fixed.labelDirection = item.labelDirection;
+        fixed.selected = item.selected;
+        fixed.flags = int(item.hasRecord) | int(item.inMarks) << 1 | int(item.inLeaders) << 2;
+        fixed.offsetX = item.labelOffset.x;
+        fixed.offsetY = item.labelOffset.y;
+        fixed.photoId = item.photoId;
+        fixed.numberSize = item.number.size();
+        fixed.digitsSize = item.digits.size();
+        put(&fixed, sizeof(fixed));
+        put(item.number.constData(), size_t(item.number.size()) * sizeof(QChar));
+        put(item.digits.constData(), size_t(item.digits.size()) * sizeof(QChar));
+    }
+    key.truncate(qsizetype(out - key.constData()));
+    return key;
 }
 
 template <class Paint>
@@ -206,6 +364,8 @@ void DrawLoc::DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRec
     }
     if (!bounds.translated(at).intersects(m_visible))
         return;
+    if (m_open != nullptr)
+        m_open->Cover(bounds.translated(at + m_blendShift));
     const MarkSprites::Sprite* sprite = m_sprites.Find(key);
     if (sprite == nullptr) {
         QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
@@ -215,12 +375,7 @@ void DrawLoc::DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRec
             image.setDotsPerMeterY(device->dotsPerMeterY());
         }
         QPainter painter(&image);
-        painter.setRenderHints(m_dc->renderHints());
-        painter.setPen(m_dc->pen());
-        painter.setBrush(m_dc->brush());
-        painter.setFont(m_dc->font());
-        painter.setBackgroundMode(m_dc->backgroundMode());
-        painter.setBackground(m_dc->background());
+        CopyPainterState(*m_dc, painter);
         QPainter* target = m_dc;
         m_dc = &painter;
         paint(-bounds.topLeft());
@@ -228,7 +383,11 @@ void DrawLoc::DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRec
         painter.end();
         sprite = &m_sprites.Add(key, image, -bounds.topLeft());
     }
-    if (!sprite->image.isNull())
+    if (sprite->image.isNull())
+        return;
+    if (m_blendTarget != nullptr)
+        MarkSprites::Blend(*sprite, *m_blendTarget, at + sprite->offset + m_blendShift);
+    else
         m_dc->drawImage(at + sprite->offset, sprite->image);
 }
 
@@ -294,19 +453,53 @@ void DrawLoc::DrawDiscPart(const QPoint& centre, int pen, int brush)
              [&](const QPoint& c) { DrawDisc(c); });
 }
 
+void DrawLoc::DrawShotDots(const std::vector<QPoint>& points)
+{
+    if (m_dc == nullptr)
+        return;
+    UseMarkPen(kMarkLight);
+    UseMarkBrush(kMarkGrey);
+    BeginCopiedParts();
+    const auto draw = [&] {
+        for (const QPoint& p : points) {
+            DrawPart(MarkSprites::Key{kPartShotDot, {}, {}}, p, QRect(-6, -6, 13, 13), [&](const QPoint& c) {
+                fe::gdi::DrawEllipse(*m_dc, c.x() - 5, c.y() - 5, c.x() + 6, c.y() + 6);
+            });
+        }
+    };
+    if (m_blendTarget != nullptr && keepMarkPictures) {
+        QByteArray key = m_look;
+        key.append(reinterpret_cast<const char*>(&m_blendShift), qsizetype(sizeof(m_blendShift)));
+        key.append(reinterpret_cast<const char*>(points.data()), qsizetype(points.size() * sizeof(QPoint)));
+        if (!DrawThroughLayer(m_dotLayer, key, draw))
+            draw();
+    } else {
+        draw();
+    }
+    EndCopiedParts();
+}
+
 void DrawLoc::DrawMarkLayers(std::vector<MarkItem>& items, const MarkPass& pass)
 {
     labelBoxes.clear();
     if (!showMarks || m_dc == nullptr)
         return;
     labelBoxes.reserve(qsizetype(items.size()));
-    m_copyParts = CopiedPartsMatch(*m_dc);
-    if (m_copyParts) {
-        m_sprites.UseLook(MarkLook());
-        const QTransform t = m_dc->combinedTransform();
-        m_visible = QRect(0, 0, m_dc->device()->width(), m_dc->device()->height())
-                        .translated(-int(t.dx()), -int(t.dy()));
-    }
+    BeginCopiedParts();
+    const auto draw = [&] {
+        DrawLayers(items, pass);
+        m_markLayer.labelBoxes = labelBoxes;
+    };
+    if (m_blendTarget != nullptr && keepMarkPictures &&
+        DrawThroughLayer(m_markLayer, MarkPassKey(items, pass), draw))
+        labelBoxes = m_markLayer.labelBoxes;
+    else
+        DrawLayers(items, pass);
+    EndCopiedParts();
+}
+
+void DrawLoc::DrawLayers(std::vector<MarkItem>& items, const MarkPass& pass)
+{
     for (int s = 0; s <= 1; ++s) {
         if (style.markKind == 0) {
             DrawMarkBases(items, s, pass);
@@ -316,7 +509,6 @@ void DrawLoc::DrawMarkLayers(std::vector<MarkItem>& items, const MarkPass& pass)
             DrawNumberedMarks(items, s, pass);
         }
     }
-    m_copyParts = false;
 }
 
 void DrawLoc::DrawMarkBases(const std::vector<MarkItem>& items, int s, const MarkPass& pass)
@@ -371,7 +563,7 @@ void DrawLoc::DrawLeaderLines(const std::vector<MarkItem>& items, int s)
         const QPoint offset(int(item.labelOffset.x * f), int(item.labelOffset.y * f));
         const QPoint p = item.at + offset;
         if (IsUnset(item.labelDirection)) {
-            m_dc->drawLine(item.at, QPoint(p.x(), p.y() + h / 2));
+            DrawLeaderPart(item.at, item.at, QPoint(p.x(), p.y() + h / 2));
             continue;
         }
         const LabelPlace place = PlaceLabel(p, w, h, item.labelDirection, 0.0, style.labelDistance);
@@ -398,8 +590,28 @@ void DrawLoc::DrawLeaderLines(const std::vector<MarkItem>& items, int s)
         const Point2 u = (b - a).Unit();
         const Point2 start = a + u.Scale(style.markRadius + style.baseExtraWidth + 2 * f);
         const Point2 end = b - u.Scale(4 * f);
-        m_dc->drawLine(Truncated(start), Truncated(end));
+        DrawLeaderPart(item.at, Truncated(start), Truncated(end));
     }
+}
+
+void DrawLoc::DrawLeaderPart(const QPoint& centre, const QPoint& from, const QPoint& to)
+{
+    const QPoint a = from - centre;
+    const QPoint b = to - centre;
+    const QRect span = QRect(a, b).normalized();
+    const int margin = m_dc->pen().width() + 2;
+    if (span.width() > kMaxLeaderSpan || span.height() > kMaxLeaderSpan) {
+        if (m_open != nullptr)
+            m_open->Cover(QRect(from, to)
+                              .normalized()
+                              .adjusted(-margin, -margin, margin, margin)
+                              .translated(m_blendShift));
+        m_dc->drawLine(from, to);
+        return;
+    }
+    const MarkSprites::Key key{kPartLeader, {a.x(), a.y(), b.x(), b.y(), 0, 0}, {}};
+    DrawPart(key, centre, span.adjusted(-margin, -margin, margin, margin),
+             [&](const QPoint& c) { m_dc->drawLine(c + a, c + b); });
 }
 
 void DrawLoc::DrawLabelledMarks(std::vector<MarkItem>& items, int s, const MarkPass& pass)
@@ -450,12 +662,14 @@ void DrawLoc::DrawLabelledMarks(std::vector<MarkItem>& items, int s, const MarkP
             continue;
         const int w = size.width();
         const int h = size.height();
-        const LabelPlace place = PlaceLabel(p, w, h, item.labelDirection, pass.labelRotation, style.labelDistance);
+        const LabelPlace place =
+            PlaceLabel(p, w, h, item.labelDirection, pass.labelRotation, style.labelDistance);
         // The label's picture is anchored at its box's top left; the text's reference point and alignment
         // within the box follow from the side the label lies on.
         const QPoint corner(place.left, place.top);
         const QPoint textAt = place.textAt - corner;
-        const MarkSprites::Key key{kPartLabel, {s, int(place.align), textAt.x(), textAt.y(), 0, 0}, item.number};
+        const MarkSprites::Key key{
+            kPartLabel, {s, int(place.align), textAt.x(), textAt.y(), 0, 0}, item.number};
         DrawPart(key, corner, QRect(-h - 2, -h, w + 2 * h + 4, 3 * h), [&](const QPoint& c) {
             WriteText(c.x() + textAt.x(), c.y() + textAt.y(), Spaced(item.number), place.align);
             fe::gdi::DrawRectangle(*m_dc, c.x() - 1, c.y(), c.x() + w + 1, c.y() + h + 1);
@@ -490,8 +704,8 @@ void DrawLoc::DrawNumberedMarks(const std::vector<MarkItem>& items, int s, const
             UseMarkBrush(brush);
         QSize size;
         const bool measured = TextSize(kMarkFontNormal, item.digits, size);
-        const QRect bounds =
-            DiscBounds().united(QRect(-size.width() / 2 - 4, -size.height() - 4, size.width() + 8, 2 * size.height() + 8));
+        const QRect bounds = DiscBounds().united(
+            QRect(-size.width() / 2 - 4, -size.height() - 4, size.width() + 8, 2 * size.height() + 8));
         DrawPart(MarkSprites::Key{kPartNumberedDisc, {s, 0, 0, 0, 0, 0}, item.digits}, item.at, bounds,
                  [&](const QPoint& c) {
                      DrawDisc(c);

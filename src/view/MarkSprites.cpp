@@ -1,13 +1,19 @@
 #include "view/MarkSprites.h"
 
 #include <QRect>
+#include <algorithm>
+#include <cstring>
 
 namespace locmap {
 
 size_t qHash(const MarkSprites::Key& key, size_t seed)
 {
-    return qHashMulti(seed, key.part, key.values[0], key.values[1], key.values[2], key.values[3],
-                      key.values[4], key.values[5], key.text);
+    // A multiply-and-fold mix of the small numbers; the text is hashed only when there is one.
+    quint64 h = quint64(seed) ^ quint64(key.part);
+    for (const int value : key.values)
+        h = (h ^ quint32(value)) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+    return key.text.isEmpty() ? size_t(h) : qHash(key.text, size_t(h));
 }
 
 size_t qHash(const MarkSprites::TextKey& key, size_t seed)
@@ -35,7 +41,83 @@ QRect CoveredRect(const QImage& image)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The runs of pixels of the picture with some coverage, row by row.
+std::vector<MarkSprites::Run> RunsOf(const QImage& image)
+{
+    std::vector<MarkSprites::Run> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int x = 0;
+        while (x < image.width()) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            bool opaque = true;
+            for (; x < image.width() && qAlpha(row[x]) != 0; ++x)
+                opaque = opaque && qAlpha(row[x]) == 255;
+            runs.push_back(MarkSprites::Run{y, start, x - start, opaque});
+        }
+    }
+    return runs;
+}
+
 }  // namespace
+
+bool MarkSprites::CanBlendOnto(const QImage& target)
+{
+    return target.format() == QImage::Format_RGB32 || target.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+void MarkSprites::Blend(const Sprite& sprite, QImage& target, QPoint topLeft)
+{
+    if (sprite.image.isNull() || !CanBlendOnto(target))
+        return;
+    const int width = target.width();
+    const int height = target.height();
+    const int left = topLeft.x();
+    const int top = topLeft.y();
+    if (left >= width || top >= height || left + sprite.image.width() <= 0 ||
+        top + sprite.image.height() <= 0)
+        return;
+    const bool inside = left >= 0 && top >= 0 && left + sprite.image.width() <= width &&
+                        top + sprite.image.height() <= height;
+    // The painter draws into the picture's own pixels; so does this, without detaching them.
+    auto* bits = const_cast<uchar*>(target.constBits());
+    const qsizetype stride = target.bytesPerLine();
+    const uchar* source = sprite.image.constBits();
+    const qsizetype sourceStride = sprite.image.bytesPerLine();
+    for (const Run& run : sprite.runs) {
+        const int y = top + run.y;
+        int x0 = left + run.x;
+        int x1 = x0 + run.length;
+        if (!inside) {
+            if (y < 0 || y >= height)
+                continue;
+            x0 = std::max(x0, 0);
+            x1 = std::min(x1, width);
+            if (x0 >= x1)
+                continue;
+        }
+        const auto* from = reinterpret_cast<const QRgb*>(source + run.y * sourceStride) + (x0 - left);
+        auto* to = reinterpret_cast<QRgb*>(bits + y * stride) + x0;
+        const int n = x1 - x0;
+        if (run.opaque) {
+            if (n >= 8) {
+                std::memcpy(to, from, size_t(n) * sizeof(QRgb));
+            } else {
+                for (int k = 0; k < n; ++k)
+                    to[k] = from[k];
+            }
+            continue;
+        }
+        for (int k = 0; k < n; ++k) {
+            const quint32 alpha = qAlpha(from[k]);
+            to[k] = alpha == 255 ? from[k] : from[k] + MarkSprites::ByteMul(to[k], 255 - alpha);
+        }
+    }
+}
 
 void MarkSprites::UseLook(const QByteArray& look)
 {
@@ -44,16 +126,24 @@ void MarkSprites::UseLook(const QByteArray& look)
     m_look = look;
     m_sprites.clear();
     m_textSizes.clear();
+    m_last = nullptr;
 }
 
 const MarkSprites::Sprite* MarkSprites::Find(const Key& key) const
 {
+    if (m_last != nullptr && key == m_lastKey)
+        return m_last;
     const auto found = m_sprites.constFind(key);
-    return found == m_sprites.cend() ? nullptr : &found.value();
+    if (found == m_sprites.cend())
+        return nullptr;
+    m_lastKey = key;
+    m_last = &found.value();
+    return m_last;
 }
 
 const MarkSprites::Sprite& MarkSprites::Add(const Key& key, const QImage& image, QPoint anchor)
 {
+    m_last = nullptr;
     if (m_sprites.size() >= kMaxSprites)
         m_sprites.clear();
     Sprite sprite;
@@ -61,6 +151,7 @@ const MarkSprites::Sprite& MarkSprites::Add(const Key& key, const QImage& image,
     if (!covered.isEmpty()) {
         sprite.image = image.copy(covered);
         sprite.offset = covered.topLeft() - anchor;
+        sprite.runs = RunsOf(sprite.image);
     }
     return m_sprites.insert(key, sprite).value();
 }

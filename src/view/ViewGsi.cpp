@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "fe/gdi/Shapes.h"
 #include "fe/img/Image.h"
 #include "model/LocationMap.h"
 #include "model/LocationMapList.h"
@@ -224,14 +223,13 @@ void ViewGsi::DrawShotPositions(const PhotoList& photos)
 {
     if (m_dc == nullptr)
         return;
-    UseMarkPen(kMarkLight);
-    UseMarkBrush(kMarkGrey);
+    std::vector<QPoint> points;
+    points.reserve(photos.photos.size());
     for (const PhotoRecord& photo : photos.photos) {
-        if (!photo.HasPosition())
-            continue;
-        const QPoint p = ScreenPoint(photo.position);
-        fe::gdi::DrawEllipse(*m_dc, p.x() - 5, p.y() - 5, p.x() + 6, p.y() + 6);
+        if (photo.HasPosition())
+            points.push_back(ScreenPoint(photo.position));
     }
+    DrawShotDots(points);
 }
 
 }  // namespace locmap

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <numbers>
 
-#include "fe/gdi/Shapes.h"
 #include "fe/geo/GeoPoint.h"
 #include "fe/geo/MapHelmart.h"
 #include "fe/geo/PlaneRectConverter.h"
@@ -78,15 +77,15 @@ void ViewMap::DrawShotPositions(const PhotoList& photos, const LocationMap& map)
     if (!map.MakeHelmertPair(forward, inverse))
         return;
     const fe::geo::PlaneRectConverter converter(map.zone);
-    UseMarkPen(kMarkLight);
-    UseMarkBrush(kMarkGrey);
+    std::vector<QPoint> points;
+    points.reserve(photos.photos.size());
     for (const PhotoRecord& photo : photos.photos) {
         if (!photo.HasPosition())
             continue;
         const Point2 pixel = inverse.Map(converter.ToPlaneXY(photo.position));
-        const QPoint p = ScreenPoint(pixel.x, pixel.y);
-        fe::gdi::DrawEllipse(*m_dc, p.x() - 5, p.y() - 5, p.x() + 6, p.y() + 6);
+        points.push_back(ScreenPoint(pixel.x, pixel.y));
     }
+    DrawShotDots(points);
 }
 
 }  // namespace locmap

@@ -44,7 +44,9 @@ void AddMarks(MarkScene& scene, int count, QSize area)
     }
 }
 
-QImage Render(const Look& look)
+// The scene drawn by a drawer that keeps its marks as pictures or not, over `passes` passes of the same
+// drawer (later passes of a keeping drawer copy the kept picture); the last pass's picture.
+QImage Render(const Look& look, bool keep = false, int passes = 1)
 {
     const QSize area(480, 320);
     MarkScene scene;
@@ -52,6 +54,7 @@ QImage Render(const Look& look)
     // The arrows and labels of a turned map turn by its transform's angle; the points stay.
     scene.map.transform.value = look.rotation;
     ViewMap drawer;
+    drawer.keepMarkPictures = keep;
     if (look.icons)
         drawer.LoadPointIcons(SourceDataFolder());
     MarkScene::Prepare(drawer, look.color);
@@ -65,19 +68,23 @@ QImage Render(const Look& look)
     drawer.style.plain = look.plain ? 1 : 0;
     drawer.SetupResources();
 
-    QImage image(area, QImage::Format_RGB32);
-    image.fill(QColor(236, 233, 222));
-    QPainter painter(&image);
-    painter.setPen(QPen(QColor(120, 150, 110), 5));
-    for (int x = 30; x < area.width(); x += 100)
-        painter.drawLine(x, 0, x + 40, area.height());
-    scene.Draw(drawer, painter);
+    QImage image;
+    for (int pass = 0; pass < passes; ++pass) {
+        image = QImage(area, QImage::Format_RGB32);
+        image.fill(QColor(236, 233, 222));
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor(120, 150, 110), 5));
+        for (int x = 30; x < area.width(); x += 100)
+            painter.drawLine(x, 0, x + 40, area.height());
+        scene.Draw(drawer, painter);
+    }
     return image;
 }
 
 QString ReferencePath(const Look& look)
 {
-    return QStringLiteral(KELVOR_TEST_DATA_DIR "/marks/") + QString::fromUtf8(look.name) + QStringLiteral(".png");
+    return QStringLiteral(KELVOR_TEST_DATA_DIR "/marks/") + QString::fromUtf8(look.name) +
+           QStringLiteral(".png");
 }
 
 TEST(MarkPixels, DenseScenesMatchTheirReferencePictures)
@@ -92,35 +99,46 @@ TEST(MarkPixels, DenseScenesMatchTheirReferencePictures)
         {"hollow-numbered-discs", 1, 0x008080, false, false, true, true, 1.0, 0.0},
     };
     const bool write = qEnvironmentVariableIntValue("KELVOR_WRITE_MARK_PICTURES") == 1;
+    // Drawn part by part, through a kept picture of the marks, and copied from that picture.
+    const struct
+    {
+        const char* what;
+        bool keep;
+        int passes;
+    } ways[] = {{"parts", false, 1}, {"kept picture drawn", true, 1}, {"kept picture copied", true, 3}};
     for (const Look& look : looks) {
-        const QImage now = Render(look);
-        if (write) {
-            ASSERT_TRUE(now.save(ReferencePath(look))) << look.name;
-            continue;
-        }
-        QImage reference(ReferencePath(look));
-        ASSERT_FALSE(reference.isNull()) << look.name;
-        reference = reference.convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(reference.size(), now.size()) << look.name;
-        // Small differences of a channel (rounding of blended text edges) are allowed on a few pixels; a
-        // mark drawn elsewhere, in another colour or in another order changes many pixels by much.
-        int differing = 0;
-        int largest = 0;
-        for (int y = 0; y < now.height(); ++y) {
-            for (int x = 0; x < now.width(); ++x) {
-                const QRgb a = now.pixel(x, y);
-                const QRgb b = reference.pixel(x, y);
-                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                        std::abs(qBlue(a) - qBlue(b))});
-                largest = std::max(largest, d);
-                if (d > 2)
-                    ++differing;
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.what);
+            const QImage now = Render(look, way.keep, way.passes);
+            if (write) {
+                if (!way.keep)
+                    ASSERT_TRUE(now.save(ReferencePath(look))) << look.name;
+                continue;
             }
+            QImage reference(ReferencePath(look));
+            ASSERT_FALSE(reference.isNull()) << look.name;
+            reference = reference.convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(reference.size(), now.size()) << look.name;
+            // Small differences of a channel (rounding of blended text edges) are allowed on a few pixels; a
+            // mark drawn elsewhere, in another colour or in another order changes many pixels by much.
+            int differing = 0;
+            int largest = 0;
+            for (int y = 0; y < now.height(); ++y) {
+                for (int x = 0; x < now.width(); ++x) {
+                    const QRgb a = now.pixel(x, y);
+                    const QRgb b = reference.pixel(x, y);
+                    const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                            std::abs(qBlue(a) - qBlue(b))});
+                    largest = std::max(largest, d);
+                    if (d > 2)
+                        ++differing;
+                }
+            }
+            EXPECT_LE(differing, 20) << look.name << " (largest channel difference " << largest << ")";
+            if (differing > 20)
+                now.save(LookFolder() + QStringLiteral("marks-now-") + QString::fromUtf8(look.name) +
+                         QStringLiteral(".png"));
         }
-        EXPECT_LE(differing, 20) << look.name << " (largest channel difference " << largest << ")";
-        if (differing > 20)
-            now.save(LookFolder() + QStringLiteral("marks-now-") + QString::fromUtf8(look.name) +
-                     QStringLiteral(".png"));
     }
 }
 

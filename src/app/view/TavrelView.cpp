@@ -52,6 +52,9 @@ CTavrelView::CTavrelView(CTavrelDoc* document, std::unique_ptr<app::ViewHost> ho
         m_settings = m_ownSettings.get();
     }
     m_menuIcons = app::LoadMenuIcons();
+    // The view draws the same marks pass after pass: its drawers keep them as pictures.
+    m_gsi.keepMarkPictures = true;
+    m_picture.keepMarkPictures = true;
     m_timer = new QTimer(this);
     m_timer->setInterval(kTimerMs);
     connect(m_timer, &QTimer::timeout, this, [this] { (void)OnTileTimer(); });

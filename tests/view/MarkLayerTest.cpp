@@ -1,0 +1,133 @@
+// A drawer that keeps its marks as one picture copies it only while the marks stay the same: any change of
+// a mark or of the look draws them again, and a copied pass leaves what a drawn pass leaves.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <functional>
+#include <string>
+
+#include "MarkScene.h"
+#include "PixelCanvas.h"
+#include "fe/Unset.h"
+
+using locmap::ViewMap;
+
+namespace {
+
+constexpr std::uint32_t kGreen = 0x00C000;
+
+void Populate(MarkScene& scene)
+{
+    scene.Add(1, QPoint(60, 60), 30, false, QStringLiteral("1"));
+    scene.Add(2, QPoint(150, 90), 200, true, QStringLiteral("No.2"));
+    scene.Add(3, QPoint(230, 140), kUnset, false, QStringLiteral("3"));
+    scene.Add(4, QPoint(100, 150), 300, false, QStringLiteral("4"), false);
+}
+
+void Prepare(ViewMap& drawer, std::uint32_t color)
+{
+    MarkScene::Prepare(drawer, color);
+    drawer.style.showLeaders = 1;
+    drawer.SetupResources();
+}
+
+// One pass of the scene's grey dots and marks by the drawer.
+QImage Pass(ViewMap& drawer, MarkScene& scene)
+{
+    PixelCanvas canvas;
+    canvas.Paint([&](QPainter& p) {
+        drawer.transform = &scene.map.transform;
+        ASSERT_TRUE(drawer.Begin(&p));
+        std::vector<QPoint> dots;
+        for (const PlacedPhoto& entry : scene.map.photos.entries)
+            dots.push_back(QPoint(int(entry.x) + 7, int(entry.y) - 9));
+        drawer.DrawShotDots(dots);
+        drawer.DrawMapPhotos(scene.map, scene.photos);
+        drawer.End();
+    });
+    return canvas.image;
+}
+
+TEST(MarkLayer, AChangedMarkOrLookIsDrawnAgain)
+{
+    const auto none = [](auto&) {};
+    const struct
+    {
+        const char* what;
+        std::function<void(MarkScene&)> scene;
+        std::function<void(ViewMap&)> look;
+    } changes[] = {
+        {"nothing", none, none},
+        {"a mark moved by a pixel", [](MarkScene& s) { s.map.photos.entries[0].x += 1; }, none},
+        {"a photo selected", [](MarkScene& s) { s.photos.photos[0].flags |= PhotoRecord::kFlagSelected; },
+         none},
+        {"a direction turned", [](MarkScene& s) { s.map.photos.entries[2].direction = 90; }, none},
+        {"a number", [](MarkScene& s) { s.map.photos.entries[1].numberText = QStringLiteral("No.9"); }, none},
+        {"a label moved", [](MarkScene& s) { s.map.photos.entries[0].labelOffset = Point2(30, 10); }, none},
+        {"the mark colour", none, [](ViewMap& d) { Prepare(d, 0x0000FF); }},
+        {"arrows hidden", none,
+         [](ViewMap& d) {
+             d.style.showArrows = 0;
+             d.SetupResources();
+         }},
+        {"leaders hidden", none,
+         [](ViewMap& d) {
+             d.style.showLeaders = 0;
+             d.SetupResources();
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        MarkScene scene;
+        Populate(scene);
+        ViewMap kept;
+        kept.keepMarkPictures = true;
+        Prepare(kept, kGreen);
+        const QImage before = Pass(kept, scene);
+        EXPECT_TRUE(Pass(kept, scene) == before);  // copied from the kept pictures
+        c.scene(scene);
+        c.look(kept);
+
+        // The same drawer after the change, against a new one that has kept nothing.
+        const QImage after = Pass(kept, scene);
+        ViewMap fresh;
+        fresh.keepMarkPictures = true;
+        Prepare(fresh, kGreen);
+        c.look(fresh);
+        EXPECT_TRUE(after == Pass(fresh, scene));
+        EXPECT_EQ(after == before, std::string(c.what) == "nothing");
+        EXPECT_EQ(kept.labelBoxes, fresh.labelBoxes);
+    }
+}
+
+TEST(MarkLayer, ACopiedPassLeavesTheLabelBoxesAndThePainterAsADrawnPass)
+{
+    MarkScene scene;
+    Populate(scene);
+    ViewMap drawer;
+    drawer.keepMarkPictures = true;
+    Prepare(drawer, kGreen);
+    QPen drawnPen, copiedPen;
+    QFont drawnFont, copiedFont;
+    const auto pass = [&](QPen& pen, QFont& font) {
+        PixelCanvas canvas;
+        canvas.Paint([&](QPainter& p) {
+            drawer.transform = &scene.map.transform;
+            ASSERT_TRUE(drawer.Begin(&p));
+            drawer.DrawMapPhotos(scene.map, scene.photos);
+            pen = p.pen();
+            font = p.font();
+            drawer.End();
+        });
+    };
+    pass(drawnPen, drawnFont);
+    const QHash<std::int32_t, Rect2i> drawnBoxes = drawer.labelBoxes;
+    ASSERT_EQ(drawnBoxes.size(), 4);
+    drawer.labelBoxes.clear();
+    pass(copiedPen, copiedFont);
+    EXPECT_EQ(drawer.labelBoxes, drawnBoxes);
+    EXPECT_EQ(copiedPen, drawnPen);
+    EXPECT_EQ(copiedFont, drawnFont);
+}
+
+}  // namespace
