@@ -12,7 +12,8 @@ enum class ProjectChange : unsigned
     SiteMaps = 1u << 3,      // the site location maps and their zone
     Settings = 1u << 4,      // report headers, output options and photo import settings
     Tracks = 1u << 5,        // GNSS tracks
-    Selection = 1u << 6,     // selected photos and the current map: run-time state that is never saved
+    Selection = 1u << 6,     // selected photos, display switches of maps: run-time state that is never saved
+    CurrentMap = 1u << 7,    // another map became the current map: run-time state that is never saved
 };
 Q_DECLARE_FLAGS(ProjectChanges, ProjectChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ProjectChanges)
@@ -20,4 +21,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ProjectChanges)
 // Every kind at once: a project opened, created or emptied.
 inline constexpr ProjectChanges kWholeProject =
     ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos | ProjectChange::Maps |
-    ProjectChange::SiteMaps | ProjectChange::Settings | ProjectChange::Tracks | ProjectChange::Selection;
+    ProjectChange::SiteMaps | ProjectChange::Settings | ProjectChange::Tracks | ProjectChange::Selection |
+    ProjectChange::CurrentMap;
+
+// The kinds of run-time state: a change of only these is announced and never saved.
+inline constexpr ProjectChanges kRunTimeChanges =
+    ProjectChanges(ProjectChange::Selection) | ProjectChange::CurrentMap;

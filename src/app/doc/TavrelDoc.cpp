@@ -107,7 +107,7 @@ ProjectChangeOutcome CTavrelDoc::Change(ProjectChanges kinds, const std::functio
             m_project.SyncPlacedPhotos();
             kinds |= ProjectChange::PlacedPhotos;
         }
-        saving = (kinds & ~ProjectChanges(ProjectChange::Selection)) != 0;
+        saving = (kinds & ~kRunTimeChanges) != 0;
         if (saving)
             outcome.saved = m_project.Save();
     }

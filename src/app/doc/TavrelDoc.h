@@ -76,7 +76,7 @@ public:
 
     // Runs `edit` on the project; it returns whether it changed anything. When it did: the placed photos
     // are brought in step with the photos when `kinds` holds Photos (PlacedPhotos is then announced too),
-    // the project is saved once unless only the selection changed, and ProjectChanged(kinds) is emitted
+    // the project is saved once unless only run-time state changed (kRunTimeChanges), and ProjectChanged(kinds) is emitted
     // once, also after a failed save (the project in memory did change). Refused while another change
     // runs, which also covers anything started from events that the edit lets through. A failed save
     // is told (see the class comment); callers only look at the outcome to decide what to do next.

@@ -27,7 +27,7 @@ QString CoordinateText(double value)
 void ToggleViewFlag(CTavrelView& view, std::uint8_t& flag)
 {
     flag = ToggledFlag(flag);
-    view.RenderAndUpdate();
+    view.RequestRender();
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ void ToggleTracks(CTavrelView& view)
 {
     view.WebDrawer().showTracks = ToggledFlag(view.WebDrawer().showTracks);
     view.PictureDrawer().showTracks = ToggledFlag(view.PictureDrawer().showTracks);
-    view.RenderAndUpdate();
+    view.RequestRender();
 }
 
 void SetPhotoNumberKind(CMainFrame& frame, CTavrelView& view, int kind)
@@ -57,7 +57,7 @@ void SetPhotoNumberKind(CMainFrame& frame, CTavrelView& view, int kind)
     view.PictureDrawer().style.numberKind = std::uint8_t(kind);
     if (const auto& apply = frame.PaneLinks().applyViewMode)
         apply(view.ViewMode(), kind);
-    view.RenderAndUpdate();
+    view.RequestRender();
 }
 
 void InstallDisplayCommands(CMainFrame& frame, CTavrelView& view)
@@ -92,7 +92,7 @@ void InstallDisplayCommands(CMainFrame& frame, CTavrelView& view)
             &frame, v->MarkSettings(),
             [v] {
                 v->ApplyCurrentMarkTemplate();
-                v->RenderAndUpdate();
+                v->RequestRender();
             },
             [v] { return v->SaveMarkSettings(); });
     });

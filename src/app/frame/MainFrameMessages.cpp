@@ -161,7 +161,6 @@ qintptr CMainFrame::OnPhotoSelectionChanged(const std::vector<int>& rows)
         return true;
     });
     app::CallIfSet(m_links.syncLedgerRow);
-    RefreshView();
     app::CallIfSet(m_links.syncPropertyDialog);
     UpdatePhotoPaneTitle();
     return 1;
@@ -170,22 +169,26 @@ qintptr CMainFrame::OnPhotoSelectionChanged(const std::vector<int>& rows)
 qintptr CMainFrame::OnCurrentMapChanged()
 {
     const int current = m_links.currentMapIndex ? m_links.currentMapIndex() : -1;
+    // The photo list shows the numbers and placing of the current map: another current map is a change
+    // of its own kind, which the list follows.
+    const LocationMapList& maps = m_document->GetProject().maps;
     bool moved = false;
-    (void)m_document->Change(ProjectChange::Selection, [current, &moved](Project& project) {
+    for (int k = 0; k < maps.Count(); ++k)
+        moved = moved || maps.maps[size_t(k)].IsCurrent() != (k == current);
+    ProjectChanges kinds = ProjectChange::Selection;
+    if (moved)
+        kinds |= ProjectChange::CurrentMap;
+    (void)m_document->Change(kinds, [current](Project& project) {
         for (int k = 0; k < project.maps.Count(); ++k) {
             LocationMap& map = project.maps.maps[size_t(k)];
-            moved = moved || map.IsCurrent() != (k == current);
             map.flags &= ~LocationMap::kFlagCurrent;
             if (k == current)
                 map.flags |= LocationMap::kFlagCurrent;
         }
         return true;
     });
-    // The photo list shows the numbers and placing of the current map, its caption the count on it.
-    if (moved && m_links.fillPhotoList)
-        m_links.fillPhotoList();
+    // The caption counts the photos on the current map.
     UpdatePhotoPaneTitle();
-    RefreshView();
     return 1;
 }
 
@@ -224,9 +227,7 @@ qintptr CMainFrame::OnSortPhotos(int message)
             app::SortPhotos(project.photos.photos, order);
             return true;
         });
-    app::CallIfSet(m_links.fillPhotoList);
     SyncSelectionFromPhotos();
-    RefreshView();
     return outcome.refused ? 0 : 1;
 }
 
@@ -239,7 +240,6 @@ qintptr CMainFrame::OnMovePhotos(qintptr wParam, qintptr lParam, bool up)
     });
     if (outcome.refused || moved.Empty())
         return 0;
-    app::CallIfSet(m_links.fillPhotoList);
     std::vector<int> rows;
     for (int k = moved.first; k <= moved.last; ++k)
         rows.push_back(k + 1);
@@ -248,6 +248,5 @@ qintptr CMainFrame::OnMovePhotos(qintptr wParam, qintptr lParam, bool up)
     app::CallIfSet(m_links.refillLedger);
     app::CallIfSet(m_links.syncPropertyDialog);
     app::CallIfSet(m_links.clearOverlapStrip);
-    RefreshView();
     return 1;
 }

@@ -102,11 +102,8 @@ public:
     {
         (void)m_frame.SendAppMessage(kMsgAddPhotoToSelection, photoId);
     }
-    void RefreshPhotoList() override
-    {
-        CallIfSet(m_frame.PaneLinks().fillPhotoList);
-        CallIfSet(m_frame.PaneLinks().reloadPropertyDialog);
-    }
+    // The list itself follows the drag's change; the property dialog shows the moved photo's fields.
+    void RefreshPhotoList() override { CallIfSet(m_frame.PaneLinks().reloadPropertyDialog); }
 
     // The photo ledger.
     bool IsLedgerDialogVisible() const override { return m_ledger.DialogVisible(); }
@@ -158,10 +155,10 @@ void InstallMainView(CMainFrame& frame, CTavrelView* view)
     frame.SetCentralView(view);
     InstallDisplayCommands(frame, *view);
     FramePaneLinks& links = frame.PaneLinks();
-    links.refreshView = [view] { view->RenderAndUpdate(); };
+    links.refreshView = [view] { view->RequestRender(); };
     links.restartView = [view] {
         view->InitViewAfterCreate();
-        view->RenderAndUpdate();
+        view->RequestRender();
     };
     links.fitViewToPhotos = [view](int first) { view->FitToPhotos(first); };
     links.mapCentre = [view] { return view->MapServer().Center(); };

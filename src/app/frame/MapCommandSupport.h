@@ -11,7 +11,8 @@ namespace app::mapcmd {
 int CurrentMap(CMainFrame& frame);
 // The pane selects the map and the view shows it; -1 returns to the site overview.
 void ShowMap(CMainFrame& frame, int index);
-void Refresh(CMainFrame& frame);
+// A map just added: selected in the pane, made the current map and shown, as a click on its row does.
+void ShowNewMap(CMainFrame& frame, int index);
 
 // The view's tile download worker rests while the guard lives (a run that reads and fills the tile cache
 // itself) and starts again when it goes, however the run ended.

@@ -37,23 +37,26 @@ int CurrentMap(CMainFrame& frame)
 
 void ShowMap(CMainFrame& frame, int index)
 {
-    CallIfSet(frame.PaneLinks().fillMapList);
     if (const auto& hook = frame.MapHooks().showMap)
         hook(index);
     if (index < 0)
         (void)frame.SendAppMessage(kMsgShowWebMap, 0);
 }
 
-void Refresh(CMainFrame& frame)
+void ShowNewMap(CMainFrame& frame, int index)
 {
-    CallIfSet(frame.PaneLinks().refreshView);
+    // As a click on its row: selected in the list, made the current map, then shown.
+    if (const auto& select = frame.PaneLinks().selectMap)
+        select(index);
+    (void)frame.SendAppMessage(kMsgCurrentMapChanged);
+    ShowMap(frame, index);
 }
 
-// The photo pane follows a change of what is placed on the current map: its rows, its caption, its buttons.
+// The photo pane's caption and buttons follow a change of what is placed on the current map; its rows
+// follow the change's notice.
 void ShowPlacedPhotos(CMainFrame& frame)
 {
     const FramePaneLinks& links = frame.PaneLinks();
-    CallIfSet(links.fillPhotoList);
     const int index = CurrentMap(frame);
     const CTavrelDoc* doc = frame.Document();
     const int placed = index >= 0 && doc ? doc->GetProject().maps.maps[size_t(index)].photos.Count() : 0;
@@ -112,7 +115,6 @@ void ToggleOverlay(CMainFrame& frame, std::uint8_t MapOverlayLayout::*flag)
         value = value ? 0 : 1;
         return true;
     });
-    Refresh(frame);
 }
 
 }  // namespace
@@ -149,8 +151,7 @@ bool AddWebTileMap(CMainFrame& frame)
     });
     if (!outcome.changed)
         return false;
-    ShowMap(frame, doc->GetProject().maps.Count() - 1);
-    (void)frame.SendAppMessage(kMsgCurrentMapChanged);
+    ShowNewMap(frame, doc->GetProject().maps.Count() - 1);
     return true;
 }
 
@@ -229,7 +230,6 @@ void PlacePhotosOnLocationMap(CMainFrame& frame)
     CallIfSet(links.refillLedger);
     CallIfSet(links.reloadPropertyDialog);
     CallIfSet(links.syncLedgerRow);
-    Refresh(frame);
 }
 
 void RemovePhotosFromMap(CMainFrame& frame)
@@ -240,7 +240,6 @@ void RemovePhotosFromMap(CMainFrame& frame)
     });
     ShowPlacedPhotos(frame);
     CallIfSet(frame.PaneLinks().refillLedger);
-    Refresh(frame);
 }
 
 void SelectAllPlacedPhotos(CMainFrame& frame)
@@ -253,7 +252,6 @@ void SelectAllPlacedPhotos(CMainFrame& frame)
         return;
     SetSelectedPhotos(frame, selected);
     CallIfSet(frame.PaneLinks().clearOverlapStrip);
-    Refresh(frame);
 }
 
 void PlacePhotosInMapRange(CMainFrame& frame)
@@ -269,7 +267,6 @@ void PlacePhotosInMapRange(CMainFrame& frame)
     ShowPlacedPhotos(frame);
     SetSelectedPhotos(frame, {});
     CallIfSet(frame.PaneLinks().clearOverlapStrip);
-    Refresh(frame);
 }
 
 void ToggleNorthArrow(CMainFrame& frame)
@@ -286,7 +283,6 @@ void ResetMapArea(CMainFrame& frame)
 {
     (void)ChangeCurrentMap(frame, ProjectChange::Maps,
                            [](Project& project, int index) { return project.ResetMapArea(index); });
-    Refresh(frame);
 }
 
 void ShowLocationMapInfo(CMainFrame& frame)
@@ -319,8 +315,6 @@ void ShowLocationMapInfo(CMainFrame& frame)
         ShowMap(frame, index);
     if (edited.tileZoom != dialog.RecordedZoom() || edited.tileZoom != viewZoom)
         CallIfSet(hooks.fitCurrentMap);
-    CallIfSet(frame.PaneLinks().fillMapList);
-    Refresh(frame);
 }
 
 void InstallMapCommands(CMainFrame& frame)

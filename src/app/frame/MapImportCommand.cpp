@@ -144,9 +144,7 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
         return false;
     settings.planeZone = zone;
     (void)settings.Save(AppSettings::FilePath());
-    ShowMap(frame, doc->GetProject().maps.Count() - 1);
-    (void)frame.SendAppMessage(kMsgCurrentMapChanged);
-    Refresh(frame);
+    ShowNewMap(frame, doc->GetProject().maps.Count() - 1);
     return true;
 }
 

@@ -71,7 +71,7 @@ qintptr ShowWebMap(CMainFrame& frame, CTavrelView& view, qintptr choice)
             view.MapServer().SetZoom(zoom);
             view.MapServer().Server().RaiseNewTileFlag();
         }
-        view.RenderAndUpdate();
+        view.RequestRender();
         FinishViewChange(frame, &view);
     }
     return 1;
@@ -93,12 +93,12 @@ qintptr SelectLocationMap(CMainFrame& frame, CTavrelView& view, qintptr index, q
     if (frame.CurrentState().siteMapDialogVisible) {
         (void)view.SelectSiteMap(int(index));
         PaneSetMapKind(frame, 3);
-        view.RenderAndUpdate();
+        view.RequestRender();
     } else if (PaneMapIndex(frame) < 0) {
         (void)frame.SendAppMessage(kMsgCloseLedgerDlg, 1);
         ShowOverviewOnPaneBaseMap(frame, view);
         PaneSetMapKind(frame, 3);
-        view.RenderAndUpdate();
+        view.RequestRender();
     } else {
         (void)view.SelectLocationMap(int(index));
         if (const auto& refill = frame.PaneLinks().refillLedger)

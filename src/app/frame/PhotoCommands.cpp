@@ -57,7 +57,6 @@ void AfterPhotoFieldsChanged(CMainFrame& frame)
     CallIfSet(links.refillLedger);
     CallIfSet(links.reloadPropertyDialog);
     CallIfSet(links.syncLedgerRow);
-    frame.RefreshView();
 }
 
 }  // namespace
@@ -90,7 +89,6 @@ void DeletePhotos(CMainFrame& frame)
                                return deleted;
                            });
     const FramePaneLinks& links = frame.PaneLinks();
-    CallIfSet(links.fillPhotoList);
     if (links.selectPhotoRows)
         links.selectPhotoRows({});
     // The overlap strip keeps the photos that are left.
@@ -102,7 +100,6 @@ void DeletePhotos(CMainFrame& frame)
     CallIfSet(links.refillLedger);
     CallIfSet(links.syncLedgerRow);
     CallIfSet(links.syncPropertyDialog);
-    frame.RefreshView();
 }
 
 void PlacePhotosOnWebMap(CMainFrame& frame)
@@ -160,7 +157,6 @@ void ClearPhotoDirection(CMainFrame& frame)
         return true;
     });
     CallIfSet(frame.PaneLinks().refillLedger);
-    frame.RefreshView();
 }
 
 void WriteExifOfAllPhotos(CMainFrame& frame)

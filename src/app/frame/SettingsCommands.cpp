@@ -56,7 +56,7 @@ void EditTileSettings(CMainFrame& frame, CTavrelView& view)
     }
     if (!restarted)
         (void)view.RestartTileRequests();
-    view.RenderAndUpdate();
+    view.RequestRender();
 }
 
 void EditMarkSettings(QWidget* parent, MarkSettingSet& live, const std::function<void()>& refresh,
@@ -77,7 +77,7 @@ void ClearTileCacheCommand(CMainFrame& frame, CTavrelView& view)
     if (view.ClearTileCache() != 0)
         ShowMessage(&frame, QString::fromUtf8(kCacheClearedText));
     // The memory cache is empty now: the map is drawn again and its tiles fetched anew.
-    view.RenderAndUpdate();
+    view.RequestRender();
 }
 
 void InstallSettingsCommands(CMainFrame& frame)

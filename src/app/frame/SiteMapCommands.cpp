@@ -106,7 +106,7 @@ qintptr ShowSiteMaps(CMainFrame& frame, const DialogSlot& slot)
     if (const auto& setKind = frame.PaneLinks().setMapKind)
         setKind(3);
     if (view)
-        view->RenderAndUpdate();
+        view->RequestRender();
     FinishViewChange(frame, view);
     return 1;
 }

@@ -168,6 +168,8 @@ void CPaneVariousDlg::SelectionByUser(int index, int previous)
 
 void CPaneVariousDlg::FillList()
 {
+    m_fill.Done();
+    ++m_fillCount;
     const int count = m_document ? m_document->GetProject().maps.Count() : 0;
     m_thumbs.assign(size_t(count), QImage());
     m_grid->SetRows(count);
@@ -191,6 +193,7 @@ void CPaneVariousDlg::FillList()
 
 void CPaneVariousDlg::ClearList()
 {
+    m_fill.Done();
     m_selected = -1;
     m_thumbs.clear();
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
@@ -264,6 +267,7 @@ void CPaneVariousDlg::ClickRow(int row)
 
 void CPaneVariousDlg::SelectMap(int index)
 {
+    SettleFill();
     m_selected = index >= 0 && index < m_grid->Rows() ? index : -1;
     if (m_selected < 0) {
         m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
@@ -363,8 +367,8 @@ void CPaneVariousDlg::MoveMap(int step)
         std::swap(project.maps.maps[size_t(from)], project.maps.maps[size_t(to)]);
         return true;
     });
+    // The list follows the change; the moved map stays selected in its new row.
     m_selected = to;
-    FillList();
     SelectMap(to);
     if (sendToFrame)
         sendToFrame(kMsgSelectLocationMap, to, -1);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/controls/PendingRefresh.h"
 #include "app/frame/CommandRules.h"
 
 class CTavrelDoc;
@@ -42,6 +43,12 @@ public:
 
     // One row per location map, thumbnails made again.
     void FillList();
+    // Fills the list once on the next turn of the event loop, however often it is asked in this one;
+    // anything that reads or sets the rows or the selection in between gets them filled first.
+    void RequestFill() { m_fill.Request(); }
+    void SettleFill() { m_fill.Settle(); }
+    // How many times the list was filled: the tests count them to see that one action fills once.
+    int FillCount() const { return m_fillCount; }
     // No rows and no selection.
     void ClearList();
     // The selected map (-1: none, the stored base-map kind's button checked again).
@@ -56,7 +63,12 @@ public:
     // Every control on or off (the busy state).
     void EnableAll(bool on);
 
-    CSpread7U* Grid() const { return m_grid; }
+    // The list's grid, filled first when a fill waits.
+    CSpread7U* Grid()
+    {
+        SettleFill();
+        return m_grid;
+    }
     CExpButton* KindButton(int kind) const { return m_kinds[size_t(kind)]; }
     CExpButton* CopyButton() const { return m_copy; }
     CExpButton* DeleteButton() const { return m_delete; }
@@ -89,6 +101,8 @@ private:
     bool m_leaveHandled = false;
     bool m_siteMapDialog = false;
     bool m_tilesResting = false;
+    int m_fillCount = 0;
+    PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};
 };
 
 }  // namespace app

@@ -68,8 +68,11 @@ void InstallPanes(CMainFrame& frame)
         flow->UpdateButtons(state);
         maps->UpdateButtons(state);
     };
-    links.currentMapIndex = [maps] { return maps->SelectedMap(); };
-    links.fillMapList = [maps] { maps->FillList(); };
+    links.currentMapIndex = [maps] {
+        maps->SettleFill();
+        return maps->SelectedMap();
+    };
+    links.fillMapList = [maps] { maps->RequestFill(); };
     links.selectMap = [maps](int index) { maps->SelectMap(index); };
     links.clearMapList = [maps] { maps->ClearList(); };
     // A map command's new current map is selected in the list and shown by the view.
@@ -84,10 +87,11 @@ void InstallPanes(CMainFrame& frame)
     maps->stopTiles = [&frame] { CallIfSet(frame.MapHooks().stopTiles); };
     maps->restartTiles = [&frame] { CallIfSet(frame.MapHooks().restartTiles); };
     if (CTavrelDoc* document = frame.Document()) {
-        // The list follows every change of the maps.
+        // The list follows every change of the maps. Its rows show the maps' names and pictures, never
+        // the photos placed on them.
         QObject::connect(document, &CTavrelDoc::ProjectChanged, maps, [maps](ProjectChanges kinds) {
-            if (kinds & (ProjectChange::Maps | ProjectChange::PlacedPhotos))
-                maps->FillList();
+            if (kinds & ProjectChange::Maps)
+                maps->RequestFill();
         });
     }
 }

@@ -171,8 +171,10 @@ void CPanePhotoDlg::WriteRow(int row, const LocationMap* map)
 
 void CPanePhotoDlg::FillList()
 {
+    m_fill.Done();
     if (!m_document)
         return;
+    ++m_fillCount;
     const std::vector<PhotoRecord>& photos = m_document->GetProject().photos.photos;
     const LocationMap* map = CurrentMap();
     m_grid->SetPainting(false);
@@ -187,8 +189,11 @@ void CPanePhotoDlg::FillList()
     m_selection.Prune(int(photos.size()));
     if (photos.empty())
         m_selection.Clear();
+    if (m_activeFromSelection)
+        PutActiveCellOnSelection();
     else if (m_grid->ActiveRow() == 1 && m_selection.Empty())
         m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
+    m_activeFromSelection = false;
     ColorRows();
     FitListWidth();
     UpdateControls();
@@ -217,7 +222,14 @@ void CPanePhotoDlg::FitListWidth()
     QHeaderView* rowHeader = m_grid->verticalHeader();
     width += rowHeader->isHidden() ? 0 : std::max(rowHeader->width(), rowHeader->sizeHint().width());
     width += m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth();
-    setMinimumWidth(std::max(m_leastWidth, width + 16));  // LayOut leaves 8 pixels on either side
+    const int least = std::max(m_leastWidth, width + 16);  // LayOut leaves 8 pixels on either side
+    if (least == minimumWidth())
+        return;
+    setMinimumWidth(least);
+    // The frame lays out its panes at once, so that the view, resized by them, is drawn once at its new
+    // size and not first at the old one.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void CPanePhotoDlg::UpdatePhotoRows(const std::vector<int>& rows)
@@ -240,6 +252,7 @@ void CPanePhotoDlg::UpdatePhotoRows(const std::vector<int>& rows)
 
 void CPanePhotoDlg::ClearList()
 {
+    m_fill.Done();
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     m_grid->SetRows(0);
     m_selection.Clear();
@@ -266,7 +279,7 @@ void CPanePhotoDlg::ApplyViewMode(int viewMode, int numberKind)
         m_grid->SetCol(col);
         m_grid->SetColHidden(hidden[col - 1]);
     }
-    FillList();  // fits the pane to the columns now shown
+    RequestFill();  // fits the pane to the columns now shown
     if (sendToFrame)
         sendToFrame(kMsgPositionEditOff, 0, 0);
 }
@@ -334,12 +347,30 @@ std::vector<int> CPanePhotoDlg::GetSelectedRows(bool sorted) const
 void CPanePhotoDlg::SetSelectedPhotos(const std::vector<int>& rows)
 {
     m_selection.Set(rows);
+    if (m_fill.Pending()) {
+        // The rows are not yet the project's: the fill shows the selection.
+        m_activeFromSelection = true;
+        return;
+    }
+    PutActiveCellOnSelection();
+    ColorRows();
+    UpdateControls();
+}
+
+void CPanePhotoDlg::PutActiveCellOnSelection()
+{
+    const std::vector<int> rows = m_selection.Rows();
     if (rows.empty())
         m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     else
         m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), rows.front());
-    ColorRows();
-    UpdateControls();
+}
+
+void CPanePhotoDlg::RequestFill()
+{
+    const int count = m_document ? int(m_document->GetProject().photos.photos.size()) : 0;
+    m_selection.Prune(count);
+    m_fill.Request();
 }
 
 void CPanePhotoDlg::SelectionChangedByUser()
@@ -491,13 +522,12 @@ void InstallPhotoPane(CMainFrame& frame)
         frame.UpdatePhotoPaneTitle();
         if (const auto& refill = frame.PaneLinks().refillLedger)
             refill();
-        frame.RefreshView();
     };
     FramePaneLinks& links = frame.PaneLinks();
     pane->currentMapIndex = [&links] { return links.currentMapIndex ? links.currentMapIndex() : -1; };
     links.selectedPhotoRows = [pane] { return pane->GetSelectedRows(); };
     links.selectPhotoRows = [pane](const std::vector<int>& rows) { pane->SetSelectedPhotos(rows); };
-    links.fillPhotoList = [pane] { pane->FillList(); };
+    links.fillPhotoList = [pane] { pane->RequestFill(); };
     links.clearPhotoList = [pane] { pane->ClearList(); };
     links.clearOverlapStrip = [pane] { pane->SetOverlapPhotos({}); };
     links.setOverlapPhotos = [pane](const std::vector<int>& ids) { pane->SetOverlapPhotos(ids); };
@@ -518,10 +548,12 @@ void InstallPhotoPane(CMainFrame& frame)
     links.applyViewMode = [pane](int viewMode, int numberKind) { pane->ApplyViewMode(viewMode, numberKind); };
     pane->ApplyViewMode(0);
     if (CTavrelDoc* document = frame.Document()) {
-        // The list follows every change of the photos and of what is placed on the maps.
+        // The list follows every change of the photos, of what is placed on the maps and of the map
+        // whose numbers it shows.
         QObject::connect(document, &CTavrelDoc::ProjectChanged, pane, [pane](ProjectChanges kinds) {
-            if (kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos | ProjectChange::Maps))
-                pane->FillList();
+            if (kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos | ProjectChange::Maps |
+                         ProjectChange::CurrentMap))
+                pane->RequestFill();
         });
     }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/controls/PendingRefresh.h"
 #include "app/frame/CommandRules.h"
 #include "app/panes/PhotoRows.h"
 #include "app/view/ViewContextMenu.h"
@@ -75,6 +76,13 @@ public:
 
     // Rebuilds every row from the project.
     void FillList();
+    // Rebuilds the rows once on the next turn of the event loop, however often it is asked in this one;
+    // the selection keeps only rows of photos that are still there meanwhile, and the grid read
+    // through Grid() in between is rebuilt first.
+    void RequestFill();
+    void SettleFill() { m_fill.Settle(); }
+    // How many times the rows were rebuilt: the tests count them to see that one action fills once.
+    int FillCount() const { return m_fillCount; }
     // Rewrites the text and check cells of the rows; the selection is kept where it still fits.
     void UpdatePhotoRows(const std::vector<int>& rows);
     // No rows, no selection, no sort.
@@ -86,10 +94,15 @@ public:
 
     // The selection in the order the rows were added, or sorted.
     std::vector<int> GetSelectedRows(bool sorted = false) const;
-    // The rows become the selection, without a message to the frame.
+    // The rows become the selection, without a message to the frame (shown by the pending fill, if any).
     void SetSelectedPhotos(const std::vector<int>& rows);
 
-    CSpread7U* Grid() const { return m_grid; }
+    // The list's grid, its rows rebuilt first when a fill waits.
+    CSpread7U* Grid()
+    {
+        SettleFill();
+        return m_grid;
+    }
     int SortColumn() const { return m_sortColumn; }
     int ViewMode() const { return m_viewMode; }
     int NumberKind() const { return m_numberKind; }
@@ -123,6 +136,7 @@ private:
     const LocationMap* CurrentMap() const;
     void WriteRow(int row, const LocationMap* map);
     void ColorRows();
+    void PutActiveCellOnSelection();
     void LoadVisibleThumbnails();
     void SelectionChangedByUser();
     void OnLeaveCell(int newCol, int newRow);
@@ -152,6 +166,9 @@ private:
     int m_firstThumb = 0;
     int m_lastThumb = 0;
     int m_leastWidth = 0;
+    int m_fillCount = 0;
+    bool m_activeFromSelection = false;  // the pending fill puts the active cell on the selection
+    PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};
 };
 
 // Docks the photo list into the frame's right pane and links it to the frame's messages and states.

@@ -268,7 +268,7 @@ void CCmdSiteMapDlg::OnProjectChanged(ProjectChanges kinds)
 void CCmdSiteMapDlg::RefreshView()
 {
     if (m_view)
-        m_view->RenderAndUpdate();
+        m_view->RequestRender();
 }
 
 void CCmdSiteMapDlg::FitView()

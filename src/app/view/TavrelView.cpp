@@ -99,14 +99,12 @@ void CTavrelView::OnProjectChanged(ProjectChanges kinds)
     if (kinds == kWholeProject) {
         ClearCurrentMaps();
         SetMode(0);
-        RenderAndUpdate();
-        return;
-    }
-    // A map that is gone leaves the view on the overview.
-    if (m_currentMapId >= 0 && CurrentMap() == nullptr)
+    } else if (m_currentMapId >= 0 && CurrentMap() == nullptr) {
+        // A map that is gone leaves the view on the overview.
         (void)SelectLocationMap(-1);
-    else
-        RenderAndUpdate();
+    }
+    // Several changes of one action render once.
+    RequestRender();
 }
 
 void CTavrelView::InitViewAfterCreate()

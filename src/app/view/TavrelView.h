@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/controls/PendingRefresh.h"
 #include "app/doc/ProjectChange.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/view/ViewHost.h"
@@ -60,9 +61,15 @@ public:
     // Starts, or after a project was opened or reset restarts, the view: the overview (mode 0) at the start
     // centre and zoom 6 on the first tile site, the timer, and a download worker unless one runs.
     void InitViewAfterCreate();
-    // Rebuilds the back buffer for the current mode; the caller asks for the repaint.
+    // Rebuilds the back buffer for the current mode; the caller asks for the repaint. A render also
+    // settles a render that was asked for and is still waiting.
     void RenderView();
     void RenderAndUpdate();
+    // Marks the picture stale: it is rendered once, on the next turn of the event loop, however many
+    // times it was asked for in this one (a render in between settles it). The document's notices and
+    // the frame's commands ask this way; the view's own keys, wheel, drags and size render at once.
+    void RequestRender();
+    bool RenderPending() const { return m_render.Pending(); }
     // One tick of the tile timer: in modes 0 and 3 takes the new-tile flag and redraws when it was set.
     // Returns whether it redrew.
     bool OnTileTimer();
@@ -117,13 +124,15 @@ public:
     bool IsStartPending() const { return m_startPending; }
     int Zoom() const { return m_map.Zoom(); }
     fe::geo::MapServer& MapServer() { return m_map; }
-    const fe::img::Image& BackBuffer() const { return m_buffer; }
+    // The back buffer as the screen shows it: a render still waiting runs first.
+    const fe::img::Image& BackBuffer();
     AppSettings& Settings() { return *m_settings; }
     MarkSettingSet& MarkSettings() { return m_markSettings; }
     // The drawers over web tiles and over a background picture, for the frame's display switches.
     locmap::ViewGsi& WebDrawer() { return m_gsi; }
     locmap::ViewMap& PictureDrawer() { return m_picture; }
     const QIcon& MenuIcon(int index) const { return m_menuIcons[size_t(index)]; }
+    // How many renders ran: the tests count them to see that one action renders once.
     int RenderCount() const { return m_renderCount; }
     int DragKind() const { return m_edit.kind; }
     int HoverKind() const { return m_hoverKind; }
@@ -191,6 +200,9 @@ private:
     int HitFrameKinds(QPoint pointer, bool shift, bool hover);
     bool HitTestOnButtonDown(QPoint pointer, Qt::KeyboardModifiers modifiers);
     void UpdateDrag(QPoint pointer, QPoint previous, bool shift);
+    // What releasing a drag of the kind changed: a mark moves its photo, a label its entry, a frame its
+    // map; a click that held nothing changed nothing.
+    static ProjectChanges DragChangeKinds(int kind);
     bool CommitDrag(QPoint pointer, bool shift);
     void CommitCalloutAnchor(QPoint pointer);
     void FinishLeftDrag(QPoint pointer, Qt::KeyboardModifiers modifiers);
@@ -248,6 +260,7 @@ private:
     QTimer* m_timer = nullptr;
     std::array<QIcon, 7> m_menuIcons;
     int m_renderCount = 0;
+    app::PendingRefresh m_render{app::PendingRefresh::Stage::Picture, [this] { RenderAndUpdate(); }};
     int m_wheelRest = 0;  // wheel angle not yet making a whole notch
     EditState m_edit;
     int m_hoverKind = 0;

@@ -457,6 +457,21 @@ void CTavrelView::StoreWebFrameBox(LocationMap& map) const
     map.box = Rect2(nw.longitude, se.latitude, se.longitude, nw.latitude);
 }
 
+ProjectChanges CTavrelView::DragChangeKinds(int kind)
+{
+    switch (kind) {
+        case locmap::kDragNone:
+            return {};
+        case locmap::kDragPosition:
+        case locmap::kDragDirection:
+            return ProjectChange::Photos;  // the photo's own position or direction, and its entries
+        case locmap::kDragLabel:
+            return ProjectChange::PlacedPhotos;
+        default:
+            return IsFrameKind(kind) ? ProjectChanges(ProjectChange::Maps) : ProjectChanges();
+    }
+}
+
 bool CTavrelView::CommitDrag(QPoint pointer, bool shift)
 {
     const int kind = m_edit.kind;
@@ -494,9 +509,12 @@ bool CTavrelView::CommitDrag(QPoint pointer, bool shift)
         (void)m_document->Change(ProjectChange::SiteMaps, [](Project&) { return true; });
         return true;
     }
+    const ProjectChanges kinds = DragChangeKinds(kind);
+    if (!kinds)
+        return false;  // a click that moved nothing changes nothing
     const Rect2 startBox = CurrentMap()->box;
     (void)m_document->Change(
-        ProjectChanges(ProjectChange::Maps) | ProjectChange::Photos, [&](Project& project) {
+        kinds, [&](Project& project) {
             LocationMap& map = project.maps.maps[size_t(index)];
             PlacedPhoto* entry = map.photos.FindByPhotoId(id);
             PhotoRecord* photo = project.photos.Find(id);
@@ -524,7 +542,7 @@ bool CTavrelView::CommitDrag(QPoint pointer, bool shift)
                         StoreWebFrameBox(map);
                         if (!locmap::WebBoxWithinLimits(map.box, map.tileZoom))
                             map.box = startBox;
-                    } else if (kind < locmap::kDragWhole || kind > locmap::kDragEdgeLast) {
+                    } else if (kind > locmap::kDragEdgeLast) {
                         return true;
                     }
                     map.UpdateWebOutline();

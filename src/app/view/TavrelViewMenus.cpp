@@ -82,7 +82,6 @@ void CTavrelView::EditSortLine(const std::function<void(LocationMap&)>& edit)
         edit(project.maps.maps[size_t(index)]);
         return true;
     });
-    RenderAndUpdate();
 }
 
 void CTavrelView::OnUndoLinePoint()
@@ -112,5 +111,5 @@ void CTavrelView::OnRunLineSort()
     if (!m_document || CurrentMapIndex() < 0 || !SortLineMode() || !m_host->IsLedgerDialogVisible())
         return;
     m_host->SortAlongLine();
-    RenderAndUpdate();
+    RequestRender();
 }

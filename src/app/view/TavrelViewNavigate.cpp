@@ -113,7 +113,7 @@ bool CTavrelView::SelectLocationMap(int index)
         m_map.SetZoom(zoom);
         RaiseTileFlag();
     }
-    RenderAndUpdate();
+    RequestRender();
     return true;
 }
 
@@ -132,7 +132,7 @@ bool CTavrelView::SelectSiteMap(int index)
     } else {
         SetMode(0);
     }
-    RenderAndUpdate();
+    RequestRender();
     return true;
 }
 
@@ -144,7 +144,7 @@ void CTavrelView::FitCurrentMap()
         const LocationMap* map = CurrentMap();
         if (map && m_picture.transform &&
             locmap::FitTransformToView(*map, m_transform, ClientWidth(), ClientHeight()))
-            RenderAndUpdate();
+            RequestRender();
         return;
     }
     const LocationMap* map = CurrentMap();
@@ -178,7 +178,7 @@ void CTavrelView::FitToPhotos(int first)
     RaiseTileFlag();
     m_map.SetZoom(zoom);
     RaiseTileFlag();
-    RenderAndUpdate();
+    RequestRender();
 }
 
 bool CTavrelView::GetVisibleLatLongBox(Rect2& box, int& kind, int& zoom, double aspect) const
@@ -278,7 +278,7 @@ void CTavrelView::mousePressEvent(QMouseEvent* event)
         m_edit = EditState();
         m_picture.smooth = (m_mode == 1 || m_mode == 2) ? 0 : 1;
         if (m_document && HitTestOnButtonDown(p, event->modifiers()))
-            RenderAndUpdate();
+            RequestRender();
     }
     if (event->button() == Qt::MiddleButton) {
         m_mouse.Press(1, p.x(), p.y());

@@ -199,8 +199,11 @@ bool CTavrelView::CommitPictureDrag(QPoint pointer, bool shift)
     const int id = m_edit.photoId;
     const int mode = m_mode;
     const Point2 at = MapPointOf(pointer);
+    const ProjectChanges kinds = DragChangeKinds(kind);
+    if (!kinds)
+        return false;  // a click that moved nothing changes nothing
     (void)m_document->Change(
-        ProjectChanges(ProjectChange::Maps) | ProjectChange::Photos, [&](Project& project) {
+        kinds, [&](Project& project) {
             LocationMap& map = project.maps.maps[size_t(index)];
             PlacedPhoto* entry = map.photos.FindByPhotoId(id);
             PhotoRecord* photo = project.photos.Find(id);

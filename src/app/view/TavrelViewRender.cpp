@@ -24,6 +24,17 @@ void CTavrelView::RenderAndUpdate()
     update();
 }
 
+const fe::img::Image& CTavrelView::BackBuffer()
+{
+    m_render.Settle();
+    return m_buffer;
+}
+
+void CTavrelView::RequestRender()
+{
+    m_render.Request();
+}
+
 bool CTavrelView::ShowsOverviewPhotos() const
 {
     return showShotPhotos && (!m_host->IsSiteMapDialogVisible() || m_host->SiteMapShowsPhotos());
@@ -46,6 +57,7 @@ void CTavrelView::ApplyCurrentMarkTemplate()
 
 void CTavrelView::RenderView()
 {
+    m_render.Done();
     if (!m_document || ClientWidth() <= 9 || ClientHeight() <= 9)
         return;
     if (m_buffer.Width() != ClientWidth() || m_buffer.Height() != ClientHeight()) {

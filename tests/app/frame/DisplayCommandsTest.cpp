@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <climits>
 
+#include "SettleEvents.h"
 #include "../view/MainViewFixture.h"
 #include "FileBytes.h"
 #include "app/FolderOpener.h"
@@ -190,6 +191,7 @@ TEST_F(DisplayFrameTest, SwitchesRedrawAndShowTheirChecks)
         shown->*s.flag = 2;  // any value but 0 is "on" and becomes 0
         frame->RunCommand(s.command);
         EXPECT_EQ(shown->*s.flag, 0);
+        SettleEvents();
         EXPECT_GT(shown->RenderCount(), renders);
         EXPECT_FALSE(action->isChecked());
         frame->RunCommand(s.command);
@@ -295,6 +297,7 @@ TEST_F(DisplayFrameTest, MarkSettingsShowLiveAndCancelLeavesTheFileAlone)
         ASSERT_NE(dialog, nullptr);
         dialog->SelectTemplate(1);  // shape 2, radius 10 on the screen
         seenRadius = shown->WebDrawer().style.markRadius;
+        SettleEvents();
         rendersWhileOpen = shown->RenderCount() - renders;
         dialog->reject();
     });

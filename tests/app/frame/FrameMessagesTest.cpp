@@ -152,7 +152,8 @@ TEST(FrameMessages, SortingKeepsTheSelectionOnItsPhotosAndIsSaved)
     const int fillsBefore = f.fills;
     EXPECT_EQ(f.frame->SendAppMessage(app::kMsgSortLatDesc), 1);
     EXPECT_EQ(Ids(f.document.GetProject().photos.photos), std::vector<int>({3, 1, 2}));
-    EXPECT_EQ(f.fills, fillsBefore + 1);
+    // The list follows the change's notice; the frame does not fill it again by hand.
+    EXPECT_EQ(f.fills, fillsBefore);
     EXPECT_EQ(f.rows, std::vector<int>({1}));  // photo 3 is the first row now
     EXPECT_EQ(f.Selected(), std::vector<int>({3}));
     f.frame->SendAppMessage(app::kMsgSortLatAsc);

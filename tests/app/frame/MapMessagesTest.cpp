@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 
+#include "SettleEvents.h"
 #include "../view/MainViewFixture.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpButton.h"
@@ -26,19 +27,15 @@ namespace {
 
 using app::CPaneVariousDlg;
 
-class MapMessagesTest : public MainViewTest
+class MapMessagesTest : public MainFrameViewTest
 {
 protected:
     void SetUp() override
     {
-        MainViewTest::SetUp();
-        fe::SetWritableFolder(temp.path());
-        frame = std::make_unique<CMainFrame>(&document);
-        shown = ShowViewInFrame(document, *frame, QSize(1100, 750));
+        MainFrameViewTest::SetUp();
         pane = frame->findChild<CPaneVariousDlg*>();
         ASSERT_NE(pane, nullptr);
     }
-    void TearDown() override { frame.reset(); }
 
     // Two web maps around the start point, zooms 15 and 16.
     void AddWebMaps()
@@ -79,8 +76,6 @@ protected:
     app::CLedgerCommands* Ledger() const { return &frame->Ledger(); }
 
     app::ScriptedPrompts prompts;
-    std::unique_ptr<CMainFrame> frame;
-    CTavrelView* shown = nullptr;
     CPaneVariousDlg* pane = nullptr;
 };
 
@@ -204,6 +199,7 @@ TEST_F(MapMessagesTest, TheLedgersRowBecomesThePhotoSelection)
     EXPECT_EQ(frame->SendAppMessage(app::kMsgLedgerSelectionChanged), 1);
     EXPECT_TRUE(PhotoSelected());
     EXPECT_EQ(frame->PaneLinks().selectedPhotoRows(), std::vector<int>({1}));
+    SettleEvents();
     EXPECT_GT(shown->RenderCount(), renders);
 
     // The ledger open, another map keeps the photo selection and rebinds the ledger to that map.

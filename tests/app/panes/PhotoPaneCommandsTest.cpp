@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QMenu>
 
+#include "SettleEvents.h"
 #include "../frame/PhotoFrameFixture.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/SpreadGrid.h"
@@ -224,6 +225,7 @@ TEST(PhotoPaneButtons, EnabledStatesAndDelete)
     f.pane->SetSelectedPhotos({1});
     f.prompts.QueueAnswer(PromptAnswer::Ok);
     f.pane->Button(kButtonDelete)->click();
+    SettleEvents();  // the list, and its buttons, follow the deletion on the next turn
     for (int id : {kButtonListSelect, kButtonExcelList, kButtonWriteExif, kButtonDelete})
         EXPECT_FALSE(enabled(id)) << id;
     EXPECT_TRUE(enabled(kButtonHelp));

@@ -16,6 +16,7 @@
 #include "app/frame/MainFrameViewHost.h"
 #include "app/view/TavrelView.h"
 #include "app/view/ViewHost.h"
+#include "fe/AppFolders.h"
 #include "fe/geo/TileIndex.h"
 #include "model/AppSettings.h"
 
@@ -164,4 +165,22 @@ protected:
     CTavrelDoc document;
     RecordingHost* host = nullptr;
     std::unique_ptr<CTavrelView> view;
+};
+
+// The view of MainViewTest in the centre of a whole frame (the panes, the ledger, the dialogs), the
+// settings files in the test's folder.
+class MainFrameViewTest : public MainViewTest
+{
+protected:
+    void SetUp() override
+    {
+        MainViewTest::SetUp();
+        fe::SetWritableFolder(temp.path());
+        frame = std::make_unique<CMainFrame>(&document);
+        shown = ShowViewInFrame(document, *frame, QSize(1100, 750));
+    }
+    void TearDown() override { frame.reset(); }
+
+    std::unique_ptr<CMainFrame> frame;
+    CTavrelView* shown = nullptr;
 };

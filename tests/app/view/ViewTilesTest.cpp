@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "SettleEvents.h"
 #include "MainViewFixture.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/SpreadGrid.h"
@@ -186,7 +187,8 @@ TEST_F(ViewTilesTest, AnEditedTileSiteIsFetchedAtOnceWhetherOrNotTheCacheIsClear
         const int renders = shown->RenderCount();
         frame.RunCommand(app::kCmdTileSettings);
 
-        // Drawn again at once, and the next requests go to the edited path.
+        // Drawn again on the next turn, and the next requests go to the edited path.
+        SettleEvents();
         EXPECT_GT(shown->RenderCount(), renders);
         EXPECT_EQ(shown->MapServer().Server().Site().path, QStringLiteral("/new"));
         EXPECT_EQ(prompts.asked().size(), clear == app::PromptAnswer::Yes ? 2u : 1u);
