@@ -163,7 +163,7 @@ TEST_F(RefreshCountTest, ALedgerEditRendersOnceAndFillsThePhotoListOnce)
     AddWebMaps();
     ClickMap(0, -1);
     ASSERT_EQ(frame->SendAppMessage(app::kMsgOpenLedgerDlg), 1);
-    app::CReportLocPhotoDlg* ledger = app::CLedgerCommands::Of(*frame)->Dialog();
+    app::CReportLocPhotoDlg* ledger = frame->Ledger().Dialog();
     ASSERT_NE(ledger, nullptr);
     app::CSpread7U& grid = *ledger->Grid();
     const Counts counted = Measure([&] {
