@@ -70,6 +70,77 @@ enum AppMessage : int
 // A handler of a message that another part of the program carries out (a dialog, an output, the view).
 using AppMessageHandler = std::function<qintptr(qintptr wParam, qintptr lParam)>;
 
+// Who answers a message: the frame itself; a part the frame builds with itself (its dialogs and outputs),
+// which registers a handler while the frame is built; the main view, which registers its handlers when it
+// is put in the frame; a command of the menus, run under its rule; or nobody (a notice the frame has no
+// use for, answered 0). A frame missing a handler of a part or a command stops the program at its start.
+enum class MessageOwner
+{
+    Frame,
+    Part,
+    View,
+    Command,
+    Nobody,
+};
+
+constexpr MessageOwner OwnerOf(int message)
+{
+    // Every message of the enumeration is listed: a new one without an owner is a compiler warning.
+    switch (static_cast<AppMessage>(message)) {
+        case kMsgFlowStageCommon:
+        case kMsgNewProject:
+        case kMsgFlowStageLocmap:
+        case kMsgFlowStageArrange:
+        case kMsgFlowStageOutput:
+        case kMsgMovePhotosUp:
+        case kMsgMovePhotosDown:
+        case kMsgPhotoSelectionChanged:
+        case kMsgCurrentMapChanged:
+        case kMsgSelectPhoto:
+        case kMsgAddPhotoToSelection:
+        case kMsgSortLatDesc:
+        case kMsgSortLatAsc:
+        case kMsgSortLonAsc:
+        case kMsgSortLonDesc:
+        case kMsgResetFlowPane:
+            return MessageOwner::Frame;
+        case kMsgOpenSiteMapDlg:
+        case kMsgCloseSiteMapDlg:
+        case kMsgReservoirSurvey:
+        case kMsgLocationMapInfo:
+        case kMsgOpenLedgerDlg:
+        case kMsgCloseLedgerDlg:
+        case kMsgOutputCad:
+        case kMsgOutputShapefile:
+        case kMsgOutputReservoirBook:
+        case kMsgOutputSiteMap:
+        case kMsgOutputPhotoPositions:
+        case kMsgOpenPhotoPropertyDlg:
+        case kMsgClosePhotoPropertyDlg:
+        case kMsgCloseIchimillDlg:
+        case kMsgSiteMapsChanged:
+        case kMsgLedgerSelectionChanged:
+            return MessageOwner::Part;
+        case kMsgShowWebMap:
+        case kMsgSelectLocationMap:
+            return MessageOwner::View;
+        case kMsgAddLocationMap:
+        case kMsgOutputReport:
+        case kMsgOpenIchimillDlg:
+            return MessageOwner::Command;
+        case kMsgPositionEditOn:
+        case kMsgPositionEditOff:
+        case kMsgShowPhotoIds:
+        case kMsgShowMapPhotoNumbers:
+            return MessageOwner::Nobody;
+    }
+    return MessageOwner::Nobody;
+}
+
+// The span of the message numbers, for going through all of them.
+inline constexpr int kFirstAppMessage = kMsgFlowStageCommon;
+inline constexpr int kLastAppMessage = kMsgResetFlowPane;
+
 // What the frame's own message handlers need of the panes and the view. Each pane fills in its part when
 // it is docked; a part left empty is skipped.
 struct FramePaneLinks

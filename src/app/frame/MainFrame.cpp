@@ -78,6 +78,8 @@ CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent)
     m_stateTimer->start();
     UpdatePhotoPaneTitle();
     UpdateCommandStates();
+    RequireMessageHandlers(app::MessageOwner::Part);
+    RequireMessageHandlers(app::MessageOwner::Command);
 }
 
 CMainFrame::~CMainFrame()

@@ -106,10 +106,18 @@ public:
     app::RecentFiles& Recent() { return m_recent; }
 
     // The private messages of the panes, dialogs and view: a direct call, answered at once. Messages the
-    // frame carries out itself are handled here; the others run the handler set for them (0 without one).
-    // Every message that needs the document answers 0 without one.
+    // frame carries out itself are handled here; the others run the handler set for them, or their command
+    // (app::OwnerOf). Every message that needs the document answers 0 without one.
     qintptr SendAppMessage(int message, qintptr wParam = 0, qintptr lParam = 0);
+    // Makes `handler` answer a message of a part or of the view (replacing any earlier one). A message
+    // that the frame answers itself or that nobody answers stops the program: the handler would never run.
     void SetMessageHandler(int message, app::AppMessageHandler handler);
+    // The messages of `owner` that nothing answers now: without a handler (a part's or the view's), or
+    // whose command has no handler.
+    std::vector<int> MessagesWithoutHandler(app::MessageOwner owner) const;
+    // Stops the program, naming them, when messages of `owner` have no handler. The frame checks those of
+    // its parts and of the commands once it is built, the view's installation those of the view.
+    void RequireMessageHandlers(app::MessageOwner owner) const;
     // What the frame's message handlers reach of the panes and the view; each pane fills in its part.
     app::FramePaneLinks& PaneLinks() { return m_links; }
     // The flow stage (0 to 3). It does not change while the site-map or the ledger dialog is visible:

@@ -1,6 +1,7 @@
 // The main frame's private messages: one synchronous dispatch, the handlers the frame carries out itself
 // (flow stages, a new project, photo selection, current map, sorting and moving photos), and the hand-over
 // of the others to the handlers their owners set.
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
@@ -46,7 +47,39 @@ app::PhotoSortOrder SortOrderOf(int message)
 
 void CMainFrame::SetMessageHandler(int message, app::AppMessageHandler handler)
 {
+    const app::MessageOwner owner = app::OwnerOf(message);
+    if (owner != app::MessageOwner::Part && owner != app::MessageOwner::View)
+        qFatal("CMainFrame: message 0x%x is not answered by a handler; the one given would never run",
+               message);
     m_messageHandlers.insert(message, std::move(handler));
+}
+
+std::vector<int> CMainFrame::MessagesWithoutHandler(app::MessageOwner owner) const
+{
+    std::vector<int> missing;
+    if (owner == app::MessageOwner::Frame || owner == app::MessageOwner::Nobody)
+        return missing;  // answered without any handler
+    for (int message = app::kFirstAppMessage; message <= app::kLastAppMessage; ++message) {
+        if (app::OwnerOf(message) != owner)
+            continue;
+        const bool answered = owner == app::MessageOwner::Command
+                                  ? m_handlers.contains(CommandOfMessage(message))
+                                  : m_messageHandlers.contains(message);
+        if (!answered)
+            missing.push_back(message);
+    }
+    return missing;
+}
+
+void CMainFrame::RequireMessageHandlers(app::MessageOwner owner) const
+{
+    const std::vector<int> missing = MessagesWithoutHandler(owner);
+    if (missing.empty())
+        return;
+    QStringList names;
+    for (const int message : missing)
+        names << QStringLiteral("0x%1").arg(message, 0, 16);
+    qFatal("CMainFrame: no handler answers the messages %s", qPrintable(names.join(QStringLiteral(", "))));
 }
 
 qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)

@@ -169,6 +169,7 @@ void InstallMainView(CMainFrame& frame, CTavrelView* view)
     maps.restartTiles = [view] { (void)view->RestartTileRequests(); };
     maps.fitCurrentMap = [view] { view->FitCurrentMap(); };
     InstallMapViewMessages(frame, *view);
+    frame.RequireMessageHandlers(MessageOwner::View);
     frame.SetStateSource([view](UiState& state) {
         state.viewMode = view->ViewMode();
         if (const LocationMap* map = view->CurrentMap()) {

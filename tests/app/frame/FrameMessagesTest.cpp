@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QTest>
+#include <map>
 
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
@@ -256,7 +257,7 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
     EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOpenLedgerDlg, 4, -1), 1);
     ASSERT_EQ(ledger.size(), 1u);
     EXPECT_EQ(ledger[0], std::make_pair(qintptr(4), qintptr(-1)));
-    // Without a handler: 0, nothing else.
+    // The ledger's own handler without a dialog: 0, nothing else.
     EXPECT_EQ(f.frame->SendAppMessage(app::kMsgLedgerSelectionChanged), 0);
 
     // The flow pane's output step runs the menu's output command, under the command's rule.
@@ -272,6 +273,36 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
     CMainFrame bare;
     EXPECT_EQ(bare.SendAppMessage(app::kMsgSortLatAsc), 0);
     EXPECT_EQ(bare.SendAppMessage(app::kMsgSelectPhoto, 1), 0);
+}
+
+// A built frame, with a document or without, has a handler for every message of its parts and a handler
+// for the command of every message that runs one; a message of a part or of the view reaches the handler
+// with what it carries, none of them taken by the frame's own answers.
+TEST(FrameMessages, EveryMessageOfAPartReachesItsHandler)
+{
+    MessageFrame f;
+    CMainFrame bare;
+    for (const CMainFrame* frame : {f.frame.get(), &bare}) {
+        EXPECT_EQ(frame->MessagesWithoutHandler(app::MessageOwner::Part), std::vector<int>());
+        EXPECT_EQ(frame->MessagesWithoutHandler(app::MessageOwner::Command), std::vector<int>());
+    }
+
+    std::map<int, std::pair<qintptr, qintptr>> received;
+    for (int message = app::kFirstAppMessage; message <= app::kLastAppMessage; ++message) {
+        const app::MessageOwner owner = app::OwnerOf(message);
+        if (owner != app::MessageOwner::Part && owner != app::MessageOwner::View)
+            continue;
+        f.frame->SetMessageHandler(message, [&received, message](qintptr w, qintptr l) {
+            received[message] = {w, l};
+            return qintptr(message);
+        });
+        EXPECT_EQ(f.frame->SendAppMessage(message, message + 1, -message), message) << std::hex << message;
+        EXPECT_EQ(received[message], std::make_pair(qintptr(message + 1), qintptr(-message)))
+            << std::hex << message;
+    }
+    for (const int message : {app::kMsgOpenLedgerDlg, app::kMsgCloseIchimillDlg, app::kMsgOutputCad,
+                              app::kMsgOpenPhotoPropertyDlg, app::kMsgOpenSiteMapDlg, app::kMsgShowWebMap})
+        EXPECT_TRUE(received.count(message)) << std::hex << message;
 }
 
 TEST(FrameMessages, ProjectChangesAreRefusedWhileACommandRuns)

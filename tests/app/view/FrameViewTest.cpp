@@ -19,7 +19,11 @@ namespace {
 TEST_F(MainViewTest, FrameShowsTheViewAndTakesItsModeAndMap)
 {
     CMainFrame frame(&document);
+    // The messages that choose what the view shows come with the view.
+    EXPECT_EQ(frame.MessagesWithoutHandler(app::MessageOwner::View),
+              std::vector<int>({app::kMsgShowWebMap, app::kMsgSelectLocationMap}));
     CTavrelView* shown = ShowViewInFrame(document, frame);
+    EXPECT_EQ(frame.MessagesWithoutHandler(app::MessageOwner::View), std::vector<int>());
     EXPECT_EQ(frame.centralWidget(), shown);
     EXPECT_EQ(frame.CurrentState().viewMode, 0);
     EXPECT_FALSE(frame.CurrentState().currentMap);
