@@ -145,7 +145,8 @@ inline constexpr int kLastAppMessage = kMsgResetFlowPane;
 // it is docked; a part left empty is skipped.
 struct FramePaneLinks
 {
-    // The photo pane: its selected rows (photo index + 1, in selection order), setting them, refilling
+    // The photo pane: its selected rows (photo index + 1, in selection order), setting them, asking for a
+    // refill on the next turn of the event loop (the document's notices already ask for every change)
     // and emptying the list.
     std::function<std::vector<int>()> selectedPhotoRows;
     std::function<void(const std::vector<int>&)> selectPhotoRows;
@@ -153,7 +154,8 @@ struct FramePaneLinks
     std::function<void()> clearPhotoList;
     // The photo pane's columns for a view mode and photo-number kind.
     std::function<void(int viewMode, int numberKind)> applyViewMode;
-    // The location-map pane: its current map index (-1 for none), refilling and emptying its list.
+    // The location-map pane: its current map index (-1 for none), asking for a refill on the next turn
+    // and emptying its list.
     std::function<int()> currentMapIndex;
     std::function<void()> fillMapList;
     std::function<void()> clearMapList;
@@ -177,7 +179,7 @@ struct FramePaneLinks
     std::function<void(const std::vector<int>&)> setOverlapPhotos;
     std::function<void(const std::vector<int>&)> removeFromOverlap;
     std::function<void(int)> photoPaneViewMode;
-    // The view draws its picture again; starts afresh on the site overview; fits the overview to the
+    // The view draws its picture again on the next turn (for what no notice says); starts afresh on the site overview; fits the overview to the
     // photos with positions from an index of the photo list to its end.
     std::function<void()> refreshView;
     std::function<void()> restartView;

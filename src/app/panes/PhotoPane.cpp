@@ -346,10 +346,14 @@ std::vector<int> CPanePhotoDlg::GetSelectedRows(bool sorted) const
 
 void CPanePhotoDlg::SetSelectedPhotos(const std::vector<int>& rows)
 {
+    // A selection beyond the rows shown needs them filled first.
+    if (m_fill.Pending() && !rows.empty() && *std::max_element(rows.begin(), rows.end()) > m_grid->Rows())
+        SettleFill();
     m_selection.Set(rows);
     if (m_fill.Pending()) {
-        // The rows are not yet the project's: the fill shows the selection.
+        // The rows are not yet the project's: the fill shows the selection; the buttons follow it now.
         m_activeFromSelection = true;
+        UpdateControls();
         return;
     }
     PutActiveCellOnSelection();
