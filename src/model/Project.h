@@ -146,5 +146,6 @@ struct Project
 };
 
 // Draws the 6000 × 4000 stand-in for a picture file that cannot be found: a grey checkerboard with
-// "<name>が読み込めません" in the middle. False when the picture cannot be made.
-bool MakeMissingPicturePlaceholder(fe::img::Image& picture, const QString& fileName);
+// "<name>が読み込めません" in the middle, fitted into `box` (never enlarged) when one is given. False when the
+// picture cannot be made.
+bool MakeMissingPicturePlaceholder(fe::img::Image& picture, const QString& fileName, QSize box = QSize());

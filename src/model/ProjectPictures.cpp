@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "fe/PathUtil.h"
 #include "fe/gdi/Checkered.h"
@@ -41,16 +43,24 @@ bool LoadOrPlaceholder(fe::img::Image& picture, const QString& folder, const QSt
         return false;
     }
     if (!QFileInfo::exists(path)) {
-        return MakeMissingPicturePlaceholder(picture, fileName);
+        return MakeMissingPicturePlaceholder(picture, fileName, box);
     }
     return LoadPictureFile(picture, path, box);
 }
 
 }  // namespace
 
-bool MakeMissingPicturePlaceholder(fe::img::Image& picture, const QString& fileName)
+bool MakeMissingPicturePlaceholder(fe::img::Image& picture, const QString& fileName, QSize box)
 {
-    if (!picture.Create(kPlaceholderWidth, kPlaceholderHeight)) {
+    // Shown in a box, the stand-in is drawn at the box's size, as a picture read into it would be: a list
+    // of thumbnails of a project whose photo folder has moved must not make a 96 MB picture for each.
+    double scale = 1.0;
+    if (box.isValid() && !box.isEmpty()) {
+        scale = std::min({1.0, double(box.width()) / kPlaceholderWidth, double(box.height()) / kPlaceholderHeight});
+    }
+    const int width = std::max(1, int(std::lround(kPlaceholderWidth * scale)));
+    const int height = std::max(1, int(std::lround(kPlaceholderHeight * scale)));
+    if (!picture.Create(width, height)) {
         return false;
     }
     QPainter* painter = picture.GetDC();
@@ -58,6 +68,7 @@ bool MakeMissingPicturePlaceholder(fe::img::Image& picture, const QString& fileN
         return false;
     }
     painter->save();
+    painter->scale(double(width) / kPlaceholderWidth, double(height) / kPlaceholderHeight);
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(100, 100, 100));
@@ -76,7 +87,9 @@ bool MakeMissingPicturePlaceholder(fe::img::Image& picture, const QString& fileN
     fe::gdi::DrawOutlinedText(*painter, kPlaceholderWidth / 2, kPlaceholderHeight / 2, text,
                               fe::gdi::TA_CENTER | fe::gdi::TA_TOP);
 
-    painter->setPen(Qt::black);
+    QPen outline(Qt::black);
+    outline.setCosmetic(true);  // one pixel wide at every size the stand-in is drawn at
+    painter->setPen(outline);
     painter->setBrush(Qt::NoBrush);
     fe::gdi::DrawRectangle(*painter, 0, 0, kPlaceholderWidth, kPlaceholderHeight);
     painter->restore();

@@ -161,6 +161,21 @@ TEST(ProjectPictures, MissingFilesGiveThePlaceholderNamingThem)
 
     ASSERT_TRUE(project.LoadPhotoImage(picture, 1));
     EXPECT_EQ(std::make_pair(picture.Width(), picture.Height()), std::make_pair(6000, 4000));
+    // Asked for at a shown size, the stand-in is drawn at that size like a photo read into the box,
+    // checkerboard and outline scaled with it.
+    struct BoxCase
+    {
+        QSize box;
+        int width, height;
+    } boxes[] = {{QSize(120, 90), 120, 80}, {QSize(300, 100), 150, 100}, {QSize(9000, 9000), 6000, 4000}};
+    for (const BoxCase& c : boxes) {
+        SCOPED_TRACE(c.box.width());
+        ASSERT_TRUE(project.LoadPhotoImage(picture, 1, c.box));
+        EXPECT_EQ(std::make_pair(picture.Width(), picture.Height()), std::make_pair(c.width, c.height));
+        EXPECT_EQ(picture.Pixel(0, 0), 0x000000u);
+        EXPECT_EQ(picture.Pixel(c.width * 100 / 6000 + 1, c.height * 100 / 4000 + 1), 0x787878u);
+        EXPECT_EQ(picture.Pixel(c.width * 300 / 6000, c.height * 100 / 4000 + 1), 0x646464u);
+    }
 
     // A registered picture map whose stored picture was deleted.
     LocationMap map = project.maps.MakeNewMap();
