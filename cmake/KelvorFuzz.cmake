@@ -17,5 +17,6 @@ function(kelvor_fuzz_test test fuzzer seeds)
     COMMAND ${CMAKE_COMMAND} -DFUZZER=${KELVOR_FUZZ_BUILD_DIR}/bin/${fuzzer}
             -DSEEDS=${PROJECT_SOURCE_DIR}/fuzz/seeds/${seeds} -DCORPUS=${CMAKE_BINARY_DIR}/fuzz-runs/${fuzzer}/corpus
             -DSECONDS=15 ${extra} -P ${PROJECT_SOURCE_DIR}/fuzz/RunFuzzer.cmake)
-  set_tests_properties(${test} PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "is not built")
+  # A run takes its fixed time whatever the machine does, so it starts among the first tests.
+  set_tests_properties(${test} PROPERTIES TIMEOUT 120 COST 1000 SKIP_REGULAR_EXPRESSION "is not built")
 endfunction()
