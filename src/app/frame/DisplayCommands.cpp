@@ -11,6 +11,7 @@
 #include "app/frame/SettingsCommands.h"
 #include "app/frame/WebAddresses.h"
 #include "app/view/TavrelView.h"
+#include "app/panes/PhotoPane.h"
 #include "fe/Unset.h"
 
 namespace app {
@@ -55,8 +56,7 @@ void SetPhotoNumberKind(CMainFrame& frame, CTavrelView& view, int kind)
 {
     view.WebDrawer().style.numberKind = std::uint8_t(kind);
     view.PictureDrawer().style.numberKind = std::uint8_t(kind);
-    if (const auto& apply = frame.PaneLinks().applyViewMode)
-        apply(view.ViewMode(), kind);
+    frame.PhotoListPane().ApplyViewMode(view.ViewMode(), kind);
     view.RequestRender();
 }
 

@@ -2,22 +2,8 @@
 
 #include <QtGlobal>
 #include <functional>
-#include <utility>
-#include <vector>
-
-#include "fe/geo/GeoPoint.h"
 
 namespace app {
-
-// Runs a link or hook of the frame when it is set; one that is unset does nothing.
-template <class F, class... Args>
-void CallIfSet(const F& link, Args&&... args)
-{
-    if (link)
-        link(std::forward<Args>(args)...);
-}
-
-class CCmdSiteMapDlg;
 
 // The private messages the panes, the dialogs and the view send to the main frame. Each one is a direct,
 // synchronous call of CMainFrame::SendAppMessage; the numbers are the program's own so that traces can
@@ -140,59 +126,5 @@ constexpr MessageOwner OwnerOf(int message)
 // The span of the message numbers, for going through all of them.
 inline constexpr int kFirstAppMessage = kMsgFlowStageCommon;
 inline constexpr int kLastAppMessage = kMsgResetFlowPane;
-
-// What the frame's own message handlers need of the panes and the view. Each pane fills in its part when
-// it is docked; a part left empty is skipped.
-struct FramePaneLinks
-{
-    // The photo pane: its selected rows (photo index + 1, in selection order), setting them, asking for a
-    // refill on the next turn of the event loop (the document's notices already ask for every change)
-    // and emptying the list.
-    std::function<std::vector<int>()> selectedPhotoRows;
-    std::function<void(const std::vector<int>&)> selectPhotoRows;
-    std::function<void()> fillPhotoList;
-    std::function<void()> clearPhotoList;
-    // The photo pane's columns for a view mode and photo-number kind.
-    std::function<void(int viewMode, int numberKind)> applyViewMode;
-    // The location-map pane: its current map index (-1 for none), asking for a refill on the next turn
-    // and emptying its list.
-    std::function<int()> currentMapIndex;
-    std::function<void()> fillMapList;
-    std::function<void()> clearMapList;
-    // The flow pane shows a stage (0 to 3).
-    std::function<void(int)> showFlowStage;
-    // Every pane's controls on or off (the busy state), and their states from the rules.
-    std::function<void(bool)> enablePaneControls;
-    std::function<void()> updatePaneButtons;
-    // The modeless dialogs: the property dialog reloads its fields; all of them close (their pending
-    // edits are kept first).
-    std::function<void()> reloadPropertyDialog;
-    std::function<void()> commitPropertyDialog;
-    std::function<void()> closeModelessDialogs;
-    // The ledger and the property dialog follow the photo selection; the overlap strip empties.
-    std::function<void()> syncLedgerRow;
-    std::function<void()> syncPropertyDialog;
-    std::function<void()> refillLedger;
-    std::function<void()> clearOverlapStrip;
-    // The photo pane's overlap strip lists the photos of one click, or drops some of them (ids); the pane
-    // follows the view's mode.
-    std::function<void(const std::vector<int>&)> setOverlapPhotos;
-    std::function<void(const std::vector<int>&)> removeFromOverlap;
-    std::function<void(int)> photoPaneViewMode;
-    // The view draws its picture again on the next turn (for what no notice says); starts afresh on the site overview; fits the overview to the
-    // photos with positions from an index of the photo list to its end.
-    std::function<void()> refreshView;
-    std::function<void()> restartView;
-    std::function<void(int)> fitViewToPhotos;
-    // The centre of the web map the view shows.
-    std::function<fe::geo::GeoPoint()> mapCentre;
-    // The location-map pane selects a map (−1: none); the site location map dialog while it exists.
-    std::function<void(int)> selectMap;
-    // The location-map pane's base-map buttons: checks button k (0 to 2 also store the kind, 3 checks the
-    // stored kind's button again, -1 none), and the stored kind (0 standard, 1 pale, 2 aerial photo).
-    std::function<void(int)> setMapKind;
-    std::function<int()> mapKind;
-    std::function<CCmdSiteMapDlg*()> siteMapDialog;
-};
 
 }  // namespace app

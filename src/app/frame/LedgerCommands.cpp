@@ -18,6 +18,8 @@
 #include "app/linesort/SetLinearSortDlg.h"
 #include "app/settings/CommentTemplate.h"
 #include "app/settings/CommentTemplateDlg.h"
+#include "app/frame/PhotoPropertyCommands.h"
+#include "app/panes/PhotoPane.h"
 #include "model/AppSettings.h"
 #include "model/Project.h"
 
@@ -55,11 +57,11 @@ LedgerHooks CLedgerCommands::MakeHooks()
     hooks.removeSelectedFromMap = [&frame] { frame.RunCommand(kCmdRemoveFromMap); };
     hooks.exportList = [&frame](int mapIndex, QWidget* caller) { ExportLedgerListExcel(frame, mapIndex, caller); };
     hooks.refreshPhotoRow = [&frame](int) {
-        CallIfSet(frame.PaneLinks().fillPhotoList);
-        CallIfSet(frame.PaneLinks().reloadPropertyDialog);
+        frame.PhotoListPane().RequestFill();
+        frame.PhotoProperties().Reload();
     };
-    hooks.clearOverlapStrip = [&frame] { CallIfSet(frame.PaneLinks().clearOverlapStrip); };
-    hooks.updateNumberColumns = [&frame] { CallIfSet(frame.PaneLinks().fillPhotoList); };
+    hooks.clearOverlapStrip = [&frame] { frame.PhotoListPane().SetOverlapPhotos({}); };
+    hooks.updateNumberColumns = [&frame] { frame.PhotoListPane().RequestFill(); };
     hooks.chooseCommentCategory = [](QWidget* parent, const QString& templatePath, int current) {
         CCommentTemplateDlg picker(templatePath, current, parent);
         return picker.exec() == QDialog::Accepted ? picker.CurrentIndex() : -1;
@@ -161,10 +163,9 @@ qintptr CLedgerCommands::TakeSelectionFromLedger()
             photos[size_t(index)].flags |= PhotoRecord::kFlagSelected;
         return true;
     });
-    if (m_frame.PaneLinks().selectPhotoRows)
-        m_frame.PaneLinks().selectPhotoRows(index >= 0 ? std::vector<int>{index + 1} : std::vector<int>());
+    m_frame.PhotoListPane().SetSelectedPhotos(index >= 0 ? std::vector<int>{index + 1} : std::vector<int>());
     m_frame.RefreshView();
-    CallIfSet(m_frame.PaneLinks().syncPropertyDialog);
+    m_frame.PhotoProperties().FollowSelection();
     m_frame.RefreshView();
     return 1;
 }
@@ -190,14 +191,14 @@ void CLedgerCommands::Refill()
 void CLedgerCommands::FollowSelection()
 {
     CTavrelDoc* document = m_frame.Document();
-    if (!m_dialog || !document || !m_frame.PaneLinks().selectedPhotoRows)
+    if (!m_dialog || !document)
         return;
     const Project& project = document->GetProject();
     const int map = m_dialog->MapIndex();
     if (project.photos.photos.empty() || map < 0 || map >= project.maps.Count())
         return;
     int row = -1;
-    for (const int selected : m_frame.PaneLinks().selectedPhotoRows()) {
+    for (const int selected : m_frame.PhotoListPane().GetSelectedRows()) {
         if (selected < 1 || selected > int(project.photos.photos.size()))
             continue;
         const int placed = project.maps.maps[size_t(map)].photos.IndexOfPhoto(project.photos.photos[size_t(selected - 1)].id);
@@ -233,19 +234,6 @@ void InstallLedgerCommands(CMainFrame& frame)
                             [commands](qintptr save, qintptr) { return commands->Close(save == 1); });
     frame.SetMessageHandler(kMsgLedgerSelectionChanged,
                             [commands](qintptr, qintptr) { return commands->TakeSelectionFromLedger(); });
-    FramePaneLinks& links = frame.PaneLinks();
-    links.refillLedger = [commands] { commands->Refill(); };
-    links.syncLedgerRow = [commands] { commands->FollowSelection(); };
-    auto closeOthers = links.closeModelessDialogs;
-    links.closeModelessDialogs = [commands, closeOthers] {
-        (void)commands->Close(true);
-        CallIfSet(closeOthers);
-    };
-    MapCommandHooks& hooks = frame.MapHooks();
-    hooks.hideModelessDialogs = [commands, earlier = hooks.hideModelessDialogs] {
-        CallIfSet(earlier);
-        commands->Hide();
-    };
     frame.SetBeforeProjectSwitch([commands] { commands->Commit(); });
     frame.SetStateSource([commands](UiState& state) {
         state.ledgerDialogExists = commands->Dialog() != nullptr;

@@ -16,9 +16,13 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/OutputCommands.h"
+#include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/Profile.h"
+#include "app/frame/SiteMapCommands.h"
 #include "app/frame/ToolbarIcons.h"
 #include "app/frame/TrackCommands.h"
+#include "app/view/TavrelView.h"
+#include "app/panes/MapPane.h"
 #include "app/panes/PaneVarious.h"
 #include "app/panes/PhotoPane.h"
 
@@ -44,7 +48,10 @@ CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent)
       m_document(document),
       m_ledger(std::make_unique<app::CLedgerCommands>(*this)),
       m_tracks(std::make_unique<app::CTrackCommands>(*this)),
-      m_outputs(std::make_unique<app::COutputCommands>(*this))
+      m_outputs(std::make_unique<app::COutputCommands>(*this)),
+      m_siteMaps(std::make_unique<app::CSiteMapCommands>(*this)),
+      m_photoProperties(std::make_unique<app::CPhotoPropertyCommands>(*this)),
+      m_viewPort(app::MakeOverviewOnlyView(document))
 {
     setObjectName(QStringLiteral("MainFrame"));
     setAcceptDrops(true);
@@ -53,12 +60,13 @@ CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent)
     resize(FirstStartSize(screen()));
     setCentralWidget(new QWidget(this));
     m_recent.Load();
+    // The panes come first: the commands' states read their selection as soon as a handler is set.
+    BuildPanes();
+    m_leftPane = &app::InstallPanes(*this);
+    m_photoList = &app::InstallPhotoPane(*this);
     BuildMenus();
     BuildToolbar();
     BuildStatusBar();
-    BuildPanes();
-    app::InstallPanes(*this);
-    app::InstallPhotoPane(*this);
     UpdateWindowTitle(m_document ? m_document->GetProject().name : QString());
     RestorePlacement();
 
@@ -90,10 +98,11 @@ CMainFrame::~CMainFrame()
     }
 }
 
-void CMainFrame::SetCentralView(QWidget* view)
+void CMainFrame::SetMainView(CTavrelView* view)
 {
-    if (view)
-        setCentralWidget(view);
+    m_view = view;
+    m_viewPort = app::MakeMainViewPort(*view);
+    setCentralWidget(view);
 }
 
 void CMainFrame::BuildStatusBar()
@@ -181,7 +190,7 @@ void CMainFrame::SetStatusPixel(int x, int y)
 void CMainFrame::UpdatePhotoPaneTitle(bool hasCurrentMap, int placedOnCurrent)
 {
     // Without figures of its own, the caption counts the location-map pane's current map.
-    const int current = m_links.currentMapIndex ? m_links.currentMapIndex() : -1;
+    const int current = PaneMapIndex();
     if (!hasCurrentMap && m_document && m_document->GetProject().maps.IsValidIndex(current)) {
         hasCurrentMap = true;
         placedOnCurrent = m_document->GetProject().maps.maps[size_t(current)].photos.Count();
@@ -213,22 +222,17 @@ void CMainFrame::UpdatePaneControls(bool busy)
     if (m_attribution)
         m_attribution->setVisible(state.viewMode == 0 || state.viewMode == 3);
     // All on, then the rules, then all off again when busy: the rules leave no state of the busy time.
-    if (m_links.enablePaneControls)
-        m_links.enablePaneControls(true);
-    if (m_links.updatePaneButtons)
-        m_links.updatePaneButtons();
-    if (busy && m_links.enablePaneControls)
-        m_links.enablePaneControls(false);
+    m_leftPane->EnableAll(true);
+    UpdatePaneButtons();
+    if (busy)
+        m_leftPane->EnableAll(false);
 }
 
 void CMainFrame::ClearPanes()
 {
-    if (m_links.clearPhotoList)
-        m_links.clearPhotoList();
-    if (m_links.clearOverlapStrip)
-        m_links.clearOverlapStrip();
-    if (m_links.clearMapList)
-        m_links.clearMapList();
+    m_photoList->ClearList();
+    m_photoList->SetOverlapPhotos({});
+    MapListPane().ClearList();
     SendAppMessage(app::kMsgShowWebMap, 0);
     SendAppMessage(app::kMsgPhotoSelectionChanged);
     SendAppMessage(app::kMsgCurrentMapChanged);
@@ -285,8 +289,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     // The dialogs close first: the ledger hands back its pending edits, which are saved.
     CommitBeforeSwitch();
-    if (m_links.closeModelessDialogs)
-        m_links.closeModelessDialogs();
+    CloseModelessDialogs();
     SavePlacement();
     event->accept();
 }

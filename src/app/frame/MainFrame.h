@@ -8,10 +8,12 @@
 #include "app/frame/CommandRules.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/FrameTexts.h"
+#include "app/frame/FrameView.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/RecentFiles.h"
 
 class CTavrelDoc;
+class CTavrelView;
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -22,6 +24,12 @@ class QToolBar;
 namespace app {
 class CLedgerCommands;
 class COutputCommands;
+class CPaneFlowDlg;
+class CPanePhotoDlg;
+class CPaneVarious;
+class CPaneVariousDlg;
+class CPhotoPropertyCommands;
+class CSiteMapCommands;
 class CTrackCommands;
 }  // namespace app
 
@@ -52,11 +60,26 @@ public:
     app::CTrackCommands& Tracks() { return *m_tracks; }
     const app::CTrackCommands& Tracks() const { return *m_tracks; }
     app::COutputCommands& Outputs() { return *m_outputs; }
-    // What the map commands reach of the location-map pane and the view; the pane and the view fill it in.
-    app::MapCommandHooks& MapHooks() { return m_mapHooks; }
+    app::CSiteMapCommands& SiteMaps() { return *m_siteMaps; }
+    app::CPhotoPropertyCommands& PhotoProperties() { return *m_photoProperties; }
 
-    // Puts the widget in the centre (the view); the frame owns it.
-    void SetCentralView(QWidget* view);
+    // The panes the frame builds with itself: the photo list on the right, the flow and the location-map
+    // list on the left.
+    app::CPanePhotoDlg& PhotoListPane() const { return *m_photoList; }
+    app::CPaneVarious& LeftPane() const { return *m_leftPane; }
+    app::CPaneFlowDlg& FlowStagePane() const;
+    app::CPaneVariousDlg& MapListPane() const;
+    // The location-map pane's current map (-1 for none), its list filled first when a fill waits.
+    int PaneMapIndex() const;
+
+    // The main view, once InstallMainView put it in the centre (the frame owns it); null in a frame built
+    // without it, as the tests of its commands build it.
+    CTavrelView* MainView() const { return m_view; }
+    // Puts the view in the centre and makes it the frame's view port.
+    void SetMainView(CTavrelView* view);
+    // What the commands ask of the view (FrameView.h); there is always one.
+    app::FrameView& ViewPort() const { return *m_viewPort; }
+    void SetViewPort(std::unique_ptr<app::FrameView> port) { m_viewPort = std::move(port); }
     // Makes `handler` run command `command` (replacing any earlier one); the action is then enabled by
     // its rule. The handler runs as one command of the document.
     void SetCommandHandler(int command, std::function<void()> handler);
@@ -118,14 +141,20 @@ public:
     // Stops the program, naming them, when messages of `owner` have no handler. The frame checks those of
     // its parts and of the commands once it is built, the view's installation those of the view.
     void RequireMessageHandlers(app::MessageOwner owner) const;
-    // What the frame's message handlers reach of the panes and the view; each pane fills in its part.
-    app::FramePaneLinks& PaneLinks() { return m_links; }
     // The flow stage (0 to 3). It does not change while the site-map or the ledger dialog is visible:
     // the flow pane shows the stored stage again.
     void SelectFlowStage(int stage);
     int FlowStage() const { return m_flowStage; }
-    // The view draws its picture again (after any change that shows in it).
+    // The view draws its picture again on the next turn (for what no notice of the document says).
     void RefreshView();
+    // The pane's buttons follow the rules of the frame's state.
+    void UpdatePaneButtons();
+    // The modeless dialogs close (a project switch, the frame's end): the ledger first, handing back its
+    // pending edits, then the site map and the photo properties.
+    void CloseModelessDialogs();
+    // Before a modal run the modeless dialogs go out of the way: the site map closes (its changes were
+    // saved as they were made); the ledger, the track dialog and the photo properties are hidden.
+    void HideModelessDialogs();
     // The photo pane's rows become those of the photos whose selection flag is set.
     void SyncSelectionFromPhotos();
 
@@ -167,11 +196,16 @@ private:
     std::unique_ptr<app::CLedgerCommands> m_ledger;
     std::unique_ptr<app::CTrackCommands> m_tracks;
     std::unique_ptr<app::COutputCommands> m_outputs;
-    app::MapCommandHooks m_mapHooks;
+    std::unique_ptr<app::CSiteMapCommands> m_siteMaps;
+    std::unique_ptr<app::CPhotoPropertyCommands> m_photoProperties;
+    // Children of their docks, built in the constructor before anything can ask for them.
+    app::CPaneVarious* m_leftPane = nullptr;
+    app::CPanePhotoDlg* m_photoList = nullptr;
+    CTavrelView* m_view = nullptr;
+    std::unique_ptr<app::FrameView> m_viewPort;
     QHash<int, QAction*> m_actions;
     QHash<int, std::function<void()>> m_handlers;
     QHash<int, app::AppMessageHandler> m_messageHandlers;
-    app::FramePaneLinks m_links;
     int m_flowStage = 0;
     std::function<void(app::UiState&)> m_stateSource;
     std::function<void()> m_beforeSwitch;

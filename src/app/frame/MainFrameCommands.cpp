@@ -21,6 +21,7 @@
 #include "app/frame/OutputCommands.h"
 #include "app/frame/PhotoCommands.h"
 #include "app/frame/PhotoPaneCommands.h"
+#include "app/panes/PhotoPane.h"
 #include "app/frame/ReportCommands.h"
 #include "app/frame/ReservoirCommands.h"
 #include "app/frame/SettingsCommands.h"
@@ -200,12 +201,12 @@ app::UiState CMainFrame::CurrentState() const
         state.mapCount = project.maps.Count();
         state.photoCount = int(project.photos.photos.size());
     }
-    if (m_document && m_links.selectedPhotoRows) {
+    if (m_document) {
         // The photo pane's selection and the location-map pane's current map, as the rules see them.
         const Project& project = m_document->GetProject();
-        const int current = m_links.currentMapIndex ? m_links.currentMapIndex() : -1;
+        const int current = PaneMapIndex();
         const LocationMap* map = project.maps.IsValidIndex(current) ? &project.maps.maps[size_t(current)] : nullptr;
-        for (int row : m_links.selectedPhotoRows()) {
+        for (int row : m_photoList->GetSelectedRows()) {
             app::SelectedPhotoState selected;
             const bool valid = row >= 1 && row <= state.photoCount;
             selected.valid = valid;

@@ -8,8 +8,12 @@
 
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/CommandIds.h"
+#include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/PhotoOrdering.h"
+#include "app/frame/PhotoPropertyCommands.h"
+#include "app/panes/FlowPane.h"
+#include "app/panes/PhotoPane.h"
 
 namespace {
 
@@ -98,8 +102,7 @@ qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
             SelectFlowStage(3);
             return 0;
         case app::kMsgResetFlowPane:
-            if (m_links.showFlowStage)
-                m_links.showFlowStage(0);
+            FlowStagePane().SelectStage(0);
             SelectFlowStage(0);
             return 0;
         case app::kMsgNewProject:
@@ -111,8 +114,7 @@ qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
         return 0;
     switch (message) {
         case app::kMsgPhotoSelectionChanged:
-            return OnPhotoSelectionChanged(m_links.selectedPhotoRows ? m_links.selectedPhotoRows()
-                                                                     : std::vector<int>());
+            return OnPhotoSelectionChanged(m_photoList->GetSelectedRows());
         case app::kMsgCurrentMapChanged:
             return OnCurrentMapChanged();
         case app::kMsgSelectPhoto:
@@ -159,23 +161,13 @@ void CMainFrame::SelectFlowStage(int stage)
 {
     const app::UiState state = CurrentState();
     if (state.siteMapDialogVisible || state.ledgerDialogVisible) {
-        if (m_links.showFlowStage)
-            m_links.showFlowStage(m_flowStage);
+        FlowStagePane().SelectStage(m_flowStage);
         return;
     }
     if (stage < 0 || stage > 3 || stage == m_flowStage)
         return;
     m_flowStage = stage;
-    if (m_links.showFlowStage)
-        m_links.showFlowStage(stage);
-}
-
-void CMainFrame::RefreshView()
-{
-    if (m_links.refreshView)
-        m_links.refreshView();
-    else if (centralWidget())
-        centralWidget()->update();
+    FlowStagePane().SelectStage(stage);
 }
 
 qintptr CMainFrame::OnPhotoSelectionChanged(const std::vector<int>& rows)
@@ -193,15 +185,15 @@ qintptr CMainFrame::OnPhotoSelectionChanged(const std::vector<int>& rows)
             project.SyncPlacedPhotos();
         return true;
     });
-    app::CallIfSet(m_links.syncLedgerRow);
-    app::CallIfSet(m_links.syncPropertyDialog);
+    m_ledger->FollowSelection();
+    m_photoProperties->FollowSelection();
     UpdatePhotoPaneTitle();
     return 1;
 }
 
 qintptr CMainFrame::OnCurrentMapChanged()
 {
-    const int current = m_links.currentMapIndex ? m_links.currentMapIndex() : -1;
+    const int current = PaneMapIndex();
     // The photo list shows the numbers and placing of the current map: another current map is a change
     // of its own kind, which the list follows.
     const LocationMapList& maps = m_document->GetProject().maps;
@@ -230,12 +222,11 @@ qintptr CMainFrame::OnSelectPhoto(qintptr photoId, bool add)
     const PhotoList& photos = m_document->GetProject().photos;
     const int index = photoId < 0 || photoId > INT32_MAX ? -1 : photos.IndexOfId(std::int32_t(photoId));
     std::vector<int> rows;
-    if (add && index >= 0 && m_links.selectedPhotoRows)
-        rows = m_links.selectedPhotoRows();
+    if (add && index >= 0)
+        rows = m_photoList->GetSelectedRows();
     if (index >= 0)
         rows.push_back(index + 1);
-    if (m_links.selectPhotoRows)
-        m_links.selectPhotoRows(rows);
+    m_photoList->SetSelectedPhotos(rows);
     return OnPhotoSelectionChanged(rows);
 }
 
@@ -246,9 +237,8 @@ void CMainFrame::SyncSelectionFromPhotos()
     for (size_t k = 0; k < photos.size(); ++k)
         if (photos[k].flags & PhotoRecord::kFlagSelected)
             rows.push_back(int(k) + 1);
-    if (m_links.selectPhotoRows)
-        m_links.selectPhotoRows(rows);
-    app::CallIfSet(m_links.syncPropertyDialog);
+    m_photoList->SetSelectedPhotos(rows);
+    m_photoProperties->FollowSelection();
     UpdatePhotoPaneTitle();
 }
 
@@ -276,10 +266,9 @@ qintptr CMainFrame::OnMovePhotos(qintptr wParam, qintptr lParam, bool up)
     std::vector<int> rows;
     for (int k = moved.first; k <= moved.last; ++k)
         rows.push_back(k + 1);
-    if (m_links.selectPhotoRows)
-        m_links.selectPhotoRows(rows);
-    app::CallIfSet(m_links.refillLedger);
-    app::CallIfSet(m_links.syncPropertyDialog);
-    app::CallIfSet(m_links.clearOverlapStrip);
+    m_photoList->SetSelectedPhotos(rows);
+    m_ledger->Refill();
+    m_photoProperties->FollowSelection();
+    m_photoList->SetOverlapPhotos({});
     return 1;
 }

@@ -13,6 +13,9 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/PhotoPropertyCommands.h"
+#include "app/panes/MapPane.h"
+#include "app/panes/PhotoPane.h"
 #include "fe/AppFolders.h"
 
 namespace {
@@ -189,29 +192,24 @@ void CMainFrame::OnSaveProject()
 
 void CMainFrame::OnProjectLoaded()
 {
-    const auto call = [](const std::function<void()>& link) {
-        if (link)
-            link();
-    };
-    call(m_links.restartView);
+    m_viewPort->Restart();
     ClearPanes();
     m_busy = false;
     if (m_document) {
         SendAppMessage(app::kMsgShowWebMap, 0);
-        call(m_links.fillPhotoList);
-        call(m_links.fillMapList);
+        m_photoList->RequestFill();
+        MapListPane().RequestFill();
         SendAppMessage(app::kMsgPhotoSelectionChanged);
         SendAppMessage(app::kMsgCurrentMapChanged);
-        call(m_links.reloadPropertyDialog);
+        m_photoProperties->Reload();
         UpdatePhotoPaneTitle();
     }
     UpdatePaneControls(false);
-    call(m_links.closeModelessDialogs);
+    CloseModelessDialogs();
     UpdateWindowTitle(m_document ? m_document->GetProject().name : QString());
     SendAppMessage(app::kMsgResetFlowPane);
-    if (m_document && !m_document->GetProject().photos.photos.empty() && CurrentState().viewMode == 0 &&
-        m_links.fitViewToPhotos)
-        m_links.fitViewToPhotos(0);
+    if (m_document && !m_document->GetProject().photos.photos.empty() && CurrentState().viewMode == 0)
+        m_viewPort->FitToPhotos(0);
     UpdateCommandStates();
     update();
 }
@@ -223,10 +221,8 @@ void CMainFrame::ResetToEmptyProject()
         m_document->ResetProject();
     ClearPanes();
     UpdatePaneControls(false);
-    if (m_links.closeModelessDialogs)
-        m_links.closeModelessDialogs();
-    if (m_links.restartView)
-        m_links.restartView();
+    CloseModelessDialogs();
+    m_viewPort->Restart();
     UpdateWindowTitle(QString());
     UpdateCommandStates();
     RefreshView();

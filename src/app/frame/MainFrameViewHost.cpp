@@ -11,11 +11,14 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/MapViewMessages.h"
+#include "app/frame/PhotoPropertyCommands.h"
+#include "app/frame/SiteMapCommands.h"
 #include "app/frame/TrackCommands.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 #include "app/track/IchimillLocusDlg.h"
 #include "app/view/TavrelView.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
+#include "app/panes/PhotoPane.h"
 #include "app/view/ViewContextMenu.h"
 #include "app/view/ViewHost.h"
 #include "model/AppSettings.h"
@@ -41,8 +44,7 @@ public:
     void ViewModeChanged(int mode, bool hasCurrentMap, int zone) override
     {
         m_frame.UpdateStatusCoordSystem(mode, hasCurrentMap, zone);
-        if (const auto& link = m_frame.PaneLinks().photoPaneViewMode)
-            link(mode);
+        m_frame.PhotoListPane().FollowViewMode(mode, m_frame.CurrentState().numberKind);
         // The track dialog's placing button and plane table follow the map now shown.
         if (CIchimillLocusDlg* dialog = m_tracks.Dialog())
             dialog->OnLocationMapChanged();
@@ -67,7 +69,7 @@ public:
         if (CCmdSiteMapDlg* dialog = SiteMapDialog())
             dialog->HoldCalloutAnchoring(held);
     }
-    // The photo pane's selected rows (photo index + 1); without the pane, the photos marked selected.
+    // The photos of the photo pane's selected rows (photo index + 1).
     std::vector<int> SelectedPhotoIds() const override
     {
         std::vector<int> ids;
@@ -75,15 +77,9 @@ public:
         if (!document)
             return ids;
         const PhotoList& photos = document->GetProject().photos;
-        if (const auto& rows = m_frame.PaneLinks().selectedPhotoRows) {
-            for (const int row : rows())
-                if (row >= 1 && row <= int(photos.photos.size()))
-                    ids.push_back(photos.photos[size_t(row - 1)].id);
-            return ids;
-        }
-        for (const PhotoRecord& photo : photos.photos)
-            if (photo.flags & PhotoRecord::kFlagSelected)
-                ids.push_back(photo.id);
+        for (const int row : m_frame.PhotoListPane().GetSelectedRows())
+            if (row >= 1 && row <= int(photos.photos.size()))
+                ids.push_back(photos.photos[size_t(row - 1)].id);
         return ids;
     }
     bool IsTrackDialogVisible() const override { return m_tracks.DialogVisible(); }
@@ -92,18 +88,14 @@ public:
         if (CIchimillLocusDlg* dialog = m_tracks.Dialog())
             dialog->SelectTrackPoint(pointIndex);
     }
-    int PaneMapIndex() const override
-    {
-        const auto& link = m_frame.PaneLinks().currentMapIndex;
-        return link ? link() : -1;
-    }
+    int PaneMapIndex() const override { return m_frame.PaneMapIndex(); }
     void SelectPhoto(int photoId) override { (void)m_frame.SendAppMessage(kMsgSelectPhoto, photoId); }
     void AddPhotoToSelection(int photoId) override
     {
         (void)m_frame.SendAppMessage(kMsgAddPhotoToSelection, photoId);
     }
     // The list itself follows the drag's change; the property dialog shows the moved photo's fields.
-    void RefreshPhotoList() override { CallIfSet(m_frame.PaneLinks().reloadPropertyDialog); }
+    void RefreshPhotoList() override { m_frame.PhotoProperties().Reload(); }
 
     // The photo ledger.
     bool IsLedgerDialogVisible() const override { return m_ledger.DialogVisible(); }
@@ -126,16 +118,11 @@ public:
     }
     void ShowOverlapCandidates(const std::vector<int>& photoIds) override
     {
-        if (const auto& link = m_frame.PaneLinks().setOverlapPhotos)
-            link(photoIds);
+        m_frame.PhotoListPane().SetOverlapPhotos(photoIds);
     }
 
 private:
-    CCmdSiteMapDlg* SiteMapDialog() const
-    {
-        const auto& link = m_frame.PaneLinks().siteMapDialog;
-        return link ? link() : nullptr;
-    }
+    CCmdSiteMapDlg* SiteMapDialog() const { return m_frame.SiteMaps().Dialog(); }
     CReportLocPhotoDlg* Ledger() const { return m_ledger.Dialog(); }
 
     CMainFrame& m_frame;
@@ -152,22 +139,8 @@ std::unique_ptr<ViewHost> MakeMainFrameViewHost(CMainFrame& frame)
 
 void InstallMainView(CMainFrame& frame, CTavrelView* view)
 {
-    frame.SetCentralView(view);
+    frame.SetMainView(view);
     InstallDisplayCommands(frame, *view);
-    FramePaneLinks& links = frame.PaneLinks();
-    links.refreshView = [view] { view->RequestRender(); };
-    links.restartView = [view] {
-        view->InitViewAfterCreate();
-        view->RequestRender();
-    };
-    links.fitViewToPhotos = [view](int first) { view->FitToPhotos(first); };
-    links.mapCentre = [view] { return view->MapServer().Center(); };
-    MapCommandHooks& maps = frame.MapHooks();
-    maps.viewCentreOnPicture = [view] { return view->ClientCentreOnPicture(); };
-    maps.viewTileZoom = [view] { return view->Zoom(); };
-    maps.stopTiles = [view] { (void)view->StopTileRequests(); };
-    maps.restartTiles = [view] { (void)view->RestartTileRequests(); };
-    maps.fitCurrentMap = [view] { view->FitCurrentMap(); };
     InstallMapViewMessages(frame, *view);
     frame.RequireMessageHandlers(MessageOwner::View);
     frame.SetStateSource([view](UiState& state) {

@@ -7,11 +7,16 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/FrameScopes.h"
+#include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommandSupport.h"
+#include "app/frame/PhotoPropertyCommands.h"
 #include "app/maps/LocmapAddDlg.h"
 #include "app/maps/ReportLocInfoDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
+#include "app/panes/MapPane.h"
+#include "app/panes/PhotoPane.h"
+#include "app/view/TavrelView.h"
 #include "model/AppSettings.h"
 
 namespace app {
@@ -19,26 +24,28 @@ namespace mapcmd {
 
 TileWorkerRest::TileWorkerRest(CMainFrame& frame) : m_frame(frame)
 {
-    CallIfSet(m_frame.MapHooks().stopTiles);
+    m_frame.ViewPort().StopTiles();
 }
 
 TileWorkerRest::~TileWorkerRest()
 {
-    CallIfSet(m_frame.MapHooks().restartTiles);
+    m_frame.ViewPort().RestartTiles();
 }
 
 int CurrentMap(CMainFrame& frame)
 {
-    const auto& link = frame.PaneLinks().currentMapIndex;
-    const int index = link ? link() : -1;
+    const int index = frame.PaneMapIndex();
     const CTavrelDoc* doc = frame.Document();
     return doc && doc->GetProject().maps.IsValidIndex(index) ? index : -1;
 }
 
 void ShowMap(CMainFrame& frame, int index)
 {
-    if (const auto& hook = frame.MapHooks().showMap)
-        hook(index);
+    // The pane selects the map (its list filled first) and the view shows it.
+    CPaneVariousDlg& maps = frame.MapListPane();
+    maps.SelectMap(index);
+    if (maps.SelectedMap() >= 0)
+        (void)frame.SendAppMessage(kMsgSelectLocationMap, maps.SelectedMap(), -1);
     if (index < 0)
         (void)frame.SendAppMessage(kMsgShowWebMap, 0);
 }
@@ -46,8 +53,7 @@ void ShowMap(CMainFrame& frame, int index)
 void ShowNewMap(CMainFrame& frame, int index)
 {
     // As a click on its row: selected in the list, made the current map, then shown.
-    if (const auto& select = frame.PaneLinks().selectMap)
-        select(index);
+    frame.MapListPane().SelectMap(index);
     (void)frame.SendAppMessage(kMsgCurrentMapChanged);
     ShowMap(frame, index);
 }
@@ -56,12 +62,11 @@ void ShowNewMap(CMainFrame& frame, int index)
 // follow the change's notice.
 void ShowPlacedPhotos(CMainFrame& frame)
 {
-    const FramePaneLinks& links = frame.PaneLinks();
     const int index = CurrentMap(frame);
     const CTavrelDoc* doc = frame.Document();
     const int placed = index >= 0 && doc ? doc->GetProject().maps.maps[size_t(index)].photos.Count() : 0;
     frame.UpdatePhotoPaneTitle(index >= 0, placed);
-    CallIfSet(links.updatePaneButtons);
+    frame.UpdatePaneButtons();
 }
 
 void CloseLedger(CMainFrame& frame)
@@ -89,22 +94,18 @@ bool ChangeCurrentMap(CMainFrame& frame, ProjectChanges kinds, const std::functi
 std::vector<int> SelectedPhotos(CMainFrame& frame)
 {
     std::vector<int> photos;
-    if (const auto& link = frame.PaneLinks().selectedPhotoRows) {
-        for (const int row : link())
-            photos.push_back(row - 1);
-    }
+    for (const int row : frame.PhotoListPane().GetSelectedRows())
+        photos.push_back(row - 1);
     return photos;
 }
 
 void SetSelectedPhotos(CMainFrame& frame, const std::vector<int>& photos)
 {
-    if (const auto& link = frame.PaneLinks().selectPhotoRows) {
-        std::vector<int> rows;
-        for (const int index : photos)
-            rows.push_back(index + 1);
-        link(rows);
-    }
-    CallIfSet(frame.PaneLinks().refillLedger);
+    std::vector<int> rows;
+    for (const int index : photos)
+        rows.push_back(index + 1);
+    frame.PhotoListPane().SetSelectedPhotos(rows);
+    frame.Ledger().Refill();
 }
 
 void ToggleOverlay(CMainFrame& frame, std::uint8_t MapOverlayLayout::*flag)
@@ -202,19 +203,12 @@ void DeleteLocationMap(CMainFrame& frame)
 void PlacePhotosOnLocationMap(CMainFrame& frame)
 {
     CTavrelDoc* doc = frame.Document();
-    const MapCommandHooks& hooks = frame.MapHooks();
     const int index = CurrentMap(frame);
     const std::vector<int> rows = SelectedPhotos(frame);
     if (!doc || index < 0 || rows.empty())
         return;
-    const Point2 pictureCentre = hooks.viewCentreOnPicture ? hooks.viewCentreOnPicture() : Point2();
-    fe::geo::GeoPoint mapCentre;
-    if (const auto& link = frame.PaneLinks().mapCentre) {
-        mapCentre = link();
-    } else {
-        const Point2 centre = doc->overviewBox.Centre();
-        mapCentre = fe::geo::GeoPoint(centre.x, centre.y);
-    }
+    const Point2 pictureCentre = frame.ViewPort().CentreOnPicture();
+    const fe::geo::GeoPoint mapCentre = frame.ViewPort().MapCentre();
     Project::PlaceOutcome placed;
     (void)doc->Change(ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos,
                       [&](Project& project) {
@@ -225,11 +219,10 @@ void PlacePhotosOnLocationMap(CMainFrame& frame)
         ShowMessage(&frame, QStringLiteral("%1件既に配置済みの写真です。").arg(placed.alreadyPlaced));
     else if (rows.size() == 1 && placed.alreadyPlaced == 1)
         ShowMessage(&frame, kMapPlacedAlreadyText);
-    const FramePaneLinks& links = frame.PaneLinks();
     ShowPlacedPhotos(frame);
-    CallIfSet(links.refillLedger);
-    CallIfSet(links.reloadPropertyDialog);
-    CallIfSet(links.syncLedgerRow);
+    frame.Ledger().Refill();
+    frame.PhotoProperties().Reload();
+    frame.Ledger().FollowSelection();
 }
 
 void RemovePhotosFromMap(CMainFrame& frame)
@@ -239,7 +232,7 @@ void RemovePhotosFromMap(CMainFrame& frame)
         return !project.RemovePhotosFromMap(index, rows).empty();
     });
     ShowPlacedPhotos(frame);
-    CallIfSet(frame.PaneLinks().refillLedger);
+    frame.Ledger().Refill();
 }
 
 void SelectAllPlacedPhotos(CMainFrame& frame)
@@ -251,7 +244,7 @@ void SelectAllPlacedPhotos(CMainFrame& frame)
         }))
         return;
     SetSelectedPhotos(frame, selected);
-    CallIfSet(frame.PaneLinks().clearOverlapStrip);
+    frame.PhotoListPane().SetOverlapPhotos({});
 }
 
 void PlacePhotosInMapRange(CMainFrame& frame)
@@ -266,7 +259,7 @@ void PlacePhotosInMapRange(CMainFrame& frame)
     });
     ShowPlacedPhotos(frame);
     SetSelectedPhotos(frame, {});
-    CallIfSet(frame.PaneLinks().clearOverlapStrip);
+    frame.PhotoListPane().SetOverlapPhotos({});
 }
 
 void ToggleNorthArrow(CMainFrame& frame)
@@ -290,7 +283,6 @@ void ShowLocationMapInfo(CMainFrame& frame)
     CTavrelDoc* doc = frame.Document();
     if (!doc || !doc->appSettings)
         return;
-    const MapCommandHooks& hooks = frame.MapHooks();
     int index = CurrentMap(frame);
     if (index < 0) {
         if (doc->GetProject().maps.Count() == 0)
@@ -298,8 +290,8 @@ void ShowLocationMapInfo(CMainFrame& frame)
         index = 0;
         ShowMap(frame, 0);
     }
-    CallIfSet(hooks.hideModelessDialogs);
-    const int viewZoom = hooks.viewTileZoom ? hooks.viewTileZoom() : doc->overviewZoom;
+    frame.HideModelessDialogs();
+    const int viewZoom = frame.ViewPort().TileZoom();
     LocationMap edited = doc->GetProject().maps.maps[static_cast<size_t>(index)];
     CReportLocInfoDlg dialog(edited, doc->appSettings->fixedItemNames, &frame);
     if (dialog.exec() != QDialog::Accepted)
@@ -314,7 +306,7 @@ void ShowLocationMapInfo(CMainFrame& frame)
     if (edited.kind != dialog.RecordedKind())
         ShowMap(frame, index);
     if (edited.tileZoom != dialog.RecordedZoom() || edited.tileZoom != viewZoom)
-        CallIfSet(hooks.fitCurrentMap);
+        frame.ViewPort().FitCurrentMap();
 }
 
 void InstallMapCommands(CMainFrame& frame)

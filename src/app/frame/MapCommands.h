@@ -1,37 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <functional>
-#include <vector>
-
-#include "fe/Point2.h"
-#include "fe/geo/GeoPoint.h"
 
 class CMainFrame;
 
 namespace app {
-
-// What the location-map commands need of the location-map pane and the view beyond the frame's pane links
-// (current map, selected rows, refreshing, the web map's centre: CMainFrame::PaneLinks) and its state (the
-// view mode). The pane and the view set these on the frame (CMainFrame::MapHooks); a hook that is not set
-// gives the answer noted beside it, so the commands work on the project alone.
-struct MapCommandHooks
-{
-    // The pane refills its list and selects map `index`, and the view shows it; -1 deselects and
-    // returns the view to the site overview on web tiles (nothing).
-    std::function<void(int index)> showMap;
-    // The view's client centre in the shown picture map's pixels ((0, 0)) and its tile zoom (the
-    // document's).
-    std::function<Point2()> viewCentreOnPicture;
-    std::function<int()> viewTileZoom;
-    // Stopping and restarting the view's tile worker around the import tool (nothing).
-    std::function<void()> stopTiles;
-    std::function<void()> restartTiles;
-    // The view fits the current map again (nothing).
-    std::function<void()> fitCurrentMap;
-    // Hides the modeless dialogs before a modal one (nothing).
-    std::function<void()> hideModelessDialogs;
-};
 
 // The messages of the map commands.
 inline const QString kNoTileCacheFolderText = QStringLiteral("タイルのキャッシュフォルダが存在しません。");

@@ -64,7 +64,7 @@ void ImportBackgroundMap(CMainFrame& frame)
     if (!doc || !doc->appSettings)
         return;
     AppSettings& settings = *doc->appSettings;
-    CallIfSet(frame.MapHooks().hideModelessDialogs);
+    frame.HideModelessDialogs();
     const QString path = Prompts().OpenFileName(
         &frame, QStringLiteral("位置図取込み"), settings.lastMapFolder,
         QtFileFilter(QStringLiteral(

@@ -9,6 +9,8 @@
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/track/IchimillLocusDlg.h"
 #include "app/view/TavrelView.h"
+#include "app/panes/MapPane.h"
+#include "app/panes/PhotoPane.h"
 #include "model/AppSettings.h"
 #include "model/LocationMap.h"
 
@@ -22,20 +24,17 @@ bool LedgerExists(const CMainFrame& frame)
 
 int PaneMapIndex(CMainFrame& frame)
 {
-    const auto& link = frame.PaneLinks().currentMapIndex;
-    return link ? link() : -1;
+    return frame.PaneMapIndex();
 }
 
 int PaneMapKind(CMainFrame& frame)
 {
-    const auto& link = frame.PaneLinks().mapKind;
-    return link ? link() : 0;
+    return frame.MapListPane().MapKind();
 }
 
 void PaneSetMapKind(CMainFrame& frame, int kind)
 {
-    if (const auto& link = frame.PaneLinks().setMapKind)
-        link(kind);
+    frame.MapListPane().SetMapKind(kind);
 }
 
 // The view on base map `choice` (0 standard, 1 pale, 2 aerial photo): map kind 2 to 4 on tile site 0 to 2
@@ -58,8 +57,7 @@ qintptr ShowWebMap(CMainFrame& frame, CTavrelView& view, qintptr choice)
     const int current = PaneMapIndex(frame);
     if (project.maps.IsValidIndex(current) && project.maps.maps[size_t(current)].IsWebMap())
         zoom = project.maps.maps[size_t(current)].tileZoom;
-    if (const auto& select = frame.PaneLinks().selectMap)
-        select(-1);
+    frame.MapListPane().SelectMap(-1);
     if (LedgerExists(frame))
         (void)frame.SendAppMessage(kMsgCloseLedgerDlg, 1);
     {
@@ -101,13 +99,11 @@ qintptr SelectLocationMap(CMainFrame& frame, CTavrelView& view, qintptr index, q
         view.RequestRender();
     } else {
         (void)view.SelectLocationMap(int(index));
-        if (const auto& refill = frame.PaneLinks().refillLedger)
-            refill();  // bound to the shown map and filled again
+        frame.Ledger().Refill();  // bound to the shown map and filled again
         PaneSetMapKind(frame, -1);
         if (!frame.Ledger().DialogVisible()) {
             // Without the ledger the photos selected on the last map are let go.
-            if (const auto& select = frame.PaneLinks().selectPhotoRows)
-                select({});
+            frame.PhotoListPane().SetSelectedPhotos({});
             (void)frame.SendAppMessage(kMsgPhotoSelectionChanged);
         }
     }
@@ -126,8 +122,7 @@ void ShowOverviewOnPaneBaseMap(CMainFrame& frame, CTavrelView& view)
 void FinishViewChange(CMainFrame& frame, CTavrelView* view)
 {
     if (view) {
-        if (const auto& columns = frame.PaneLinks().photoPaneViewMode)
-            columns(view->ViewMode());
+        frame.PhotoListPane().FollowViewMode(view->ViewMode(), frame.CurrentState().numberKind);
         const LocationMap* map = view->CurrentMap();
         frame.UpdateStatusCoordSystem(view->ViewMode(), map != nullptr, map ? map->zone : 0);
     }

@@ -11,6 +11,9 @@
 #include "app/frame/PhotoExifWrite.h"
 #include "app/photos/PhotoImportRun.h"
 #include "app/progress/SubProgressDlg.h"
+#include "app/frame/LedgerCommands.h"
+#include "app/frame/PhotoPropertyCommands.h"
+#include "app/panes/PhotoPane.h"
 #include "fe/PumpMessages.h"
 #include "fe/img/ExifInfo.h"
 #include "model/AppSettings.h"
@@ -21,9 +24,7 @@ namespace {
 // The photo pane's selected rows (photo index + 1), ascending, each once.
 std::vector<int> SelectedRows(CMainFrame& frame)
 {
-    std::vector<int> rows;
-    if (frame.PaneLinks().selectedPhotoRows)
-        rows = frame.PaneLinks().selectedPhotoRows();
+    std::vector<int> rows = frame.PhotoListPane().GetSelectedRows();
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
@@ -53,10 +54,9 @@ ProjectChangeOutcome ChangeSelectedPhotos(CTavrelDoc& document, const std::vecto
 // What the ledger and the property dialog show follows the changed photos.
 void AfterPhotoFieldsChanged(CMainFrame& frame)
 {
-    const FramePaneLinks& links = frame.PaneLinks();
-    CallIfSet(links.refillLedger);
-    CallIfSet(links.reloadPropertyDialog);
-    CallIfSet(links.syncLedgerRow);
+    frame.Ledger().Refill();
+    frame.PhotoProperties().Reload();
+    frame.Ledger().FollowSelection();
 }
 
 }  // namespace
@@ -88,30 +88,22 @@ void DeletePhotos(CMainFrame& frame)
                                    photo.flags &= ~PhotoRecord::kFlagSelected;
                                return deleted;
                            });
-    const FramePaneLinks& links = frame.PaneLinks();
-    if (links.selectPhotoRows)
-        links.selectPhotoRows({});
+    frame.PhotoListPane().SetSelectedPhotos({});
     // The overlap strip keeps the photos that are left.
-    if (links.removeFromOverlap)
-        links.removeFromOverlap(deletedIds);
-    else
-        CallIfSet(links.clearOverlapStrip);
+    frame.PhotoListPane().RemoveFromOverlap(deletedIds);
     frame.UpdatePhotoPaneTitle();
-    CallIfSet(links.refillLedger);
-    CallIfSet(links.syncLedgerRow);
-    CallIfSet(links.syncPropertyDialog);
+    frame.Ledger().Refill();
+    frame.Ledger().FollowSelection();
+    frame.PhotoProperties().FollowSelection();
 }
 
 void PlacePhotosOnWebMap(CMainFrame& frame)
 {
     CTavrelDoc* document = frame.Document();
-    const FramePaneLinks& links = frame.PaneLinks();
-    if (!document || !links.mapCentre || frame.CurrentState().viewMode != 0)
+    if (!document || frame.CurrentState().viewMode != 0)
         return;
-    const fe::geo::GeoPoint centre = links.mapCentre();
-    std::vector<int> rows;
-    if (links.selectedPhotoRows)
-        rows = links.selectedPhotoRows();
+    const fe::geo::GeoPoint centre = frame.ViewPort().MapCentre();
+    const std::vector<int> rows = frame.PhotoListPane().GetSelectedRows();
     int alreadyPlaced = 0;
     (void)ChangeSelectedPhotos(*document, rows, [&](PhotoRecord& photo) {
         if (photo.position.HasPosition()) {
@@ -156,7 +148,7 @@ void ClearPhotoDirection(CMainFrame& frame)
         photo.direction = kUnset;
         return true;
     });
-    CallIfSet(frame.PaneLinks().refillLedger);
+    frame.Ledger().Refill();
 }
 
 void WriteExifOfAllPhotos(CMainFrame& frame)
@@ -174,7 +166,7 @@ void WriteExifOfAllPhotos(CMainFrame& frame)
                                      "ケルヴォルで使用している写真のため移動しないでください。"),
                   QStringLiteral("ケルヴォル")))
         return;
-    CallIfSet(frame.PaneLinks().commitPropertyDialog);
+    frame.PhotoProperties().Commit();
     // The photos as they are now: the loop lets events through, and nothing may change them under it.
     const std::vector<PhotoRecord> photos = document->GetProject().photos.photos;
     const QString photoFolder = document->GetProject().PhotoFolder();
@@ -229,9 +221,8 @@ void ImportPhotos(CMainFrame& frame)
         return;
     // The overview moves to the photos just imported (the last ones of the list); an import that brought
     // none leaves it where it was.
-    const FramePaneLinks& links = frame.PaneLinks();
-    if (outcome.imported > 0 && frame.CurrentState().viewMode == 0 && links.fitViewToPhotos)
-        links.fitViewToPhotos(int(document->GetProject().photos.photos.size()) - outcome.imported);
+    if (outcome.imported > 0 && frame.CurrentState().viewMode == 0)
+        frame.ViewPort().FitToPhotos(int(document->GetProject().photos.photos.size()) - outcome.imported);
     ShowMessage(&frame, PhotoImportMessage(outcome));
     frame.UpdatePhotoPaneTitle();
 }

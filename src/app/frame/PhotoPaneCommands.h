@@ -8,10 +8,8 @@ namespace app {
 // settings as one change of the document (saved, a failed save told), after キャンセル nothing changes.
 void EditPhotoImportConditions(CMainFrame& frame);
 
-// Sets the handlers of the photo pane's own commands on the frame, and the messages and links of the photo
-// properties dialog: opened on a photo (after the ledger closed), hidden for a negative index, deleted when
-// its close box is pressed (its place kept for the next opening), following the photo selection while
-// shown, hidden before modal commands and closed with the other modeless dialogs.
+// Sets the handlers of the photo pane's own commands and of the photo properties dialog's messages on the
+// frame (the dialog is the frame's CPhotoPropertyCommands).
 void InstallPhotoPaneCommands(CMainFrame& frame);
 
 }  // namespace app

@@ -30,7 +30,7 @@ void OutputReportCommand(CMainFrame& frame)
     BusyFrame busy(frame);
     // The modeless dialogs step aside; the ledger's pending edits go into the project first, so that the
     // workbooks hold what the ledger showed.
-    CallIfSet(frame.MapHooks().hideModelessDialogs);
+    frame.HideModelessDialogs();
     if (document->GetProject().outputOptions.outputKind == 0) {
         ShowMessage(&frame, QStringLiteral("Word出力はありません。"), QStringLiteral("ケルヴォル"));
         return;

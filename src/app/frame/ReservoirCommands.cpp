@@ -47,7 +47,7 @@ void OutputSurveyBooks(CTavrelDoc& document, CMainFrame& frame, QWidget* parent)
     }
     BusyFrame busy(frame);
     // The modeless dialogs step aside (the ledger writing what was typed in it) before the output runs.
-    CallIfSet(frame.MapHooks().hideModelessDialogs);
+    frame.HideModelessDialogs();
     // The dialog stores its ticks as a change of the document, which saves them.
     COutputRsBookDlg dialog(document, parent);
     (void)dialog.exec();

@@ -13,6 +13,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/MapViewMessages.h"
+#include "app/panes/MapPane.h"
 #include "app/report/ReportProgressWindow.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 #include "app/view/TavrelView.h"
@@ -24,11 +25,6 @@ namespace {
 
 using DialogSlot = std::shared_ptr<QPointer<CCmdSiteMapDlg>>;
 
-CTavrelView* MainView(CMainFrame& frame)
-{
-    return qobject_cast<CTavrelView*>(frame.centralWidget());
-}
-
 bool DialogVisible(const DialogSlot& slot)
 {
     return *slot && (*slot)->isVisible();
@@ -39,11 +35,10 @@ qintptr OpenSiteMapDialog(CMainFrame& frame, const DialogSlot& slot)
     CTavrelDoc* document = frame.Document();
     if (!document)
         return 0;
-    CTavrelView* view = MainView(frame);
+    CTavrelView* view = frame.MainView();
     // The view leaves a location map for the overview; the dialog then shows the site map.
     if (view && view->CurrentMap()) {
-        if (frame.PaneLinks().selectMap)
-            frame.PaneLinks().selectMap(-1);
+        frame.MapListPane().SelectMap(-1);
         (void)frame.SendAppMessage(kMsgShowWebMap, 0);
     }
     if (!*slot) {
@@ -95,7 +90,7 @@ qintptr ShowSiteMaps(CMainFrame& frame, const DialogSlot& slot)
 {
     if (!DialogVisible(slot) || !frame.Document())
         return 0;
-    CTavrelView* view = MainView(frame);
+    CTavrelView* view = frame.MainView();
     WaitCursor wait;
     if (view) {
         if (frame.Document()->GetProject().siteMaps.Count() > 0)
@@ -103,8 +98,7 @@ qintptr ShowSiteMaps(CMainFrame& frame, const DialogSlot& slot)
         else
             ShowOverviewOnPaneBaseMap(frame, *view);
     }
-    if (const auto& setKind = frame.PaneLinks().setMapKind)
-        setKind(3);
+    frame.MapListPane().SetMapKind(3);
     if (view)
         view->RequestRender();
     FinishViewChange(frame, view);
@@ -141,7 +135,7 @@ int OutputSiteMaps(CMainFrame& frame)
         report.SetProgressFactory(MakeReportProgressFactory(&frame));
         report.folder = folder;
         report.fileName = QStringLiteral("現場位置図");
-        if (CTavrelView* view = MainView(frame)) {
+        if (CTavrelView* view = frame.MainView()) {
             report.stopTileRequests = [view] { (void)view->StopTileRequests(); };
             report.restartTileRequests = [view] { (void)view->RestartTileRequests(); };
         }
@@ -157,26 +151,36 @@ int OutputSiteMaps(CMainFrame& frame)
     return ran ? written : 0;
 }
 
+CSiteMapCommands::CSiteMapCommands(CMainFrame& frame)
+    : m_frame(frame), m_slot(std::make_shared<QPointer<CCmdSiteMapDlg>>())
+{
+}
+
+// The dialog is a child of the frame, which deletes it.
+CSiteMapCommands::~CSiteMapCommands() = default;
+
+CCmdSiteMapDlg* CSiteMapCommands::Dialog() const
+{
+    return m_slot->data();
+}
+
+void CSiteMapCommands::Close()
+{
+    if (!*m_slot)
+        return;
+    DestroySiteMapDialog(m_slot);
+    m_frame.menuBar()->setEnabled(!m_frame.IsBusy());
+    m_frame.UpdateCommandStates();
+}
+
+void CSiteMapCommands::CloseBeforeModal()
+{
+    (void)CloseSiteMapDialog(m_frame, m_slot, false);
+}
+
 void InstallSiteMapCommands(CMainFrame& frame)
 {
-    auto slot = std::make_shared<QPointer<CCmdSiteMapDlg>>();
-    FramePaneLinks& links = frame.PaneLinks();
-    links.siteMapDialog = [slot] { return slot->data(); };
-    links.closeModelessDialogs = [earlier = links.closeModelessDialogs, slot, &frame] {
-        CallIfSet(earlier);
-        if (!*slot)
-            return;
-        DestroySiteMapDialog(slot);
-        frame.menuBar()->setEnabled(!frame.IsBusy());
-        frame.UpdateCommandStates();
-    };
-    // Before a modal run the dialog closes (its changes were saved as they were made), so that the view and
-    // the panes leave the site map with it.
-    MapCommandHooks& hooks = frame.MapHooks();
-    hooks.hideModelessDialogs = [earlier = hooks.hideModelessDialogs, slot, &frame] {
-        CallIfSet(earlier);
-        (void)CloseSiteMapDialog(frame, slot, false);
-    };
+    const DialogSlot slot = frame.SiteMaps().m_slot;
     frame.SetStateSource([slot](UiState& state) { state.siteMapDialogVisible = DialogVisible(slot); });
     frame.SetMessageHandler(kMsgOpenSiteMapDlg,
                             [&frame, slot](qintptr, qintptr) { return OpenSiteMapDialog(frame, slot); });

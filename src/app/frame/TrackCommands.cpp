@@ -6,6 +6,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
+#include "app/panes/PhotoPane.h"
 #include "app/frame/MapCommands.h"
 #include "app/track/IchimillLocusDlg.h"
 #include "app/track/TrackCommands.h"
@@ -104,6 +105,14 @@ void CTrackCommands::CloseDialog()
         ClearTrackCurrentPoints(*document);
 }
 
+void CTrackCommands::Hide()
+{
+    if (m_dialog && m_dialog->isVisible()) {
+        m_dialog->hide();
+        m_frame.UpdateCommandStates();
+    }
+}
+
 void CTrackCommands::PlaceSelectedPhotos()
 {
     CTavrelDoc* document = m_frame.Document();
@@ -112,12 +121,10 @@ void CTrackCommands::PlaceSelectedPhotos()
     const UiState state = m_frame.CurrentState();
     // The pane's rows are photo index + 1; rows outside the photo list are passed over.
     std::vector<int> photos;
-    if (m_frame.PaneLinks().selectedPhotoRows) {
-        const int count = static_cast<int>(document->GetProject().photos.photos.size());
-        for (int row : m_frame.PaneLinks().selectedPhotoRows())
-            if (row >= 1 && row <= count)
-                photos.push_back(row - 1);
-    }
+    const int count = static_cast<int>(document->GetProject().photos.photos.size());
+    for (int row : m_frame.PhotoListPane().GetSelectedRows())
+        if (row >= 1 && row <= count)
+            photos.push_back(row - 1);
     const int track = m_dialog->SelectedTrack();
     // The messages for a missing track or photo come first; the positions change only on the overview.
     if (track >= 0 && !photos.empty() && state.viewMode != 0)
@@ -134,15 +141,6 @@ void InstallTrackCommands(CMainFrame& frame)
         commands->CloseDialog();
         return qintptr(1);
     });
-    // Before a modal run the dialog is hidden; "軌跡(ichimill)..." shows it again as it was.
-    MapCommandHooks& hooks = frame.MapHooks();
-    hooks.hideModelessDialogs = [commands, &frame, earlier = hooks.hideModelessDialogs] {
-        CallIfSet(earlier);
-        if (CIchimillLocusDlg* dialog = commands->Dialog(); dialog && dialog->isVisible()) {
-            dialog->hide();
-            frame.UpdateCommandStates();
-        }
-    };
 }
 
 }  // namespace app

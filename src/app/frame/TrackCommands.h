@@ -39,6 +39,8 @@ public:
     // The dialog ended: it is deleted once its own event has been handled, and no track has a current
     // point any more.
     void CloseDialog();
+    // Before a modal run the dialog is hidden; "軌跡(ichimill)..." shows it again as it was.
+    void Hide();
     // Places the photos selected in the photo pane on the dialog's selected track, only while the dialog
     // is shown. Without a track or without a photo it says so; outside the site overview it does nothing.
     void PlaceSelectedPhotos();

@@ -41,7 +41,7 @@ void CPaneVarious::LayOut()
     m_maps->setGeometry(0, flowHeight, width(), std::max(0, height() - flowHeight));
 }
 
-void InstallPanes(CMainFrame& frame)
+CPaneVarious& InstallPanes(CMainFrame& frame)
 {
     QDockWidget* dock = frame.FlowPane();
     auto* various = new CPaneVarious(dock);
@@ -59,33 +59,9 @@ void InstallPanes(CMainFrame& frame)
     maps->sendToFrame = flow->sendToFrame;
     maps->runCommand = [&frame](int command) { frame.RunCommand(command); };
     maps->commitLedger = [&frame] { frame.CommitLedgerGrid(); };
-
-    FramePaneLinks& links = frame.PaneLinks();
-    links.showFlowStage = [flow](int stage) { flow->SelectStage(stage); };
-    links.enablePaneControls = [various](bool on) { various->EnableAll(on); };
-    links.updatePaneButtons = [flow, maps, &frame] {
-        const UiState state = frame.CurrentState();
-        flow->UpdateButtons(state);
-        maps->UpdateButtons(state);
-    };
-    links.currentMapIndex = [maps] {
-        maps->SettleFill();
-        return maps->SelectedMap();
-    };
-    links.fillMapList = [maps] { maps->RequestFill(); };
-    links.selectMap = [maps](int index) { maps->SelectMap(index); };
-    links.clearMapList = [maps] { maps->ClearList(); };
-    // A map command's new current map is selected in the list and shown by the view.
-    frame.MapHooks().showMap = [maps, &frame](int index) {
-        maps->SelectMap(index);
-        if (maps->SelectedMap() >= 0)
-            (void)frame.SendAppMessage(kMsgSelectLocationMap, maps->SelectedMap(), -1);
-    };
-    links.setMapKind = [maps](int kind) { maps->SetMapKind(kind); };
-    links.mapKind = [maps] { return maps->MapKind(); };
     // The web maps' thumbnails read the view's tile cache while its worker rests.
-    maps->stopTiles = [&frame] { CallIfSet(frame.MapHooks().stopTiles); };
-    maps->restartTiles = [&frame] { CallIfSet(frame.MapHooks().restartTiles); };
+    maps->stopTiles = [&frame] { frame.ViewPort().StopTiles(); };
+    maps->restartTiles = [&frame] { frame.ViewPort().RestartTiles(); };
     if (CTavrelDoc* document = frame.Document()) {
         // The list follows every change of the maps. Its rows show the maps' names and pictures, never
         // the photos placed on them.
@@ -94,6 +70,7 @@ void InstallPanes(CMainFrame& frame)
                 maps->RequestFill();
         });
     }
+    return *various;
 }
 
 }  // namespace app

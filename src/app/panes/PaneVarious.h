@@ -37,6 +37,6 @@ private:
 };
 
 // Docks the panes into the frame's left pane and links them to the frame's messages and states.
-void InstallPanes(CMainFrame& frame);
+CPaneVarious& InstallPanes(CMainFrame& frame);
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/ListExportCommands.h"
+#include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
 #include "app/panes/OverlapStrip.h"
@@ -263,6 +264,12 @@ void CPanePhotoDlg::ClearList()
     UpdateControls();
 }
 
+void CPanePhotoDlg::FollowViewMode(int viewMode, int numberKind)
+{
+    if (viewMode != m_viewMode || numberKind != m_numberKind)
+        ApplyViewMode(viewMode, numberKind);
+}
+
 void CPanePhotoDlg::ApplyViewMode(int viewMode, int numberKind)
 {
     // While the site location map dialog shows the view's site map, the list keeps the overview's columns.
@@ -498,7 +505,7 @@ void CPanePhotoDlg::SortByColumn(int column)
         sendToFrame(kMsgPhotoSelectionChanged, 0, 0);
 }
 
-void InstallPhotoPane(CMainFrame& frame)
+CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame)
 {
     QDockWidget* dock = frame.PhotoPane();
     auto* pane = new CPanePhotoDlg(dock);
@@ -511,45 +518,16 @@ void InstallPhotoPane(CMainFrame& frame)
     };
     pane->runCommand = [&frame](int command) { frame.RunCommand(command); };
     pane->frameState = [&frame] { return frame.CurrentState(); };
-    pane->hideModelessDialogs = [&frame] {
-        if (const auto& hide = frame.MapHooks().hideModelessDialogs)
-            hide();
-    };
-    pane->exportPhotoList = [&frame, pane] {
-        const auto& current = frame.PaneLinks().currentMapIndex;
-        ExportPhotoListExcel(frame, current ? current() : -1, pane);
-    };
+    pane->hideModelessDialogs = [&frame] { frame.HideModelessDialogs(); };
+    pane->exportPhotoList = [&frame, pane] { ExportPhotoListExcel(frame, frame.PaneMapIndex(), pane); };
     pane->exportPhotoSet = [&frame](const PhotoList& photos, QWidget* caller) {
         ExportPhotoSetExcel(frame, photos.photos, caller);
     };
     pane->afterPhotosDeleted = [&frame] {
         frame.UpdatePhotoPaneTitle();
-        if (const auto& refill = frame.PaneLinks().refillLedger)
-            refill();
+        frame.Ledger().Refill();
     };
-    FramePaneLinks& links = frame.PaneLinks();
-    pane->currentMapIndex = [&links] { return links.currentMapIndex ? links.currentMapIndex() : -1; };
-    links.selectedPhotoRows = [pane] { return pane->GetSelectedRows(); };
-    links.selectPhotoRows = [pane](const std::vector<int>& rows) { pane->SetSelectedPhotos(rows); };
-    links.fillPhotoList = [pane] { pane->RequestFill(); };
-    links.clearPhotoList = [pane] { pane->ClearList(); };
-    links.clearOverlapStrip = [pane] { pane->SetOverlapPhotos({}); };
-    links.setOverlapPhotos = [pane](const std::vector<int>& ids) { pane->SetOverlapPhotos(ids); };
-    links.removeFromOverlap = [pane](const std::vector<int>& ids) { pane->RemoveFromOverlap(ids); };
-    // The number columns follow the photo-number kind of the view's labels (the checked 表示 item), also
-    // on the first map shown, before any number command was chosen.
-    links.photoPaneViewMode = [pane, &frame](int mode) {
-        const int numberKind = frame.CurrentState().numberKind;
-        if (mode != pane->ViewMode() || numberKind != pane->NumberKind())
-            pane->ApplyViewMode(mode, numberKind);
-    };
-    // The pane's buttons follow the frame's state with the other panes'.
-    links.updatePaneButtons = [pane, earlier = links.updatePaneButtons] {
-        if (earlier)
-            earlier();
-        pane->UpdateControls();
-    };
-    links.applyViewMode = [pane](int viewMode, int numberKind) { pane->ApplyViewMode(viewMode, numberKind); };
+    pane->currentMapIndex = [&frame] { return frame.PaneMapIndex(); };
     pane->ApplyViewMode(0);
     if (CTavrelDoc* document = frame.Document()) {
         // The list follows every change of the photos, of what is placed on the maps and of the map
@@ -560,6 +538,7 @@ void InstallPhotoPane(CMainFrame& frame)
                 pane->RequestFill();
         });
     }
+    return *pane;
 }
 
 }  // namespace app

@@ -91,6 +91,8 @@ public:
     // location map; taken as 0 while the site location map dialog shows) and the number kind of the
     // view's labels (0 project number, 1 map number).
     void ApplyViewMode(int viewMode, int numberKind = 0);
+    // The columns follow the view's mode and the number kind of its labels, rebuilt only when either changed.
+    void FollowViewMode(int viewMode, int numberKind);
 
     // The selection in the order the rows were added, or sorted.
     std::vector<int> GetSelectedRows(bool sorted = false) const;
@@ -172,6 +174,6 @@ private:
 };
 
 // Docks the photo list into the frame's right pane and links it to the frame's messages and states.
-void InstallPhotoPane(CMainFrame& frame);
+CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame);
 
 }  // namespace app

@@ -19,6 +19,7 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
+#include "app/panes/PhotoPane.h"
 #include "app/photos/DateField.h"
 #include "app/reservoir/SurveyPicturePreview.h"
 #include "fe/img/Image.h"
@@ -379,11 +380,8 @@ void CPropertyPhotoDlg::StepBy(int step)
     const int target = m_index + step;
     if (m_index < 0 || target < 0 || target >= count)
         return;
-    const FramePaneLinks& links = m_frame.PaneLinks();
-    if (links.selectPhotoRows)
-        links.selectPhotoRows({target + 1});
-    if (links.clearOverlapStrip)
-        links.clearOverlapStrip();
+    m_frame.PhotoListPane().SetSelectedPhotos({target + 1});
+    m_frame.PhotoListPane().SetOverlapPhotos({});
     (void)m_frame.SendAppMessage(kMsgPhotoSelectionChanged);
     if (m_index != target)
         SetPhotoIndex(target);

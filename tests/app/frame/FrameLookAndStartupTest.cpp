@@ -23,6 +23,8 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MenuTable.h"
 #include "app/frame/Profile.h"
+#include "app/controls/ExpButton.h"
+#include "app/panes/FlowPane.h"
 #include "fe/AppFolders.h"
 
 TEST(FrameLook, EveryToolbarButtonHasItsOwnPictureAndTheAttributionFollowsTheMap)
@@ -66,18 +68,18 @@ TEST(FrameLook, TheBusyStateTurnsThePanesOnAppliesTheRulesThenTurnsThemOff)
     QFile::remove(app::ProfilePath());
     CTavrelDoc document;
     CMainFrame frame(&document);
-    QStringList steps;
-    frame.PaneLinks().enablePaneControls = [&steps](bool on) { steps.append(on ? "on" : "off"); };
-    frame.PaneLinks().updatePaneButtons = [&steps] { steps.append("rules"); };
+    // The flow pane's steps: 新規作成 is always allowed, 写真取込 needs a project.
+    const auto enabled = [&frame] {
+        QStringList on;
+        for (const app::CExpButton* step : frame.FlowStagePane().findChildren<app::CExpButton*>())
+            if (step->isEnabled())
+                on.append(step->text());
+        return on;
+    };
     frame.LockUI(true);
-    ASSERT_GE(steps.size(), 3);
-    EXPECT_EQ(steps.mid(0, 3), QStringList({"on", "rules", "off"}));
-    EXPECT_EQ(steps.back(), QStringLiteral("off"));
-    steps.clear();
+    EXPECT_TRUE(enabled().isEmpty());  // every step off while busy, whatever its rule
     frame.LockUI(false);
-    ASSERT_GE(steps.size(), 2);
-    EXPECT_EQ(steps.mid(0, 2), QStringList({"on", "rules"}));
-    EXPECT_EQ(steps.back(), QStringLiteral("rules"));
+    EXPECT_EQ(enabled(), QStringList({QStringLiteral("新規作成 （保存フォルダ作成）")}));  // the rules again
 }
 
 TEST(AboutDialog, ShowsTheLongVersionAndOpensTheReadmeOfTheProgramFolder)

@@ -8,12 +8,15 @@
 #include <QTest>
 #include <map>
 
+#include "../PaneRows.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
+#include "app/panes/FlowPane.h"
+#include "app/panes/MapPane.h"
 #include "app/frame/PhotoOrdering.h"
 #include "app/frame/Profile.h"
 #include "model/AppSettings.h"
@@ -37,7 +40,7 @@ std::vector<int> Ids(const std::vector<PhotoRecord>& photos)
 }
 
 // A frame over a fresh project with photos at the given latitudes (kUnset for none), ids 1, 2, ...
-// The photo pane is stood in for by `rows`, the flow pane by `stages`.
+// `rows` is the photo pane's selection.
 struct MessageFrame
 {
     TempFolder temp;
@@ -45,20 +48,13 @@ struct MessageFrame
     AppSettings settings;
     CTavrelDoc document;
     std::unique_ptr<CMainFrame> frame;
-    std::vector<int> rows;
-    std::vector<int> stages;
-    int fills = 0;
+    PaneRows rows{frame};
 
     explicit MessageFrame(const std::vector<double>& latitudes = {})
     {
         QFile::remove(app::ProfilePath());
         document.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(&document);
-        app::FramePaneLinks& links = frame->PaneLinks();
-        links.selectedPhotoRows = [this] { return rows; };
-        links.selectPhotoRows = [this](const std::vector<int>& r) { rows = r; };
-        links.fillPhotoList = [this] { ++fills; };
-        links.showFlowStage = [this](int stage) { stages.push_back(stage); };
         prompts.QueueFiles({temp.file("Site.kvr2")});
         frame->Action(app::kCmdFileNew)->trigger();
         EXPECT_TRUE(document.GetProject().HasPath());
@@ -68,8 +64,10 @@ struct MessageFrame
             return true;
         });
         prompts.clear();
-        stages.clear();
     }
+
+    int Fills() const { return frame->PhotoListPane().FillCount(); }
+    int PaneStage() const { return frame->FlowStagePane().CurrentStage(); }
 
     std::vector<int> Selected() const
     {
@@ -150,11 +148,11 @@ TEST(FrameMessages, SortingKeepsTheSelectionOnItsPhotosAndIsSaved)
     EXPECT_EQ(f.rows, std::vector<int>({3}));
     EXPECT_EQ(f.Selected(), std::vector<int>({3}));
 
-    const int fillsBefore = f.fills;
+    const int fillsBefore = f.Fills();
     EXPECT_EQ(f.frame->SendAppMessage(app::kMsgSortLatDesc), 1);
     EXPECT_EQ(Ids(f.document.GetProject().photos.photos), std::vector<int>({3, 1, 2}));
     // The list follows the change's notice; the frame does not fill it again by hand.
-    EXPECT_EQ(f.fills, fillsBefore);
+    EXPECT_EQ(f.Fills(), fillsBefore);
     EXPECT_EQ(f.rows, std::vector<int>({1}));  // photo 3 is the first row now
     EXPECT_EQ(f.Selected(), std::vector<int>({3}));
     f.frame->SendAppMessage(app::kMsgSortLatAsc);
@@ -211,8 +209,7 @@ TEST(FrameMessages, TheCurrentMapFlagFollowsTheMapPane)
         return project.maps.AddWebMap(2, Rect2(139.0, 35.0, 139.1, 35.1), 16, false) &&
                project.maps.AddWebMap(2, Rect2(139.2, 35.0, 139.3, 35.1), 16, false);
     });
-    int current = 1;
-    f.frame->PaneLinks().currentMapIndex = [&current] { return current; };
+    f.frame->MapListPane().SelectMap(1);
     EXPECT_EQ(f.frame->SendAppMessage(app::kMsgCurrentMapChanged), 1);
     const auto flags = [&f] {
         std::vector<bool> current;
@@ -221,7 +218,7 @@ TEST(FrameMessages, TheCurrentMapFlagFollowsTheMapPane)
         return current;
     };
     EXPECT_EQ(flags(), std::vector<bool>({false, true}));
-    current = -1;
+    f.frame->MapListPane().SelectMap(-1);
     f.frame->SendAppMessage(app::kMsgCurrentMapChanged);
     EXPECT_EQ(flags(), std::vector<bool>({false, false}));
 }
@@ -231,19 +228,20 @@ TEST(FrameMessages, TheFlowStageStaysWhileTheLedgerOrSiteMapDialogShows)
     MessageFrame f;
     f.frame->SendAppMessage(app::kMsgFlowStageOutput);
     EXPECT_EQ(f.frame->FlowStage(), 2);
-    EXPECT_EQ(f.stages, std::vector<int>({2}));
+    EXPECT_EQ(f.PaneStage(), 2);
     f.frame->SendAppMessage(app::kMsgFlowStageOutput);  // already shown: nothing
-    EXPECT_EQ(f.stages, std::vector<int>({2}));
+    EXPECT_EQ(f.PaneStage(), 2);
 
     bool ledger = true;
     f.frame->SetStateSource([&ledger](app::UiState& s) { s.ledgerDialogVisible = ledger; });
+    f.frame->FlowStagePane().SelectStage(3);  // as a click on the pane's stage shows it
     f.frame->SendAppMessage(app::kMsgFlowStageArrange);
     EXPECT_EQ(f.frame->FlowStage(), 2);
-    EXPECT_EQ(f.stages, std::vector<int>({2, 2}));  // the pane shows the stored stage again
+    EXPECT_EQ(f.PaneStage(), 2);  // the pane shows the stored stage again
     ledger = false;
     f.frame->SendAppMessage(app::kMsgResetFlowPane);
     EXPECT_EQ(f.frame->FlowStage(), 0);
-    EXPECT_EQ(f.stages.back(), 0);
+    EXPECT_EQ(f.PaneStage(), 0);
 }
 
 TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)

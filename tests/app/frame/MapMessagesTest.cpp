@@ -19,6 +19,8 @@
 #include "app/panes/MapPane.h"
 #include "app/panes/PaneVarious.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
+#include "app/panes/PhotoPane.h"
+#include "app/frame/SiteMapCommands.h"
 #include "fe/AppFolders.h"
 #include "model/LocationMap.h"
 #include "model/ProjectFile.h"
@@ -96,7 +98,7 @@ TEST_F(MapMessagesTest, ChoosingAMapShowsItAndSwitchesTheDisplayOnOnlyForAnother
     EXPECT_EQ(KindChecks(), std::vector<bool>({false, false, false}));
     // Without the ledger the photos chosen before are let go, in the pane and in the flags.
     EXPECT_FALSE(PhotoSelected());
-    EXPECT_EQ(frame->PaneLinks().selectedPhotoRows(), std::vector<int>());
+    EXPECT_EQ(frame->PhotoListPane().GetSelectedRows(), std::vector<int>());
 
     // Moving to another map shows everything again.
     ClickMap(0, 1);
@@ -171,7 +173,7 @@ TEST_F(MapMessagesTest, WhileTheSiteMapDialogShowsTheViewKeepsToTheSiteMap)
     const QString file = document.GetProject().ProjectFilePath();
     ASSERT_TRUE(QFile::remove(file));
     EXPECT_EQ(frame->SendAppMessage(app::kMsgCloseSiteMapDlg, 1), 1);
-    EXPECT_EQ(frame->PaneLinks().siteMapDialog(), nullptr);
+    EXPECT_EQ(frame->SiteMaps().Dialog(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(shown->CurrentSiteMap(), nullptr);
     EXPECT_EQ(shown->ViewMode(), 0);
@@ -198,7 +200,7 @@ TEST_F(MapMessagesTest, TheLedgersRowBecomesThePhotoSelection)
     const int renders = shown->RenderCount();
     EXPECT_EQ(frame->SendAppMessage(app::kMsgLedgerSelectionChanged), 1);
     EXPECT_TRUE(PhotoSelected());
-    EXPECT_EQ(frame->PaneLinks().selectedPhotoRows(), std::vector<int>({1}));
+    EXPECT_EQ(frame->PhotoListPane().GetSelectedRows(), std::vector<int>({1}));
     SettleEvents();
     EXPECT_GT(shown->RenderCount(), renders);
 

@@ -9,10 +9,13 @@
 #include "app/FolderOpener.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/HelpCommands.h"
+#include "app/frame/MainFrameViewHost.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/OutputCommands.h"
 #include "app/frame/ReportCommands.h"
+#include "app/view/TavrelView.h"
 #include "fe/AppFolders.h"
+#include "fe/geo/MapServer.h"
 #include "model/LocationMap.h"
 
 using namespace app;
@@ -28,6 +31,8 @@ struct BusyProbe final : UiPrompts
                          PromptButtons buttons) override
     {
         busyAtMessage.push_back(frame.IsBusy());
+        if (atMessage)
+            atMessage();
         return script.Message(parent, text, caption, icon, buttons);
     }
     QString OpenFileName(QWidget* p, const QString& c, const QString& d, const QString& f) override
@@ -50,6 +55,7 @@ struct BusyProbe final : UiPrompts
 
     ScriptedPrompts& script;
     const CMainFrame& frame;
+    std::function<void()> atMessage;  // what the test looks at while a message shows
     std::vector<bool> busyAtMessage;
 };
 
@@ -129,35 +135,49 @@ TEST_F(OutputCommandsTest, ReportRestsTheViewsTileWorkerUntilItHasEnded)
         project.maps.maps.back().outputFlag = 0;
         return true;
     });
-    std::vector<std::pair<QString, bool>> tiles;  // what happened to the worker, and whether busy then
-    MapCommandHooks& hooks = f.frame->MapHooks();
-    hooks.stopTiles = [&] { tiles.emplace_back(QStringLiteral("stop"), f.frame->IsBusy()); };
-    hooks.restartTiles = [&] { tiles.emplace_back(QStringLiteral("restart"), f.frame->IsBusy()); };
-    int messages = 0;
+    // The frame's view, never shown, so that it draws nothing; its download worker runs on the cache folder.
+    f.settings = AppSettings::Defaults();
+    f.settings.tileCacheFolder = f.temp.file("geocache");
+    f.document.overviewKind = 2;
+    auto* view = new CTavrelView(&f.document, MakeMainFrameViewHost(*f.frame));
+    InstallMainView(*f.frame, view);
+    ASSERT_TRUE(view->RestartTileRequests());
+    const auto resting = [view] { return view->MapServer().Server().CacheFolder().isEmpty(); };
+    ASSERT_FALSE(resting());
+    // Whether the worker rested and the frame was busy whenever the run told or showed something.
+    std::vector<std::pair<bool, bool>> seen;
+    SetFolderOpener([&](const QString& folder) {
+        seen.emplace_back(resting(), f.frame->IsBusy());
+        openedFolders << folder;
+        return folderOpens;
+    });
     {
         BusyProbe probe(f.prompts, *f.frame);
+        probe.atMessage = [&] { seen.emplace_back(resting(), f.frame->IsBusy()); };
         QTimer::singleShot(0, [] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 dialog->accept();
         });
         OutputReportCommand(*f.frame);
-        messages = int(probe.busyAtMessage.size());
     }
-    // However the run ended (a workbook or a message), the worker rested for all of it and came back once.
-    EXPECT_TRUE(messages > 0 || !openedFolders.isEmpty());
-    const std::vector<std::pair<QString, bool>> expected = {{QStringLiteral("stop"), true},
-                                                            {QStringLiteral("restart"), true}};
-    EXPECT_EQ(tiles, expected);
+    // However the run ended (a workbook or a message), the worker rested for all of it and came back.
+    ASSERT_FALSE(seen.empty());
+    for (const auto& [rested, busy] : seen) {
+        EXPECT_TRUE(rested);
+        EXPECT_TRUE(busy);
+    }
+    EXPECT_FALSE(resting());
     EXPECT_FALSE(f.frame->IsBusy());
 
     // Cancelling the dialog leaves the worker alone.
-    tiles.clear();
+    seen.clear();
     QTimer::singleShot(0, [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             dialog->reject();
     });
     OutputReportCommand(*f.frame);
-    EXPECT_TRUE(tiles.empty());
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(resting());
 }
 
 TEST_F(OutputCommandsTest, CurrentMapDxfOnlyForARegisteredPicture)

@@ -127,7 +127,7 @@ TEST(PhotoCommands, PhotosWithoutAPositionTakeTheMapCentre)
 {
     PhotoFrame f(3);
     f.SetPositions({35.1, kUnset, kUnset});
-    f.frame->PaneLinks().mapCentre = [] { return fe::geo::GeoPoint(140.25, 36.5); };
+    f.document.overviewBox = Rect2(140.25, 36.5, 140.25, 36.5);  // the centre of a frame without the view
     f.rows = {1, 2, 3};
     app::PlacePhotosOnWebMap(*f.frame);
     ASSERT_EQ(f.prompts.asked().size(), 1u);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "../PaneRows.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
@@ -23,18 +24,14 @@ struct PhotoFrame
     AppSettings settings;
     CTavrelDoc document;
     std::unique_ptr<CMainFrame> frame;
-    std::vector<int> rows;  // the photo pane's selection, when the test stands in for the pane
+    PaneRows rows{frame};  // the photo pane's selection
 
-    // `count` photos IMG_1.JPG ... imported; with `standInPane` the test's `rows` are the pane's selection.
-    explicit PhotoFrame(int count, bool standInPane = true)
+    // `count` photos IMG_1.JPG ... imported.
+    explicit PhotoFrame(int count)
     {
         QFile::remove(app::ProfilePath());
         document.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(&document);
-        if (standInPane) {
-            frame->PaneLinks().selectedPhotoRows = [this] { return rows; };
-            frame->PaneLinks().selectPhotoRows = [this](const std::vector<int>& r) { rows = r; };
-        }
         prompts.QueueFiles({temp.file("P.kvr2")});
         frame->Action(app::kCmdFileNew)->trigger();
         QStringList files;

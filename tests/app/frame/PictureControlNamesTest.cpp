@@ -41,7 +41,7 @@ QStringList UnnamedButtons(const QWidget& window)
 
 TEST(PictureControlNames, EveryPictureButtonHasItsJapaneseName)
 {
-    PhotoFrame f(2, false);
+    PhotoFrame f(2);
     f.frame->show();
     auto* pane = qobject_cast<CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
     ASSERT_NE(pane, nullptr);

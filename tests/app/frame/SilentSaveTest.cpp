@@ -20,7 +20,7 @@ namespace {
 // first map as P1 to P3.
 struct SiteFrame : PhotoFrame
 {
-    SiteFrame() : PhotoFrame(3, false)
+    SiteFrame() : PhotoFrame(3)
     {
         SetPositions({35.1, 35.2, kUnset});
         EXPECT_TRUE(
@@ -125,7 +125,7 @@ TEST(SilentSaves, AFailedSaveIsToldExactlyOncePerAction)
          }},
         {"the selected photo is placed at the map's centre",
          [](SiteFrame& f) {
-             f.frame->PaneLinks().mapCentre = [] { return fe::geo::GeoPoint(139.05, 35.05); };
+             f.document.overviewBox = Rect2(139.05, 35.05, 139.05, 35.05);
              f.SelectPhotoRow(3);
              app::PlacePhotosOnWebMap(*f.frame);
          },

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "LedgerDocument.h"
+#include "../PaneRows.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
@@ -60,16 +61,14 @@ struct LedgerFrame
     ScriptedPrompts prompts;
     AppSettings settings;
     std::unique_ptr<CMainFrame> frame;
-    std::vector<int> rows;
+    PaneRows rows{frame};
 
     LedgerFrame()
     {
         QFile::remove(ProfilePath());
         d.doc.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(&d.doc);
-        frame->PaneLinks().selectedPhotoRows = [this] { return rows; };
-        frame->PaneLinks().selectPhotoRows = [this](const std::vector<int>& r) { rows = r; };
-        frame->PaneLinks().currentMapIndex = [] { return 0; };
+        frame->MapListPane().SelectMap(0);
         EXPECT_EQ(frame->SendAppMessage(kMsgOpenLedgerDlg), 1);
     }
     Dlg* ledger() const { return frame->Ledger().Dialog(); }
@@ -154,7 +153,7 @@ TEST(LedgerFrame, PendingEditsSurviveARefillAndKeepAMovedMark)
         p.maps.maps[0].photos.entries[1].x = 555;
         return true;
     }).Ok());
-    f.frame->PaneLinks().refillLedger();
+    f.frame->Ledger().Refill();
     const Project saved = f.d.Saved();
     EXPECT_EQ(saved.maps.maps[0].photos.FindByPhotoId(1)->comment, QStringLiteral("入力中"));
     EXPECT_EQ(saved.maps.maps[0].photos.FindByPhotoId(2)->comment, QStringLiteral("貼付"));
@@ -351,7 +350,7 @@ TEST(LedgerFrame, RunSortsTheMapAlongItsDrawnLineAndSavesTheOrder)
         });
         return true;
     });
-    f.frame->PaneLinks().refillLedger();
+    f.frame->Ledger().Refill();
     QTest::mouseClick(f.button(Dlg::kCtlRunLineSort), Qt::LeftButton);
     // Those entries come together where the first of them stood, in the order the line meets them
     // (falling x); the others keep their places around them.
@@ -408,8 +407,8 @@ TEST(LedgerFrame, NumberingRunsInTheLedgerAndFollowsItsMap)
     // Another map becomes current: the scheme typed for this map is kept, and the dialog numbers the
     // new one from then on.
     numbering->PrefixEdit()->setText(QStringLiteral("A-"));
-    f.frame->PaneLinks().currentMapIndex = [] { return 1; };
-    f.frame->PaneLinks().refillLedger();
+    f.frame->MapListPane().SelectMap(1);
+    f.frame->Ledger().Refill();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QList<CSetNumberingIdDlg*> dialogs = f.ledger()->findChildren<CSetNumberingIdDlg*>();
     ASSERT_EQ(dialogs.size(), 1);

@@ -25,6 +25,8 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/MapImportRun.h"
+#include "app/panes/MapPane.h"
+#include "app/panes/PhotoPane.h"
 #include "app/frame/Profile.h"
 #include "app/maps/ReportLocInfoDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
@@ -63,6 +65,27 @@ std::vector<double> PlaneCheck(const QStringList& arguments)
     return numbers;
 }
 
+// The frame's view as the map commands see it: the document's overview, a picture centre the test sets,
+// and counts of the tile worker's rests.
+struct CountingView final : FrameView
+{
+    explicit CountingView(const CTavrelDoc& document) : overview(MakeOverviewOnlyView(&document)) {}
+
+    void Restart() override {}
+    void FitToPhotos(int) override {}
+    void FitCurrentMap() override {}
+    fe::geo::GeoPoint MapCentre() const override { return overview->MapCentre(); }
+    Point2 CentreOnPicture() const override { return pictureCentre; }
+    int TileZoom() const override { return overview->TileZoom(); }
+    void StopTiles() override { ++tilesStopped; }
+    void RestartTiles() override { ++tilesRestarted; }
+
+    std::unique_ptr<FrameView> overview;
+    Point2 pictureCentre;
+    int tilesStopped = 0;
+    int tilesRestarted = 0;
+};
+
 class MapCommands : public ::testing::Test
 {
 protected:
@@ -83,20 +106,11 @@ protected:
                            return project.CreateNew(QStringLiteral("現場"), temp.path()) == kProjectOk;
                        }).Ok());
 
-        FramePaneLinks& links = frame->PaneLinks();
-        links.currentMapIndex = [this] { return current; };
-        links.selectedPhotoRows = [this] {
-            std::vector<int> rows;
-            for (int index : selected)
-                rows.push_back(index + 1);
-            return rows;
-        };
-        links.selectPhotoRows = [this](const std::vector<int>& rows) {
-            selected.clear();
-            for (int row : rows)
-                selected.push_back(row - 1);
-        };
+        auto port = std::make_unique<CountingView>(doc);
+        view = port.get();
+        frame->SetViewPort(std::move(port));
         frame->SetStateSource([this](UiState& state) {
+            const int current = frame->PaneMapIndex();
             state.currentMap = current >= 0;
             state.viewMode = current < 0 ? 0 : 1;
         });
@@ -109,13 +123,11 @@ protected:
             webShown.push_back(int(kind));
             return 1;
         });
-        MapCommandHooks& hooks = frame->MapHooks();
-        hooks.showMap = [this](int index) {
-            shown.push_back(index);
-            current = index;
-        };
-        hooks.stopTiles = [this] { ++tilesStopped; };
-        hooks.restartTiles = [this] { ++tilesRestarted; };
+        // The map the pane selected is shown by the view.
+        frame->SetMessageHandler(kMsgSelectLocationMap, [this](qintptr index, qintptr) -> qintptr {
+            shown.push_back(int(index));
+            return 1;
+        });
     }
     void TearDown() override
     {
@@ -125,6 +137,23 @@ protected:
     }
 
     const Project& project() const { return doc.GetProject(); }
+    // The location-map pane's current map, as a click on its row leaves it.
+    void SetCurrent(int index) { frame->MapListPane().SelectMap(index); }
+    // The photo pane's selection as photo indices, in selection order.
+    void SelectPhotos(const std::vector<int>& photos)
+    {
+        std::vector<int> rows;
+        for (const int index : photos)
+            rows.push_back(index + 1);
+        frame->PhotoListPane().SetSelectedPhotos(rows);
+    }
+    std::vector<int> SelectedPhotos() const
+    {
+        std::vector<int> photos;
+        for (const int row : frame->PhotoListPane().GetSelectedRows())
+            photos.push_back(row - 1);
+        return photos;
+    }
     QByteArray ProjectBytes() const { return ReadAll(project().ProjectFilePath()); }
 
     void AddWebMaps(int count)
@@ -195,11 +224,8 @@ protected:
     AppSettings settings;
     CTavrelDoc doc;
     std::unique_ptr<CMainFrame> frame;
-    int current = -1;
+    CountingView* view = nullptr;  // owned by the frame
     std::vector<int> shown;
-    std::vector<int> selected;
-    int tilesStopped = 0;
-    int tilesRestarted = 0;
     std::vector<int> mapsWhenLedgerClosed;
     std::vector<int> webShown;
 };
@@ -231,8 +257,8 @@ TEST_F(MapCommands, ImportAddsTheToolsRegisteredPicture)
                                                                  settings.tileCacheFolder.size() * 2));
     EXPECT_EQ(QDir(QString::fromUtf8(ReadAll(temp.file("cwd.txt"))).trimmed()),
               QDir(fe::GetExeFolder()));
-    EXPECT_EQ(tilesStopped, 1);
-    EXPECT_EQ(tilesRestarted, 1);
+    EXPECT_EQ(view->tilesStopped, 1);
+    EXPECT_EQ(view->tilesRestarted, 1);
     EXPECT_FALSE(frame->isMinimized());
 
     // The map is in the file, and setting.bin holds the zone.
@@ -274,8 +300,8 @@ TEST_F(MapCommands, FailedImportsChangeNothing)
     EXPECT_EQ(Messages(), QStringList{kImportToolNotStartedText});
     EXPECT_FALSE(frame->isMinimized());
     EXPECT_FALSE(frame->IsBusy());
-    EXPECT_EQ(tilesStopped, 2);
-    EXPECT_EQ(tilesRestarted, 2);
+    EXPECT_EQ(view->tilesStopped, 2);
+    EXPECT_EQ(view->tilesRestarted, 2);
     prompts.clear();
 
     // No tile cache folder: said, and the tool is not run.
@@ -283,7 +309,7 @@ TEST_F(MapCommands, FailedImportsChangeNothing)
     QDir(settings.tileCacheFolder).removeRecursively();
     EXPECT_FALSE(RunBackgroundMapImport(*frame, drawing));
     EXPECT_EQ(Messages(), QStringList{kNoTileCacheFolderText});
-    EXPECT_EQ(tilesStopped, 2);
+    EXPECT_EQ(view->tilesStopped, 2);
     prompts.clear();
 
     // A chosen file that has gone.
@@ -332,9 +358,9 @@ TEST_F(MapCommands, DrawingInPlaneCoordinatesBecomesARegisteredMap)
                        p.photos.photos[0].position = fe::geo::GeoPoint(kUnset, kUnset);
                        return true;
                    }).Ok());
-    frame->MapHooks().viewCentreOnPicture = [end] { return end; };
-    current = 0;
-    selected = {0};
+    view->pictureCentre = end;
+    SetCurrent(0);
+    SelectPhotos({0});
     PlacePhotosOnLocationMap(*frame);
     const std::vector<double> geo =
         PlaneCheck({QStringLiteral("to_geo"), QStringLiteral("9"), QString::number(east, 'f', 6),
@@ -468,7 +494,7 @@ TEST_F(MapCommands, TheToolIsEndedOnCancelAndAfterTheTimeLimitAndNothingIsAdded)
         for (QWidget* widget : QApplication::topLevelWidgets())
             EXPECT_EQ(qobject_cast<CSubProgressDlg*>(widget), nullptr);
         EXPECT_FALSE(frame->IsBusy());
-        EXPECT_EQ(tilesStopped, tilesRestarted);
+        EXPECT_EQ(view->tilesStopped, view->tilesRestarted);
         if (c.cancel)
             EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
         else
@@ -506,7 +532,7 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
             else
                 dialog.CancelButton()->click();
         });
-        current = -1;
+        SetCurrent(-1);
         AddWebTileMap(*frame);
         ASSERT_EQ(project().maps.Count(), c.maps);
         const LocationMap& map = project().maps.maps.back();
@@ -521,7 +547,7 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
 TEST_F(MapCommands, ChooserRunsTheWebMapFromTheMenu)
 {
     AddWebMaps(1);
-    current = 0;
+    SetCurrent(0);
     WhenModal<QDialog>([this](QDialog& chooser) {
         auto* web = chooser.findChild<QPushButton*>(QStringLiteral("AddWebMap"));
         ASSERT_NE(web, nullptr);
@@ -533,7 +559,8 @@ TEST_F(MapCommands, ChooserRunsTheWebMapFromTheMenu)
     frame->UpdateCommandStates();
     frame->Action(kCmdAddLocationMap)->trigger();
     EXPECT_EQ(project().maps.Count(), 2);
-    EXPECT_EQ(shown, (std::vector<int>{-1, 1}));
+    EXPECT_EQ(webShown, std::vector<int>{0});  // the overview, on the way to the chooser
+    EXPECT_EQ(shown, (std::vector<int>{1}));
 }
 
 TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)
@@ -547,13 +574,13 @@ TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)
     for (const Case& c : {Case{2, 1}, Case{0, 0}, Case{0, -1}}) {
         SCOPED_TRACE(c.deleted);
         const int before = project().maps.Count();
-        current = c.deleted;
+        SetCurrent(c.deleted);
         prompts.QueueAnswer(PromptAnswer::Yes);
         DeleteLocationMap(*frame);
         EXPECT_EQ(prompts.asked().back().text,
                   QStringLiteral("位置図No.%1を削除します。\nよろしいですか?").arg(c.deleted + 1));
         EXPECT_EQ(project().maps.Count(), before - 1);
-        EXPECT_EQ(shown.back(), c.shownAfter);
+        EXPECT_EQ(frame->PaneMapIndex(), c.shownAfter);
         // The ledger was closed while its map was still there.
         EXPECT_EQ(mapsWhenLedgerClosed.back(), before);
     }
@@ -561,7 +588,7 @@ TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)
     EXPECT_EQ(webShown, std::vector<int>{0});
     // No: nothing happens.
     AddWebMaps(1);
-    current = 0;
+    SetCurrent(0);
     prompts.QueueAnswer(PromptAnswer::No);
     DeleteLocationMap(*frame);
     EXPECT_EQ(project().maps.Count(), 1);
@@ -570,7 +597,7 @@ TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)
 TEST_F(MapCommands, CopyTellsWhatItMade)
 {
     AddWebMaps(2);
-    current = 1;
+    SetCurrent(1);
     CopyLocationMap(*frame);
     ASSERT_EQ(project().maps.Count(), 3);
     EXPECT_EQ(Messages().back(), QStringLiteral("No.2の背景地図をコピーして、No.3の位置図を作成しました。"));
@@ -581,8 +608,8 @@ TEST_F(MapCommands, PlacingAlreadyPlacedPhotosOnlyTellsSo)
 {
     AddWebMaps(1);
     AddPhotos(3);
-    current = 0;
-    selected = {0, 1};
+    SetCurrent(0);
+    SelectPhotos({0, 1});
     PlacePhotosOnLocationMap(*frame);
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(project().maps.maps[0].photos.Count(), 2);
@@ -590,14 +617,14 @@ TEST_F(MapCommands, PlacingAlreadyPlacedPhotosOnlyTellsSo)
     const QByteArray before = ProjectBytes();
     PlacePhotosOnLocationMap(*frame);
     EXPECT_EQ(Messages().back(), QStringLiteral("2件既に配置済みの写真です。"));
-    selected = {1};
+    SelectPhotos({1});
     PlacePhotosOnLocationMap(*frame);
     EXPECT_EQ(Messages().back(), kMapPlacedAlreadyText);
     EXPECT_EQ(ProjectBytes(), before);
     EXPECT_EQ(project().maps.maps[0].photos.Count(), 2);
 
     // Removing takes the photos off the map only.
-    selected = {0, 2};
+    SelectPhotos({0, 2});
     RemovePhotosFromMap(*frame);
     ASSERT_EQ(project().maps.maps[0].photos.Count(), 1);
     EXPECT_EQ(project().maps.maps[0].photos.entries[0].photoId, project().photos.photos[1].id);
@@ -615,27 +642,27 @@ TEST_F(MapCommands, SelectingAndPlacingInsideTheMap)
                        p.photos.photos[2].position = fe::geo::GeoPoint(140.5, 36.5);  // outside the map
                        return true;
                    }).Ok());
-    current = 0;
-    selected = {2, 0};
+    SetCurrent(0);
+    SelectPhotos({2, 0});
     PlacePhotosOnLocationMap(*frame);
     ASSERT_EQ(project().maps.maps[0].photos.Count(), 2);
 
-    selected = {1};
+    SelectPhotos({1});
     SelectAllPlacedPhotos(*frame);
-    EXPECT_EQ(selected, (std::vector<int>{2, 0}));
+    EXPECT_EQ(SelectedPhotos(), (std::vector<int>{2, 0}));
 
     PlacePhotosInMapRange(*frame);
     const PlacedPhotoList& placed = project().maps.maps[0].photos;
     ASSERT_EQ(placed.Count(), 2);
     EXPECT_EQ(placed.entries[0].photoId, project().photos.photos[0].id);
     EXPECT_EQ(placed.entries[1].photoId, project().photos.photos[1].id);
-    EXPECT_TRUE(selected.empty());
+    EXPECT_TRUE(SelectedPhotos().empty());
 }
 
 TEST_F(MapCommands, OverlaySwitchesWaitForTheNextSave)
 {
     AddWebMaps(1);
-    current = 0;
+    SetCurrent(0);
     const QByteArray before = ProjectBytes();
     const std::uint8_t arrow = project().maps.maps[0].overlay.showNorthArrow;
     const std::uint8_t bar = project().maps.maps[0].overlay.showScaleBar;
@@ -649,7 +676,7 @@ TEST_F(MapCommands, OverlaySwitchesWaitForTheNextSave)
 TEST_F(MapCommands, NameAndAttributesChangeTheBaseMap)
 {
     AddWebMaps(2);
-    current = -1;
+    SetCurrent(-1);
     WhenModal<CReportLocInfoDlg>([](CReportLocInfoDlg& dialog) {
         dialog.KindRadio(LocationMap::kWebPhoto)->click();
         dialog.OkButton()->click();

@@ -74,7 +74,7 @@ TEST(MapThumbnails, DrawSizeColoursAndTurning)
 
 TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
 {
-    PhotoFrame f(0, false);
+    PhotoFrame f(0);
     app::CPaneVariousDlg* pane = MapPaneOf(*f.frame);
     ASSERT_NE(pane, nullptr);
     std::vector<std::pair<qintptr, qintptr>> selected;
@@ -138,7 +138,7 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
 
 TEST(MapPane, APictureMapThumbnailIsLetterboxedInGreyWithItsColoursChanged)
 {
-    PhotoFrame f(0, false);
+    PhotoFrame f(0);
     QImage picture(400, 300, QImage::Format_RGB32);
     picture.fill(qRgb(100, 80, 160));
     const QString path = f.temp.file("site.png");
@@ -156,7 +156,7 @@ TEST(MapPane, APictureMapThumbnailIsLetterboxedInGreyWithItsColoursChanged)
 
 TEST(MapPane, AWebMapThumbnailComesFromTheTileCacheAndFollowsItsMap)
 {
-    PhotoFrame f(0, false);
+    PhotoFrame f(0);
     // Two tile sites that answer nothing: every tile comes from the cache, red ones for the standard map
     // and blue ones for the pale map.
     const QString cache = f.temp.file("cache");

@@ -11,6 +11,7 @@
 #include "app/controls/SpreadGrid.h"
 #include "app/frame/FrameMessages.h"
 #include "app/panes/OverlapStrip.h"
+#include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 
@@ -21,19 +22,17 @@ namespace {
 struct PaneFrame : PhotoFrame
 {
     app::CPanePhotoDlg* pane = nullptr;
-    int mapIndex = -1;
     bool ledgerOpen = false;
     bool trackVisible = false;
 
-    explicit PaneFrame(int count) : PhotoFrame(count, false)
+    explicit PaneFrame(int count) : PhotoFrame(count)
     {
         pane = qobject_cast<app::CPanePhotoDlg*>(frame->PhotoPane()->widget());
         EXPECT_NE(pane, nullptr);
         (void)document.Change(ProjectChange::Maps, [](Project& project) {
             return project.maps.AddWebMap(2, Rect2(139.0, 35.0, 140.0, 36.0), 16, false);
         });
-        frame->PaneLinks().currentMapIndex = [this] { return mapIndex; };
-        frame->PaneLinks().mapCentre = [] { return fe::geo::GeoPoint(139.25, 35.75); };
+        document.overviewBox = Rect2(139.25, 35.75, 139.25, 35.75);  // the centre of a frame without the view
         frame->SetStateSource([this](app::UiState& state) {
             state.viewMode = pane->ViewMode();
             state.ledgerDialogExists = ledgerOpen;
@@ -119,7 +118,7 @@ TEST(PhotoPaneMenus, ItemsAndTheirEnabledStatesFollowTheSelection)
         {"map, ledger open", 3, {1, 3}, true, {{kCmdSelectAllOnMap, false}, {kCmdRemoveFromMap, true}}},
     };
     f.PlaceOnMap({1, 3});
-    f.mapIndex = 0;
+    f.frame->MapListPane().SelectMap(0);
     for (const Case& c : cases) {
         f.pane->ApplyViewMode(c.viewMode, 1);
         f.pane->SetSelectedPhotos(c.rows);
@@ -175,7 +174,7 @@ TEST(PhotoPaneMenus, EachItemReachesItsFrameCommandAndTheProjectFile)
     EXPECT_EQ(f.pane->GetSelectedRows(true), std::vector<int>({1, 2, 3, 4}));
 
     // On the location map: place the selection, take one off again.
-    f.mapIndex = 0;
+    f.frame->MapListPane().SelectMap(0);
     f.pane->ApplyViewMode(3, 1);
     f.pane->SetSelectedPhotos({1, 2});
     f.Choose(kCmdPlaceOnMap);
@@ -242,7 +241,7 @@ TEST(OverlapStrip, ListsStackedPhotosAndSelectsTheFirst)
         return strip->Grid()->Text();
     };
     // The view hands over the marks of one click through the frame.
-    f.frame->PaneLinks().setOverlapPhotos({ids[2], ids[6]});
+    f.frame->PhotoListPane().SetOverlapPhotos({ids[2], ids[6]});
     EXPECT_TRUE(f.pane->OverlapStrip()->isVisibleTo(f.pane));
     EXPECT_EQ(cell(1), QStringLiteral("3"));
     EXPECT_EQ(cell(2), QStringLiteral("7"));
@@ -263,7 +262,7 @@ TEST(OverlapStrip, ListsStackedPhotosAndSelectsTheFirst)
         project.maps.maps[0].photos.entries[0].numberText = QStringLiteral("P12");
         return true;
     });
-    f.mapIndex = 0;
+    f.frame->MapListPane().SelectMap(0);
     f.pane->ApplyViewMode(3, 1);
     EXPECT_EQ(cell(1), QStringLiteral("P12"));
     EXPECT_EQ(cell(2), QStringLiteral("**"));

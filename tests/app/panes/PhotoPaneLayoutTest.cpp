@@ -39,7 +39,7 @@ QStringList CutColumns(const CSpread7U& grid)
 
 TEST(PhotoPaneLayout, EveryColumnIsWholeAtTheDefaultWindowSize)
 {
-    PhotoFrame f(12, false);
+    PhotoFrame f(12);
     // Shot times of the widest form, as a camera writes them.
     (void)f.document.Change(ProjectChange::Photos, [](Project& project) {
         for (PhotoRecord& photo : project.photos.photos) {

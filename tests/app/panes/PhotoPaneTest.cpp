@@ -113,7 +113,7 @@ TEST(PhotoRows, ClicksSelectToggleAndExtendRows)
 
 TEST(PhotoPane, ListsThePhotosAndItsSelectionIsTheProgramsSelection)
 {
-    PhotoFrame f(3, false);
+    PhotoFrame f(3);
     auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
     ASSERT_NE(pane, nullptr);
     app::CSpread7U* grid = pane->Grid();
@@ -168,7 +168,7 @@ TEST(PhotoPane, ListsThePhotosAndItsSelectionIsTheProgramsSelection)
 
 TEST(PhotoPane, HeaderClicksSortTheProjectAndMarkTheColumn)
 {
-    PhotoFrame f(3, false);
+    PhotoFrame f(3);
     auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
     ASSERT_NE(pane, nullptr);
     app::CSpread7U* grid = pane->Grid();
@@ -194,7 +194,7 @@ TEST(PhotoPane, HeaderClicksSortTheProjectAndMarkTheColumn)
 TEST(PhotoPane, TheMapNumbersFollowTheCurrentMap)
 {
     // Two web maps, which the view shows alike; photo 1 is placed on the second only, as B1.
-    PhotoFrame f(2, false);
+    PhotoFrame f(2);
     ASSERT_TRUE(f.document
                     .Change(ProjectChange::Maps,
                             [](Project& project) {
@@ -226,7 +226,7 @@ TEST(PhotoPane, TheMapNumbersFollowTheCurrentMap)
 
 TEST(PhotoPane, TheViewModeChoosesTheColumns)
 {
-    PhotoFrame f(1, false);
+    PhotoFrame f(1);
     auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
     ASSERT_NE(pane, nullptr);
     const auto shown = [pane](int col) { return !pane->Grid()->isColumnHidden(col - 1); };

@@ -65,7 +65,7 @@ protected:
         if (!frame)
             ShowFrame();
         ASSERT_EQ(frame->SendAppMessage(app::kMsgOpenSiteMapDlg), 1);
-        dialog = frame->PaneLinks().siteMapDialog ? frame->PaneLinks().siteMapDialog() : nullptr;
+        dialog = frame->SiteMaps().Dialog();
         ASSERT_TRUE(dialog && dialog->isVisible());
     }
 
@@ -181,7 +181,7 @@ TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)
     QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
-    EXPECT_EQ(frame->PaneLinks().siteMapDialog(), nullptr);
+    EXPECT_EQ(frame->SiteMaps().Dialog(), nullptr);
     EXPECT_FALSE(frame->CurrentState().siteMapDialogVisible);
     EXPECT_TRUE(frame->menuBar()->isEnabled());
     EXPECT_TRUE(flow->isEnabled());
@@ -191,9 +191,9 @@ TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)
     // Before a modal run the frame closes it the same way.
     OpenDialog();
     EXPECT_EQ(shown->ViewMode(), 3);
-    frame->MapHooks().hideModelessDialogs();
+    frame->HideModelessDialogs();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(frame->PaneLinks().siteMapDialog(), nullptr);
+    EXPECT_EQ(frame->SiteMaps().Dialog(), nullptr);
     EXPECT_TRUE(frame->menuBar()->isEnabled());
     EXPECT_TRUE(flow->isEnabled());
     EXPECT_EQ(shown->ViewMode(), 0);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "TrackDocument.h"
+#include "../PaneRows.h"
 #include "app/ScriptedPrompts.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameMessages.h"
@@ -31,9 +32,9 @@ struct FrameFixture : TrackDocument
 {
     app::ScriptedPrompts prompts;
     app::UiState pane;      // what the panes and the view would report
-    std::vector<int> rows;  // the photo pane's selected rows (photo index + 1)
     int webMapShown = 0;
     std::unique_ptr<CMainFrame> frame;
+    PaneRows rows{frame};  // the photo pane's selected rows (photo index + 1)
 
     FrameFixture()
     {
@@ -47,7 +48,6 @@ struct FrameFixture : TrackDocument
             s.currentMapZone = pane.currentMapZone;
             s.selected = pane.selected;
         });
-        frame->PaneLinks().selectedPhotoRows = [this] { return rows; };
         frame->SetMessageHandler(app::kMsgShowWebMap, [this](qintptr standard, qintptr) {
             EXPECT_EQ(standard, 0);
             ++webMapShown;
@@ -126,7 +126,7 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
 
     // Before a modal run the frame hides it; the next opening shows the same dialog again.
     QPointer<app::CIchimillLocusDlg> second = f.Dialog();
-    f.frame->MapHooks().hideModelessDialogs();
+    f.frame->HideModelessDialogs();
     EXPECT_FALSE(second->isVisible());
     EXPECT_FALSE(f.PlaceEnabled());
     f.Open();

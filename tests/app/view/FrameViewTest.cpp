@@ -71,7 +71,7 @@ TEST_F(MainViewTest, MapCommandsShowTheirMapInThePaneAndTheView)
     app::ScriptedPrompts prompts;
     CMainFrame frame(&document);
     CTavrelView* shown = ShowViewInFrame(document, frame);
-    const auto paneMap = [&frame] { return frame.PaneLinks().currentMapIndex(); };
+    const auto paneMap = [&frame] { return frame.PaneMapIndex(); };
 
     // A new web map from the overview: the pane selects it and the view shows it.
     QTimer::singleShot(0, [] {
@@ -84,9 +84,9 @@ TEST_F(MainViewTest, MapCommandsShowTheirMapInThePaneAndTheView)
     EXPECT_EQ(paneMap(), 0);
     EXPECT_EQ(shown->CurrentMapIndex(), 0);
     EXPECT_EQ(shown->ViewMode(), 3);
-    EXPECT_EQ(frame.MapHooks().viewTileZoom(), shown->Zoom());
+    EXPECT_EQ(frame.ViewPort().TileZoom(), shown->Zoom());
     // No picture map is shown, so photos go to the picture's origin.
-    EXPECT_EQ(frame.MapHooks().viewCentreOnPicture(), Point2());
+    EXPECT_EQ(frame.ViewPort().CentreOnPicture(), Point2());
 
     // A copy becomes the current map.
     app::CopyLocationMap(frame);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "fe/Point2.h"
+#include "fe/geo/GeoPoint.h"
+
+class CTavrelDoc;
+class CTavrelView;
+
+namespace app {
+
+// What the frame's commands ask of the main view. The frame always holds one (CMainFrame::ViewPort):
+// until InstallMainView puts the view's own in its place, and so in a frame built without the view as the
+// tests of its commands build it, one that shows no picture and answers from the document's site overview.
+class FrameView
+{
+public:
+    virtual ~FrameView() = default;
+
+    // The view starts afresh on the site overview and draws it on the next turn.
+    virtual void Restart() = 0;
+    // The overview fits the photos with positions from photo index `first` to the end of the list.
+    virtual void FitToPhotos(int first) = 0;
+    // The view fits the current map again.
+    virtual void FitCurrentMap() = 0;
+    // The centre of the web map shown.
+    virtual fe::geo::GeoPoint MapCentre() const = 0;
+    // The client centre in the shown picture map's pixels ((0, 0) when no picture map shows).
+    virtual Point2 CentreOnPicture() const = 0;
+    virtual int TileZoom() const = 0;
+    // The tile download worker stops, or starts again (a run that reads the tile cache itself).
+    virtual void StopTiles() = 0;
+    virtual void RestartTiles() = 0;
+};
+
+// The frame's view before the main view is put in: no picture; the centre and zoom of the document's
+// site overview (none without a document).
+std::unique_ptr<FrameView> MakeOverviewOnlyView(const CTavrelDoc* document);
+// The main view as the frame's commands reach it.
+std::unique_ptr<FrameView> MakeMainViewPort(CTavrelView& view);
+
+}  // namespace app

@@ -1,0 +1,58 @@
+// The main frame reaching the parts it builds with itself: the panes, the view and the modeless dialogs.
+#include "app/frame/MainFrame.h"
+
+#include "app/frame/LedgerCommands.h"
+#include "app/frame/PhotoPropertyCommands.h"
+#include "app/frame/SiteMapCommands.h"
+#include "app/frame/TrackCommands.h"
+#include "app/panes/FlowPane.h"
+#include "app/panes/MapPane.h"
+#include "app/panes/PaneVarious.h"
+#include "app/panes/PhotoPane.h"
+#include "app/view/TavrelView.h"
+
+app::CPaneFlowDlg& CMainFrame::FlowStagePane() const
+{
+    return *m_leftPane->Flow();
+}
+
+app::CPaneVariousDlg& CMainFrame::MapListPane() const
+{
+    return *m_leftPane->Maps();
+}
+
+int CMainFrame::PaneMapIndex() const
+{
+    app::CPaneVariousDlg& maps = MapListPane();
+    maps.SettleFill();
+    return maps.SelectedMap();
+}
+
+void CMainFrame::RefreshView()
+{
+    if (m_view)
+        m_view->RequestRender();
+}
+
+void CMainFrame::UpdatePaneButtons()
+{
+    const app::UiState state = CurrentState();
+    FlowStagePane().UpdateButtons(state);
+    MapListPane().UpdateButtons(state);
+    m_photoList->UpdateControls();
+}
+
+void CMainFrame::CloseModelessDialogs()
+{
+    (void)m_ledger->Close(true);
+    m_siteMaps->Close();
+    m_photoProperties->Close();
+}
+
+void CMainFrame::HideModelessDialogs()
+{
+    m_siteMaps->CloseBeforeModal();
+    m_ledger->Hide();
+    m_tracks->Hide();
+    m_photoProperties->Hide();
+}

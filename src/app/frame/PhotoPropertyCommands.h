@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QtGlobal>
+
+class CMainFrame;
+
+namespace app {
+
+class CPropertyPhotoDlg;
+
+// The frame's one photo properties dialog (modeless): opened on a photo after the ledger closed, hidden
+// for a negative index, deleted when its close box is pressed with its place kept for the next opening,
+// following the photo selection while shown, hidden before modal commands and closed with the other
+// modeless dialogs. The frame builds it with itself.
+class CPhotoPropertyCommands
+{
+public:
+    explicit CPhotoPropertyCommands(CMainFrame& frame) : m_frame(frame) {}
+    ~CPhotoPropertyCommands();
+    CPhotoPropertyCommands(const CPhotoPropertyCommands&) = delete;
+    CPhotoPropertyCommands& operator=(const CPhotoPropertyCommands&) = delete;
+
+    // Shows the dialog on photo `index` (a negative index hides it); 0 without a document.
+    qintptr Open(qintptr index);
+    void Close();
+    void Hide();
+    // The dialog's fields read again from the project, or its edits stored into it.
+    void Reload();
+    void Commit();
+    // A shown dialog moves to the first selected photo of the photo pane.
+    void FollowSelection();
+
+private:
+    CMainFrame& m_frame;
+    QPointer<CPropertyPhotoDlg> m_dialog;
+    QRect m_placement;
+};
+
+}  // namespace app
