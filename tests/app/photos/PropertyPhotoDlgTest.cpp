@@ -73,7 +73,7 @@ struct PropertyFrame : PhotoFrame
     CPanePhotoDlg* pane = nullptr;
     CPropertyPhotoDlg* dialog = nullptr;
 
-    explicit PropertyFrame(int count) : PhotoFrame(count, false)
+    explicit PropertyFrame(int count) : PhotoFrame(count)
     {
         pane = qobject_cast<CPanePhotoDlg*>(frame->PhotoPane()->widget());
         SetPositions(std::vector<double>(size_t(count), 35.5));
