@@ -64,6 +64,7 @@ CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent)
     BuildPanes();
     m_leftPane = &app::InstallPanes(*this);
     m_photoList = &app::InstallPhotoPane(*this);
+    m_photoList->ApplyViewMode(0);
     BuildMenus();
     BuildToolbar();
     BuildStatusBar();

@@ -528,7 +528,6 @@ CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame)
         frame.Ledger().Refill();
     };
     pane->currentMapIndex = [&frame] { return frame.PaneMapIndex(); };
-    pane->ApplyViewMode(0);
     if (CTavrelDoc* document = frame.Document()) {
         // The list follows every change of the photos, of what is placed on the maps and of the map
         // whose numbers it shows.

@@ -173,7 +173,8 @@ private:
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};
 };
 
-// Docks the photo list into the frame's right pane and links it to the frame's messages and states.
+// Docks the photo list into the frame's right pane and links it to the frame's messages and states; its
+// columns are set once the frame holds it, since they read the frame's state.
 CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame);
 
 }  // namespace app
