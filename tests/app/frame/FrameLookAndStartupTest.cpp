@@ -72,7 +72,7 @@ TEST(FrameLook, TheBusyStateTurnsThePanesOnAppliesTheRulesThenTurnsThemOff)
     const auto enabled = [&frame] {
         QStringList on;
         for (const app::CExpButton* step : frame.FlowStagePane().findChildren<app::CExpButton*>())
-            if (step->isEnabled())
+            if (!step->objectName().startsWith(QStringLiteral("FlowHeader")) && step->isEnabled())
                 on.append(step->text());
         return on;
     };
