@@ -41,7 +41,10 @@ Scene& TheScene(int photos)
     static char name[] = "bench_main_view";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    // Left for the process's end: torn down among the other statics at exit, the application went
+    // before the input devices it owns and the program crashed on its way out.
+    static auto* app = new QApplication(argc, argv);
+    (void)app;
     static std::map<int, Scene*> scenes;
     Scene*& scene = scenes[photos];
     if (scene == nullptr) {

@@ -282,20 +282,28 @@ private:
         MarkLayer layer;
         PassEnd end;
         QHash<std::int32_t, Rect2i> labelBoxes;  // those of the kept mark pass
+        // Where the kept pass's marks (or dots) were, and what each covered, in the painter's coordinates.
+        std::vector<QPoint> places;
+        std::vector<QRect> extents;
     };
     PassEnd TakePassEnd() const;
     void ApplyPassEnd(const PassEnd& end);
-    // Runs `draw` (a pass of parts between BeginCopiedParts and EndCopiedParts) through the kept layer:
-    // copies the layer when it holds the pass of `key`, else draws the pass into it and copies it.
-    // False, and nothing drawn, when no layer can be kept for this target.
+    // Runs `draw` (a pass of parts between BeginCopiedParts and EndCopiedParts, of marks or dots at
+    // `places`) through the kept layer: copies the layer when it holds the pass of `key` at the same
+    // places; moves it when the marks came back moved and draws only what it does not hold; else draws the
+    // whole pass into it. Then copies it. False, and nothing drawn, when no layer can be kept for this
+    // target.
     template <class PassDrawing>
-    bool DrawThroughLayer(KeptLayer& kept, const QByteArray& key, PassDrawing&& draw);
-    // The key of a mark pass: the look, the pass, the target and every mark's drawn values.
+    bool DrawThroughLayer(KeptLayer& kept, const QByteArray& key, const std::vector<QPoint>& places,
+                          PassDrawing&& draw);
+    // The key of a mark pass: the look, the pass, the target and every mark's drawn values but its place.
     QByteArray MarkPassKey(const std::vector<MarkItem>& items, const MarkPass& pass) const;
     void DrawLayers(std::vector<MarkItem>& items, const MarkPass& pass);
     // Draws a part at the anchor through `paint(anchor)`: directly, or copied from its picture.
     template <class Paint>
     void DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRect& bounds, Paint&& paint);
+    // Whether a part placed there has pixels to draw again (always, outside a moved layer's pass).
+    bool MeetsRedraw(const QRect& placed) const;
     // The extent of a label's text (font kMarkFontBold, the number between spaces) or of a disc's digits
     // (kMarkFontNormal) in the current font, measured once per look.
     bool TextSize(int font, const QString& number, QSize& size);
@@ -322,7 +330,14 @@ protected:
     std::uint32_t m_textColor = 0;
     // The parts of the mark pass under way are copied from pictures (only while DrawMarkLayers runs).
     bool m_copyParts = false;
-    QRect m_visible;  // the target's pixels in the painter's coordinates
+    QRect m_visible;  // the target's pixels in the painter's coordinates, or the bounds of m_redraw
+    // When not empty, the parts are drawn only within these rectangles, which do not overlap (in the
+    // painter's coordinates): what a moved kept layer draws again.
+    std::vector<QRect> m_redraw;
+    // While a pass is drawn into a kept layer, the extent of what it draws for each of its marks or dots,
+    // the one of index m_owner taking the part under way.
+    std::vector<QRect>* m_extents = nullptr;
+    int m_owner = 0;
     // The painter's picture when copied parts go straight into its pixels, and the painter's offset.
     QImage* m_blendTarget = nullptr;
     QPoint m_blendShift;

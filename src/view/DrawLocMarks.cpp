@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 #include "fe/Unset.h"
 #include "fe/gdi/Color.h"
@@ -12,6 +13,7 @@
 #include "fe/gdi/TextAt.h"
 #include "model/PlacedPhoto.h"
 #include "view/DrawLoc.h"
+#include "view/MarkMove.h"
 
 // The photo-mark primitives and the location-map mark layers of the drawing base.
 
@@ -181,6 +183,13 @@ bool CopiedPartsMatch(const QPainter& dc)
            t.dy() == std::floor(t.dy());
 }
 
+// Whether two rectangles, neither of them empty, share a pixel: QRect::intersects without its call, as a
+// pass tests every part of thousands of marks.
+inline bool Meet(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
 // Gives a painter begun on a picture of parts the hints, pen, brush, font and background of another.
 void CopyPainterState(const QPainter& from, QPainter& to)
 {
@@ -267,19 +276,25 @@ void DrawLoc::ApplyPassEnd(const PassEnd& end)
 }
 
 template <class PassDrawing>
-bool DrawLoc::DrawThroughLayer(KeptLayer& kept, const QByteArray& key, PassDrawing&& draw)
+bool DrawLoc::DrawThroughLayer(KeptLayer& kept, const QByteArray& key, const std::vector<QPoint>& places,
+                               PassDrawing&& draw)
 {
     if (!keepMarkPictures || m_blendTarget == nullptr) {
         kept.layer.Clear();
         return false;
     }
     QImage& target = *m_blendTarget;
-    if (kept.layer.Holds(key, target.size())) {
+    const bool held = kept.layer.Holds(key, target.size());
+    if (held && kept.places == places) {
         kept.layer.DrawOnto(*m_dc, m_blendShift);
         ApplyPassEnd(kept.end);
         return true;
     }
-    QImage* layer = kept.layer.Begin(key, target.size());
+    // Marks that came back moved, as in a dragged view, move the layer; what it does not hold is drawn.
+    const std::optional<MarkMove> move =
+        held ? MoveOfMarks(kept.places, kept.extents, places, m_visible) : std::nullopt;
+    QImage* layer = move ? kept.layer.Move(key, move->by, move->redraw.translated(m_blendShift))
+                         : kept.layer.Begin(key, target.size());
     if (layer == nullptr)
         return false;
     // The layer measures text and draws shapes as the target does: the same resolution, painter state
@@ -289,12 +304,25 @@ bool DrawLoc::DrawThroughLayer(KeptLayer& kept, const QByteArray& key, PassDrawi
     QPainter painter(layer);
     CopyPainterState(*m_dc, painter);
     painter.setTransform(QTransform::fromTranslate(m_blendShift.x(), m_blendShift.y()));
+    if (move) {
+        painter.setClipRegion(move->redraw);
+        m_redraw.assign(move->redraw.begin(), move->redraw.end());
+        m_visible = move->redraw.boundingRect();
+    }
+    std::vector<QRect> extents(places.size());
     QPainter* targetPainter = m_dc;
+    const QRect visible = m_visible;
     m_dc = &painter;
     m_blendTarget = layer;
     m_open = &kept.layer;
+    m_extents = &extents;
     draw();
+    m_extents = nullptr;
     m_open = nullptr;
+    m_redraw.clear();
+    m_visible = visible;
+    kept.places = places;
+    kept.extents = std::move(extents);
     kept.end = TakePassEnd();
     m_dc = targetPainter;
     m_blendTarget = &target;
@@ -309,7 +337,6 @@ QByteArray DrawLoc::MarkPassKey(const std::vector<MarkItem>& items, const MarkPa
 {
     struct Fixed
     {
-        int x, y;
         double arrowDirection, labelDirection;
         int selected, flags;
         double offsetX, offsetY;
@@ -336,8 +363,6 @@ QByteArray DrawLoc::MarkPassKey(const std::vector<MarkItem>& items, const MarkPa
     for (const MarkItem& item : items) {
         Fixed fixed;
         std::memset(&fixed, 0, sizeof(fixed));  // no padding bytes of chance in the key
-        fixed.x = item.at.x();
-        fixed.y = item.at.y();
         fixed.arrowDirection = item.arrowDirection;
         fixed.labelDirection = item.labelDirection;
         fixed.selected = item.selected;
@@ -362,11 +387,18 @@ void DrawLoc::DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRec
         paint(at);
         return;
     }
-    if (!bounds.translated(at).intersects(m_visible))
+    // What the part's picture covers when it has one, else all that it may cover.
+    const MarkSprites::Sprite* sprite = m_extents != nullptr ? m_sprites.Find(key) : nullptr;
+    const QRect placed =
+        sprite != nullptr ? QRect(at + sprite->offset, sprite->image.size()) : bounds.translated(at);
+    if (m_extents != nullptr)
+        (*m_extents)[size_t(m_owner)] |= placed;
+    if (placed.isEmpty() || !Meet(placed, m_visible) || !MeetsRedraw(placed))
         return;
     if (m_open != nullptr)
-        m_open->Cover(bounds.translated(at + m_blendShift));
-    const MarkSprites::Sprite* sprite = m_sprites.Find(key);
+        m_open->Cover(placed.translated(m_blendShift));
+    if (sprite == nullptr)
+        sprite = m_sprites.Find(key);
     if (sprite == nullptr) {
         QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -385,10 +417,24 @@ void DrawLoc::DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRec
     }
     if (sprite->image.isNull())
         return;
-    if (m_blendTarget != nullptr)
+    if (m_blendTarget != nullptr && m_redraw.empty()) {
         MarkSprites::Blend(*sprite, *m_blendTarget, at + sprite->offset + m_blendShift);
-    else
+    } else if (m_blendTarget != nullptr) {
+        for (const QRect& area : m_redraw) {
+            if (Meet(area, placed))
+                MarkSprites::Blend(*sprite, *m_blendTarget, at + sprite->offset + m_blendShift,
+                                   area.translated(m_blendShift));
+        }
+    } else
         m_dc->drawImage(at + sprite->offset, sprite->image);
+}
+
+bool DrawLoc::MeetsRedraw(const QRect& placed) const
+{
+    if (m_redraw.empty())
+        return true;
+    return std::any_of(m_redraw.begin(), m_redraw.end(),
+                       [&](const QRect& area) { return Meet(area, placed); });
 }
 
 bool DrawLoc::TextSize(int font, const QString& number, QSize& size)
@@ -462,6 +508,7 @@ void DrawLoc::DrawShotDots(const std::vector<QPoint>& points)
     BeginCopiedParts();
     const auto draw = [&] {
         for (const QPoint& p : points) {
+            m_owner = int(&p - points.data());
             DrawPart(MarkSprites::Key{kPartShotDot, {}, {}}, p, QRect(-6, -6, 13, 13), [&](const QPoint& c) {
                 fe::gdi::DrawEllipse(*m_dc, c.x() - 5, c.y() - 5, c.x() + 6, c.y() + 6);
             });
@@ -470,8 +517,7 @@ void DrawLoc::DrawShotDots(const std::vector<QPoint>& points)
     if (m_blendTarget != nullptr && keepMarkPictures) {
         QByteArray key = m_look;
         key.append(reinterpret_cast<const char*>(&m_blendShift), qsizetype(sizeof(m_blendShift)));
-        key.append(reinterpret_cast<const char*>(points.data()), qsizetype(points.size() * sizeof(QPoint)));
-        if (!DrawThroughLayer(m_dotLayer, key, draw))
+        if (!DrawThroughLayer(m_dotLayer, key, points, draw))
             draw();
     } else {
         draw();
@@ -490,8 +536,14 @@ void DrawLoc::DrawMarkLayers(std::vector<MarkItem>& items, const MarkPass& pass)
         DrawLayers(items, pass);
         m_markLayer.labelBoxes = labelBoxes;
     };
+    std::vector<QPoint> places;
+    if (m_blendTarget != nullptr && keepMarkPictures) {
+        places.reserve(items.size());
+        for (const MarkItem& item : items)
+            places.push_back(item.at);
+    }
     if (m_blendTarget != nullptr && keepMarkPictures &&
-        DrawThroughLayer(m_markLayer, MarkPassKey(items, pass), draw))
+        DrawThroughLayer(m_markLayer, MarkPassKey(items, pass), places, draw))
         labelBoxes = m_markLayer.labelBoxes;
     else
         DrawLayers(items, pass);
@@ -529,8 +581,10 @@ void DrawLoc::DrawMarkBases(const std::vector<MarkItem>& items, int s, const Mar
         }
     }
     for (const MarkItem& item : items) {
-        if (item.inMarks && item.selected == s)
+        if (item.inMarks && item.selected == s) {
+            m_owner = int(&item - items.data());
             DrawDiscPart(item.at, discPen, discBrush);
+        }
     }
     if (!style.showArrows)
         return;
@@ -540,6 +594,7 @@ void DrawLoc::DrawMarkBases(const std::vector<MarkItem>& items, int s, const Mar
     for (const MarkItem& item : items) {
         if (!item.inMarks || item.selected != s)
             continue;
+        m_owner = int(&item - items.data());
         if (style.markKind == 0)
             DrawCentreArrowPart(item.at, item.arrowDirection, pass.arrowRotation, pen);
         else
@@ -555,6 +610,7 @@ void DrawLoc::DrawLeaderLines(const std::vector<MarkItem>& items, int s)
     for (const MarkItem& item : items) {
         if (!item.inLeaders || item.selected != s)
             continue;
+        m_owner = int(&item - items.data());
         QSize size;
         if (!TextSize(kMarkFontBold, item.number, size))
             continue;
@@ -601,11 +657,13 @@ void DrawLoc::DrawLeaderPart(const QPoint& centre, const QPoint& from, const QPo
     const QRect span = QRect(a, b).normalized();
     const int margin = m_dc->pen().width() + 2;
     if (span.width() > kMaxLeaderSpan || span.height() > kMaxLeaderSpan) {
+        const QRect placed = QRect(from, to).normalized().adjusted(-margin, -margin, margin, margin);
+        if (m_extents != nullptr)
+            (*m_extents)[size_t(m_owner)] |= placed;
+        if (m_copyParts && (!Meet(placed, m_visible) || !MeetsRedraw(placed)))
+            return;
         if (m_open != nullptr)
-            m_open->Cover(QRect(from, to)
-                              .normalized()
-                              .adjusted(-margin, -margin, margin, margin)
-                              .translated(m_blendShift));
+            m_open->Cover(placed.translated(m_blendShift));
         m_dc->drawLine(from, to);
         return;
     }
@@ -624,6 +682,7 @@ void DrawLoc::DrawLabelledMarks(std::vector<MarkItem>& items, int s, const MarkP
         for (const MarkItem& item : items) {
             if (!item.inMarks || item.selected != s)
                 continue;
+            m_owner = int(&item - items.data());
             const int pen = item.hasRecord ? kMarkMapMark : kMarkLabelFrame;
             UseMarkPen(pen);
             DrawCentreArrowPart(item.at, item.arrowDirection, pass.arrowRotation, pen);
@@ -633,6 +692,7 @@ void DrawLoc::DrawLabelledMarks(std::vector<MarkItem>& items, int s, const MarkP
     for (const MarkItem& item : items) {
         if (!item.inMarks || item.selected != s)
             continue;
+        m_owner = int(&item - items.data());
         SelectNullPen();
         const int brush = !item.hasRecord ? kMarkLabelFrame : s == 1 ? pass.selectedDiscBrush : kMarkMapMark;
         UseMarkBrush(brush);
@@ -655,6 +715,7 @@ void DrawLoc::DrawLabelledMarks(std::vector<MarkItem>& items, int s, const MarkP
     for (MarkItem& item : items) {
         if (!item.inMarks || item.selected != s)
             continue;
+        m_owner = int(&item - items.data());
         const QPoint p = item.at + QPoint(int(item.labelOffset.x * style.sizeFactor),
                                           int(item.labelOffset.y * style.sizeFactor));
         QSize size;
@@ -691,6 +752,7 @@ void DrawLoc::DrawNumberedMarks(const std::vector<MarkItem>& items, int s, const
     for (const MarkItem& item : items) {
         if (!item.inMarks || item.selected != s)
             continue;
+        m_owner = int(&item - items.data());
         if (style.showArrows) {
             SelectNullBrush();
             const int pen = item.hasRecord ? kMarkMapMark : kMarkLabelFrame;

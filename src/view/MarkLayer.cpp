@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 namespace locmap {
 
@@ -23,15 +24,42 @@ QImage* MarkLayer::Begin(const QByteArray& key, QSize size)
         if (m_image.isNull())
             return nullptr;
         m_image.fill(Qt::transparent);
-    } else if (!m_covered.isEmpty()) {
+    } else {
         // Only what the last marks covered holds pixels.
-        const QRect area = m_covered.intersected(m_image.rect());
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(m_image.scanLine(y)) + area.left(), area.width(), QRgb(0));
+        ClearArea(m_covered);
     }
     m_covered = QRect();
     m_pendingKey = key;
     return &m_image;
+}
+
+QImage* MarkLayer::Move(const QByteArray& key, QPoint by, const QRegion& redraw)
+{
+    m_key = QByteArray();
+    m_pendingKey = key;
+    const QRect from = m_covered.intersected(m_image.rect());
+    const QRect to = from.translated(by).intersected(m_image.rect());
+    if (!to.isEmpty()) {
+        // Rows are moved in the order that reads each before it is overwritten.
+        const int first = by.y() > 0 ? to.bottom() : to.top();
+        const int step = by.y() > 0 ? -1 : 1;
+        for (int y = first; to.contains(to.left(), y); y += step) {
+            const auto* source = reinterpret_cast<const QRgb*>(m_image.constScanLine(y - by.y()));
+            auto* target = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+            std::memmove(target + to.left(), source + to.left() - by.x(), size_t(to.width()) * sizeof(QRgb));
+        }
+    }
+    for (const QRect& area : QRegion(from).subtracted(QRegion(to)) + redraw)
+        ClearArea(area);
+    m_covered = to;
+    return &m_image;
+}
+
+void MarkLayer::ClearArea(const QRect& area)
+{
+    const QRect cut = area.intersected(m_image.rect());
+    for (int y = cut.top(); y <= cut.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(m_image.scanLine(y)) + cut.left(), cut.width(), QRgb(0));
 }
 
 void MarkLayer::Clear()

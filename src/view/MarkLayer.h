@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 class QPainter;
@@ -27,6 +28,9 @@ public:
     // adds what it covered with Cover and ends with Done; until then the layer holds nothing.
     QImage* Begin(const QByteArray& key, QSize size);
     void Cover(const QRect& area) { m_covered |= area; }
+    // The held picture moved by `by` for a pass of `key` that draws `redraw` (in the picture's pixels)
+    // again: what moves out is dropped, and `redraw` is cleared to be drawn into. The pass ends with Done.
+    QImage* Move(const QByteArray& key, QPoint by, const QRegion& redraw);
     void Done() { m_key = m_pendingKey; }
     // Forgets the picture (a pass that could not use it).
     void Clear();
@@ -36,6 +40,9 @@ public:
     void DrawOnto(QPainter& painter, QPoint shift) const;
 
 private:
+    // Makes the pixels of the area transparent.
+    void ClearArea(const QRect& area);
+
     QByteArray m_key;
     QByteArray m_pendingKey;
     QImage m_image;

@@ -70,19 +70,21 @@ bool MarkSprites::CanBlendOnto(const QImage& target)
     return target.format() == QImage::Format_RGB32 || target.format() == QImage::Format_ARGB32_Premultiplied;
 }
 
-void MarkSprites::Blend(const Sprite& sprite, QImage& target, QPoint topLeft)
+void MarkSprites::Blend(const Sprite& sprite, QImage& target, QPoint topLeft, const QRect& clip)
 {
     if (sprite.image.isNull() || !CanBlendOnto(target))
         return;
-    const int width = target.width();
-    const int height = target.height();
+    const QRect area = clip.isNull() ? target.rect() : clip.intersected(target.rect());
     const int left = topLeft.x();
     const int top = topLeft.y();
-    if (left >= width || top >= height || left + sprite.image.width() <= 0 ||
-        top + sprite.image.height() <= 0)
+    const QRect placed(topLeft, sprite.image.size());
+    if (!placed.intersects(area))
         return;
-    const bool inside = left >= 0 && top >= 0 && left + sprite.image.width() <= width &&
-                        top + sprite.image.height() <= height;
+    const bool inside = area.contains(placed);
+    const int x0Cut = area.left();
+    const int x1Cut = area.right() + 1;
+    const int y0Cut = area.top();
+    const int y1Cut = area.bottom() + 1;
     // The painter draws into the picture's own pixels; so does this, without detaching them.
     auto* bits = const_cast<uchar*>(target.constBits());
     const qsizetype stride = target.bytesPerLine();
@@ -93,10 +95,10 @@ void MarkSprites::Blend(const Sprite& sprite, QImage& target, QPoint topLeft)
         int x0 = left + run.x;
         int x1 = x0 + run.length;
         if (!inside) {
-            if (y < 0 || y >= height)
+            if (y < y0Cut || y >= y1Cut)
                 continue;
-            x0 = std::max(x0, 0);
-            x1 = std::min(x1, width);
+            x0 = std::max(x0, x0Cut);
+            x1 = std::min(x1, x1Cut);
             if (x0 >= x1)
                 continue;
         }

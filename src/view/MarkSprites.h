@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -52,10 +53,10 @@ public:
     // Whether Blend can copy onto the picture: 32-bit pixels that source-over blending reads as
     // premultiplied (opaque or premultiplied ones).
     static bool CanBlendOnto(const QImage& target);
-    // Blends the sprite's picture onto the target with its top left at `topLeft`, cut to the target: the
-    // pixels QPainter's source-over drawing of the picture gives, without its cost per call. Only the runs
-    // are visited; fully covering pixels are copied and the others blended.
-    static void Blend(const Sprite& sprite, QImage& target, QPoint topLeft);
+    // Blends the sprite's picture onto the target with its top left at `topLeft`, cut to the target and to
+    // `clip` when one is given: the pixels QPainter's source-over drawing of the picture gives, without its
+    // cost per call. Only the runs are visited; fully covering pixels are copied and the others blended.
+    static void Blend(const Sprite& sprite, QImage& target, QPoint topLeft, const QRect& clip = QRect());
     // x × a / 255 for each of the four bytes of x, rounded as Qt's raster blending rounds.
     static quint32 ByteMul(quint32 x, quint32 a)
     {

@@ -183,12 +183,16 @@ std::vector<MarkItem> ViewGsi::CollectMarks(const LocationMap& map, const PhotoL
     const PlacedPhotoList& list = map.photos;
     std::vector<MarkItem> items;
     items.reserve(list.entries.size());
+    if (!rendered)
+        m_placedPixels.Begin(list.entries.size());
     for (int k = 0; k < list.Count(); ++k) {
         const PlacedPhoto& entry = list.entries[size_t(k)];
         const PhotoRecord* photo = photos.Find(entry.photoId);
         const fe::geo::GeoPoint position(entry.x, entry.y);
         MarkItem item = PlacedMark(list, k, photo != nullptr, style.numberKind, photos);
-        item.at = rendered ? RenderedPoint(position, scale) : ScreenPoint(position);
+        item.at = rendered ? RenderedPoint(position, scale)
+                           : viewport.WorldPixelToScreen(
+                                 m_placedPixels.At(size_t(k), position, viewport.zoom), 1, 1.0);
         // A placed photo without a position has no place on the map: it is neither marked nor led to.
         item.inMarks = item.hasRecord && position.HasPosition();
         item.selected = item.hasRecord ? SelectionOf(*photo) : 0;
@@ -225,9 +229,12 @@ void ViewGsi::DrawShotPositions(const PhotoList& photos)
         return;
     std::vector<QPoint> points;
     points.reserve(photos.photos.size());
-    for (const PhotoRecord& photo : photos.photos) {
+    m_shotPixels.Begin(photos.photos.size());
+    for (size_t k = 0; k < photos.photos.size(); ++k) {
+        const PhotoRecord& photo = photos.photos[k];
         if (photo.HasPosition())
-            points.push_back(ScreenPoint(photo.position));
+            points.push_back(
+                viewport.WorldPixelToScreen(m_shotPixels.At(k, photo.position, viewport.zoom), 1, 1.0));
     }
     DrawShotDots(points);
 }

@@ -8,6 +8,7 @@
 #include "fe/geo/GeoPoint.h"
 #include "fe/geo/TileViewport.h"
 #include "view/DrawLoc.h"
+#include "view/WorldPixels.h"
 
 class LocationMap;
 class LocusTrack;
@@ -97,6 +98,11 @@ protected:
     std::vector<QPoint> OutlinePoints(const LocationMap& map) const;
     std::vector<MarkItem> CollectMarks(const LocationMap& map, const PhotoList& photos, bool rendered,
                                        double scale);
+
+private:
+    // The world pixels of the placed photos and of the photos' own positions of the last screen pass.
+    WorldPixels m_placedPixels;
+    WorldPixels m_shotPixels;
 };
 
 }  // namespace locmap

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,19 @@ void Prepare(ViewMap& drawer, std::uint32_t color)
     MarkScene::Prepare(drawer, color);
     drawer.style.showLeaders = 1;
     drawer.SetupResources();
+}
+
+// Many marks with leader lines and moved labels, over each other and across the right and bottom edges.
+void PopulateDense(MarkScene& scene)
+{
+    for (int k = 0; k < 40; ++k) {
+        const QPoint at(50 + (k * 53) % 280, 45 + (k * 29 + k * k * 3) % 180);
+        const double direction = k % 9 == 4 ? kUnset : std::fmod(k * 41.0 + 5.0, 360.0);
+        PlacedPhoto& entry =
+            scene.Add(k + 1, at, direction, k % 7 == 3, QStringLiteral("No.%1").arg(k), k % 11 != 6);
+        if (k % 4 == 1)
+            entry.labelOffset = Point2((k % 3 - 1) * 30.0, 20.0);
+    }
 }
 
 // One pass of the scene's grey dots and marks by the drawer.
@@ -96,6 +110,43 @@ TEST(MarkLayer, AChangedMarkOrLookIsDrawnAgain)
         c.look(fresh);
         EXPECT_TRUE(after == Pass(fresh, scene));
         EXPECT_EQ(after == before, std::string(c.what) == "nothing");
+        EXPECT_EQ(kept.labelBoxes, fresh.labelBoxes);
+    }
+}
+
+TEST(MarkLayer, MovedMarksAreDrawnAsADrawerThatKeptNothingDrawsThem)
+{
+    // Each move starts from where the last one left the marks; one mark may move its own way.
+    const struct
+    {
+        const char* what;
+        QPoint all;
+        int other;  // the mark that moves otherwise, or -1
+        QPoint otherMove;
+    } moves[] = {
+        {"a pixel right", {1, 0}, -1, {}},     {"a pixel up", {0, -1}, -1, {}},
+        {"back and down", {-3, 2}, -1, {}},    {"one mark dragged away", {1, 0}, 12, {40, -25}},
+        {"one mark held", {2, 1}, 30, {0, 0}}, {"further than the picture is wide", {170, 0}, -1, {}},
+        {"back", {-170, 0}, -1, {}},           {"nothing", {0, 0}, -1, {}},
+    };
+    MarkScene scene;
+    PopulateDense(scene);
+    ViewMap kept;
+    kept.keepMarkPictures = true;
+    Prepare(kept, kGreen);
+    (void)Pass(kept, scene);
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.what);
+        for (size_t k = 0; k < scene.map.photos.entries.size(); ++k) {
+            const QPoint by = int(k) == move.other ? move.otherMove : move.all;
+            scene.map.photos.entries[k].x += by.x();
+            scene.map.photos.entries[k].y += by.y();
+        }
+        const QImage moved = Pass(kept, scene);
+        ViewMap fresh;
+        fresh.keepMarkPictures = true;
+        Prepare(fresh, kGreen);
+        EXPECT_TRUE(moved == Pass(fresh, scene));
         EXPECT_EQ(kept.labelBoxes, fresh.labelBoxes);
     }
 }

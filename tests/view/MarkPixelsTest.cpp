@@ -111,8 +111,9 @@ TEST(MarkPixels, DenseScenesMatchTheirReferencePictures)
             SCOPED_TRACE(way.what);
             const QImage now = Render(look, way.keep, way.passes);
             if (write) {
-                if (!way.keep)
+                if (!way.keep) {
                     ASSERT_TRUE(now.save(ReferencePath(look))) << look.name;
+                }
                 continue;
             }
             QImage reference(ReferencePath(look));

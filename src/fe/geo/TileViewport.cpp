@@ -27,6 +27,11 @@ QPoint TileViewport::TileOrigin(const TileIndex& tile) const
 
 QPoint TileViewport::ToScreen(const GeoPoint& point, int k, double scale) const
 {
+    return WorldPixelToScreen(point.ToWorldPixel(zoom), k, scale);
+}
+
+QPoint TileViewport::WorldPixelToScreen(const Point2& pixel, int k, double scale) const
+{
     // Summed in 64 bits and clamped: a point far away (or without a position) lands far outside
     // the view rather than overflowing.
     const auto place = [](std::int64_t base, double offset) {
@@ -34,7 +39,6 @@ QPoint TileViewport::ToScreen(const GeoPoint& point, int k, double scale) const
         return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
                                                          std::numeric_limits<std::int32_t>::max()));
     };
-    const Point2 pixel = point.ToWorldPixel(zoom);
     return QPoint(place(std::int64_t{k} * halfWidth, (pixel.x - centreX) * scale),
                   place(std::int64_t{k} * halfHeight, (pixel.y - centreY) * scale));
 }

@@ -28,6 +28,8 @@ struct TileViewport
     // k * half size + the point's offset from the centre in world pixels times scale, truncated;
     // clamped to the int range, so a point far away (or unset) lies far outside the view.
     QPoint ToScreen(const GeoPoint& point, int k, double scale) const;
+    // The same for a point's world pixel at the viewport's zoom, projected beforehand.
+    QPoint WorldPixelToScreen(const Point2& pixel, int k, double scale) const;
 };
 
 }  // namespace fe::geo
