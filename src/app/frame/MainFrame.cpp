@@ -15,6 +15,7 @@
 
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/LedgerCommands.h"
+#include "app/frame/FramePaneHost.h"
 #include "app/frame/OutputCommands.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/Profile.h"
@@ -23,6 +24,7 @@
 #include "app/frame/TrackCommands.h"
 #include "app/view/TavrelView.h"
 #include "app/panes/MapPane.h"
+#include "app/panes/PaneHost.h"
 #include "app/panes/PaneVarious.h"
 #include "app/panes/PhotoPane.h"
 
@@ -51,7 +53,8 @@ CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent)
       m_outputs(std::make_unique<app::COutputCommands>(*this)),
       m_siteMaps(std::make_unique<app::CSiteMapCommands>(*this)),
       m_photoProperties(std::make_unique<app::CPhotoPropertyCommands>(*this)),
-      m_viewPort(app::MakeOverviewOnlyView(document))
+      m_viewPort(app::MakeOverviewOnlyView(document)),
+      m_paneHost(app::MakeFramePaneHost(*this))
 {
     setObjectName(QStringLiteral("MainFrame"));
     setAcceptDrops(true);
@@ -62,8 +65,8 @@ CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent)
     m_recent.Load();
     // The panes come first: the commands' states read their selection as soon as a handler is set.
     BuildPanes();
-    m_leftPane = &app::InstallPanes(*this);
-    m_photoList = &app::InstallPhotoPane(*this);
+    m_leftPane = &app::InstallPanes(*this, *m_paneHost);
+    m_photoList = &app::InstallPhotoPane(*this, *m_paneHost);
     m_photoList->ApplyViewMode(0);
     BuildMenus();
     BuildToolbar();

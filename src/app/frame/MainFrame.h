@@ -29,6 +29,7 @@ class CPanePhotoDlg;
 class CPaneVarious;
 class CPaneVariousDlg;
 class CPhotoPropertyCommands;
+class PaneHost;
 class CSiteMapCommands;
 class CTrackCommands;
 }  // namespace app
@@ -203,6 +204,8 @@ private:
     app::CPanePhotoDlg* m_photoList = nullptr;
     CTavrelView* m_view = nullptr;
     std::unique_ptr<app::FrameView> m_viewPort;
+    // What the panes ask of the frame; made before them.
+    std::unique_ptr<app::PaneHost> m_paneHost;
     QHash<int, QAction*> m_actions;
     QHash<int, std::function<void()>> m_handlers;
     QHash<int, app::AppMessageHandler> m_messageHandlers;

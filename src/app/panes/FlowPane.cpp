@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 #include "app/controls/ExpButton.h"
+#include "app/frame/CommandIds.h"
 #include "app/frame/FrameMessages.h"
+#include "app/panes/PaneHost.h"
 
 namespace app {
 namespace {
@@ -105,7 +107,7 @@ bool Allowed(int need, const UiState& s)
 
 }  // namespace
 
-CPaneFlowDlg::CPaneFlowDlg(QWidget* parent) : QWidget(parent)
+CPaneFlowDlg::CPaneFlowDlg(PaneHost& host, QWidget* parent) : QWidget(parent), m_paneHost(host)
 {
     setObjectName(QStringLiteral("FlowPane"));
     PaintBackground(this);
@@ -214,8 +216,7 @@ void CPaneFlowDlg::OnHeaderClicked(int stage)
     if (stage == m_stage)
         return;
     SelectStage(stage);
-    if (sendToFrame)
-        sendToFrame(kStageMessages[stage], 0, 0);
+    m_paneHost.SendMessage(kStageMessages[stage], 0, 0);
 }
 
 void CPaneFlowDlg::OnStepClicked(const StepButton& step, int action)
@@ -229,12 +230,10 @@ void CPaneFlowDlg::OnStepClicked(const StepButton& step, int action)
             other.button->update();
         }
     }
-    if (action == kImportPhotos) {
-        if (importPhotos)
-            importPhotos();
-    } else if (sendToFrame) {
-        sendToFrame(action, 0, 0);
-    }
+    if (action == kImportPhotos)
+        m_paneHost.RunCommand(kCmdImportPhotos);
+    else
+        m_paneHost.SendMessage(action, 0, 0);
 }
 
 void CPaneFlowDlg::UpdateButtons(const UiState& state)

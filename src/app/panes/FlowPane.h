@@ -9,6 +9,8 @@
 
 namespace app {
 
+class PaneHost;
+
 class CExpButton;
 
 // The work-flow pane in the upper left: four numbered stages as an accordion. The current stage's
@@ -23,11 +25,8 @@ public:
     static constexpr int kStageCount = 4;
     static constexpr int kHeaderHeight = 30;
 
-    explicit CPaneFlowDlg(QWidget* parent = nullptr);
-
-    // What a step does: a private message to the frame (message, wParam, lParam) and the photo import.
-    std::function<qintptr(int, qintptr, qintptr)> sendToFrame;
-    std::function<void()> importPhotos;
+    // A step asks `host` to run it: a private message, or the photo import command.
+    explicit CPaneFlowDlg(PaneHost& host, QWidget* parent = nullptr);
 
     // Shows the stage (0 to 3); nothing when it is already shown.
     void SelectStage(int stage);
@@ -50,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    PaneHost& m_paneHost;
     struct StepButton
     {
         CExpButton* button = nullptr;

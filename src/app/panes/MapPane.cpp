@@ -15,6 +15,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameMessages.h"
 #include "app/panes/MapThumbnails.h"
+#include "app/panes/PaneHost.h"
 
 namespace app {
 namespace {
@@ -52,7 +53,7 @@ CExpButton* FlatButton(const QString& text, QWidget* parent)
 
 }  // namespace
 
-CPaneVariousDlg::CPaneVariousDlg(QWidget* parent) : QWidget(parent)
+CPaneVariousDlg::CPaneVariousDlg(PaneHost& host, QWidget* parent) : QWidget(parent), m_paneHost(host)
 {
     setObjectName(QStringLiteral("MapPane"));
     modifiers = [] { return QApplication::keyboardModifiers(); };
@@ -78,8 +79,7 @@ CPaneVariousDlg::CPaneVariousDlg(QWidget* parent) : QWidget(parent)
         button->setAccessibleName(kindTexts[k]);
         button->setObjectName(QStringLiteral("MapKind%1").arg(k));
         connect(button, &CExpButton::clicked, this, [this, k] {
-            if (sendToFrame)
-                sendToFrame(kMsgShowWebMap, k, 0);
+            m_paneHost.SendMessage(kMsgShowWebMap, k, 0);
             SetMapKind(k);
         });
         kinds->addWidget(button);
@@ -107,12 +107,10 @@ CPaneVariousDlg::CPaneVariousDlg(QWidget* parent) : QWidget(parent)
     buttons->addWidget(m_down);
     layout->addLayout(buttons);
     connect(m_copy, &CExpButton::clicked, this, [this] {
-        if (runCommand)
-            runCommand(kCmdCopyMap);
+        m_paneHost.RunCommand(kCmdCopyMap);
     });
     connect(m_delete, &CExpButton::clicked, this, [this] {
-        if (runCommand)
-            runCommand(kCmdDeleteMap);
+        m_paneHost.RunCommand(kCmdDeleteMap);
     });
     connect(m_up, &CExpButton::clicked, this, [this] { MoveMap(-1); });
     connect(m_down, &CExpButton::clicked, this, [this] { MoveMap(1); });
@@ -151,8 +149,8 @@ CPaneVariousDlg::CPaneVariousDlg(QWidget* parent) : QWidget(parent)
         m_leaveHandled = false;
     });
     connect(m_grid, &CSpread7U::DblClick, this, [this](int col, int row) {
-        if (row > 0 && col == 2 && !(modifiers() & Qt::ControlModifier) && sendToFrame)
-            sendToFrame(kMsgLocationMapInfo, 0, 0);
+        if (row > 0 && col == 2 && !(modifiers() & Qt::ControlModifier))
+            m_paneHost.SendMessage(kMsgLocationMapInfo, 0, 0);
     });
     CheckKindButtons(m_kind);
     UpdateOwnButtons();
@@ -160,10 +158,8 @@ CPaneVariousDlg::CPaneVariousDlg(QWidget* parent) : QWidget(parent)
 
 void CPaneVariousDlg::SelectionByUser(int index, int previous)
 {
-    if (!sendToFrame)
-        return;
-    sendToFrame(kMsgCurrentMapChanged, 0, 0);
-    sendToFrame(kMsgSelectLocationMap, index, previous);
+    m_paneHost.SendMessage(kMsgCurrentMapChanged, 0, 0);
+    m_paneHost.SendMessage(kMsgSelectLocationMap, index, previous);
 }
 
 void CPaneVariousDlg::FillList()
@@ -222,11 +218,11 @@ QImage CPaneVariousDlg::Thumbnail(int index)
     } else if (project.maps.maps[size_t(index)].IsWebMap()) {
         // The thumbnail reads and fills the tile cache the view's worker uses: the worker rests meanwhile.
         const bool rest = !m_tilesResting;
-        if (rest && stopTiles)
-            stopTiles();
+        if (rest)
+            m_paneHost.StopTiles();
         cached = WebMapThumbnail(project, index, size, m_document->appSettings);
-        if (rest && restartTiles)
-            restartTiles();
+        if (rest)
+            m_paneHost.RestartTiles();
     }
     return cached;
 }
@@ -237,8 +233,8 @@ void CPaneVariousDlg::ShowThumbnails()
     bool tiles = false;
     for (int index = 0; index < m_grid->Rows() && !tiles; ++index)
         tiles = NeedsTiles(index);
-    if (tiles && stopTiles)
-        stopTiles();
+    if (tiles)
+        m_paneHost.StopTiles();
     m_tilesResting = tiles;
     m_grid->SetCol(3);
     for (int row = 1; row <= m_grid->Rows(); ++row) {
@@ -247,8 +243,8 @@ void CPaneVariousDlg::ShowThumbnails()
         m_grid->SetCellPicture(thumbnail.isNull() ? QPixmap() : QPixmap::fromImage(thumbnail));
     }
     m_tilesResting = false;
-    if (tiles && restartTiles)
-        restartTiles();
+    if (tiles)
+        m_paneHost.RestartTiles();
 }
 
 void CPaneVariousDlg::ClickRow(int row)
@@ -359,8 +355,7 @@ void CPaneVariousDlg::MoveMap(int step)
     const int to = from + step;
     if (!m_document || !m_document->GetProject().HasPath() || from < 0 || to < 0 || to >= count)
         return;
-    if (commitLedger)
-        commitLedger();
+    m_paneHost.CommitLedger();
     (void)m_document->Change(ProjectChange::Maps, [from, to](Project& project) {
         if (!project.maps.IsValidIndex(from) || !project.maps.IsValidIndex(to))
             return false;
@@ -370,8 +365,7 @@ void CPaneVariousDlg::MoveMap(int step)
     // The list follows the change; the moved map stays selected in its new row.
     m_selected = to;
     SelectMap(to);
-    if (sendToFrame)
-        sendToFrame(kMsgSelectLocationMap, to, -1);
+    m_paneHost.SendMessage(kMsgSelectLocationMap, to, -1);
 }
 
 }  // namespace app

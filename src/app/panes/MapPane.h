@@ -13,6 +13,8 @@ class CTavrelDoc;
 
 namespace app {
 
+class PaneHost;
+
 class CExpButton;
 class CSpread7U;
 
@@ -27,17 +29,11 @@ public:
     static constexpr int kThumbWidth = 64;
     static constexpr int kThumbHeight = 44;
 
-    explicit CPaneVariousDlg(QWidget* parent = nullptr);
+    // What the pane asks of the frame goes to `host`: its messages, its commands, committing the ledger's
+    // grid, and the view's tile worker resting while web maps' thumbnails are drawn from the tile cache.
+    explicit CPaneVariousDlg(PaneHost& host, QWidget* parent = nullptr);
 
     void SetDocument(CTavrelDoc* document) { m_document = document; }
-    // What the pane asks of the frame: a private message, a command, committing the ledger's grid.
-    std::function<qintptr(int, qintptr, qintptr)> sendToFrame;
-    std::function<void(int)> runCommand;
-    std::function<void()> commitLedger;
-    // The view's tile worker stops while web maps' thumbnails are drawn from the tile cache, and starts
-    // again afterwards.
-    std::function<void()> stopTiles;
-    std::function<void()> restartTiles;
     // The keys held with a click (the application's, replaced by tests).
     std::function<Qt::KeyboardModifiers()> modifiers;
 
@@ -79,6 +75,7 @@ public:
     QImage Thumbnail(int index);
 
 private:
+    PaneHost& m_paneHost;
     void ClickRow(int row);
     void CheckKindButtons(int kind);
     void ColorRows();

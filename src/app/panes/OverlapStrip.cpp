@@ -1,4 +1,5 @@
 #include "app/panes/OverlapStrip.h"
+#include "app/panes/PaneHost.h"
 
 #include <QHeaderView>
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 namespace app {
 
-CPaneOverlapDlg::CPaneOverlapDlg(QWidget* parent) : QWidget(parent)
+CPaneOverlapDlg::CPaneOverlapDlg(PaneHost& host, QWidget* parent) : QWidget(parent), m_paneHost(host)
 {
     setObjectName(QStringLiteral("OverlapStrip"));
     m_grid = new CSpread7U(this);
@@ -84,7 +85,7 @@ void CPaneOverlapDlg::WriteRows()
     if (!m_document)
         return;
     const Project& project = m_document->GetProject();
-    const int mapIndex = currentMapIndex ? currentMapIndex() : -1;
+    const int mapIndex = m_paneHost.CurrentMapIndex();
     const LocationMap* map = project.maps.IsValidIndex(mapIndex) ? &project.maps.maps[size_t(mapIndex)] : nullptr;
     const bool mapNumbers = m_viewMode >= 1 && m_viewMode <= 3 && m_numberKind == 1;
     m_grid->SetRows(int(m_ids.size()));
@@ -113,8 +114,7 @@ void CPaneOverlapDlg::SelectRow(int row)
     m_grid->SetActiveCell(1, row);
     m_grid->SetEventEnabled(kSpreadEventLeaveCell, true);
     // The frame makes the photo the only selected one, which the view draws highlighted.
-    if (sendToFrame)
-        sendToFrame(kMsgSelectPhoto, m_ids[size_t(row - 1)], 0);
+    m_paneHost.SendMessage(kMsgSelectPhoto, m_ids[size_t(row - 1)], 0);
     ColorRows();
 }
 

@@ -8,6 +8,8 @@ class CTavrelDoc;
 
 namespace app {
 
+class PaneHost;
+
 class CSpread7U;
 
 // The strip at the foot of the photo pane that lists the photos whose marks one click in the view hit:
@@ -18,12 +20,10 @@ class CPaneOverlapDlg : public QWidget
     Q_OBJECT
 
 public:
-    explicit CPaneOverlapDlg(QWidget* parent = nullptr);
+    // `host` takes the strip's messages and tells the location-map pane's current map.
+    explicit CPaneOverlapDlg(PaneHost& host, QWidget* parent = nullptr);
 
     void SetDocument(CTavrelDoc* document) { m_document = document; }
-    // The frame's messages, the location-map pane's current map (-1 for none).
-    std::function<qintptr(int, qintptr, qintptr)> sendToFrame;
-    std::function<int()> currentMapIndex;
 
     // The view mode (0 site overview, 1 to 3 a location map) and the labels' number kind (0 the photo's
     // place in the project, 1 its number text on the map).
@@ -45,6 +45,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    PaneHost& m_paneHost;
     void WriteRows();
     void ColorRows();
 

@@ -6,19 +6,18 @@
 
 #include "app/controls/ScreenDpi.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/MapCommands.h"
 #include "app/panes/FlowPane.h"
 #include "app/panes/MapPane.h"
+#include "app/panes/PaneHost.h"
 
 namespace app {
 
-CPaneVarious::CPaneVarious(QWidget* parent) : QWidget(parent)
+CPaneVarious::CPaneVarious(PaneHost& host, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PaneVarious"));
-    m_flow = new CPaneFlowDlg(this);
-    m_maps = new CPaneVariousDlg(this);
+    m_flow = new CPaneFlowDlg(host, this);
+    m_maps = new CPaneVariousDlg(host, this);
     LayOut();
 }
 
@@ -41,27 +40,15 @@ void CPaneVarious::LayOut()
     m_maps->setGeometry(0, flowHeight, width(), std::max(0, height() - flowHeight));
 }
 
-CPaneVarious& InstallPanes(CMainFrame& frame)
+CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host)
 {
     QDockWidget* dock = frame.FlowPane();
-    auto* various = new CPaneVarious(dock);
+    auto* various = new CPaneVarious(host, dock);
     if (QWidget* old = dock->widget())
         various->setMinimumSize(old->minimumSize());
     dock->setWidget(various);
-
-    CPaneFlowDlg* flow = various->Flow();
-    flow->sendToFrame = [&frame](int message, qintptr wParam, qintptr lParam) {
-        return frame.SendAppMessage(message, wParam, lParam);
-    };
-    flow->importPhotos = [&frame] { frame.RunCommand(kCmdImportPhotos); };
     CPaneVariousDlg* maps = various->Maps();
     maps->SetDocument(frame.Document());
-    maps->sendToFrame = flow->sendToFrame;
-    maps->runCommand = [&frame](int command) { frame.RunCommand(command); };
-    maps->commitLedger = [&frame] { frame.CommitLedgerGrid(); };
-    // The web maps' thumbnails read the view's tile cache while its worker rests.
-    maps->stopTiles = [&frame] { frame.ViewPort().StopTiles(); };
-    maps->restartTiles = [&frame] { frame.ViewPort().RestartTiles(); };
     if (CTavrelDoc* document = frame.Document()) {
         // The list follows every change of the maps. Its rows show the maps' names and pictures, never
         // the photos placed on them.

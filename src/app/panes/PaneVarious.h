@@ -8,6 +8,7 @@ namespace app {
 
 class CPaneFlowDlg;
 class CPaneVariousDlg;
+class PaneHost;
 
 // The body of the left docking pane: the work-flow pane at the top, 330 pixels high at 96 DPI, and the
 // location-map pane in the rest.
@@ -16,7 +17,8 @@ class CPaneVarious : public QWidget
     Q_OBJECT
 
 public:
-    explicit CPaneVarious(QWidget* parent = nullptr);
+    // Both panes ask `host` what they need of the frame.
+    explicit CPaneVarious(PaneHost& host, QWidget* parent = nullptr);
 
     CPaneFlowDlg* Flow() const { return m_flow; }
     CPaneVariousDlg* Maps() const { return m_maps; }
@@ -36,7 +38,8 @@ private:
     CPaneVariousDlg* m_maps = nullptr;
 };
 
-// Docks the panes into the frame's left pane and links them to the frame's messages and states.
-CPaneVarious& InstallPanes(CMainFrame& frame);
+// Docks the panes into the frame's left pane, asking `host` what they need of the frame; the map list
+// follows the document's notices.
+CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host);
 
 }  // namespace app

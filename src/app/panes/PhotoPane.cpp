@@ -16,11 +16,10 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameMessages.h"
-#include "app/frame/ListExportCommands.h"
-#include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
 #include "app/panes/OverlapStrip.h"
+#include "app/panes/PaneHost.h"
 #include "fe/geo/MapHelmart.h"
 #include "fe/img/Image.h"
 
@@ -53,7 +52,7 @@ QPixmap ThumbnailOf(const Project& project, int index)
 
 }  // namespace
 
-CPanePhotoDlg::CPanePhotoDlg(QWidget* parent) : QWidget(parent)
+CPanePhotoDlg::CPanePhotoDlg(PaneHost& host, QWidget* parent) : QWidget(parent), m_paneHost(host)
 {
     setObjectName(QStringLiteral("PhotoList"));
     modifiers = [] { return QApplication::keyboardModifiers(); };
@@ -81,20 +80,16 @@ CPanePhotoDlg::CPanePhotoDlg(QWidget* parent) : QWidget(parent)
     connect(m_grid, &CSpread7U::Click, this, &CPanePhotoDlg::OnClick);
     connect(m_grid, &CSpread7U::KeyDown, this, &CPanePhotoDlg::OnKeyDown);
     connect(m_grid, &CSpread7U::DblClick, this, [this](int, int row) {
-        if (row > 0 && !(modifiers() & Qt::ControlModifier) && sendToFrame)
-            sendToFrame(kMsgOpenPhotoPropertyDlg, row - 1, 0);
+        if (row > 0 && !(modifiers() & Qt::ControlModifier))
+            m_paneHost.SendMessage(kMsgOpenPhotoPropertyDlg, row - 1, 0);
     });
     connect(m_grid, &CSpread7U::ButtonClicked, this, &CPanePhotoDlg::OnCheckClicked);
     connect(m_grid, &CSpread7U::TopLeftChange, this, [this] { LoadVisibleThumbnails(); });
     // A taller list shows more rows: their pictures are loaded once the grid has its new size.
     m_grid->viewport()->installEventFilter(this);
 
-    m_overlap = new CPaneOverlapDlg(this);
+    m_overlap = new CPaneOverlapDlg(host, this);
     m_overlap->hide();
-    m_overlap->currentMapIndex = [this] { return currentMapIndex ? currentMapIndex() : -1; };
-    m_overlap->sendToFrame = [this](int message, qintptr wParam, qintptr lParam) {
-        return sendToFrame ? sendToFrame(message, wParam, lParam) : qintptr(0);
-    };
     BuildButtons();
     ClearList();
 }
@@ -124,9 +119,9 @@ void CPanePhotoDlg::ResetHeaders()
 
 const LocationMap* CPanePhotoDlg::CurrentMap() const
 {
-    if (!m_document || !currentMapIndex)
+    if (!m_document)
         return nullptr;
-    const int index = currentMapIndex();
+    const int index = m_paneHost.CurrentMapIndex();
     const LocationMapList& maps = m_document->GetProject().maps;
     return maps.IsValidIndex(index) ? &maps.maps[size_t(index)] : nullptr;
 }
@@ -273,7 +268,7 @@ void CPanePhotoDlg::FollowViewMode(int viewMode, int numberKind)
 void CPanePhotoDlg::ApplyViewMode(int viewMode, int numberKind)
 {
     // While the site location map dialog shows the view's site map, the list keeps the overview's columns.
-    if (frameState && frameState().siteMapDialogVisible)
+    if (m_paneHost.State().siteMapDialogVisible)
         viewMode = 0;
     m_viewMode = viewMode;
     m_numberKind = numberKind;
@@ -287,8 +282,7 @@ void CPanePhotoDlg::ApplyViewMode(int viewMode, int numberKind)
         m_grid->SetColHidden(hidden[col - 1]);
     }
     RequestFill();  // fits the pane to the columns now shown
-    if (sendToFrame)
-        sendToFrame(kMsgPositionEditOff, 0, 0);
+    m_paneHost.SendMessage(kMsgPositionEditOff, 0, 0);
 }
 
 void CPanePhotoDlg::ColorRows()
@@ -388,8 +382,7 @@ void CPanePhotoDlg::SelectionChangedByUser()
 {
     ColorRows();
     UpdateControls();
-    if (sendToFrame)
-        sendToFrame(kMsgPhotoSelectionChanged, 0, 0);
+    m_paneHost.SendMessage(kMsgPhotoSelectionChanged, 0, 0);
 }
 
 void CPanePhotoDlg::OnLeaveCell(int newCol, int newRow)
@@ -449,12 +442,12 @@ void CPanePhotoDlg::OnCheckClicked(int col, int row, int state)
     SelectionChangedByUser();
     const LocationMap* map = CurrentMap();
     const Project& project = m_document->GetProject();
-    if (project.HasPath() && map && row <= int(project.photos.photos.size()) && runCommand) {
+    if (project.HasPath() && map && row <= int(project.photos.photos.size())) {
         const bool placed = map->photos.IndexOfPhoto(project.photos.photos[size_t(row - 1)].id) >= 0;
         if (state != 0 && !placed)
-            runCommand(kCmdPlaceOnMap);
+            m_paneHost.RunCommand(kCmdPlaceOnMap);
         else if (state == 0 && placed)
-            runCommand(kCmdRemoveFromMap);
+            m_paneHost.RunCommand(kCmdRemoveFromMap);
     }
     m_grid->SetEventEnabled(kSpreadEventClick, true);
 }
@@ -462,8 +455,7 @@ void CPanePhotoDlg::OnCheckClicked(int col, int row, int state)
 void CPanePhotoDlg::SortByColumn(int column)
 {
     // The photo at the properties dialog's index may move.
-    if (sendToFrame)
-        sendToFrame(kMsgOpenPhotoPropertyDlg, -1, 0);
+    m_paneHost.SendMessage(kMsgOpenPhotoPropertyDlg, -1, 0);
     m_ascending = !m_ascending;
     ResetHeaders();
     m_sortColumn = column;
@@ -501,33 +493,17 @@ void CPanePhotoDlg::SortByColumn(int column)
     m_selection.Clear();
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     FillList();
-    if (sendToFrame)
-        sendToFrame(kMsgPhotoSelectionChanged, 0, 0);
+    m_paneHost.SendMessage(kMsgPhotoSelectionChanged, 0, 0);
 }
 
-CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame)
+CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame, PaneHost& host)
 {
     QDockWidget* dock = frame.PhotoPane();
-    auto* pane = new CPanePhotoDlg(dock);
+    auto* pane = new CPanePhotoDlg(host, dock);
     if (QWidget* old = dock->widget())
         pane->SetLeastSize(old->minimumSize());
     dock->setWidget(pane);
     pane->SetDocument(frame.Document());
-    pane->sendToFrame = [&frame](int message, qintptr wParam, qintptr lParam) {
-        return frame.SendAppMessage(message, wParam, lParam);
-    };
-    pane->runCommand = [&frame](int command) { frame.RunCommand(command); };
-    pane->frameState = [&frame] { return frame.CurrentState(); };
-    pane->hideModelessDialogs = [&frame] { frame.HideModelessDialogs(); };
-    pane->exportPhotoList = [&frame, pane] { ExportPhotoListExcel(frame, frame.PaneMapIndex(), pane); };
-    pane->exportPhotoSet = [&frame](const PhotoList& photos, QWidget* caller) {
-        ExportPhotoSetExcel(frame, photos.photos, caller);
-    };
-    pane->afterPhotosDeleted = [&frame] {
-        frame.UpdatePhotoPaneTitle();
-        frame.Ledger().Refill();
-    };
-    pane->currentMapIndex = [&frame] { return frame.PaneMapIndex(); };
     if (CTavrelDoc* document = frame.Document()) {
         // The list follows every change of the photos, of what is placed on the maps and of the map
         // whose numbers it shows.

@@ -18,6 +18,8 @@ struct PhotoList;
 
 namespace app {
 
+class PaneHost;
+
 class CExpButton;
 class CPaneOverlapDlg;
 class CPhotoGridViewerDlg;
@@ -45,7 +47,8 @@ public:
     static constexpr int kThumbWidth = 65;
     static constexpr int kThumbHeight = 48;
 
-    explicit CPanePhotoDlg(QWidget* parent = nullptr);
+    // What the pane asks of the frame goes to `host`.
+    explicit CPanePhotoDlg(PaneHost& host, QWidget* parent = nullptr);
 
     // Set once by the frame; without a document every operation does nothing.
     void SetDocument(CTavrelDoc* document);
@@ -56,23 +59,10 @@ public:
         setMinimumHeight(size.height());
         FitListWidth();
     }
-    // What the pane asks of the frame: a private message, a command (place, remove), the current
-    // location map's index (-1 for none).
-    std::function<qintptr(int, qintptr, qintptr)> sendToFrame;
-    std::function<void(int)> runCommand;
-    std::function<int()> currentMapIndex;
     // The keys held with a click (the application's, replaced by tests).
     std::function<Qt::KeyboardModifiers()> modifiers;
-    // The frame's command state (its dialogs), hiding its modeless dialogs before a modal one, the photo
-    // list workbook of the current map, and the run of the thumbnail wall (modal unless a test runs it).
-    std::function<UiState()> frameState;
-    std::function<void()> hideModelessDialogs;
-    std::function<void()> exportPhotoList;
-    // The photo set workbook of the thumbnail wall's list, the wall being the caller disabled meanwhile.
-    std::function<void(const PhotoList&, QWidget*)> exportPhotoSet;
+    // The run of the thumbnail wall (modal unless a test runs it).
     std::function<int(CPhotoGridViewerDlg&)> runPhotoWall;
-    // After photos were deleted here: the pane title, the ledger and the view follow.
-    std::function<void()> afterPhotosDeleted;
 
     // Rebuilds every row from the project.
     void FillList();
@@ -135,6 +125,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    PaneHost& m_paneHost;
     const LocationMap* CurrentMap() const;
     void WriteRow(int row, const LocationMap* map);
     void ColorRows();
@@ -173,8 +164,9 @@ private:
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};
 };
 
-// Docks the photo list into the frame's right pane and links it to the frame's messages and states; its
-// columns are set once the frame holds it, since they read the frame's state.
-CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame);
+// Docks the photo list into the frame's right pane, asking `host` what it needs of the frame; the list
+// follows the document's notices. Its columns are set once the frame holds it, since they read the frame's
+// state.
+CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame, PaneHost& host);
 
 }  // namespace app

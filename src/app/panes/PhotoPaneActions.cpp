@@ -11,6 +11,7 @@
 #include "app/frame/FrameMessages.h"
 #include "app/panes/OverlapStrip.h"
 #include "app/panes/PhotoPane.h"
+#include "app/panes/PaneHost.h"
 #include "app/thumbs/ListSelect.h"
 
 namespace app {
@@ -59,16 +60,13 @@ void CPanePhotoDlg::BuildButtons()
     }
     connect(Button(kButtonListSelect), &CExpButton::clicked, this, &CPanePhotoDlg::ListSelect);
     connect(Button(kButtonDelete), &CExpButton::clicked, this, [this] {
-        if (runCommand)
-            runCommand(kCmdDeletePhotos);
+        m_paneHost.RunCommand(kCmdDeletePhotos);
     });
     connect(Button(kButtonExcelList), &CExpButton::clicked, this, [this] {
-        if (exportPhotoList)
-            exportPhotoList();
+        m_paneHost.ExportPhotoList(this);
     });
     connect(Button(kButtonWriteExif), &CExpButton::clicked, this, [this] {
-        if (runCommand)
-            runCommand(kCmdWriteExif);
+        m_paneHost.RunCommand(kCmdWriteExif);
     });
     connect(Button(kButtonHelp), &CExpButton::clicked, this, &CPanePhotoDlg::ShowHelp);
     m_menuIcons = LoadMenuIcons();
@@ -100,7 +98,7 @@ void CPanePhotoDlg::LayOut()
 
 void CPanePhotoDlg::UpdateControls()
 {
-    const UiState state = frameState ? frameState() : UiState();
+    const UiState state = m_paneHost.State();
     if (state.siteMapDialogVisible) {
         setEnabled(false);
         return;
@@ -137,16 +135,17 @@ void CPanePhotoDlg::ListSelect()
 {
     if (!m_document)
         return;
-    const int mapIndex = currentMapIndex ? currentMapIndex() : -1;
-    if (hideModelessDialogs)
-        hideModelessDialogs();
+    const int mapIndex = m_paneHost.CurrentMapIndex();
+    m_paneHost.HideModelessDialogs();
     const std::vector<PhotoRecord>& photos = m_document->GetProject().photos.photos;
     std::vector<std::int32_t> ids;
     for (int row : m_selection.Rows())
         if (row >= 1 && row <= int(photos.size()))
             ids.push_back(photos[size_t(row - 1)].id);
     const ListSelectOutcome outcome =
-        RunListSelect(*m_document, mapIndex, ids, this, exportPhotoSet, runPhotoWall);
+        RunListSelect(*m_document, mapIndex, ids, this,
+                      [this](const PhotoList& list, QWidget* caller) { m_paneHost.ExportPhotoSet(list, caller); },
+                      runPhotoWall);
     if (!outcome.accepted)
         return;
     if (outcome.deleted > 0) {
@@ -157,8 +156,7 @@ void CPanePhotoDlg::ListSelect()
             if (m_document->GetProject().photos.IndexOfId(id) < 0)
                 gone.push_back(id);
         RemoveFromOverlap(gone);
-        if (afterPhotosDeleted)
-            afterPhotosDeleted();
+        m_paneHost.AfterPhotosDeleted();
     }
     std::vector<int> rows;
     for (std::int32_t id : outcome.selectedIds) {
@@ -167,15 +165,14 @@ void CPanePhotoDlg::ListSelect()
             rows.push_back(index + 1);
     }
     SetSelectedPhotos(rows);
-    if (sendToFrame)
-        sendToFrame(kMsgPhotoSelectionChanged, 0, 0);
+    m_paneHost.SendMessage(kMsgPhotoSelectionChanged, 0, 0);
 }
 
 std::unique_ptr<QMenu> CPanePhotoDlg::BuildContextMenu()
 {
     if (!m_document || !isEnabled() || m_viewMode < 0 || m_viewMode > 3)
         return nullptr;
-    const UiState frame = frameState ? frameState() : UiState();
+    const UiState frame = m_paneHost.State();
     ViewMenuState state;
     state.photoPane = true;
     state.menuMode = m_viewMode;
@@ -187,7 +184,7 @@ std::unique_ptr<QMenu> CPanePhotoDlg::BuildContextMenu()
     std::vector<int> ids;
     for (int row : m_selection.Rows())
         ids.push_back(row >= 1 && row <= int(photos.size()) ? photos[size_t(row - 1)].id : -1);
-    FillMenuState(state, m_document->GetProject(), currentMapIndex ? currentMapIndex() : -1, ids);
+    FillMenuState(state, m_document->GetProject(), m_paneHost.CurrentMapIndex(), ids);
     std::unique_ptr<QMenu> menu = BuildViewContextMenu(state, m_menuIcons, this);
     connect(menu.get(), &QMenu::triggered, this, [this](QAction* action) { RunMenuCommand(action->data().toInt()); });
     return menu;
@@ -207,12 +204,10 @@ void CPanePhotoDlg::RunMenuCommand(int command)
         return;
     }
     if (const int message = SortMessageOfCommand(command)) {
-        if (sendToFrame)
-            sendToFrame(message, 0, 0);
+        m_paneHost.SendMessage(message, 0, 0);
         return;
     }
-    if (runCommand)
-        runCommand(command);
+    m_paneHost.RunCommand(command);
 }
 
 void CPanePhotoDlg::SetOverlapPhotos(const std::vector<int>& ids)

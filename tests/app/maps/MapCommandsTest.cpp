@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../RecordingView.h"
 #include "FileBytes.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
@@ -65,27 +66,6 @@ std::vector<double> PlaneCheck(const QStringList& arguments)
     return numbers;
 }
 
-// The frame's view as the map commands see it: the document's overview, a picture centre the test sets,
-// and counts of the tile worker's rests.
-struct CountingView final : FrameView
-{
-    explicit CountingView(const CTavrelDoc& document) : overview(MakeOverviewOnlyView(&document)) {}
-
-    void Restart() override {}
-    void FitToPhotos(int) override {}
-    void FitCurrentMap() override {}
-    fe::geo::GeoPoint MapCentre() const override { return overview->MapCentre(); }
-    Point2 CentreOnPicture() const override { return pictureCentre; }
-    int TileZoom() const override { return overview->TileZoom(); }
-    void StopTiles() override { ++tilesStopped; }
-    void RestartTiles() override { ++tilesRestarted; }
-
-    std::unique_ptr<FrameView> overview;
-    Point2 pictureCentre;
-    int tilesStopped = 0;
-    int tilesRestarted = 0;
-};
-
 class MapCommands : public ::testing::Test
 {
 protected:
@@ -106,7 +86,7 @@ protected:
                            return project.CreateNew(QStringLiteral("現場"), temp.path()) == kProjectOk;
                        }).Ok());
 
-        auto port = std::make_unique<CountingView>(doc);
+        auto port = std::make_unique<RecordingView>(doc);
         view = port.get();
         frame->SetViewPort(std::move(port));
         frame->SetStateSource([this](UiState& state) {
@@ -224,7 +204,7 @@ protected:
     AppSettings settings;
     CTavrelDoc doc;
     std::unique_ptr<CMainFrame> frame;
-    CountingView* view = nullptr;  // owned by the frame
+    RecordingView* view = nullptr;  // owned by the frame
     std::vector<int> shown;
     std::vector<int> mapsWhenLedgerClosed;
     std::vector<int> webShown;
@@ -257,8 +237,8 @@ TEST_F(MapCommands, ImportAddsTheToolsRegisteredPicture)
                                                                  settings.tileCacheFolder.size() * 2));
     EXPECT_EQ(QDir(QString::fromUtf8(ReadAll(temp.file("cwd.txt"))).trimmed()),
               QDir(fe::GetExeFolder()));
-    EXPECT_EQ(view->tilesStopped, 1);
-    EXPECT_EQ(view->tilesRestarted, 1);
+    EXPECT_EQ(view->Count("stop"), 1);
+    EXPECT_EQ(view->Count("restart"), 1);
     EXPECT_FALSE(frame->isMinimized());
 
     // The map is in the file, and setting.bin holds the zone.
@@ -300,8 +280,8 @@ TEST_F(MapCommands, FailedImportsChangeNothing)
     EXPECT_EQ(Messages(), QStringList{kImportToolNotStartedText});
     EXPECT_FALSE(frame->isMinimized());
     EXPECT_FALSE(frame->IsBusy());
-    EXPECT_EQ(view->tilesStopped, 2);
-    EXPECT_EQ(view->tilesRestarted, 2);
+    EXPECT_EQ(view->Count("stop"), 2);
+    EXPECT_EQ(view->Count("restart"), 2);
     prompts.clear();
 
     // No tile cache folder: said, and the tool is not run.
@@ -309,7 +289,7 @@ TEST_F(MapCommands, FailedImportsChangeNothing)
     QDir(settings.tileCacheFolder).removeRecursively();
     EXPECT_FALSE(RunBackgroundMapImport(*frame, drawing));
     EXPECT_EQ(Messages(), QStringList{kNoTileCacheFolderText});
-    EXPECT_EQ(view->tilesStopped, 2);
+    EXPECT_EQ(view->Count("stop"), 2);
     prompts.clear();
 
     // A chosen file that has gone.
@@ -494,7 +474,7 @@ TEST_F(MapCommands, TheToolIsEndedOnCancelAndAfterTheTimeLimitAndNothingIsAdded)
         for (QWidget* widget : QApplication::topLevelWidgets())
             EXPECT_EQ(qobject_cast<CSubProgressDlg*>(widget), nullptr);
         EXPECT_FALSE(frame->IsBusy());
-        EXPECT_EQ(view->tilesStopped, view->tilesRestarted);
+        EXPECT_EQ(view->Count("stop"), view->Count("restart"));
         if (c.cancel)
             EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
         else

@@ -8,29 +8,54 @@
 
 #include "app/controls/ExpButton.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/frame/CommandIds.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/Profile.h"
 #include "app/panes/FlowPane.h"
+#include "app/panes/PaneHost.h"
 #include "app/panes/PaneVarious.h"
 
 namespace {
 
 const QString kNew = QStringLiteral("新規作成 （保存フォルダ作成）");
 
-struct Pane
+// The frame as the flow pane reaches it: the messages sent and the photo imports asked for.
+struct RecordingHost final : app::PaneHost
 {
-    app::CPaneFlowDlg pane;
+    qintptr SendMessage(int message, qintptr, qintptr) override
+    {
+        sent.push_back(message);
+        return 1;
+    }
+    void RunCommand(int command) override
+    {
+        if (command == app::kCmdImportPhotos)
+            ++imports;
+    }
+    app::UiState State() const override { return {}; }
+    int CurrentMapIndex() const override { return -1; }
+    void HideModelessDialogs() override {}
+    void CommitLedger() override {}
+    void StopTiles() override {}
+    void RestartTiles() override {}
+    void ExportPhotoList(QWidget*) override {}
+    void ExportPhotoSet(const PhotoList&, QWidget*) override {}
+    void AfterPhotosDeleted() override {}
+
     std::vector<int> sent;
     int imports = 0;
+};
+
+struct Pane
+{
+    RecordingHost host;
+    app::CPaneFlowDlg pane{host};
+    std::vector<int>& sent = host.sent;
+    int& imports = host.imports;
 
     Pane()
     {
-        pane.sendToFrame = [this](int message, qintptr, qintptr) {
-            sent.push_back(message);
-            return qintptr(1);
-        };
-        pane.importPhotos = [this] { ++imports; };
         pane.resize(260, 600);
         pane.show();
     }

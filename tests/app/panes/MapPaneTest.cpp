@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QImage>
 
+#include "../RecordingView.h"
 #include "../frame/PhotoFrameFixture.h"
 #include "LocalServers.h"
 #include "app/controls/ExpButton.h"
@@ -175,9 +176,9 @@ TEST(MapPane, AWebMapThumbnailComesFromTheTileCacheAndFollowsItsMap)
 
     app::CPaneVariousDlg* pane = MapPaneOf(*f.frame);
     ASSERT_NE(pane, nullptr);
-    std::vector<QString> worker;
-    pane->stopTiles = [&worker] { worker.push_back(QStringLiteral("stop")); };
-    pane->restartTiles = [&worker] { worker.push_back(QStringLiteral("restart")); };
+    auto port = std::make_unique<RecordingView>(f.document);
+    RecordingView* view = port.get();
+    f.frame->SetViewPort(std::move(port));
     ASSERT_TRUE(f.document.Change(ProjectChange::Maps, [&box](Project& project) {
         return project.maps.AddWebMap(2, box, 15, false);
     }).Ok());
@@ -189,7 +190,7 @@ TEST(MapPane, AWebMapThumbnailComesFromTheTileCacheAndFollowsItsMap)
     EXPECT_TRUE(NearColour(thumbnail.pixel(2, 22), qRgb(200, 30, 30)));
     EXPECT_EQ(thumbnail.pixel(32, 0), qRgb(192, 192, 192));
     // Drawn once when the list was filled, with the view's worker resting meanwhile.
-    EXPECT_EQ(worker, std::vector<QString>({QStringLiteral("stop"), QStringLiteral("restart")}));
+    EXPECT_EQ(view->tiles, QStringList({QStringLiteral("stop"), QStringLiteral("restart")}));
     pane->resize(280, 400);
     QDir().mkpath(QStringLiteral("pictures"));
     EXPECT_TRUE(pane->grab().save(QStringLiteral("pictures/map-pane.png")));
@@ -201,7 +202,7 @@ TEST(MapPane, AWebMapThumbnailComesFromTheTileCacheAndFollowsItsMap)
     }).Ok());
     thumbnail = pane->Thumbnail(0);
     EXPECT_TRUE(NearColour(thumbnail.pixel(32, 22), qRgb(30, 60, 200)));
-    EXPECT_EQ(worker.size(), 4u);
+    EXPECT_EQ(view->tiles.size(), 4);
 
     // A turned frame fills the whole thumbnail, white where the turned tiles do not reach.
     ASSERT_TRUE(f.document.Change(ProjectChange::Maps, [](Project& project) {

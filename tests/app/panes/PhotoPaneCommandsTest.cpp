@@ -209,14 +209,11 @@ TEST(PhotoPaneButtons, EnabledStatesAndDelete)
     EXPECT_FALSE(enabled(kButtonDelete));
 
     // The whole pane is off while the site-map dialog shows.
-    f.pane->frameState = [] {
-        UiState state;
-        state.siteMapDialogVisible = true;
-        return state;
-    };
+    bool siteMapShown = true;
+    f.frame->SetStateSource([&siteMapShown](UiState& state) { state.siteMapDialogVisible = siteMapShown; });
     f.pane->UpdateControls();
     EXPECT_FALSE(f.pane->isEnabled());
-    f.pane->frameState = {};
+    siteMapShown = false;
     f.pane->UpdateControls();
     EXPECT_TRUE(f.pane->isEnabled());
 

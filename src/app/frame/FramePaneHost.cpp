@@ -1,0 +1,54 @@
+// The main frame answering what its docked panes ask.
+#include "app/frame/FramePaneHost.h"
+
+#include "app/frame/LedgerCommands.h"
+#include "app/frame/ListExportCommands.h"
+#include "app/frame/MainFrame.h"
+#include "app/panes/PaneHost.h"
+#include "model/PhotoRecord.h"
+
+namespace app {
+namespace {
+
+class FramePaneHost final : public PaneHost
+{
+public:
+    explicit FramePaneHost(CMainFrame& frame) : m_frame(frame) {}
+
+    qintptr SendMessage(int message, qintptr wParam, qintptr lParam) override
+    {
+        return m_frame.SendAppMessage(message, wParam, lParam);
+    }
+    void RunCommand(int command) override { m_frame.RunCommand(command); }
+    UiState State() const override { return m_frame.CurrentState(); }
+    int CurrentMapIndex() const override { return m_frame.PaneMapIndex(); }
+    void HideModelessDialogs() override { m_frame.HideModelessDialogs(); }
+    void CommitLedger() override { m_frame.CommitLedgerGrid(); }
+    void StopTiles() override { m_frame.ViewPort().StopTiles(); }
+    void RestartTiles() override { m_frame.ViewPort().RestartTiles(); }
+    void ExportPhotoList(QWidget* caller) override
+    {
+        ExportPhotoListExcel(m_frame, m_frame.PaneMapIndex(), caller);
+    }
+    void ExportPhotoSet(const PhotoList& photos, QWidget* caller) override
+    {
+        ExportPhotoSetExcel(m_frame, photos.photos, caller);
+    }
+    void AfterPhotosDeleted() override
+    {
+        m_frame.UpdatePhotoPaneTitle();
+        m_frame.Ledger().Refill();
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+}  // namespace
+
+std::unique_ptr<PaneHost> MakeFramePaneHost(CMainFrame& frame)
+{
+    return std::make_unique<FramePaneHost>(frame);
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include "app/frame/CommandRules.h"
+
+class QWidget;
+struct PhotoList;
+
+namespace app {
+
+// What the docked panes ask of the main frame, given to each pane by reference when it is built: the
+// frame's implementation (MakeFramePaneHost) answers every call; a test gives its own.
+class PaneHost
+{
+public:
+    virtual ~PaneHost() = default;
+
+    // A private message of the frame (FrameMessages.h), answered at once.
+    virtual qintptr SendMessage(int message, qintptr wParam = 0, qintptr lParam = 0) = 0;
+    // A command of the menus, run only when its rule allows it now.
+    virtual void RunCommand(int command) = 0;
+    // The frame's command state (the dialogs shown, the view mode).
+    virtual UiState State() const = 0;
+    // The location-map pane's current map (-1 for none).
+    virtual int CurrentMapIndex() const = 0;
+    // The modeless dialogs step aside before a modal one; the ledger's pending edits go into the project.
+    virtual void HideModelessDialogs() = 0;
+    virtual void CommitLedger() = 0;
+    // The view's tile worker rests while the pane reads the tile cache itself, and starts again.
+    virtual void StopTiles() = 0;
+    virtual void RestartTiles() = 0;
+    // The photo list workbook of the current map, and the photo set workbook of the thumbnail wall's
+    // list, `caller` disabled meanwhile.
+    virtual void ExportPhotoList(QWidget* caller) = 0;
+    virtual void ExportPhotoSet(const PhotoList& photos, QWidget* caller) = 0;
+    // After photos were deleted in the pane: the pane's title and the ledger follow.
+    virtual void AfterPhotosDeleted() = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "app/doc/TavrelDoc.h"
+#include "app/frame/FrameView.h"
+
+// A frame's view port for tests of the commands and panes without the main view: the document's site
+// overview, a picture centre the test sets, and what was asked of the tile worker, in order.
+struct RecordingView final : app::FrameView
+{
+    explicit RecordingView(const CTavrelDoc& document) : overview(app::MakeOverviewOnlyView(&document)) {}
+
+    void Restart() override {}
+    void FitToPhotos(int) override {}
+    void FitCurrentMap() override {}
+    fe::geo::GeoPoint MapCentre() const override { return overview->MapCentre(); }
+    Point2 CentreOnPicture() const override { return pictureCentre; }
+    int TileZoom() const override { return overview->TileZoom(); }
+    void StopTiles() override { tiles.append(QStringLiteral("stop")); }
+    void RestartTiles() override { tiles.append(QStringLiteral("restart")); }
+
+    int Count(const QString& what) const { return int(tiles.count(what)); }
+
+    std::unique_ptr<app::FrameView> overview;
+    Point2 pictureCentre;
+    QStringList tiles;
+};
