@@ -201,7 +201,9 @@ app::UiState CMainFrame::CurrentState() const
         state.mapCount = project.maps.Count();
         state.photoCount = int(project.photos.photos.size());
     }
-    if (m_document) {
+    // While the frame builds its panes, a pane under construction asks for the state before the frame
+    // holds it: there is no selection and no current map yet.
+    if (m_document && m_leftPane && m_photoList) {
         // The photo pane's selection and the location-map pane's current map, as the rules see them.
         const Project& project = m_document->GetProject();
         const int current = PaneMapIndex();
