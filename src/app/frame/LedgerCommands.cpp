@@ -25,7 +25,56 @@
 
 namespace app {
 
-CLedgerCommands::CLedgerCommands(CMainFrame& frame) : m_frame(frame)
+namespace {
+
+// The frame around the ledger: its messages and commands, the photo pane, the view and the dialogs the
+// ledger's buttons open.
+class FrameLedgerHost final : public LedgerHost
+{
+public:
+    explicit FrameLedgerHost(CMainFrame& frame) : m_frame(frame) {}
+
+    int ViewMode() const override { return m_frame.CurrentState().viewMode; }
+    void CurrentRowChanged() override { (void)m_frame.SendAppMessage(kMsgLedgerSelectionChanged); }
+    void CloseRequested() override { (void)m_frame.SendAppMessage(kMsgCloseLedgerDlg, 1); }
+    void RefreshView() override { m_frame.RefreshView(); }
+    void RemoveSelectedFromMap() override { m_frame.RunCommand(kCmdRemoveFromMap); }
+    void ExportList(int mapIndex, QWidget* caller) override { ExportLedgerListExcel(m_frame, mapIndex, caller); }
+    void RefreshPhotoRow(int) override
+    {
+        m_frame.PhotoListPane().RequestFill();
+        m_frame.PhotoProperties().Reload();
+    }
+    void ClearOverlapStrip() override { m_frame.PhotoListPane().SetOverlapPhotos({}); }
+    void UpdateNumberColumns() override { m_frame.PhotoListPane().RequestFill(); }
+    int ChooseCommentCategory(QWidget* parent, const QString& templatePath, int current) override
+    {
+        CCommentTemplateDlg picker(templatePath, current, parent);
+        return picker.exec() == QDialog::Accepted ? picker.CurrentIndex() : -1;
+    }
+    QWidget* MakeNumberingDialog(CReportLocPhotoDlg& ledger, int mapIndex) override
+    {
+        return MakeLedgerNumberingDialog(*m_frame.Document(), ledger, mapIndex);
+    }
+    QWidget* RebindNumberingDialog(CReportLocPhotoDlg& ledger, QWidget* numbering, int mapIndex) override
+    {
+        return RebindLedgerNumberingDialog(*m_frame.Document(), ledger, numbering, mapIndex);
+    }
+    void SortAlongLine(LocationMap& map, const PhotoList& photos) override { map.SortPhotosAlongLine(photos); }
+    void EditContactWidth(QWidget* parent, int mapIndex) override
+    {
+        CSetLinearSortDlg dialog(*m_frame.Document(), mapIndex, parent);
+        (void)dialog.exec();
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+}  // namespace
+
+CLedgerCommands::CLedgerCommands(CMainFrame& frame)
+    : m_frame(frame), m_host(std::make_unique<FrameLedgerHost>(frame))
 {
     if (CTavrelDoc* document = m_frame.Document()) {
         // The dialog belongs to the project it was opened on; the switch committed it already.
@@ -36,6 +85,13 @@ CLedgerCommands::CLedgerCommands(CMainFrame& frame) : m_frame(frame)
     }
 }
 
+CLedgerCommands::~CLedgerCommands()
+{
+    // The dialog is a child of the frame, which deletes its children only after its parts: it goes now,
+    // while the host it reaches the frame through is still there.
+    delete m_dialog.data();
+}
+
 CReportLocPhotoDlg* CLedgerCommands::Dialog() const
 {
     return m_dialog;
@@ -44,41 +100,6 @@ CReportLocPhotoDlg* CLedgerCommands::Dialog() const
 bool CLedgerCommands::DialogVisible() const
 {
     return m_dialog && m_dialog->isVisible();
-}
-
-LedgerHooks CLedgerCommands::MakeHooks()
-{
-    LedgerHooks hooks;
-    CMainFrame& frame = m_frame;
-    hooks.viewMode = [&frame] { return frame.CurrentState().viewMode; };
-    hooks.currentRowChanged = [&frame] { (void)frame.SendAppMessage(kMsgLedgerSelectionChanged); };
-    hooks.closeRequested = [&frame] { (void)frame.SendAppMessage(kMsgCloseLedgerDlg, 1); };
-    hooks.refreshView = [&frame] { frame.RefreshView(); };
-    hooks.removeSelectedFromMap = [&frame] { frame.RunCommand(kCmdRemoveFromMap); };
-    hooks.exportList = [&frame](int mapIndex, QWidget* caller) { ExportLedgerListExcel(frame, mapIndex, caller); };
-    hooks.refreshPhotoRow = [&frame](int) {
-        frame.PhotoListPane().RequestFill();
-        frame.PhotoProperties().Reload();
-    };
-    hooks.clearOverlapStrip = [&frame] { frame.PhotoListPane().SetOverlapPhotos({}); };
-    hooks.updateNumberColumns = [&frame] { frame.PhotoListPane().RequestFill(); };
-    hooks.chooseCommentCategory = [](QWidget* parent, const QString& templatePath, int current) {
-        CCommentTemplateDlg picker(templatePath, current, parent);
-        return picker.exec() == QDialog::Accepted ? picker.CurrentIndex() : -1;
-    };
-    CTavrelDoc* document = frame.Document();
-    hooks.makeNumberingDialog = [document](CReportLocPhotoDlg& ledger, int mapIndex) {
-        return MakeLedgerNumberingDialog(*document, ledger, mapIndex);
-    };
-    hooks.rebindNumberingDialog = [document](CReportLocPhotoDlg& ledger, QWidget* numbering, int mapIndex) {
-        return RebindLedgerNumberingDialog(*document, ledger, numbering, mapIndex);
-    };
-    hooks.sortAlongLine = [](LocationMap& map, const PhotoList& photos) { map.SortPhotosAlongLine(photos); };
-    hooks.editContactWidth = [document](QWidget* parent, int mapIndex) {
-        CSetLinearSortDlg dialog(*document, mapIndex, parent);
-        (void)dialog.exec();
-    };
-    return hooks;
 }
 
 qintptr CLedgerCommands::Open()
@@ -97,7 +118,7 @@ qintptr CLedgerCommands::Open()
     if (m_dialog) {
         Commit();
     } else {
-        m_dialog = new CReportLocPhotoDlg(*document, MakeHooks(), CommentTemplatePath(), &m_frame);
+        m_dialog = new CReportLocPhotoDlg(*document, *m_host, CommentTemplatePath(), &m_frame);
         m_dialog->setObjectName(QStringLiteral("ReportLocPhotoDlg"));
         m_dialog->setWindowFlag(Qt::Dialog, true);
     }
@@ -234,7 +255,6 @@ void InstallLedgerCommands(CMainFrame& frame)
                             [commands](qintptr save, qintptr) { return commands->Close(save == 1); });
     frame.SetMessageHandler(kMsgLedgerSelectionChanged,
                             [commands](qintptr, qintptr) { return commands->TakeSelectionFromLedger(); });
-    frame.SetBeforeProjectSwitch([commands] { commands->Commit(); });
     frame.SetStateSource([commands](UiState& state) {
         state.ledgerDialogExists = commands->Dialog() != nullptr;
         state.ledgerDialogVisible = commands->DialogVisible();

@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QRect>
 
-#include "app/ledger/LedgerHooks.h"
+#include <memory>
+
+#include "app/ledger/LedgerHost.h"
 
 class CMainFrame;
 
@@ -26,6 +28,7 @@ class CLedgerCommands : public QObject
 
 public:
     explicit CLedgerCommands(CMainFrame& frame);
+    ~CLedgerCommands() override;
 
     CReportLocPhotoDlg* Dialog() const;
     bool DialogVisible() const;
@@ -45,10 +48,11 @@ public:
     void FollowSelection();
 
 private:
-    LedgerHooks MakeHooks();
     void Destroy();
 
     CMainFrame& m_frame;
+    // What the dialog asks of the frame; the dialog goes with this object, before it.
+    std::unique_ptr<LedgerHost> m_host;
     QPointer<CReportLocPhotoDlg> m_dialog;
     QRect m_keptRect;
 };

@@ -161,8 +161,6 @@ public:
 
     // The ledger's pending edits go into the project (before the maps are reordered or switched).
     void CommitLedgerGrid() { CommitBeforeSwitch(); }
-    // Called before the project is switched: the dialogs that hold pending edits commit them.
-    void SetBeforeProjectSwitch(std::function<void()> commit) { m_beforeSwitch = std::move(commit); }
 
     static constexpr int kMinWidth = 750;
     static constexpr int kMinHeight = 620;
@@ -211,7 +209,6 @@ private:
     QHash<int, app::AppMessageHandler> m_messageHandlers;
     int m_flowStage = 0;
     std::function<void(app::UiState&)> m_stateSource;
-    std::function<void()> m_beforeSwitch;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_recentMenu = nullptr;
     QAction* m_recentAnchor = nullptr;

@@ -12,6 +12,7 @@
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameMessages.h"
+#include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/panes/MapPane.h"
@@ -30,8 +31,8 @@ bool IsProjectFileName(const QString& path)
 
 void CMainFrame::CommitBeforeSwitch()
 {
-    if (m_beforeSwitch)
-        m_beforeSwitch();
+    // The ledger is the one dialog that holds edits not yet in the project.
+    m_ledger->Commit();
 }
 
 void CMainFrame::AddRecentProjectFile(const QString& path)

@@ -64,7 +64,7 @@ void CReportLocPhotoDlg::OrderByDirection(int direction)
 {
     if (!Bound())
         return;
-    const bool webTiles = m_hooks.viewMode && m_hooks.viewMode() == 3;
+    const bool webTiles = m_host.ViewMode() == 3;
     ReorderAndRefill(ProjectChange::PlacedPhotos, [&](Project& project, LocationMap& map) {
         SortLedgerByDirection(map.photos, project.photos, direction, webTiles);
     });
@@ -95,10 +95,10 @@ void CReportLocPhotoDlg::OnHeaderClicked(int col)
 
 void CReportLocPhotoDlg::SortAlongLine()
 {
-    if (!Bound() || !m_hooks.sortAlongLine)
+    if (!Bound())
         return;
     ReorderAndRefill(ProjectChange::PlacedPhotos,
-                     [this](Project& project, LocationMap& map) { m_hooks.sortAlongLine(map, project.photos); });
+                     [this](Project& project, LocationMap& map) { m_host.SortAlongLine(map, project.photos); });
     FillGrid(true);
     SetCurrentRow(m_currentRow);
     UpdateSortMarks(true);
@@ -109,10 +109,10 @@ void CReportLocPhotoDlg::OnCellChanged(int col, int row)
     if (m_filling)
         return;
     ReadGrid();
-    if ((col == kColDate || col == kColTime) && m_hooks.refreshPhotoRow && row >= 1 && row <= int(m_rows.size())) {
+    if ((col == kColDate || col == kColTime) && row >= 1 && row <= int(m_rows.size())) {
         const int index = m_doc.GetProject().photos.IndexOfId(m_rows[size_t(row - 1)].photoId);
         if (index >= 0)
-            m_hooks.refreshPhotoRow(index);
+            m_host.RefreshPhotoRow(index);
     }
 }
 
@@ -126,8 +126,7 @@ void CReportLocPhotoDlg::OnRightClick(int col, int row, const QPoint& global)
         m_filling = false;
         m_preview->ResetZoom();
         SetCurrentRow(row);
-        if (m_hooks.clearOverlapStrip)
-            m_hooks.clearOverlapStrip();
+        m_host.ClearOverlapStrip();
     }
     if (col != kColComment)
         return;
@@ -168,14 +167,12 @@ void CReportLocPhotoDlg::SetCommentCategory(int category)
 
 void CReportLocPhotoDlg::ChooseCommentCategory()
 {
-    if (!m_hooks.chooseCommentCategory)
-        return;
     // The templates may have been edited since the ledger opened: the picker and the menu offer the
     // file as it is now.
     CommentTemplateSet current;
     (void)current.Load(m_templatePath);
     m_templates = current;
-    const int chosen = m_hooks.chooseCommentCategory(this, m_templatePath, m_category);
+    const int chosen = m_host.ChooseCommentCategory(this, m_templatePath, m_category);
     SetCommentCategory(chosen >= 0 ? chosen : m_category);
 }
 
@@ -260,17 +257,16 @@ void CReportLocPhotoDlg::RemoveCurrentPhoto()
                     PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
     ReadGrid();
-    if (m_hooks.removeSelectedFromMap)
-        m_hooks.removeSelectedFromMap();
+    m_host.RemoveSelectedFromMap();
 }
 
 void CReportLocPhotoDlg::OpenNumberingDialog()
 {
     ReadGrid();
-    if (!Bound() || !m_hooks.makeNumberingDialog)
+    if (!Bound())
         return;
     if (!m_numbering) {
-        m_numbering = m_hooks.makeNumberingDialog(*this, m_mapIndex);
+        m_numbering = m_host.MakeNumberingDialog(*this, m_mapIndex);
         if (!m_numbering)
             return;
         m_numbering->setWindowTitle(QStringLiteral("番号付番"));
@@ -317,12 +313,9 @@ void CReportLocPhotoDlg::ApplyNewNumbers()
         return true;
     });
     FillGrid(true);
-    if (m_hooks.updateNumberColumns)
-        m_hooks.updateNumberColumns();
-    if (m_hooks.clearOverlapStrip)
-        m_hooks.clearOverlapStrip();
-    if (m_hooks.refreshView)
-        m_hooks.refreshView();
+    m_host.UpdateNumberColumns();
+    m_host.ClearOverlapStrip();
+    m_host.RefreshView();
 }
 
 bool CReportLocPhotoDlg::HasNewNumbers() const
@@ -375,8 +368,8 @@ void CReportLocPhotoDlg::TurnPhoto(bool left)
             (void)project.RemakeThumbnails(project.photos.IndexOfId(photoId));
             return true;
         });
-        if (m_hooks.refreshPhotoRow && GetCurrentPhotoIndex() >= 0)
-            m_hooks.refreshPhotoRow(GetCurrentPhotoIndex());
+        if (GetCurrentPhotoIndex() >= 0)
+            m_host.RefreshPhotoRow(GetCurrentPhotoIndex());
     }
     m_firstThumb = m_lastThumb = 0;
     LoadVisibleThumbnails();
@@ -388,16 +381,13 @@ void CReportLocPhotoDlg::OnClose()
     ReadGrid();
     if (m_lineSwitch)
         static_cast<QCheckBox*>(m_controls[kCtlMouseSort])->setChecked(false);  // tells the view
-    if (m_hooks.closeRequested)
-        m_hooks.closeRequested();
-    else
-        hide();
+    m_host.CloseRequested();
 }
 
 void CReportLocPhotoDlg::EditContactWidth()
 {
-    if (Bound() && m_hooks.editContactWidth)
-        m_hooks.editContactWidth(this, m_mapIndex);
+    if (Bound())
+        m_host.EditContactWidth(this, m_mapIndex);
 }
 
 void CReportLocPhotoDlg::ShowHelp()

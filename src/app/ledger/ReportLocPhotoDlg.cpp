@@ -55,9 +55,9 @@ QString LedgerTitle(const QString& mapName, int entries)
     return QStringLiteral("写真台帳 %1 (%2枚)").arg(mapName).arg(entries);
 }
 
-CReportLocPhotoDlg::CReportLocPhotoDlg(CTavrelDoc& doc, LedgerHooks hooks, const QString& templatePath,
+CReportLocPhotoDlg::CReportLocPhotoDlg(CTavrelDoc& doc, LedgerHost& host, const QString& templatePath,
                                        QWidget* parent)
-    : QDialog(parent), m_doc(doc), m_hooks(std::move(hooks)), m_templatePath(templatePath)
+    : QDialog(parent), m_doc(doc), m_host(host), m_templatePath(templatePath)
 {
     setWindowTitle(QStringLiteral("写真台帳"));
     setModal(false);
@@ -234,9 +234,9 @@ void CReportLocPhotoDlg::BuildControls()
     });
     connect(m_controls[kCtlRunLineSort], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::SortAlongLine);
     connect(m_controls[kCtlExcel], &QAbstractButton::clicked, this, [this] {
-        if (m_hooks.exportList && Bound()) {
+        if (Bound()) {
             ReadGrid();
-            m_hooks.exportList(m_mapIndex, this);
+            m_host.ExportList(m_mapIndex, this);
         }
     });
     connect(m_controls[kCtlAllowRotation], &QAbstractButton::toggled, this, [this](bool on) {
@@ -254,8 +254,7 @@ void CReportLocPhotoDlg::BuildControls()
     connect(m_controls[kCtlMouseSort], &QAbstractButton::toggled, this, [this](bool on) {
         m_lineSwitch = on;
         UpdateControls();
-        if (m_hooks.refreshView)
-            m_hooks.refreshView();
+        m_host.RefreshView();
     });
     connect(m_controls[kCtlContactWidth], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::EditContactWidth);
     connect(m_controls[kCtlHelp], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::ShowHelp);
@@ -275,7 +274,7 @@ void CReportLocPhotoDlg::SetLocationMap(int mapIndex)
 {
     m_mapIndex = mapIndex;
     SetLedgerTitle();
-    const bool webTiles = m_hooks.viewMode && m_hooks.viewMode() == 3;
+    const bool webTiles = m_host.ViewMode() == 3;
     const QStringList captions = LedgerDirectionCaptions(webTiles);
     for (int k = 0; k < 4; ++k)
         m_controls[kCtlDirection1 + k]->setText(captions[k]);
@@ -335,8 +334,8 @@ void CReportLocPhotoDlg::FillGrid(bool keepRow)
     m_grid->viewport()->update();
     m_filling = false;
     LoadVisibleThumbnails();
-    if (m_numbering && m_numbering->isVisible() && m_hooks.rebindNumberingDialog) {
-        if (QWidget* numbering = m_hooks.rebindNumberingDialog(*this, m_numbering, m_mapIndex))
+    if (m_numbering && m_numbering->isVisible()) {
+        if (QWidget* numbering = m_host.RebindNumberingDialog(*this, m_numbering, m_mapIndex))
             m_numbering = numbering;
     }
     UpdateControls();
@@ -559,8 +558,8 @@ void CReportLocPhotoDlg::SetCurrentRow(int row)
     ApplyColours();
     LoadPreviewPhoto(false);
     LoadVisibleThumbnails();
-    if (m_hooks.currentRowChanged && !m_following)
-        m_hooks.currentRowChanged();
+    if (!m_following)
+        m_host.CurrentRowChanged();
     UpdateControls();
 }
 
@@ -724,8 +723,7 @@ void CReportLocPhotoDlg::OnCurrentCellChanged(int row, int previousRow)
         return;
     m_preview->ResetZoom();
     SetCurrentRow(row);
-    if (m_hooks.clearOverlapStrip)
-        m_hooks.clearOverlapStrip();
+    m_host.ClearOverlapStrip();
 }
 
 void CReportLocPhotoDlg::closeEvent(QCloseEvent* event)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/doc/ProjectChange.h"
-#include "app/ledger/LedgerHooks.h"
+#include "app/ledger/LedgerHost.h"
 #include "app/ledger/WorkingNumbers.h"
 #include "app/settings/CommentTemplate.h"
 
@@ -79,9 +79,9 @@ public:
         kCtlClose = 1,
     };
 
-    // `doc` outlives the dialog. The comment templates are read from `templatePath` (a missing file
+    // `doc` and `host` outlive the dialog. The comment templates are read from `templatePath` (a missing file
     // leaves them empty), and read again when a category is chosen.
-    CReportLocPhotoDlg(CTavrelDoc& doc, LedgerHooks hooks, const QString& templatePath = CommentTemplatePath(),
+    CReportLocPhotoDlg(CTavrelDoc& doc, LedgerHost& host, const QString& templatePath = CommentTemplatePath(),
                        QWidget* parent = nullptr);
     ~CReportLocPhotoDlg() override;
 
@@ -187,7 +187,7 @@ private:
     void ShowHelp();
 
     CTavrelDoc& m_doc;
-    LedgerHooks m_hooks;
+    LedgerHost& m_host;
     int m_mapIndex = -1;
     QString m_templatePath;
     CommentTemplateSet m_templates;

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "LedgerDocument.h"
+#include "RecordingLedgerHost.h"
 #include "app/ScriptedPrompts.h"
 #include "app/ledger/CropFrame.h"
 #include "app/ledger/LedgerPreview.h"
@@ -23,11 +24,12 @@ struct Preview
 {
     LedgerDocument d;
     ScriptedPrompts prompts;
+    RecordingLedgerHost host;
     std::unique_ptr<Dlg> dialog;
 
     Preview()
     {
-        dialog = std::make_unique<Dlg>(d.doc, LedgerHooks(), d.temp.file("none.txt"));
+        dialog = std::make_unique<Dlg>(d.doc, host, d.temp.file("none.txt"));
         dialog->SetLocationMap(0);
         dialog->FillGrid(true);
         dialog->show();

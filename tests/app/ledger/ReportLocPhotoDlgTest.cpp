@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "LedgerDocument.h"
+#include "RecordingLedgerHost.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
@@ -30,34 +31,23 @@ struct Ledger
 {
     LedgerDocument d;
     ScriptedPrompts prompts;
-    int viewMode = 1;
-    int rowChanges = 0;
-    int removals = 0;
-    int closes = 0;
-    int lineSorts = 0;
+    RecordingLedgerHost host;
+    int& viewMode = host.viewMode;
+    int& rowChanges = host.rowChanges;
+    int& removals = host.removals;
+    int& closes = host.closes;
+    int& lineSorts = host.lineSorts;
     std::unique_ptr<Dlg> dialog;
 
     explicit Ledger(const QString& templates = QString())
     {
-        LedgerHooks hooks;
-        hooks.viewMode = [this] { return viewMode; };
-        hooks.currentRowChanged = [this] { ++rowChanges; };
-        hooks.removeSelectedFromMap = [this] { ++removals; };
-        hooks.closeRequested = [this] { ++closes; };
-        hooks.chooseCommentCategory = [](QWidget*, const QString&, int) { return 1; };
-        // The sort along the drawn line as the line from right to left orders the marks: falling x.
-        hooks.sortAlongLine = [this](LocationMap& map, const PhotoList&) {
-            ++lineSorts;
-            std::stable_sort(map.photos.entries.begin(), map.photos.entries.end(),
-                             [](const PlacedPhoto& a, const PlacedPhoto& b) { return a.x > b.x; });
-        };
         QString path = d.temp.file(QStringLiteral("CommentTemplate.txt"));
         if (!templates.isEmpty()) {
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(templates.toUtf8());
         }
-        dialog = std::make_unique<Dlg>(d.doc, hooks, path);
+        dialog = std::make_unique<Dlg>(d.doc, host, path);
         dialog->SetLocationMap(0);
         dialog->FillGrid(true);
         dialog->SetCurrentRow(1);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <algorithm>
+
+#include "app/ledger/LedgerHost.h"
+#include "model/LocationMap.h"
+
+// The window around a photo ledger in the tests of the dialog alone: the view mode the test sets, counts
+// of what the ledger asked, the first comment category chosen, and the sort along a drawn line as a line
+// from right to left orders the marks (falling x). Nothing else is there: no view, no photo pane, no
+// renumbering dialog.
+struct RecordingLedgerHost final : app::LedgerHost
+{
+    int ViewMode() const override { return viewMode; }
+    void CurrentRowChanged() override { ++rowChanges; }
+    void CloseRequested() override { ++closes; }
+    void RefreshView() override {}
+    void RemoveSelectedFromMap() override { ++removals; }
+    void ExportList(int, QWidget*) override {}
+    void RefreshPhotoRow(int) override {}
+    void ClearOverlapStrip() override {}
+    void UpdateNumberColumns() override {}
+    int ChooseCommentCategory(QWidget*, const QString&, int) override { return 1; }
+    QWidget* MakeNumberingDialog(app::CReportLocPhotoDlg&, int) override { return nullptr; }
+    QWidget* RebindNumberingDialog(app::CReportLocPhotoDlg&, QWidget*, int) override { return nullptr; }
+    void SortAlongLine(LocationMap& map, const PhotoList&) override
+    {
+        ++lineSorts;
+        std::stable_sort(map.photos.entries.begin(), map.photos.entries.end(),
+                         [](const PlacedPhoto& a, const PlacedPhoto& b) { return a.x > b.x; });
+    }
+    void EditContactWidth(QWidget*, int) override {}
+
+    int viewMode = 1;
+    int rowChanges = 0;
+    int removals = 0;
+    int closes = 0;
+    int lineSorts = 0;
+};
