@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameView.h"
@@ -19,6 +21,8 @@ struct RecordingView final : app::FrameView
     fe::geo::GeoPoint MapCentre() const override { return overview->MapCentre(); }
     Point2 CentreOnPicture() const override { return pictureCentre; }
     int TileZoom() const override { return overview->TileZoom(); }
+    QSize Size() const override { return QSize(800, 600); }
+    void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { overviews.emplace_back(centre, zoom); }
     void StopTiles() override { tiles.append(QStringLiteral("stop")); }
     void RestartTiles() override { tiles.append(QStringLiteral("restart")); }
 
@@ -27,4 +31,5 @@ struct RecordingView final : app::FrameView
     std::unique_ptr<app::FrameView> overview;
     Point2 pictureCentre;
     QStringList tiles;
+    std::vector<std::pair<fe::geo::GeoPoint, int>> overviews;
 };

@@ -23,6 +23,8 @@ public:
     }
     Point2 CentreOnPicture() const override { return Point2(); }
     int TileZoom() const override { return m_document ? m_document->overviewZoom : 0; }
+    QSize Size() const override { return QSize(); }
+    void ShowOverview(const fe::geo::GeoPoint&, int) override {}
     void StopTiles() override {}
     void RestartTiles() override {}
 
@@ -45,6 +47,8 @@ public:
     fe::geo::GeoPoint MapCentre() const override { return m_view.MapServer().Center(); }
     Point2 CentreOnPicture() const override { return m_view.ClientCentreOnPicture(); }
     int TileZoom() const override { return m_view.Zoom(); }
+    QSize Size() const override { return m_view.ClientSize(); }
+    void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { m_view.ShowOverviewAt(centre, zoom); }
     void StopTiles() override { (void)m_view.StopTileRequests(); }
     void RestartTiles() override { (void)m_view.RestartTileRequests(); }
 

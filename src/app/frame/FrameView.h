@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <memory>
 
 #include "fe/Point2.h"
@@ -29,6 +30,10 @@ public:
     // The client centre in the shown picture map's pixels ((0, 0) when no picture map shows).
     virtual Point2 CentreOnPicture() const = 0;
     virtual int TileZoom() const = 0;
+    // The view's client size in pixels (empty without the view), and the overview shown at a centre and
+    // a tile zoom (a track just read).
+    virtual QSize Size() const = 0;
+    virtual void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) = 0;
     // The tile download worker stops, or starts again (a run that reads the tile cache itself).
     virtual void StopTiles() = 0;
     virtual void RestartTiles() = 0;

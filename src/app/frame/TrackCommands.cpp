@@ -6,8 +6,8 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
-#include "app/panes/PhotoPane.h"
 #include "app/frame/MapCommands.h"
+#include "app/panes/PhotoPane.h"
 #include "app/track/IchimillLocusDlg.h"
 #include "app/track/TrackCommands.h"
 #include "model/AppSettings.h"
@@ -25,9 +25,35 @@ int PlaneZoneOfCurrentMap(const UiState& state)
     return state.currentMapKind == 1 && planeZone ? state.currentMapZone : 0;
 }
 
+// The frame and its view as the track dialog reaches them.
+class FrameTrackHost final : public TrackDialogHost
+{
+public:
+    FrameTrackHost(CMainFrame& frame, CTrackCommands& commands) : m_frame(frame), m_commands(commands) {}
+
+    int CurrentMapZone() const override { return PlaneZoneOfCurrentMap(m_frame.CurrentState()); }
+    int ViewMode() const override { return m_frame.CurrentState().viewMode; }
+    QSize ViewSize() const override { return m_frame.ViewPort().Size(); }
+    void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override
+    {
+        m_frame.ViewPort().ShowOverview(centre, zoom);
+    }
+    void PlacePhotos() override
+    {
+        if (CTavrelDoc* document = m_frame.Document())
+            (void)document->RunCommand([this] { m_commands.PlaceSelectedPhotos(); });
+    }
+    void Closed() override { m_commands.CloseDialog(); }
+
+private:
+    CMainFrame& m_frame;
+    CTrackCommands& m_commands;
+};
+
 }  // namespace
 
-CTrackCommands::CTrackCommands(CMainFrame& frame) : m_frame(frame)
+CTrackCommands::CTrackCommands(CMainFrame& frame)
+    : m_frame(frame), m_host(std::make_unique<FrameTrackHost>(frame, *this))
 {
     if (CTavrelDoc* document = m_frame.Document()) {
         // The dialog belongs to the project it was opened on.
@@ -36,6 +62,13 @@ CTrackCommands::CTrackCommands(CMainFrame& frame) : m_frame(frame)
                 DestroyDialog();
         });
     }
+}
+
+CTrackCommands::~CTrackCommands()
+{
+    // The dialog is a child of the frame, which deletes its children only after its parts: it goes now,
+    // while the host it reaches the frame through is still there.
+    delete m_dialog.data();
 }
 
 CIchimillLocusDlg* CTrackCommands::Dialog() const
@@ -61,23 +94,8 @@ void CTrackCommands::OpenDialog()
     if (m_frame.CurrentState().currentMap)
         (void)m_frame.SendAppMessage(kMsgShowWebMap, 0, 0);
     if (!m_dialog) {
-        TrackDialogHooks hooks;
-        hooks.currentMapZone = [this] { return PlaneZoneOfCurrentMap(m_frame.CurrentState()); };
-        hooks.viewMode = [this] { return m_frame.CurrentState().viewMode; };
-        hooks.viewSize = [this] {
-            const QWidget* view = m_frame.centralWidget();
-            return view ? view->size() : QSize();
-        };
-        hooks.showOverview = [this](const fe::geo::GeoPoint& centre, int zoom) {
-            if (showOverview)
-                showOverview(centre, zoom);
-        };
-        hooks.placePhotos = [this, document] {
-            (void)document->RunCommand([this] { PlaceSelectedPhotos(); });
-        };
-        hooks.closed = [this] { CloseDialog(); };
-        m_dialog = new CIchimillLocusDlg(*document, *document->appSettings, AppSettings::FilePath(),
-                                         std::move(hooks), &m_frame);
+        m_dialog = new CIchimillLocusDlg(*document, *document->appSettings, AppSettings::FilePath(), *m_host,
+                                         &m_frame);
         m_dialog->setObjectName(QStringLiteral("IchimillLocusDlg"));
     }
     m_dialog->show();

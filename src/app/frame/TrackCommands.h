@@ -2,15 +2,14 @@
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
-
-#include "fe/geo/GeoPoint.h"
+#include <memory>
 
 class CMainFrame;
 
 namespace app {
 
 class CIchimillLocusDlg;
+class TrackDialogHost;
 
 // The frame's track commands: "軌跡(ichimill)..." opens the modeless track dialog (one at most, a child
 // of the frame), the dialog's end destroys it and clears every track's current point, and
@@ -24,10 +23,7 @@ class CTrackCommands : public QObject
 
 public:
     explicit CTrackCommands(CMainFrame& frame);
-
-    // The view's showing of the site overview at a centre and zoom, with which the dialog centres a newly
-    // read track; empty does nothing.
-    std::function<void(const fe::geo::GeoPoint& centre, int zoom)> showOverview;
+    ~CTrackCommands() override;
 
     // The open dialog, null when none is open.
     CIchimillLocusDlg* Dialog() const;
@@ -49,6 +45,9 @@ private:
     void DestroyDialog();
 
     CMainFrame& m_frame;
+    // What the dialog asks of the frame and the view (a newly read track centres the overview through the
+    // frame's view port); the dialog goes with this object, before it.
+    std::unique_ptr<TrackDialogHost> m_host;
     QPointer<CIchimillLocusDlg> m_dialog;
 };
 

@@ -60,12 +60,12 @@ QToolButton* StepButton(Qt::ArrowType arrow, const QString& accessibleName, QWid
 }  // namespace
 
 CIchimillLocusDlg::CIchimillLocusDlg(CTavrelDoc& doc, AppSettings& settings, QString settingsPath,
-                                     TrackDialogHooks hooks, QWidget* parent)
+                                     TrackDialogHost& host, QWidget* parent)
     : CKeyPolicyDialog(parent),
       m_doc(doc),
       m_settings(settings),
       m_settingsPath(std::move(settingsPath)),
-      m_hooks(std::move(hooks))
+      m_host(host)
 {
     setWindowTitle(QStringLiteral("軌跡(ichimill)"));
     setModal(false);
@@ -154,8 +154,7 @@ CIchimillLocusDlg::CIchimillLocusDlg(CTavrelDoc& doc, AppSettings& settings, QSt
     connect(m_copy, &QPushButton::clicked, this, &CIchimillLocusDlg::CopyTable);
     connect(m_close, &QPushButton::clicked, this, &CIchimillLocusDlg::accept);
     connect(m_place, &QPushButton::clicked, this, [this] {
-        if (m_hooks.placePhotos)
-            m_hooks.placePhotos();
+        m_host.PlacePhotos();
     });
     // "検索" only takes the focus from a time field, whose rule then searches.
     m_search->setFocusPolicy(Qt::StrongFocus);
@@ -178,7 +177,7 @@ CIchimillLocusDlg::CIchimillLocusDlg(CTavrelDoc& doc, AppSettings& settings, QSt
 
 int CIchimillLocusDlg::Zone() const
 {
-    return m_hooks.currentMapZone ? m_hooks.currentMapZone() : -1;
+    return m_host.CurrentMapZone();
 }
 
 bool CIchimillLocusDlg::PlaneMode() const
@@ -279,7 +278,7 @@ void CIchimillLocusDlg::UpdateButtons()
     m_search->setEnabled(trackSelected);
     m_plane->setEnabled(IsPlaneZone(Zone()));
     m_copy->setEnabled(m_tracks->ActiveRow() > 0 && m_points->Rows() > 0);
-    m_place->setEnabled(trackSelected && m_hooks.viewMode && m_hooks.viewMode() == 0);
+    m_place->setEnabled(trackSelected && m_host.ViewMode() == 0);
 }
 
 void CIchimillLocusDlg::OnLocationMapChanged()
@@ -374,14 +373,14 @@ void CIchimillLocusDlg::ReadFile()
 
 void CIchimillLocusDlg::CentreOnSelectedTrack()
 {
-    if (m_selectedTrack < 0 || !m_hooks.viewMode || m_hooks.viewMode() != 0 || !m_hooks.showOverview)
+    if (m_selectedTrack < 0 || m_host.ViewMode() != 0)
         return;
-    const QSize size = m_hooks.viewSize ? m_hooks.viewSize() : QSize(800, 600);
+    const QSize size = m_host.ViewSize();
     fe::geo::GeoPoint centre;
     int zoom = 0;
     if (fe::geo::FitZoomToBox(m_doc.GetProject().tracks[static_cast<size_t>(m_selectedTrack)].box, centre,
                               zoom, size.width(), size.height()))
-        m_hooks.showOverview(centre, zoom);
+        m_host.ShowOverview(centre, zoom);
 }
 
 void CIchimillLocusDlg::DeleteTrack()
@@ -486,8 +485,7 @@ void CIchimillLocusDlg::Search()
 void CIchimillLocusDlg::accept()
 {
     hide();
-    if (m_hooks.closed)
-        m_hooks.closed();
+    m_host.Closed();
 }
 
 void CIchimillLocusDlg::reject()

@@ -17,22 +17,26 @@ namespace app {
 class CExpEdit;
 class CSpread7U;
 
-// What the track dialog needs of the main window and the view. Members left empty do nothing.
-struct TrackDialogHooks
+// What the track dialog needs of the main window and the view, given to it by reference when it is
+// built: the frame's track commands answer every call (CTrackCommands); a test gives its own.
+class TrackDialogHost
 {
+public:
+    virtual ~TrackDialogHost() = default;
+
     // The zone (1 to 19) of the current location map when it is a background map in a plane zone, 0 for
     // any other current map, -1 when no map is current.
-    std::function<int()> currentMapZone;
+    virtual int CurrentMapZone() const = 0;
     // The view's mode; 0 is the site overview over web tiles.
-    std::function<int()> viewMode;
+    virtual int ViewMode() const = 0;
     // The view's client size in pixels, and showing the overview at a centre and a zoom.
-    std::function<QSize()> viewSize;
-    std::function<void(const fe::geo::GeoPoint& centre, int zoom)> showOverview;
+    virtual QSize ViewSize() const = 0;
+    virtual void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) = 0;
     // The frame's placing of the selected photos on the selected track.
-    std::function<void()> placePhotos;
+    virtual void PlacePhotos() = 0;
     // The dialog ended ("閉じる" or the close box): the frame deletes it (deleteLater) and clears the
     // tracks' current points (ClearTrackCurrentPoints).
-    std::function<void()> closed;
+    virtual void Closed() = 0;
 };
 
 // "軌跡(ichimill)": the modeless dialog that lists the project's GNSS tracks and the points of the selected
@@ -44,8 +48,8 @@ class CIchimillLocusDlg : public CKeyPolicyDialog
     Q_OBJECT
 
 public:
-    // `doc` and `settings` (not owned) outlive the dialog; the settings are saved at `settingsPath`.
-    CIchimillLocusDlg(CTavrelDoc& doc, AppSettings& settings, QString settingsPath, TrackDialogHooks hooks,
+    // `doc`, `settings` and `host` (not owned) outlive the dialog; the settings are saved at `settingsPath`.
+    CIchimillLocusDlg(CTavrelDoc& doc, AppSettings& settings, QString settingsPath, TrackDialogHost& host,
                       QWidget* parent = nullptr);
 
     // The view switched maps: the buttons follow, and the table leaves plane coordinates when the new map
@@ -103,7 +107,7 @@ private:
     CTavrelDoc& m_doc;
     AppSettings& m_settings;
     QString m_settingsPath;
-    TrackDialogHooks m_hooks;
+    TrackDialogHost& m_host;
     int m_selectedTrack = -1;
     int m_lastHour = 0;
     int m_lastMinute = 0;

@@ -94,6 +94,9 @@ public:
     // The overview around the photos with positions from index `first` of the photo list to its end, at
     // the deepest zoom that shows them all; left where it is when none of them has a position.
     void FitToPhotos(int first = 0);
+    // The overview at a centre and a tile zoom (a track just read); nothing outside the overview.
+    void ShowOverviewAt(const fe::geo::GeoPoint& centre, int zoom);
+    QSize ClientSize() const { return m_client; }
     bool GetVisibleLatLongBox(Rect2& box, int& kind, int& zoom, double aspect) const;
     fe::geo::GeoPoint PixelToLatLong(int zoom, double x, double y) const;
     Point2 LatLongToPixel(const fe::geo::GeoPoint& point, int zoom) const;

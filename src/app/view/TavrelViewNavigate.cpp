@@ -174,6 +174,13 @@ void CTavrelView::FitToPhotos(int first)
     if (!fe::geo::FitZoomToPhotos(positions, centre, zoom, ClientWidth(), ClientHeight(), unsigned(first),
                                   unsigned(positions.size() - 1)))
         return;
+    ShowOverviewAt(centre, zoom);
+}
+
+void CTavrelView::ShowOverviewAt(const fe::geo::GeoPoint& centre, int zoom)
+{
+    if (!m_document || m_mode != 0)
+        return;
     m_map.SetCenter(centre);
     RaiseTileFlag();
     m_map.SetZoom(zoom);

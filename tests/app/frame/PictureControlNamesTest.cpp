@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QRegularExpression>
 
+#include "../track/RecordingTrackHost.h"
 #include "PhotoFrameFixture.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/maps/ReportLocInfoDlg.h"
@@ -64,6 +65,7 @@ TEST(PictureControlNames, EveryPictureButtonHasItsJapaneseName)
     LocationMap map(1, 1);
     app::CReportLocInfoDlg info(map, FixedItemNames());
     EXPECT_EQ(UnnamedButtons(info).join(u',').toStdString(), "");
-    app::CIchimillLocusDlg track(f.document, f.settings, f.temp.file("setting.bin"), app::TrackDialogHooks());
+    RecordingTrackHost host;
+    app::CIchimillLocusDlg track(f.document, f.settings, f.temp.file("setting.bin"), host);
     EXPECT_EQ(UnnamedButtons(track).join(u',').toStdString(), "");
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "RecordingTrackHost.h"
 #include "TrackDocument.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpEdit.h"
@@ -25,22 +26,17 @@ namespace {
 struct DialogFixture : TrackDocument
 {
     app::ScriptedPrompts prompts;
-    int zone = 0;  // a web map is current
-    int viewMode = 0;
-    int closed = 0;
-    std::vector<std::pair<fe::geo::GeoPoint, int>> shown;
+    RecordingTrackHost host;
+    int& zone = host.zone;
+    int& viewMode = host.viewMode;
+    int& closed = host.closed;
+    std::vector<std::pair<fe::geo::GeoPoint, int>>& shown = host.shown;
     QString settingsPath = temp.file(QStringLiteral("setting.bin"));
     std::unique_ptr<CIchimillLocusDlg> dialog;
 
     DialogFixture()
     {
-        app::TrackDialogHooks hooks;
-        hooks.currentMapZone = [this] { return zone; };
-        hooks.viewMode = [this] { return viewMode; };
-        hooks.viewSize = [] { return QSize(800, 600); };
-        hooks.showOverview = [this](const fe::geo::GeoPoint& c, int z) { shown.emplace_back(c, z); };
-        hooks.closed = [this] { ++closed; };
-        dialog = std::make_unique<CIchimillLocusDlg>(doc, settings, settingsPath, hooks);
+        dialog = std::make_unique<CIchimillLocusDlg>(doc, settings, settingsPath, host);
         dialog->show();
     }
 
@@ -153,7 +149,8 @@ TEST(IchimillLocusDlg, TimeFieldsSearchTheNearestPoint)
     });
     app::ScriptedPrompts& prompts = f.prompts;
     // A dialog opened on a project with a track selects its first track and point.
-    CIchimillLocusDlg dialog(f.doc, f.settings, f.settingsPath, app::TrackDialogHooks());
+    RecordingTrackHost host;
+    CIchimillLocusDlg dialog(f.doc, f.settings, f.settingsPath, host);
     ASSERT_EQ(dialog.SelectedTrack(), 0);
     EXPECT_EQ(f.Track(0).currentPoint, 0);
     EXPECT_EQ(dialog.MinuteField()->text(), QStringLiteral("14"));

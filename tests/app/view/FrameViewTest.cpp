@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "FileBytes.h"
 #include "MainViewFixture.h"
+#include "TrackCsvScenario.h"
 #include "app/ScriptedPrompts.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameViewHost.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/PhotoCommands.h"
+#include "app/frame/TrackCommands.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
+#include "app/track/IchimillLocusDlg.h"
 #include "fe/img/ExifInfo.h"
 #include "model/LocationMap.h"
 
@@ -164,3 +168,27 @@ TEST_F(MainViewTest, AnImportMovesTheOverviewToThePhotosItBrought)
 }
 
 }  // namespace
+
+TEST_F(MainViewTest, ATrackReadInTheTrackDialogCentresTheOverviewOnIt)
+{
+    app::ScriptedPrompts prompts;
+    CMainFrame frame(&document);
+    CTavrelView* shown = ShowViewInFrame(document, frame);
+    const fe::geo::GeoPoint onTrack(139.0005, 35.0005);  // a point of the file's first track
+    const auto inView = [&](const fe::geo::GeoPoint& point) {
+        const Point2 at = shown->LatLongToPixel(point, shown->Zoom());
+        return shown->rect().contains(QPoint(int(at.x), int(at.y)));
+    };
+    ASSERT_FALSE(inView(onTrack));
+
+    frame.Tracks().OpenDialog();
+    app::CIchimillLocusDlg* dialog = frame.Tracks().Dialog();
+    ASSERT_NE(dialog, nullptr);
+    const QString file = temp.file(QStringLiteral("log.csv"));
+    WriteAll(file, track_scenario::CsvBytes());
+    prompts.QueueFiles({file});
+    dialog->ReadButton()->click();
+    ASSERT_FALSE(document.GetProject().tracks.empty());
+    EXPECT_TRUE(inView(onTrack)) << "the overview was not centred on the track just read";
+    EXPECT_GE(shown->Zoom(), 14);
+}
