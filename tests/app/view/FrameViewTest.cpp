@@ -179,6 +179,7 @@ TEST_F(MainViewTest, ATrackReadInTheTrackDialogCentresTheOverviewOnIt)
         const Point2 at = shown->LatLongToPixel(point, shown->Zoom());
         return shown->rect().contains(QPoint(int(at.x), int(at.y)));
     };
+    shown->ShowOverviewAt(kStart, 16);  // the overview looks at another place
     ASSERT_FALSE(inView(onTrack));
 
     frame.Tracks().OpenDialog();
