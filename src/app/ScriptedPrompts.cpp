@@ -35,7 +35,8 @@ std::optional<QStringList> ScriptedPrompts::NextFiles()
 {
     if (m_files.empty())
         return QStringList();
-    std::optional<QStringList> files = m_files.front();
+    std::optional<QStringList> files;
+    files.swap(m_files.front());
     m_files.pop_front();
     return files;
 }

@@ -156,9 +156,13 @@ TEST(Shapefile, FileBox)
 
 TEST(Shapefile, DbfCells)
 {
+    // The column as its name, kind, width and decimals.
     struct Case
     {
-        ShapeFieldDef field;
+        const char* name;
+        int kind;
+        int width;
+        int decimals;
         std::string value;
         std::string cell;  // empty: the value is refused
     };
@@ -169,33 +173,34 @@ TEST(Shapefile, DbfCells)
     ASSERT_EQ(rare.size(), 6u);
     ASSERT_EQ(numeral.size(), 5u);
     const Case cases[] = {
-        {{"ID", 3, 5, 0}, "12", "   12"},
-        {{"LON", 2, 12, 7}, "139.1234567", " 139.1234567"},
-        {{"ANGLE", 2, 6, 1}, "45", "  45.0"},
-        {{"ANGLE", 2, 6, 1}, "-3.25", "  -3.2"},
-        {{"ANGLE", 2, 6, 1}, "", "      "},
-        {{"N", 3, 3, 0}, "12345", "***"},
-        {{"N", 3, 5, 0}, "abc", ""},
-        {{"N", 3, 5, 0}, "1,5", ""},
-        {{"N", 3, 5, 0}, "nan", ""},
-        {{"DATE", 1, 0, 0}, "2024/05/09", "20240509"},
-        {{"DATE", 1, 0, 0}, "2024-05", "20240500"},
-        {{"DATE", 1, 0, 0}, "", "00000000"},
-        {{"TIME", 0, 10, 0}, "10:21:00", "10:21:00  "},
-        {{"NAME", 0, 5, 0}, photo, photo.substr(0, 5)},
+        {"ID", 3, 5, 0, "12", "   12"},
+        {"LON", 2, 12, 7, "139.1234567", " 139.1234567"},
+        {"ANGLE", 2, 6, 1, "45", "  45.0"},
+        {"ANGLE", 2, 6, 1, "-3.25", "  -3.2"},
+        {"ANGLE", 2, 6, 1, "", "      "},
+        {"N", 3, 3, 0, "12345", "***"},
+        {"N", 3, 5, 0, "abc", ""},
+        {"N", 3, 5, 0, "1,5", ""},
+        {"N", 3, 5, 0, "nan", ""},
+        {"DATE", 1, 0, 0, "2024/05/09", "20240509"},
+        {"DATE", 1, 0, 0, "2024-05", "20240500"},
+        {"DATE", 1, 0, 0, "", "00000000"},
+        {"TIME", 0, 10, 0, "10:21:00", "10:21:00  "},
+        {"NAME", 0, 5, 0, photo, photo.substr(0, 5)},
         // A two-byte character that does not fit is left out whole.
-        {{"NAME", 0, 3, 0}, photo, photo.substr(0, 2) + " "},
-        {{"NAME", 0, 3, 0}, rare, rare.substr(0, 2) + " "},
-        {{"NAME", 0, 4, 0}, numeral, numeral.substr(0, 3) + " "},
-        {{"OK", 4, 0, 0}, "true", "t"},
-        {{"OK", 4, 0, 0}, "N", "N"},
-        {{"OK", 4, 0, 0}, "x", "?"},
-        {{"OK", 4, 0, 0}, "", "?"},
+        {"NAME", 0, 3, 0, photo, photo.substr(0, 2) + " "},
+        {"NAME", 0, 3, 0, rare, rare.substr(0, 2) + " "},
+        {"NAME", 0, 4, 0, numeral, numeral.substr(0, 3) + " "},
+        {"OK", 4, 0, 0, "true", "t"},
+        {"OK", 4, 0, 0, "N", "N"},
+        {"OK", 4, 0, 0, "x", "?"},
+        {"OK", 4, 0, 0, "", "?"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.field.name + " " + c.value);
+        SCOPED_TRACE(std::string(c.name) + " " + c.value);
         std::string cell;
-        const DbfFieldDescriptor field = DbfFieldDescriptor::From(c.field);
+        const DbfFieldDescriptor field = DbfFieldDescriptor::From(
+            ShapeFieldDef{c.name, c.kind, std::uint8_t(c.width), std::uint8_t(c.decimals)});
         const bool ok = FormatDbfCell(field, c.value, cell);
         EXPECT_EQ(ok, !c.cell.empty());
         if (ok) {
@@ -221,7 +226,7 @@ TEST(Shapefile, FieldDescriptors)
     EXPECT_EQ(set.fields[1].decimals, 19);
     EXPECT_EQ(set.fields[2].width, 1);
     for (int i = 3; i < 300; ++i)
-        set.AddField({"F" + std::to_string(i), 0, 16, 0});
+        set.AddField({std::string("F").append(std::to_string(i)), 0, 16, 0});
     EXPECT_EQ(set.fields.size(), 255u);
     // A record length above 4000 bytes cannot be written.
     set.AddRecord(std::make_unique<ShapePoint>(1, 2));

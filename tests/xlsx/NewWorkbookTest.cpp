@@ -29,9 +29,9 @@ void WriteList(Book& book)
         ASSERT_EQ(book.Cell("A1"), 1);
         book.PutValueString("写真番号");
         for (int row = 2; row <= 7; ++row) {
-            ASSERT_EQ(book.Cell("A" + std::to_string(row)), 1);
+            ASSERT_EQ(book.Cell(std::string("A").append(std::to_string(row))), 1);
             book.PutValueLong(page * 6 + row - 1);
-            ASSERT_EQ(book.Cell("L" + std::to_string(row)), 1);
+            ASSERT_EQ(book.Cell(std::string("L").append(std::to_string(row))), 1);
             book.PutValueString("コメント\n二行目");
         }
         ASSERT_EQ(book.Cell("A1:L1"), 1);
