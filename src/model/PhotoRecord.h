@@ -46,8 +46,6 @@ struct PhotoRecord
     // the rotation, as JPEG. `picture` may already be reduced (DecodeForThumbnails). True when written.
     bool MakeThumbnail(const QString& path, const QImage& picture, QSize originalSize, int boxWidth,
                        int boxHeight) const;
-
-    friend bool operator==(const PhotoRecord&, const PhotoRecord&) = default;
 };
 
 // The photo file name "p%06d.jpg" of a photo id.
