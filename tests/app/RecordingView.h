@@ -23,6 +23,7 @@ struct RecordingView final : app::FrameView
     int TileZoom() const override { return overview->TileZoom(); }
     QSize Size() const override { return QSize(800, 600); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { overviews.emplace_back(centre, zoom); }
+    const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
     void StopTiles() override { tiles.append(QStringLiteral("stop")); }
     void RestartTiles() override { tiles.append(QStringLiteral("restart")); }
 

@@ -109,7 +109,6 @@ void InstallDisplayCommands(CMainFrame& frame, CTavrelView& view)
     });
 
     // The drawings of the outputs take the view's mark template in use.
-    frame.Outputs().currentMarkStyle = [v]() -> const MarkStyle* { return v->MarkSettings().Current(); };
 
     frame.SetStateSource([v](UiState& state) {
         state.showShotPhotos = v->showShotPhotos != 0;

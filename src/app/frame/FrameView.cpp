@@ -25,6 +25,7 @@ public:
     int TileZoom() const override { return m_document ? m_document->overviewZoom : 0; }
     QSize Size() const override { return QSize(); }
     void ShowOverview(const fe::geo::GeoPoint&, int) override {}
+    const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
     void StopTiles() override {}
     void RestartTiles() override {}
 
@@ -49,6 +50,7 @@ public:
     int TileZoom() const override { return m_view.Zoom(); }
     QSize Size() const override { return m_view.ClientSize(); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { m_view.ShowOverviewAt(centre, zoom); }
+    const MarkStyle* CurrentMarkStyle() const override { return m_view.MarkSettings().Current(); }
     void StopTiles() override { (void)m_view.StopTileRequests(); }
     void RestartTiles() override { (void)m_view.RestartTileRequests(); }
 

@@ -8,6 +8,7 @@
 
 class CTavrelDoc;
 class CTavrelView;
+class MarkStyle;
 
 namespace app {
 
@@ -34,6 +35,9 @@ public:
     // a tile zoom (a track just read).
     virtual QSize Size() const = 0;
     virtual void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) = 0;
+    // The mark template the view draws with, copied into the drawings (null without the view: the template's
+    // defaults are used then).
+    virtual const MarkStyle* CurrentMarkStyle() const = 0;
     // The tile download worker stops, or starts again (a run that reads the tile cache itself).
     virtual void StopTiles() = 0;
     virtual void RestartTiles() = 0;

@@ -27,7 +27,7 @@ int COutputCommands::OutputCad()
     CTavrelDoc* document = m_frame.Document();
     if (!document)
         return 0;
-    return app::OutputCad(&m_frame, *document, currentMarkStyle ? currentMarkStyle() : nullptr);
+    return app::OutputCad(&m_frame, *document, m_frame.ViewPort().CurrentMarkStyle());
 }
 
 int COutputCommands::OutputShapefile()
@@ -42,7 +42,7 @@ void COutputCommands::ExportCurrentMapDxf()
     if (!document)
         return;
     (void)ExportMapDxf(&m_frame, document->GetProject(), CurrentMapIndex(*document),
-                       currentMarkStyle ? currentMarkStyle() : nullptr);
+                       m_frame.ViewPort().CurrentMarkStyle());
 }
 
 void InstallOutputCommands(CMainFrame& frame)

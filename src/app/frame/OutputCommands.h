@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class CMainFrame;
-class MarkStyle;
 class QWidget;
 
 namespace app {
@@ -17,10 +15,6 @@ public:
     explicit COutputCommands(CMainFrame& frame);
     COutputCommands(const COutputCommands&) = delete;
     COutputCommands& operator=(const COutputCommands&) = delete;
-
-    // The view's mark template in use, copied into the drawings; null without a view (the template's
-    // defaults are used then).
-    std::function<const MarkStyle*()> currentMarkStyle;
 
     // Each returns what its message answers.
     int OutputPhotoPositions();

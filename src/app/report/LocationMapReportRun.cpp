@@ -23,7 +23,7 @@ MarkStyle CurrentMarkTemplate()
 
 }  // namespace
 
-int OutputLocationMapReport(CTavrelDoc& document, QWidget* parent, const ReportViewHooks& view)
+int OutputLocationMapReport(CTavrelDoc& document, QWidget* parent)
 {
     const Project& project = document.GetProject();
     if (!project.HasPath())
@@ -31,8 +31,6 @@ int OutputLocationMapReport(CTavrelDoc& document, QWidget* parent, const ReportV
     LocationMapReport report(project, LocationMapReport::DefaultTemplatePath());
     report.SetProgressFactory(MakeReportProgressFactory(parent));
     report.markStyle = CurrentMarkTemplate();
-    report.stopTileRequests = view.stopTileRequests;
-    report.restartTileRequests = view.restartTileRequests;
     const QString folder = project.DatedExcelFolder();
     const int result = folder.isEmpty() ? int(LocationMapReport::kFailed) : report.Run(folder);
     if (result == LocationMapReport::kDone)
