@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <functional>
 
 #include "fe/AppFolders.h"
 #include "fe/PumpMessages.h"

@@ -2,7 +2,6 @@
 
 #include <QSize>
 #include <QString>
-#include <functional>
 #include <vector>
 
 #include "fe/geo/ProxySettings.h"
@@ -87,9 +86,6 @@ public:
 
     const Project& ReportProject() const { return project; }
 
-    // Around a web-map render: the caller stops the main view's tile worker and restarts it afterwards.
-    std::function<void()> stopTileRequests;
-    std::function<void()> restartTileRequests;
     // The mark template the map pictures are drawn with, and the proxy of tile downloads.
     MarkStyle markStyle;
     fe::geo::ProxySettings proxy;

@@ -48,12 +48,9 @@ bool LocationMapReport::WriteMapPicture(const QString& cell, const QSize& box, i
         drawn = maker.RenderImageMap(picture, project, mapIndex, scale);
         type = map.pictureFormat;
     } else if (map.IsWebMap()) {
-        // The maker downloads into the tile cache the view's worker uses: the worker waits meanwhile.
-        if (stopTileRequests)
-            stopTileRequests();
+        // The maker downloads into the tile cache the view's worker uses: the caller rests the worker for
+        // the whole run.
         drawn = maker.RenderTileMap(picture, project, mapIndex, scale);
-        if (restartTileRequests)
-            restartTileRequests();
         type = map.kind == LocationMap::kWebPhoto ? 0 : 1;
     }
     if (!drawn)

@@ -10,8 +10,8 @@
 #include "app/frame/OutputCommands.h"
 #include "app/frame/SettingsCommands.h"
 #include "app/frame/WebAddresses.h"
-#include "app/view/TavrelView.h"
 #include "app/panes/PhotoPane.h"
+#include "app/view/TavrelView.h"
 #include "fe/Unset.h"
 
 namespace app {
@@ -107,8 +107,6 @@ void InstallDisplayCommands(CMainFrame& frame, CTavrelView& view)
         (void)OpenWebAddress(WebMapPointAddress(QString::fromUtf8(kWebMapServiceAddress), point.latitude,
                                                 point.longitude, v->ClickedZoom()));
     });
-
-    // The drawings of the outputs take the view's mark template in use.
 
     frame.SetStateSource([v](UiState& state) {
         state.showShotPhotos = v->showShotPhotos != 0;

@@ -11,15 +11,15 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"
+#include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/SettingsCommands.h"
 #include "app/ledger/LedgerNumbering.h"
 #include "app/ledger/OutputItemEditDlg.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/linesort/SetLinearSortDlg.h"
+#include "app/panes/PhotoPane.h"
 #include "app/settings/CommentTemplate.h"
 #include "app/settings/CommentTemplateDlg.h"
-#include "app/frame/PhotoPropertyCommands.h"
-#include "app/panes/PhotoPane.h"
 #include "model/AppSettings.h"
 #include "model/Project.h"
 
@@ -40,13 +40,8 @@ public:
     void RefreshView() override { m_frame.RefreshView(); }
     void RemoveSelectedFromMap() override { m_frame.RunCommand(kCmdRemoveFromMap); }
     void ExportList(int mapIndex, QWidget* caller) override { ExportLedgerListExcel(m_frame, mapIndex, caller); }
-    void RefreshPhotoRow(int) override
-    {
-        m_frame.PhotoListPane().RequestFill();
-        m_frame.PhotoProperties().Reload();
-    }
+    void PhotoFieldsChanged(int) override { m_frame.PhotoProperties().Reload(); }
     void ClearOverlapStrip() override { m_frame.PhotoListPane().SetOverlapPhotos({}); }
-    void UpdateNumberColumns() override { m_frame.PhotoListPane().RequestFill(); }
     int ChooseCommentCategory(QWidget* parent, const QString& templatePath, int current) override
     {
         CCommentTemplateDlg picker(templatePath, current, parent);
@@ -184,10 +179,9 @@ qintptr CLedgerCommands::TakeSelectionFromLedger()
             photos[size_t(index)].flags |= PhotoRecord::kFlagSelected;
         return true;
     });
+    // The view follows the change's notice.
     m_frame.PhotoListPane().SetSelectedPhotos(index >= 0 ? std::vector<int>{index + 1} : std::vector<int>());
-    m_frame.RefreshView();
     m_frame.PhotoProperties().FollowSelection();
-    m_frame.RefreshView();
     return 1;
 }
 

@@ -14,19 +14,19 @@
 #include <QToolBar>
 
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/LedgerCommands.h"
 #include "app/frame/FramePaneHost.h"
+#include "app/frame/LedgerCommands.h"
 #include "app/frame/OutputCommands.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/Profile.h"
 #include "app/frame/SiteMapCommands.h"
 #include "app/frame/ToolbarIcons.h"
 #include "app/frame/TrackCommands.h"
-#include "app/view/TavrelView.h"
 #include "app/panes/MapPane.h"
 #include "app/panes/PaneHost.h"
 #include "app/panes/PaneVarious.h"
 #include "app/panes/PhotoPane.h"
+#include "app/view/TavrelView.h"
 
 namespace {
 

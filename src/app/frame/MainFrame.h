@@ -9,7 +9,6 @@
 #include "app/frame/FrameMessages.h"
 #include "app/frame/FrameTexts.h"
 #include "app/frame/FrameView.h"
-#include "app/frame/MapCommands.h"
 #include "app/frame/RecentFiles.h"
 
 class CTavrelDoc;

@@ -21,13 +21,13 @@
 #include "app/frame/OutputCommands.h"
 #include "app/frame/PhotoCommands.h"
 #include "app/frame/PhotoPaneCommands.h"
-#include "app/panes/PhotoPane.h"
 #include "app/frame/ReportCommands.h"
 #include "app/frame/ReservoirCommands.h"
 #include "app/frame/SettingsCommands.h"
 #include "app/frame/SiteMapCommands.h"
 #include "app/frame/ToolbarIcons.h"
 #include "app/frame/TrackCommands.h"
+#include "app/panes/PhotoPane.h"
 
 namespace {
 

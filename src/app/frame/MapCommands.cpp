@@ -16,7 +16,6 @@
 #include "app/maps/SetCoordSystemNoDlg.h"
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
-#include "app/view/TavrelView.h"
 #include "model/AppSettings.h"
 
 namespace app {

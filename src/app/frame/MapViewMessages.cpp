@@ -8,9 +8,9 @@
 #include "app/frame/TrackCommands.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/track/IchimillLocusDlg.h"
-#include "app/view/TavrelView.h"
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
+#include "app/view/TavrelView.h"
 #include "model/AppSettings.h"
 #include "model/LocationMap.h"
 
@@ -20,21 +20,6 @@ namespace {
 bool LedgerExists(const CMainFrame& frame)
 {
     return frame.Ledger().Dialog() != nullptr;
-}
-
-int PaneMapIndex(CMainFrame& frame)
-{
-    return frame.PaneMapIndex();
-}
-
-int PaneMapKind(CMainFrame& frame)
-{
-    return frame.MapListPane().MapKind();
-}
-
-void PaneSetMapKind(CMainFrame& frame, int kind)
-{
-    frame.MapListPane().SetMapKind(kind);
 }
 
 // The view on base map `choice` (0 standard, 1 pale, 2 aerial photo): map kind 2 to 4 on tile site 0 to 2
@@ -54,7 +39,7 @@ qintptr ShowWebMap(CMainFrame& frame, CTavrelView& view, qintptr choice)
         return 0;
     // Leaving a web map keeps its zoom on the overview.
     int zoom = -1;
-    const int current = PaneMapIndex(frame);
+    const int current = frame.PaneMapIndex();
     if (project.maps.IsValidIndex(current) && project.maps.maps[size_t(current)].IsWebMap())
         zoom = project.maps.maps[size_t(current)].tileZoom;
     frame.MapListPane().SelectMap(-1);
@@ -64,7 +49,7 @@ qintptr ShowWebMap(CMainFrame& frame, CTavrelView& view, qintptr choice)
         WaitCursor wait;
         (void)view.SelectLocationMap(-1);
         SetBaseMap(view, int(choice));
-        PaneSetMapKind(frame, int(choice));
+        frame.MapListPane().SetMapKind(int(choice));
         if (zoom >= 0) {
             view.MapServer().SetZoom(zoom);
             view.MapServer().Server().RaiseNewTileFlag();
@@ -90,17 +75,17 @@ qintptr SelectLocationMap(CMainFrame& frame, CTavrelView& view, qintptr index, q
     }
     if (frame.CurrentState().siteMapDialogVisible) {
         (void)view.SelectSiteMap(int(index));
-        PaneSetMapKind(frame, 3);
+        frame.MapListPane().SetMapKind(3);
         view.RequestRender();
-    } else if (PaneMapIndex(frame) < 0) {
+    } else if (frame.PaneMapIndex() < 0) {
         (void)frame.SendAppMessage(kMsgCloseLedgerDlg, 1);
         ShowOverviewOnPaneBaseMap(frame, view);
-        PaneSetMapKind(frame, 3);
+        frame.MapListPane().SetMapKind(3);
         view.RequestRender();
     } else {
         (void)view.SelectLocationMap(int(index));
         frame.Ledger().Refill();  // bound to the shown map and filled again
-        PaneSetMapKind(frame, -1);
+        frame.MapListPane().SetMapKind(-1);
         if (!frame.Ledger().DialogVisible()) {
             // Without the ledger the photos selected on the last map are let go.
             frame.PhotoListPane().SetSelectedPhotos({});
@@ -116,7 +101,7 @@ qintptr SelectLocationMap(CMainFrame& frame, CTavrelView& view, qintptr index, q
 void ShowOverviewOnPaneBaseMap(CMainFrame& frame, CTavrelView& view)
 {
     (void)view.SelectLocationMap(-1);
-    SetBaseMap(view, PaneMapKind(frame));
+    SetBaseMap(view, frame.MapListPane().MapKind());
 }
 
 void FinishViewChange(CMainFrame& frame, CTavrelView* view)

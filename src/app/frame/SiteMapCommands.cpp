@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QMenuBar>
-#include <QPointer>
-#include <memory>
 
 #include "app/AppTitle.h"
 #include "app/FolderOpener.h"
@@ -21,91 +19,106 @@
 #include "report/SiteMapReport.h"
 
 namespace app {
-namespace {
+CSiteMapCommands::CSiteMapCommands(CMainFrame& frame) : m_frame(frame) {}
 
-using DialogSlot = std::shared_ptr<QPointer<CCmdSiteMapDlg>>;
+// The dialog is a child of the frame, which deletes it.
+CSiteMapCommands::~CSiteMapCommands() = default;
 
-bool DialogVisible(const DialogSlot& slot)
+CCmdSiteMapDlg* CSiteMapCommands::Dialog() const
 {
-    return *slot && (*slot)->isVisible();
+    return m_dialog;
 }
 
-qintptr OpenSiteMapDialog(CMainFrame& frame, const DialogSlot& slot)
+bool CSiteMapCommands::DialogVisible() const
 {
-    CTavrelDoc* document = frame.Document();
+    return m_dialog && m_dialog->isVisible();
+}
+
+qintptr CSiteMapCommands::Open()
+{
+    CTavrelDoc* document = m_frame.Document();
     if (!document)
         return 0;
-    CTavrelView* view = frame.MainView();
+    CTavrelView* view = m_frame.MainView();
     // The view leaves a location map for the overview; the dialog then shows the site map.
     if (view && view->CurrentMap()) {
-        frame.MapListPane().SelectMap(-1);
-        (void)frame.SendAppMessage(kMsgShowWebMap, 0);
+        m_frame.MapListPane().SelectMap(-1);
+        (void)m_frame.SendAppMessage(kMsgShowWebMap, 0);
     }
-    if (!*slot) {
-        *slot = new CCmdSiteMapDlg(
+    if (!m_dialog) {
+        CMainFrame& frame = m_frame;
+        m_dialog = new CCmdSiteMapDlg(
             *document, view,
             [&frame](int message, qintptr wParam, qintptr lParam) {
                 return frame.SendAppMessage(message, wParam, lParam);
             },
-            &frame);
+            &m_frame);
     }
-    (*slot)->show();
-    (*slot)->raise();
-    (*slot)->activateWindow();
-    frame.UpdatePaneControls(false);
-    frame.menuBar()->setEnabled(false);
-    frame.UpdateCommandStates();
-    (*slot)->SendSelectionToFrame();
+    m_dialog->show();
+    m_dialog->raise();
+    m_dialog->activateWindow();
+    m_frame.UpdatePaneControls(false);
+    m_frame.menuBar()->setEnabled(false);
+    m_frame.UpdateCommandStates();
+    m_dialog->SendSelectionToFrame();
     return 1;
 }
 
-void DestroySiteMapDialog(const DialogSlot& slot)
+void CSiteMapCommands::Destroy()
 {
-    CCmdSiteMapDlg* dialog = slot->data();
-    slot->clear();
+    CCmdSiteMapDlg* dialog = m_dialog;
+    m_dialog = nullptr;
     // The dialog may be on the stack (its own button): it goes once its event has been handled.
     dialog->hide();
     dialog->deleteLater();
 }
 
-// The dialog's end: the project saved when it asks for it, and the view back on the location-map pane's
-// choice (the overview over its base map, as the dialog left no map selected).
-qintptr CloseSiteMapDialog(CMainFrame& frame, const DialogSlot& slot, bool save)
+void CSiteMapCommands::Close()
 {
-    if (!*slot)
+    if (!m_dialog)
+        return;
+    Destroy();
+    m_frame.menuBar()->setEnabled(!m_frame.IsBusy());
+    m_frame.UpdateCommandStates();
+}
+
+qintptr CSiteMapCommands::End(bool save)
+{
+    if (!m_dialog)
         return 1;
-    if (save && frame.Document())
-        (void)frame.Document()->SaveProject();
-    DestroySiteMapDialog(slot);
-    (void)frame.SendAppMessage(kMsgSelectLocationMap, 0, 0);
-    frame.UpdatePaneControls(false);
-    frame.menuBar()->setEnabled(!frame.IsBusy());
-    frame.UpdateCommandStates();
+    if (save && m_frame.Document())
+        (void)m_frame.Document()->SaveProject();
+    Destroy();
+    (void)m_frame.SendAppMessage(kMsgSelectLocationMap, 0, 0);
+    m_frame.UpdatePaneControls(false);
+    m_frame.menuBar()->setEnabled(!m_frame.IsBusy());
+    m_frame.UpdateCommandStates();
     return 1;
 }
 
-// Only while the dialog shows: the view shows the first site map whichever row was chosen, or the
-// overview over the pane's base map when there is none.
-qintptr ShowSiteMaps(CMainFrame& frame, const DialogSlot& slot)
+void CSiteMapCommands::CloseBeforeModal()
 {
-    if (!DialogVisible(slot) || !frame.Document())
+    (void)End(false);
+}
+
+qintptr CSiteMapCommands::ShowSiteMaps()
+{
+    if (!DialogVisible() || !m_frame.Document())
         return 0;
-    CTavrelView* view = frame.MainView();
+    CTavrelView* view = m_frame.MainView();
     WaitCursor wait;
     if (view) {
-        if (frame.Document()->GetProject().siteMaps.Count() > 0)
+        if (m_frame.Document()->GetProject().siteMaps.Count() > 0)
             (void)view->SelectSiteMap(0);
         else
-            ShowOverviewOnPaneBaseMap(frame, *view);
+            ShowOverviewOnPaneBaseMap(m_frame, *view);
     }
-    frame.MapListPane().SetMapKind(3);
+    m_frame.MapListPane().SetMapKind(3);
     if (view)
         view->RequestRender();
-    FinishViewChange(frame, view);
+    FinishViewChange(m_frame, view);
     return 1;
 }
-
-}  // namespace
 
 int OutputSiteMaps(CMainFrame& frame)
 {
@@ -135,10 +148,8 @@ int OutputSiteMaps(CMainFrame& frame)
         report.SetProgressFactory(MakeReportProgressFactory(&frame));
         report.folder = folder;
         report.fileName = QStringLiteral("現場位置図");
-        if (CTavrelView* view = frame.MainView()) {
-            report.stopTileRequests = [view] { (void)view->StopTileRequests(); };
-            report.restartTileRequests = [view] { (void)view->RestartTileRequests(); };
-        }
+        report.stopTileRequests = [&frame] { frame.ViewPort().StopTiles(); };
+        report.restartTileRequests = [&frame] { frame.ViewPort().RestartTiles(); };
         if (!report.WriteSiteMapBook()) {
             ShowMessage(&frame, report.errorText, kProductName, PromptIcon::Warning);
         } else if (report.writtenCount > 0) {
@@ -151,45 +162,14 @@ int OutputSiteMaps(CMainFrame& frame)
     return ran ? written : 0;
 }
 
-CSiteMapCommands::CSiteMapCommands(CMainFrame& frame)
-    : m_frame(frame), m_slot(std::make_shared<QPointer<CCmdSiteMapDlg>>())
-{
-}
-
-// The dialog is a child of the frame, which deletes it.
-CSiteMapCommands::~CSiteMapCommands() = default;
-
-CCmdSiteMapDlg* CSiteMapCommands::Dialog() const
-{
-    return m_slot->data();
-}
-
-void CSiteMapCommands::Close()
-{
-    if (!*m_slot)
-        return;
-    DestroySiteMapDialog(m_slot);
-    m_frame.menuBar()->setEnabled(!m_frame.IsBusy());
-    m_frame.UpdateCommandStates();
-}
-
-void CSiteMapCommands::CloseBeforeModal()
-{
-    (void)CloseSiteMapDialog(m_frame, m_slot, false);
-}
-
 void InstallSiteMapCommands(CMainFrame& frame)
 {
-    const DialogSlot slot = frame.SiteMaps().m_slot;
-    frame.SetStateSource([slot](UiState& state) { state.siteMapDialogVisible = DialogVisible(slot); });
-    frame.SetMessageHandler(kMsgOpenSiteMapDlg,
-                            [&frame, slot](qintptr, qintptr) { return OpenSiteMapDialog(frame, slot); });
+    CSiteMapCommands* commands = &frame.SiteMaps();
+    frame.SetStateSource([commands](UiState& state) { state.siteMapDialogVisible = commands->DialogVisible(); });
+    frame.SetMessageHandler(kMsgOpenSiteMapDlg, [commands](qintptr, qintptr) { return commands->Open(); });
     frame.SetMessageHandler(kMsgCloseSiteMapDlg,
-                            [&frame, slot](qintptr save, qintptr) {
-                                return CloseSiteMapDialog(frame, slot, save == 1);
-                            });
-    frame.SetMessageHandler(kMsgSiteMapsChanged,
-                            [&frame, slot](qintptr, qintptr) { return ShowSiteMaps(frame, slot); });
+                            [commands](qintptr save, qintptr) { return commands->End(save == 1); });
+    frame.SetMessageHandler(kMsgSiteMapsChanged, [commands](qintptr, qintptr) { return commands->ShowSiteMaps(); });
     frame.SetMessageHandler(kMsgOutputSiteMap, [&frame](qintptr, qintptr) { return qintptr(OutputSiteMaps(frame)); });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QPointer>
-#include <memory>
+#include <QtGlobal>
 
 class CMainFrame;
 
@@ -19,18 +19,26 @@ public:
     CSiteMapCommands& operator=(const CSiteMapCommands&) = delete;
 
     CCmdSiteMapDlg* Dialog() const;
+    bool DialogVisible() const;
+    // Opens and shows the dialog (the view leaving a location map first); the menu bar is off meanwhile.
+    qintptr Open();
+    // The dialog's end: the project saved when `save`, and the view back on the location-map pane's choice
+    // (the overview over its base map, as the dialog left no map selected).
+    qintptr End(bool save);
     // The dialog goes with the other modeless dialogs (a project switch, the frame's end).
     void Close();
-    // Before a modal run the dialog closes (its changes were saved as they were made), so that the view and
+    // Before a modal run the dialog ends (its changes were saved as they were made), so that the view and
     // the panes leave the site map with it.
     void CloseBeforeModal();
+    // Only while the dialog shows: the view shows the first site map whichever row was chosen, or the
+    // overview over the pane's base map when there is none.
+    qintptr ShowSiteMaps();
 
 private:
-    friend void InstallSiteMapCommands(CMainFrame& frame);
+    void Destroy();
 
     CMainFrame& m_frame;
-    // Shared with the frame's message handlers, which may outlive a call of them.
-    std::shared_ptr<QPointer<CCmdSiteMapDlg>> m_slot;
+    QPointer<CCmdSiteMapDlg> m_dialog;
 };
 
 // The site location map: its dialog, opened and closed by the frame's messages (at most one, modeless;

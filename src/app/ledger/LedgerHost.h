@@ -22,17 +22,17 @@ public:
     virtual void CurrentRowChanged() = 0;
     // "閉じる": the frame saves and deletes the dialog.
     virtual void CloseRequested() = 0;
-    // The view draws again (after renumbering, the mouse-sort switch, closing in mouse-sort mode).
+    // The view draws again: the mouse-sort switch, which no notice of the document tells, changed.
     virtual void RefreshView() = 0;
     // "位置図から写真を外す": the frame takes the selected photos off the current map (after OK).
     virtual void RemoveSelectedFromMap() = 0;
     // " Excel出力": the ledger list workbook of the map; `caller` is disabled while it is written.
     virtual void ExportList(int mapIndex, QWidget* caller) = 0;
-    // The photo's row of the photo pane shows its date, time or thumbnail again.
-    virtual void RefreshPhotoRow(int photoIndex) = 0;
-    // The photo pane's overlap strip empties; its number columns show the new numbers.
+    // The ledger changed the photo's date, time or turn: the photo properties dialog shows them again (the
+    // photo list follows the document's notice).
+    virtual void PhotoFieldsChanged(int photoIndex) = 0;
+    // The photo pane's overlap strip empties.
     virtual void ClearOverlapStrip() = 0;
-    virtual void UpdateNumberColumns() = 0;
     // "コメント分類": the comment category picker over the templates file the ledger has just read, shown
     // modally with the chosen category; answers the category chosen, or -1 when cancelled.
     virtual int ChooseCommentCategory(QWidget* parent, const QString& templatePath, int current) = 0;

@@ -112,7 +112,7 @@ void CReportLocPhotoDlg::OnCellChanged(int col, int row)
     if ((col == kColDate || col == kColTime) && row >= 1 && row <= int(m_rows.size())) {
         const int index = m_doc.GetProject().photos.IndexOfId(m_rows[size_t(row - 1)].photoId);
         if (index >= 0)
-            m_host.RefreshPhotoRow(index);
+            m_host.PhotoFieldsChanged(index);
     }
 }
 
@@ -312,10 +312,9 @@ void CReportLocPhotoDlg::ApplyNewNumbers()
         m_workingNumbers.ApplyTo(map.photos);
         return true;
     });
+    // The photo list's number columns and the view follow the change's notice.
     FillGrid(true);
-    m_host.UpdateNumberColumns();
     m_host.ClearOverlapStrip();
-    m_host.RefreshView();
 }
 
 bool CReportLocPhotoDlg::HasNewNumbers() const
@@ -369,7 +368,7 @@ void CReportLocPhotoDlg::TurnPhoto(bool left)
             return true;
         });
         if (GetCurrentPhotoIndex() >= 0)
-            m_host.RefreshPhotoRow(GetCurrentPhotoIndex());
+            m_host.PhotoFieldsChanged(GetCurrentPhotoIndex());
     }
     m_firstThumb = m_lastThumb = 0;
     LoadVisibleThumbnails();

@@ -9,9 +9,8 @@
 
 namespace app {
 
-class PaneHost;
-
 class CExpButton;
+class PaneHost;
 
 // The work-flow pane in the upper left: four numbered stages as an accordion. The current stage's
 // header stays in place with the headers before it at the top, the headers after it sit at the bottom,
@@ -49,7 +48,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PaneHost& m_paneHost;
     struct StepButton
     {
         CExpButton* button = nullptr;
@@ -62,6 +60,7 @@ private:
     void OnHeaderClicked(int stage);
     void OnStepClicked(const StepButton& step, int action);
 
+    PaneHost& m_paneHost;
     std::array<CExpButton*, kStageCount> m_headers{};
     std::array<QWidget*, kStageCount> m_stages{};
     std::vector<StepButton> m_steps;

@@ -13,10 +13,9 @@ class CTavrelDoc;
 
 namespace app {
 
-class PaneHost;
-
 class CExpButton;
 class CSpread7U;
+class PaneHost;
 
 // The lower left pane, "メインビュー": chooses what the main view shows, one of the three web base maps
 // of the site overview or one location map from the list of the project's maps (number, name,
@@ -75,7 +74,6 @@ public:
     QImage Thumbnail(int index);
 
 private:
-    PaneHost& m_paneHost;
     void ClickRow(int row);
     void CheckKindButtons(int kind);
     void ColorRows();
@@ -85,6 +83,7 @@ private:
     void SelectionByUser(int index, int previous);
     void UpdateOwnButtons();
 
+    PaneHost& m_paneHost;
     CTavrelDoc* m_document = nullptr;
     CSpread7U* m_grid = nullptr;
     std::array<CExpButton*, 3> m_kinds{};

@@ -1,5 +1,4 @@
 #include "app/panes/OverlapStrip.h"
-#include "app/panes/PaneHost.h"
 
 #include <QHeaderView>
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameMessages.h"
+#include "app/panes/PaneHost.h"
 
 namespace app {
 

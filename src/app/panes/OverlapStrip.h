@@ -8,9 +8,8 @@ class CTavrelDoc;
 
 namespace app {
 
-class PaneHost;
-
 class CSpread7U;
+class PaneHost;
 
 // The strip at the foot of the photo pane that lists the photos whose marks one click in the view hit:
 // one row per photo id, in the order handed over, showing the number the view's labels use. Choosing a
@@ -45,10 +44,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    PaneHost& m_paneHost;
     void WriteRows();
     void ColorRows();
 
+    PaneHost& m_paneHost;
     CTavrelDoc* m_document = nullptr;
     CSpread7U* m_grid = nullptr;
     std::vector<int> m_ids;

@@ -18,12 +18,11 @@ struct PhotoList;
 
 namespace app {
 
-class PaneHost;
-
 class CExpButton;
 class CPaneOverlapDlg;
 class CPhotoGridViewerDlg;
 class CSpread7U;
+class PaneHost;
 
 // The photo pane's buttons (their control ids).
 enum PhotoPaneButton : int
@@ -125,7 +124,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    PaneHost& m_paneHost;
     const LocationMap* CurrentMap() const;
     void WriteRow(int row, const LocationMap* map);
     void ColorRows();
@@ -145,6 +143,7 @@ private:
     void FitListWidth();
     void HideOverlapStrip();
 
+    PaneHost& m_paneHost;
     CTavrelDoc* m_document = nullptr;
     CSpread7U* m_grid = nullptr;
     CPaneOverlapDlg* m_overlap = nullptr;

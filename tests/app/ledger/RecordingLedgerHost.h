@@ -17,9 +17,8 @@ struct RecordingLedgerHost final : app::LedgerHost
     void RefreshView() override {}
     void RemoveSelectedFromMap() override { ++removals; }
     void ExportList(int, QWidget*) override {}
-    void RefreshPhotoRow(int) override {}
+    void PhotoFieldsChanged(int) override {}
     void ClearOverlapStrip() override {}
-    void UpdateNumberColumns() override {}
     int ChooseCommentCategory(QWidget*, const QString&, int) override { return 1; }
     QWidget* MakeNumberingDialog(app::CReportLocPhotoDlg&, int) override { return nullptr; }
     QWidget* RebindNumberingDialog(app::CReportLocPhotoDlg&, QWidget*, int) override { return nullptr; }
