@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "fe/NewFileWrite.h"
 #include "fe/PathUtil.h"
 #include "fe/SimpleDate.h"
 #include "fe/SyncFileSystem.h"
@@ -41,26 +42,23 @@ bool PassesDateFilter(const QString& photoDate, const QString& fromDate, const Q
 }
 
 // Writes the bytes to a new hidden file of the folder; its path, or empty when it could not. The file is
-// made like any new file (not private to the user), as the renamed copy keeps it. It is not flushed here:
-// the import makes all its files durable at once (FlushStoredPhotos) before the project naming them is
-// saved.
+// made like any new file (not private to the user), as the renamed copy keeps it; a photo's copy goes past
+// the page cache. It is not flushed here: the import makes all its files durable at once
+// (FlushStoredPhotos) before the project naming them is saved.
 QString WriteStagedFile(const QString& folder, const QByteArray& bytes)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString path =
             folder + QStringLiteral(".import-%1.tmp")
                          .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path))
+        switch (fe::WriteNewFile(path, bytes)) {
+            case fe::NewFileWrite::kWritten:
+                return path;
+            case fe::NewFileWrite::kExists:
                 continue;
-            return {};
+            case fe::NewFileWrite::kFailed:
+                return {};
         }
-        if (file.write(bytes) == bytes.size() && file.flush())
-            return path;
-        file.close();
-        QFile::remove(path);
-        return {};
     }
     return {};
 }
