@@ -1,10 +1,11 @@
-// Importing 12-megapixel camera JPEGs into a project: per photo the byte copy with its flush, the EXIF read
-// and the three thumbnails from one reduced decode.
+// Importing 12-megapixel camera JPEGs into a project: per photo the byte copy, the EXIF read and the three
+// thumbnails from one reduced decode, and the flush that makes the files durable: once for the whole batch
+// as the program imports (on one thread, and on all cores), or after each photo when photos are imported
+// one by one with Project::ImportPhoto.
 //
 // Yardsticks in the same run: vipsthumbnail making one 320 × 240 thumbnail of the same photo, net of its
-// start-up, on one thread (skipped, and said so, when libvips-tools is not installed); one decode reduced to
-// 320 × 240 and one file copy. The batch import on all cores is measured against the same batch on one
-// thread. Each reports its wall time per photo and its CPU time per photo (a loaded machine stretches the
+// start-up, on one thread (skipped, and said so, when libvips-tools is not installed); the batch on one
+// thread is the figure to hold against it. Also one decode reduced to 320 × 240 and one file copy. Each reports its wall time per photo and its CPU time per photo (a loaded machine stretches the
 // first, waits for the disk included; the second is the work). The import's own peak memory is measured in a
 // process of its own (this program started again with --import-peak), so that the pictures made for the
 // benchmark do not hide it: for 5 and 50 photos, on one thread and on all cores; it must stay flat with the
@@ -135,7 +136,8 @@ double CpuSeconds(int who)
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// threads 0: Project::ImportPhoto file by file, as a one-thread import; otherwise PhotoImportBatch.
+// threads 0: Project::ImportPhoto file by file, each photo made durable on its own; otherwise PhotoImportBatch
+// with that many threads, flushed once at its end.
 bool ImportAll(Project& project, const QStringList& photos, int threads)
 {
     bool all = true;
@@ -175,11 +177,11 @@ void ImportFiftyPhotos(benchmark::State& state, int threads)
     state.counters["cpu_ms_per_photo"] = cpu * 1000.0 / double(state.iterations() * kPhotos);
     state.counters["cores"] = double(std::thread::hardware_concurrency());
 }
-BENCHMARK_CAPTURE(ImportFiftyPhotos, one_thread, 0)
+BENCHMARK_CAPTURE(ImportFiftyPhotos, one_by_one_each_flushed, 0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK_CAPTURE(ImportFiftyPhotos, batch_one_worker, 1)
+BENCHMARK_CAPTURE(ImportFiftyPhotos, batch_one_thread, 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
