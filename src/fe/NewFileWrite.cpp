@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -40,8 +41,9 @@ bool WriteAt(int fd, const char* data, qsizetype size, off_t offset)
 }
 
 // Writes the leading whole blocks of the bytes past the cache; how many bytes it wrote, which is 0 when
-// the file system refuses direct writes. A direct write that fails leaves the rest of the file to the
-// cached write, which fails in turn when the failure was not the direct write's own.
+// the file system refuses direct writes, or -1 when the descriptor cannot be put back to cached writes.
+// A direct write that fails leaves the rest of the file to the cached write, which fails in turn when the
+// failure was not the direct write's own.
 qsizetype WriteBlocksDirect(int fd, const QByteArray& bytes)
 {
     const qsizetype blocks = bytes.size() / kBlock * kBlock;

@@ -66,7 +66,6 @@ public:
     // The panes the frame builds with itself: the photo list on the right, the flow and the location-map
     // list on the left.
     app::CPanePhotoDlg& PhotoListPane() const { return *m_photoList; }
-    app::CPaneVarious& LeftPane() const { return *m_leftPane; }
     app::CPaneFlowDlg& FlowStagePane() const;
     app::CPaneVariousDlg& MapListPane() const;
     // The location-map pane's current map (-1 for none), its list filled first when a fill waits.

@@ -226,7 +226,6 @@ void CMainFrame::ResetToEmptyProject()
     m_viewPort->Restart();
     UpdateWindowTitle(QString());
     UpdateCommandStates();
-    RefreshView();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
