@@ -69,7 +69,9 @@ private:
     void Finish()
     {
         m_inRecord = false;
-        if (m_site.title.isEmpty() || m_site.extension.isEmpty() || m_sites.size() >= kMaxSites)
+        // A path or extension that would put tiles outside the site's cache folder ("..") is dropped.
+        if (m_site.title.isEmpty() || m_site.extension.isEmpty() || m_sites.size() >= kMaxSites ||
+            !m_site.KeepsTilesInItsFolder())
             return;
         m_site.cacheFolderName = fe::geo::CacheFolderNameOf(m_site.path);
         m_sites.push_back(m_site);

@@ -9,8 +9,4 @@ namespace locmap {
 // directory.
 QString ResolveTileCacheFolder(const QString& configured, const QString& baseFolder);
 
-// Whether the folder may be emptied by deleting it with everything in it: an absolute path that is not a
-// filesystem root, not the home folder and not one of the home folder's ancestors.
-bool MayDeleteCacheTree(const QString& folder);
-
 }  // namespace locmap

@@ -128,6 +128,14 @@ TEST(TileSiteList, RecordsAreReadFreelyAndTooFewGiveTheBuiltInBaseMaps)
          2,
          18,
          false},
+        {"records whose tiles would leave the cache are dropped",
+         Record("地図A", "..", "4", "12", "false") + Record("地図B", ".", "4", "12", "false") +
+             Record("B", "/b", "1", "2", "false") + Record("C", "/c", "1", "2", "false") +
+             Record("D", "/d", "1", "2", "false"),
+         {"/b", "/c", "/d"},
+         1,
+         2,
+         false},
         {"empty file", "", kBuiltIns, 2, 18, false},
     };
     TempFolder temp;

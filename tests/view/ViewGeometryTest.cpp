@@ -8,6 +8,7 @@
 #include "model/LocationMap.h"
 #include "model/MarkSettingSet.h"
 #include "view/MarkTemplate.h"
+#include "fe/geo/TileCacheClear.h"
 #include "view/TileCacheFolder.h"
 #include "view/ViewGeometry.h"
 #include "view/ViewGsi.h"
@@ -205,7 +206,7 @@ TEST(TileCacheFolder, RelativeFoldersLieInTheBaseFolderAndWideTreesAreNeverDelet
                  {home + QStringLiteral("/kelvor/geocache"), true},
                  {QStringLiteral("/tmp/kelvor-geocache"), true}};
     for (const auto& c : cases)
-        EXPECT_EQ(MayDeleteCacheTree(c.folder), c.mayDelete) << c.folder.toStdString();
+        EXPECT_EQ(fe::geo::MayDeleteCacheTree(c.folder), c.mayDelete) << c.folder.toStdString();
 }
 
 TEST(MarkTemplate, SizesColoursAndFlagsReachTheDrawer)

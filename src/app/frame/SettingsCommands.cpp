@@ -19,6 +19,17 @@ namespace {
 
 const char* const kCacheClearedText = "キャッシュを削除しました。";
 
+// Says how a cache clear ended: a refusal or failure with its reason, a clear with the cleared text; a
+// cache folder that was only made says nothing.
+void TellCacheClear(CMainFrame& frame, const fe::geo::TileCacheClearResult& result)
+{
+    using fe::geo::TileCacheClearResult;
+    if (result.outcome == TileCacheClearResult::Cleared)
+        ShowMessage(&frame, QString::fromUtf8(kCacheClearedText));
+    else if (!result.message.isEmpty())
+        Warn(&frame, result.message);
+}
+
 }  // namespace
 
 QString SettingsFilePath()
@@ -48,13 +59,9 @@ void EditTileSettings(CMainFrame& frame, CTavrelView& view)
                              QDir::toNativeSeparators(SettingsFilePath()));
     }
     // Clearing restarts the view's tile requests on the new list; without it they restart here.
-    bool restarted = false;
-    if (AskYesNo(&frame, QStringLiteral("地理院タイルキャッシュをクリアしますか？"))) {
-        restarted = view.ClearTileCache() != 0;
-        if (restarted)
-            ShowMessage(&frame, QString::fromUtf8(kCacheClearedText));
-    }
-    if (!restarted)
+    if (AskYesNo(&frame, QStringLiteral("地理院タイルキャッシュをクリアしますか？")))
+        TellCacheClear(frame, view.ClearTileCache());
+    else
         (void)view.RestartTileRequests();
     view.RequestRender();
 }
@@ -74,8 +81,7 @@ void ClearTileCacheCommand(CMainFrame& frame, CTavrelView& view)
     if (ShowMessage(&frame, QStringLiteral("地理院タイルキャッシュをクリアします。"), {}, PromptIcon::Warning,
                     PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
-    if (view.ClearTileCache() != 0)
-        ShowMessage(&frame, QString::fromUtf8(kCacheClearedText));
+    TellCacheClear(frame, view.ClearTileCache());
     // The memory cache is empty now: the map is drawn again and its tiles fetched anew.
     view.RequestRender();
 }

@@ -13,6 +13,7 @@
 #include "app/view/ViewHost.h"
 #include "fe/AppFolders.h"
 #include "fe/geo/ProxySettings.h"
+#include "fe/geo/TileCacheClear.h"
 #include "model/AppSettings.h"
 #include "view/TileCacheFolder.h"
 
@@ -187,23 +188,21 @@ void CTavrelView::SetMapKind(int kind, const fe::geo::TileSite& site)
         m_document->overviewKind = kind;
 }
 
-int CTavrelView::ClearTileCache()
+fe::geo::TileCacheClearResult CTavrelView::ClearTileCache()
 {
-    const QString folder = TileCacheFolder();
-    if (!QFileInfo(folder).isDir()) {
-        // Nothing to delete; a running worker stores its tiles in the folder made again.
-        (void)QDir().mkpath(folder);
-        return 0;
-    }
-    if (!m_document || !locmap::MayDeleteCacheTree(folder))
-        return 0;
+    using fe::geo::TileCacheClearResult;
+    if (!m_document)
+        return TileCacheClearResult{TileCacheClearResult::Refused, {}};
+    // The worker stops first, so that no tile is written into a folder being emptied.
     m_map.Close();
-    // QDir::removeRecursively does not follow symbolic links out of the folder.
-    const bool removed = QDir(folder).removeRecursively();
-    (void)QDir().mkpath(folder);
-    m_map.Server().MemCache().Clear();
+    const TileCacheClearResult result = fe::geo::ClearTileCacheFolder(TileCacheFolder());
+    if (result.outcome != TileCacheClearResult::Refused) {
+        m_map.Server().MemCache().Clear();
+        // Tiles that failed before are asked for again with the cache made anew.
+        m_map.Server().ForgetFailures();
+    }
     (void)RestartTileRequests();
-    return removed ? 1 : 0;
+    return result;
 }
 
 void CTavrelView::StoreOverviewExtent()

@@ -14,6 +14,7 @@
 #include "app/view/ViewHost.h"
 #include "fe/Unset.h"
 #include "fe/geo/MapServer.h"
+#include "fe/geo/TileCacheClear.h"
 #include "fe/img/Image.h"
 #include "fe/ui/Mouse.h"
 #include "model/MapRecords.h"
@@ -79,10 +80,11 @@ public:
     bool StopTileRequests();
     bool RestartTileRequests();
     void SetMapKind(int kind, const fe::geo::TileSite& site);
-    // Empties the disk tile cache: closes the tile server, deletes the folder (never a relative, root or
-    // home folder), makes it again, empties the memory cache and restarts the requests. Nonzero when the
-    // folder was deleted; a missing folder is only made (0).
-    int ClearTileCache();
+    // Empties the disk tile cache (fe::geo::ClearTileCacheFolder: never through a link, never a folder
+    // that is not the cache's own), empties the memory cache, forgets the failed tiles and restarts the
+    // requests. A missing folder is only made; a refused clear deletes nothing and leaves the memory
+    // cache. The result says how it ended, with the message to show for a refusal or failure.
+    fe::geo::TileCacheClearResult ClearTileCache();
 
     void StoreOverviewExtent();
     void ApplyCurrentMarkTemplate();

@@ -20,7 +20,6 @@ void TileFailures::Record(const TileIndex& key, DownloadResult result, Clock::ti
         case DownloadResult::CredentialsNeeded:
             return;
         case DownloadResult::Refused:
-            break;
         case DownloadResult::Failed:
             Wait(key, TilePlaceholder::DownloadError, now);
             return;
@@ -28,11 +27,6 @@ void TileFailures::Record(const TileIndex& key, DownloadResult result, Clock::ti
             Wait(key, TilePlaceholder::Offline, now);
             return;
     }
-    if (m_entries.size() >= kMaxRemembered && !m_entries.contains(key))
-        Clear();
-    Entry& entry = m_entries[key];
-    entry.refused = true;
-    entry.shown = TilePlaceholder::DownloadError;
 }
 
 void TileFailures::RecordNoFolder(const TileIndex& key, Clock::time_point now)
@@ -65,18 +59,12 @@ std::optional<TilePlaceholder> TileFailures::Shown(const TileIndex& key) const
     return found->second.shown;
 }
 
-bool TileFailures::IsRefused(const TileIndex& key) const
-{
-    const auto found = m_entries.find(key);
-    return found != m_entries.end() && found->second.refused;
-}
-
 bool TileFailures::MayFetch(const TileIndex& key, Clock::time_point now) const
 {
     const auto found = m_entries.find(key);
     if (found == m_entries.end())
         return true;
-    return !found->second.refused && now >= found->second.retryAt;
+    return now >= found->second.retryAt;
 }
 
 bool TileFailures::TakeRetryDue(Clock::time_point now)
@@ -85,7 +73,7 @@ bool TileFailures::TakeRetryDue(Clock::time_point now)
         return false;
     m_nextRetry.reset();
     for (const auto& [key, entry] : m_entries)
-        if (!entry.refused && entry.retryAt > now && (!m_nextRetry || entry.retryAt < *m_nextRetry))
+        if (entry.retryAt > now && (!m_nextRetry || entry.retryAt < *m_nextRetry))
             m_nextRetry = entry.retryAt;
     return true;
 }

@@ -11,12 +11,12 @@
 namespace fe::geo {
 
 // The tiles of one site whose download failed, so that a failed tile is not fetched again at every
-// drawing: a tile refused for good (a client error, a body that is no tile picture) is not asked
-// for again; a tile that failed for the moment (time-out, server error, cut transfer) waits a delay
-// that doubles with each failure in a row before it may be asked for again. A later success
-// forgets the tile. Each failed tile keeps the placeholder that says why it is missing: "オフライン"
-// when no connection could be made, "パスエラー" when its cache folder could not be made,
-// "ダウンロードエラー" otherwise. Not locked: its owner guards it.
+// drawing: a failed tile waits a delay that doubles with each failure in a row before it may be asked
+// for again. An answer that is no tile (a client error, a page in place of the picture, as a captive
+// portal gives) waits the same way: it may be right the next time. A later success forgets the tile.
+// Each failed tile keeps the placeholder that says why it is missing: "オフライン" when no connection
+// could be made, "パスエラー" when its cache folder could not be made, "ダウンロードエラー" otherwise.
+// Not locked: its owner guards it.
 class TileFailures
 {
 public:
@@ -39,8 +39,7 @@ public:
     // The placeholder of a failed tile; none for a tile that has not failed.
     std::optional<TilePlaceholder> Shown(const TileIndex& key) const;
 
-    bool IsRefused(const TileIndex& key) const;
-    // Neither refused nor waiting for its delay.
+    // Not waiting for its delay.
     bool MayFetch(const TileIndex& key, Clock::time_point now) const;
 
     // True once when the delay of some waiting tile has run out since the last call, so that the
@@ -54,7 +53,6 @@ private:
 
     struct Entry
     {
-        bool refused = false;
         int failuresInRow = 0;
         TilePlaceholder shown = TilePlaceholder::DownloadError;
         Clock::time_point retryAt;

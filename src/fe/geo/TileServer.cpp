@@ -50,11 +50,18 @@ TileServer::~TileServer()
 bool TileServer::Open(const QString& cacheFolder, const TileSite& site, const ProxySettings& proxy)
 {
     if (site.baseUrl.isEmpty() || site.path.isEmpty() || site.extension.isEmpty() ||
-        site.zoomMin == site.zoomMax)
+        site.zoomMin == site.zoomMax || !site.KeepsTilesInItsFolder())
         return false;
     Stop();
+    // Another site than the open one starts with a clean slate: a tile it refused before (a captive
+    // portal's page in place of the picture) is asked for again at once.
+    const bool siteChanged = !m_site.baseUrl.isEmpty() && SiteIdentity(site) != SiteIdentity(m_site);
     m_site = site;
+    // Derived here, whoever made the site, so that the tiles land in the folder that was checked.
+    m_site.cacheFolderName = CacheFolderNameOf(site.path);
     m_failures = &m_failuresBySite[SiteIdentity(site)];
+    if (siteChanged)
+        m_failures->Clear();
     m_failures->SetDelays(m_firstRetryDelay, m_longestRetryDelay);
     // Closed until the cache folder is in place, so that a failed open never fetches or queues
     // tiles with no folder to put them in, nor shows the previous site's tiles from memory.
@@ -132,6 +139,13 @@ void TileServer::RecordOutcome(const TileIndex& key, DownloadResult result)
     m_downloading = false;
 }
 
+void TileServer::ForgetFailures()
+{
+    std::lock_guard lock(Lock());
+    for (auto& [site, failures] : m_failuresBySite)
+        failures.Clear();
+}
+
 bool TileServer::IsOnline() const
 {
     return m_connection == kOnlineLan || m_connection == kOnlineModem || m_connection == kOnlineProxy;
@@ -182,8 +196,6 @@ const QImage* TileServer::GetTile(const TileIndex& tile)
     bool mayFetch = false;
     {
         std::lock_guard lock(Lock());
-        if (m_failures->IsRefused(key))
-            return Placeholder(TilePlaceholder::DownloadError);
         mayFetch = m_failures->MayFetch(key, TileFailures::Clock::now());
     }
     if (HasWorker() || m_missingTiles == MissingTiles::Queued)

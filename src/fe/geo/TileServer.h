@@ -42,9 +42,9 @@ enum class MissingTiles
 // refreshed), or - when missing - nothing, after which the drawer queues the tile for the download
 // worker. So a drawing never waits for the network, unless the server was told to fetch missing
 // tiles at once (MissingTiles::FetchedNow) and has no worker. Failed downloads are remembered per
-// site for the life of the server (TileFailures): a tile refused for good shows the download-error
-// placeholder and is never asked for again; one that failed for the moment is asked for again only
-// after its delay, and the new-tile flag then asks for the redraw that does it. A failed tile shows
+// site (TileFailures) until the cache is cleared or the server opens another site: a failed tile is
+// asked for again only after its growing delay, and the new-tile flag then asks for the redraw that
+// does it. A failed tile shows
 // the placeholder of its failure ("オフライン", "ダウンロードエラー", "パスエラー") until it arrives;
 // "ダウンロード中" stands only for tiles that are queued and have not failed.
 //
@@ -63,7 +63,8 @@ public:
     // extension or with a single zoom level. Otherwise stops the worker, takes the site, creates the
     // cache folder when missing (false when that fails, and the server is then closed: offline,
     // without a cache folder, memory cache emptied), resets the memory cache to capacity 300,
-    // decides the connection state and takes the proxy. The queue is left as it is.
+    // decides the connection state and takes the proxy. The queue is left as it is. Opening another
+    // site than the open one forgets that site's failed tiles.
     bool Open(const QString& cacheFolder, const TileSite& site, const ProxySettings& proxy);
     // Stops the worker and returns to the closed state: empty queue and cache folder, flag 0,
     // offline, memory cache capacity 100 and empty. The site, the proxy and the failed tiles stay.
@@ -78,14 +79,15 @@ public:
     // The delay after a tile's first passing failure and the most it grows to; the defaults are
     // TileFailures's.
     void SetRetryDelays(TileFailures::Clock::duration first, TileFailures::Clock::duration longest);
+    // Forgets the failed tiles of every site (the cache was cleared): each is asked for again at once.
+    void ForgetFailures();
 
     // The picture of the tile (a tile or a placeholder), or nullptr when the tile is missing and is
-    // left to the worker: the caller shows a substitute and queues it. A tile refused for good shows
-    // the download-error placeholder. Only a server told to fetch at once and without a worker
+    // left to the worker: the caller shows a substitute and queues it. Only a server told to fetch at once and without a worker
     // downloads here, and shows the download-error placeholder while a failed tile waits.
     const QImage* GetTile(const TileIndex& tile);
-    // Queues a missing tile (key form) unless it is on disk, already queued or being downloaded,
-    // refused for good, or waiting for its retry delay. Only when online.
+    // Queues a missing tile (key form) unless it is on disk, already queued or being downloaded, or
+    // waiting for its retry delay. Only when online.
     void RequestTile(const TileIndex& tile);
     // What stands in for a missing tile when nothing better is in memory: the placeholder of its
     // last failure, else "ダウンロード中".

@@ -32,6 +32,24 @@ int TileSite::BuildUrl(QString& url, const TileIndex& tile) const
     return 0;
 }
 
+namespace {
+
+// A name that lies in the folder it is put into, and names no other.
+bool IsPlainFileName(const QString& name)
+{
+    return !name.contains(u'/') && !name.contains(QChar(0)) && name != QStringLiteral(".") &&
+           name != QStringLiteral("..");
+}
+
+}  // namespace
+
+bool TileSite::KeepsTilesInItsFolder() const
+{
+    const QString folder = CacheFolderNameOf(path);
+    // The extension follows the row number within the column's folder: "5" + extension is the file name.
+    return !folder.isEmpty() && IsPlainFileName(folder) && IsPlainFileName(u'0' + extension);
+}
+
 void AppendTileSite(TileSiteVector& sites, const TileSite& site)
 {
     sites.push_back(site);

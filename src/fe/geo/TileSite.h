@@ -40,6 +40,10 @@ struct TileSite
     // when the zoom is outside the site's range, else 0. Callers pass keys (TileIndex::Normalized).
     int BuildUrl(QString& url, const TileIndex& tile) const;
 
+    // Whether every tile file of the site stays inside the site's own folder of the disk cache: the
+    // folder name its path gives is one name other than "." and "..", and the extension adds no folder.
+    bool KeepsTilesInItsFolder() const;
+
     bool operator==(const TileSite&) const = default;
 };
 

@@ -130,6 +130,8 @@ TEST_F(TileSettingsTest, RefusedGroupsAreNamedAndNothingIsWritten)
         {"empty server", 1, [](app::CSetTileDlg& d) { PutCell(*d.Grid(0), 2, ""); }},
         {"comma in a title", 2, [](app::CSetTileDlg& d) { PutCell(*d.Grid(1), 1, "淡色,地図"); }},
         {"quote in a path", 1, [](app::CSetTileDlg& d) { PutCell(*d.Grid(0), 3, "/xyz/\"std"); }},
+        {"a path whose tiles leave the cache", 2, [](app::CSetTileDlg& d) { PutCell(*d.Grid(1), 3, ".."); }},
+        {"an extension that adds folders", 3, [](app::CSetTileDlg& d) { PutCell(*d.Grid(2), 4, ".png/../.."); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -154,17 +154,17 @@ TEST_F(MainViewTest, WorkerStopsAndRestartsAroundOffscreenWorkAndCacheClearing)
 
     // Clearing deletes the cached tiles, makes the folder again and restarts the worker.
     ASSERT_TRUE(QDir(cacheFolder + QStringLiteral("/_t/6")).exists());
-    EXPECT_EQ(view->ClearTileCache(), 1);
+    EXPECT_EQ(view->ClearTileCache().outcome, fe::geo::TileCacheClearResult::Cleared);
     EXPECT_TRUE(QDir(cacheFolder).exists());
     EXPECT_FALSE(QDir(cacheFolder + QStringLiteral("/_t/6")).exists());
     EXPECT_TRUE(server.HasWorker());
 
-    // A cache folder that does not exist is only made: no restart.
+    // A cache folder that does not exist is only made, and the tiles are fetched into it.
     EXPECT_TRUE(view->StopTileRequests());
     ASSERT_TRUE(QDir(cacheFolder).removeRecursively());
-    EXPECT_EQ(view->ClearTileCache(), 0);
+    EXPECT_EQ(view->ClearTileCache().outcome, fe::geo::TileCacheClearResult::Made);
     EXPECT_TRUE(QDir(cacheFolder).exists());
-    EXPECT_FALSE(server.HasWorker());
+    EXPECT_TRUE(server.HasWorker());
 }
 
 TEST_F(MainViewTest, ArrowKeysZoomWithinZeroToTwenty)

@@ -134,22 +134,60 @@ TEST_F(ViewTilesTest, ClearingTheCacheKeepsTheMapFetchingAndNeverDeletesAWideFol
     EXPECT_TRUE(WaitForMiddleColour(*shown, kZoom7));
     EXPECT_FALSE(TileFiles(cacheFolder + QStringLiteral("/_t/7")).isEmpty());
 
-    // A cache folder that is the home folder or holds it is never deleted.
+    // A cache folder that is the home folder or holds it, or a link to anywhere, is never emptied: the
+    // clear says why and deletes nothing, not even tiles that lie behind the link.
     const QByteArray home = qgetenv("HOME");
     const QString fakeHome = temp.file(QStringLiteral("homes/user"));
     ASSERT_TRUE(localserver::WriteFile(fakeHome + QStringLiteral("/document.txt"), "keep"));
+    ASSERT_TRUE(localserver::WriteFile(fakeHome + QStringLiteral("/_t/6/1/2.png"), "keep"));
+    const QString linked = temp.file(QStringLiteral("linkedcache"));
+    ASSERT_TRUE(QFile::link(fakeHome, linked));
     qputenv("HOME", fakeHome.toUtf8());
-    for (const QString& wide : {fakeHome, temp.file(QStringLiteral("homes"))}) {
+    for (const QString& wide : {fakeHome, temp.file(QStringLiteral("homes")), linked}) {
         SCOPED_TRACE(wide.toStdString());
         settings.tileCacheFolder = wide;
         prompts.clear();
         prompts.QueueAnswer(app::PromptAnswer::Ok);
         frame.RunCommand(app::kCmdClearTileCache);
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 2u);
+        EXPECT_TRUE(prompts.asked()[1].text.contains(QStringLiteral("クリアしませんでした")))
+            << prompts.asked()[1].text.toStdString();
         EXPECT_TRUE(QFileInfo::exists(fakeHome + QStringLiteral("/document.txt")));
+        EXPECT_TRUE(QFileInfo::exists(fakeHome + QStringLiteral("/_t/6/1/2.png")));
     }
     qputenv("HOME", home);
     settings.tileCacheFolder = cacheFolder;
+}
+
+// A server that answers once with a page in place of the picture (a captive portal) and then with the
+// picture: the tile shows the download error, and the cache clear asks for it again at once.
+TEST_F(ViewTilesTest, ATileRefusedOnceComesBackWithTheCacheClear)
+{
+    Serve(QStringLiteral("t"), 6, kZoom6);
+    // Every tile of zoom 6 answers with a page first.
+    const fe::geo::TileRange range = fe::geo::TileRangeAround(6, kStart, 2000, 1600);
+    for (int x = range.x0; x <= range.x1; ++x)
+        for (int y = range.y0; y <= range.y1; ++y)
+            ASSERT_TRUE(localserver::WriteFile(served.file(QStringLiteral("t/6/%1/%2.png").arg(x).arg(y)),
+                                               "<html>log in first</html>"));
+    StartServing();
+    CMainFrame frame(&document);
+    CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1280, 900));
+    // Without the clear the tile would wait a minute before it is asked for again.
+    shown->MapServer().Server().SetRetryDelays(std::chrono::seconds(60), std::chrono::seconds(60));
+    const QImage& error = shown->MapServer().Server().Placeholders().Get(TilePlaceholder::DownloadError);
+    QElapsedTimer clock;
+    clock.start();
+    while (MiddleTileShows(*shown, error) < 0.9 && clock.elapsed() < 15000)
+        QTest::qWait(50);
+    ASSERT_GE(MiddleTileShows(*shown, error), 0.9);
+
+    Serve(QStringLiteral("t"), 6, kZoom6);
+    QTest::qWait(300);
+    EXPECT_GE(MiddleTileShows(*shown, error), 0.9);
+    prompts.QueueAnswer(app::PromptAnswer::Ok);
+    frame.RunCommand(app::kCmdClearTileCache);
+    EXPECT_TRUE(WaitForMiddleColour(*shown, kZoom6));
 }
 
 TEST_F(ViewTilesTest, AnEditedTileSiteIsFetchedAtOnceWhetherOrNotTheCacheIsCleared)

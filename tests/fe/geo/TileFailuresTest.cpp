@@ -11,16 +11,27 @@ const TileFailures::Clock::time_point kStart{};
 
 }  // namespace
 
-TEST(TileFailures, ARefusedTileIsNeverFetchedAgainAndOtherTilesAreUntouched)
+// An answer that is no tile (a captive portal's page) may be right the next time: the tile waits
+// the growing delay like a failed one, shows the download-error placeholder meanwhile, and a clear
+// forgets it.
+TEST(TileFailures, ARefusedTileWaitsTheGrowingDelayAndOtherTilesAreUntouched)
 {
     TileFailures failures;
+    failures.SetDelays(1s, 5s);
     const TileIndex refused(12, 3, 4);
     failures.Record(refused, DownloadResult::Refused, kStart);
-    for (const auto later : {0s, 60s, 3600s * 24})
-        EXPECT_FALSE(failures.MayFetch(refused, kStart + later));
-    EXPECT_TRUE(failures.IsRefused(refused));
+    EXPECT_FALSE(failures.MayFetch(refused, kStart + 999ms));
+    EXPECT_TRUE(failures.MayFetch(refused, kStart + 1s));
+    EXPECT_EQ(failures.Shown(refused), TilePlaceholder::DownloadError);
     EXPECT_TRUE(failures.MayFetch(TileIndex(12, 3, 5), kStart));
-    EXPECT_FALSE(failures.TakeRetryDue(kStart + 3600s));  // nothing waits to be retried
+    failures.Record(refused, DownloadResult::Refused, kStart + 1s);
+    EXPECT_FALSE(failures.MayFetch(refused, kStart + 2999ms));
+    EXPECT_TRUE(failures.MayFetch(refused, kStart + 3s));
+    EXPECT_TRUE(failures.TakeRetryDue(kStart + 3s));
+    failures.Record(refused, DownloadResult::Refused, kStart + 3s);
+    failures.Clear();
+    EXPECT_TRUE(failures.MayFetch(refused, kStart + 3s));
+    EXPECT_EQ(failures.Shown(refused), std::nullopt);
 }
 
 TEST(TileFailures, PassingFailuresWaitADelayThatDoublesUpToTheLongest)
@@ -33,7 +44,6 @@ TEST(TileFailures, PassingFailuresWaitADelayThatDoublesUpToTheLongest)
     TileFailures::Clock::time_point now = kStart;
     for (const auto delay : expected) {
         failures.Record(key, DownloadResult::Failed, now);
-        EXPECT_FALSE(failures.IsRefused(key));
         EXPECT_FALSE(failures.MayFetch(key, now + delay - 1ms)) << delay.count();
         EXPECT_TRUE(failures.MayFetch(key, now + delay)) << delay.count();
         now += delay;
@@ -81,7 +91,7 @@ TEST(TileFailures, EachFailureShowsItsPlaceholderUntilTheTileArrives)
     } cases[] = {
         {"no connection", DownloadResult::Unreachable, TilePlaceholder::Offline, true},
         {"server error", DownloadResult::Failed, TilePlaceholder::DownloadError, true},
-        {"refused", DownloadResult::Refused, TilePlaceholder::DownloadError, false},
+        {"refused", DownloadResult::Refused, TilePlaceholder::DownloadError, true},
         {"no folder", std::nullopt, TilePlaceholder::PathError, true},
         {"aborted", DownloadResult::Aborted, std::nullopt, false},
     };

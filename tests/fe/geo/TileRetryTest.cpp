@@ -97,10 +97,14 @@ protected:
         return false;
     }
 
+    // Whether the tile shows the download-error placeholder, as the drawer shows a missing tile.
     bool ShowsDownloadError(int x, int y)
     {
-        return drawer.Server().GetTile(TileIndex(3, x, y)) ==
-               &drawer.Server().Placeholders().Get(TilePlaceholder::DownloadError);
+        const TileIndex key(3, x, y);
+        const QImage* shown = drawer.Server().GetTile(key);
+        if (!shown)
+            shown = &drawer.Server().MissingTilePicture(key);
+        return shown == &drawer.Server().Placeholders().Get(TilePlaceholder::DownloadError);
     }
 
     bool AllShowDownloadError()
@@ -124,9 +128,10 @@ protected:
 
 }  // namespace
 
-// A tile that the server refuses for good is asked for once in a session, however often the
-// view is redrawn, and shows the download-error placeholder.
-TEST_F(TileRetry, ATileRefusedForGoodIsAskedForOncePerSession)
+// A tile that the server refuses (a client error, a page or picture that is no tile) waits its
+// retry delay however often the view is redrawn, and shows the download-error placeholder; opening
+// the same site again keeps the wait, opening another site and coming back forgets it.
+TEST_F(TileRetry, ARefusedTileWaitsItsDelayUntilTheSiteChanges)
 {
     struct Case
     {
@@ -139,6 +144,7 @@ TEST_F(TileRetry, ATileRefusedForGoodIsAskedForOncePerSession)
         {"/html", SolidPng(qRgb(0, 0, 255))},          // an answer that is no picture
         {"/ok", SolidPng(qRgb(0, 0, 255), 300, 300)},  // a picture that is no tile
     };
+    drawer.Server().SetRetryDelays(60s, 60s);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         drawer.Close();
@@ -151,13 +157,20 @@ TEST_F(TileRetry, ATileRefusedForGoodIsAskedForOncePerSession)
         const QImage& error = drawer.Server().Placeholders().Get(TilePlaceholder::DownloadError);
         EXPECT_EQ(picture.pixel(300, 300), error.pixel(300 - 255, 300 - 255));
 
-        // Opening the same site again in the same session asks for nothing either.
+        // Opening the same site again asks for nothing while the delay runs.
         ASSERT_TRUE(drawer.Server().Open(temp.file("geocache"), site, ProxySettings()));
         ASSERT_TRUE(drawer.Server().Start());
         RedrawUntil([] { return false; }, 200ms);
         for (const auto& [path, times] : log.Paths())
             EXPECT_EQ(times.size(), 1u) << path.toStdString();
         EXPECT_FALSE(QFile::exists(drawer.Server().TilePath(TileIndex(3, 4, 4))));
+
+        // Another site and back: the tiles are asked for again at once.
+        ASSERT_TRUE(drawer.Server().Open(temp.file("geocache"), LocalSite(http->BaseUrl() + "/other", "/u"),
+                                         ProxySettings()));
+        ASSERT_TRUE(drawer.Server().Open(temp.file("geocache"), site, ProxySettings()));
+        ASSERT_TRUE(drawer.Server().Start());
+        EXPECT_TRUE(RedrawUntil([&] { return log.Count(prefix + "4/4.png") == 2; }, 10s));
         http.reset();
         QFile::remove(temp.file("requests.log"));
         log = RequestLog(temp.file("requests.log"));

@@ -319,6 +319,28 @@ TEST(TileServerLookup, FailedOpenLeavesTheServerClosed)
     EXPECT_FALSE(stray);
 }
 
+// A site whose path or extension would put its tiles beside the cache folder is refused before
+// anything is made, and the server stays as it was.
+TEST(TileServerLookup, ASiteWhoseTilesWouldLeaveTheCacheIsRefused)
+{
+    TempFolder temp;
+    TileServer server;
+    const QString cache = temp.file("geocache");
+    ASSERT_TRUE(server.Open(cache, LocalSite("http://127.0.0.1:9", "/t"), ProxySettings()));
+    for (const auto& [path, extension] : {std::pair{"..", ".png"}, std::pair{"/t", "/../../x"}}) {
+        TileSite site = LocalSite("http://127.0.0.1:9", path);
+        site.extension = extension;
+        EXPECT_FALSE(server.Open(cache, site, ProxySettings())) << path << extension;
+        EXPECT_EQ(server.Site().path, "/t");
+    }
+    // The cache folder name is the server's own derivation, whatever the site carried.
+    TileSite carried = LocalSite("http://127.0.0.1:9", "/s");
+    carried.cacheFolderName = "..";
+    ASSERT_TRUE(server.Open(cache, carried, ProxySettings()));
+    EXPECT_EQ(server.TilePath(TileIndex(3, 1, 2)), cache + "/_s/3/1/2.png");
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"geocache"});
+}
+
 // Tiles are pictures of the tile size: anything else in the disk cache is shown as "タイル無し"
 // and never kept in memory, and a header that claims a huge picture is refused before decoding.
 TEST(TileServerLookup, OnlyPicturesOfTheTileSizeAreShown)

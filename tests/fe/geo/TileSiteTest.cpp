@@ -53,3 +53,24 @@ TEST(TileSites, ZoomBoundsInEitherOrderAndCopiesKeepEveryField)
     site.Clear();
     EXPECT_EQ(site, TileSite());
 }
+
+TEST(TileSites, OnlySitesWhoseTilesStayInTheirFolderAreKept)
+{
+    struct Case
+    {
+        const char* path;
+        const char* extension;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"/xyz/std", ".png", true},  {"/..", ".png", true},  {"xyz", ".jpg", true},
+        {"..", ".png", false},       {".", ".png", false},   {"", ".png", false},
+        {"/xyz/std", "/../x", false}, {"/xyz/std", ".png/..", false},
+    };
+    for (const Case& c : cases) {
+        TileSite site;
+        site.path = QString::fromUtf8(c.path);
+        site.extension = QString::fromUtf8(c.extension);
+        EXPECT_EQ(site.KeepsTilesInItsFolder(), c.kept) << c.path << " " << c.extension;
+    }
+}
