@@ -219,6 +219,33 @@ TEST(PropertyPhotoDialog, ADateOrTimeThatDoesNotReadIsToldAndTheStoredOneStays)
     EXPECT_TRUE(f.prompts.asked().empty());
 }
 
+TEST(PropertyPhotoDialog, AnImportHidesTheDialogKeepingWhatItHeldAndSavesTheSettings)
+{
+    PropertyFrame f(1);
+    f.ShowActive();
+    // A latitude typed and not yet left when 写真取込み starts.
+    f.dialog->LatitudeEdit()->setFocus();
+    f.dialog->LatitudeEdit()->setText(QStringLiteral("35.25"));
+    QDir().mkpath(f.temp.file("card2"));
+    const QString next = f.temp.file("card2/IMG_9.JPG");
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(next, "JPEG"));
+    QFile::remove(AppSettings::FilePath());
+    f.prompts.QueueFiles({next});
+    f.frame->UpdateCommandStates();
+    ASSERT_TRUE(f.frame->Action(kCmdImportPhotos)->isEnabled());
+    f.frame->Action(kCmdImportPhotos)->trigger();
+    ASSERT_EQ(f.Photos().size(), 2u);
+    EXPECT_FALSE(f.dialog->isVisible());
+    EXPECT_DOUBLE_EQ(f.Saved(0).position.latitude, 35.25);
+    // The folder the photo came from is in setting.bin at once.
+    AppSettings stored;
+    ASSERT_TRUE(stored.Load(AppSettings::FilePath()));
+    EXPECT_EQ(stored.lastPhotoFolder, f.settings.lastPhotoFolder);
+    EXPECT_TRUE(stored.lastPhotoFolder.contains(QStringLiteral("card2")));
+}
+
 TEST(PropertyPhotoDialog, RotationTurnsTheThumbnailsAndResetsTheCropFrames)
 {
     PropertyFrame f(1);
