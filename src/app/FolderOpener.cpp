@@ -2,6 +2,14 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/AppTitle.h"
@@ -23,13 +31,46 @@ std::function<bool(const QString&)>& FileOpener()
     return opener;
 }
 
+// How long the desktop's opener is given to answer.
+constexpr qint64 kOpenerAnswerMs = 5000;
+
+// Runs the desktop's opener (xdg-open) on a folder or file and waits for its end: QDesktopServices says
+// yes as soon as the opener starts, also when it then fails. The opener runs detached, under a shell that
+// writes its exit code into a file, so that a program it keeps in the foreground outlives the wait and
+// this program; one still running when the wait ends has the target up and counts as shown.
+bool RunDesktopOpener(const QString& target)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    QTemporaryDir answer;
+    if (opener.isEmpty() || !answer.isValid())
+        return false;
+    const QString code = answer.filePath(QStringLiteral("code"));
+    const QString script = QStringLiteral("exec 2>/dev/null; \"$1\" \"$2\" >/dev/null; "
+                                          "echo $? > \"$3.part\" && mv \"$3.part\" \"$3\"");
+    if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                 {QStringLiteral("-c"), script, QStringLiteral("sh"), opener, target, code}))
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kOpenerAnswerMs) {
+        QFile file(code);
+        if (file.open(QIODevice::ReadOnly))
+            return file.readAll().trimmed() == "0";
+        // The window keeps painting meanwhile; the user's input waits for the answer.
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool OpenFolder(const QString& folder)
 {
     if (Opener())
         return Opener()(folder);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return RunDesktopOpener(QDir(folder).absolutePath());
 }
 
 void ShowOutputFolder(QWidget* parent, const QString& folder)
@@ -56,7 +97,7 @@ bool OpenFileInDesktop(const QString& path)
 {
     if (FileOpener())
         return FileOpener()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return RunDesktopOpener(QFileInfo(path).absoluteFilePath());
 }
 
 bool OpenWebAddress(const QString& address)

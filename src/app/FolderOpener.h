@@ -7,8 +7,8 @@ class QWidget;
 
 namespace app {
 
-// Shows a folder in the desktop's file manager; false when the desktop could not. Tests install their
-// own opener so that no file manager starts.
+// Shows a folder in the desktop's file manager; false when the desktop could not: no opener, or one that
+// ended with an error within a few seconds. Tests install their own opener so that no file manager starts.
 bool OpenFolder(const QString& folder);
 
 // After an output was written into the folder: shows it in the file manager, or, when the desktop cannot

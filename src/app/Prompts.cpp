@@ -75,10 +75,15 @@ public:
         return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
     }
 
-    QString SaveFileName(QWidget* parent, const QString& caption, const QString& path,
-                         const QString& filter) override
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
+                         const QString& defaultSuffix) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, path, filter);
+        QFileDialog dialog(parent, caption, path, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.selectedFiles().value(0);
     }
 
     QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder) override

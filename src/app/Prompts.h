@@ -48,8 +48,10 @@ public:
                                  const QString& filter) = 0;
     virtual QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                       const QString& filter) = 0;
+    // `defaultSuffix` ("xlsx", or empty) is added to a name chosen without a suffix before the dialog
+    // checks whether the file exists and asks before replacing it.
     virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& path,
-                                 const QString& filter) = 0;
+                                 const QString& filter, const QString& defaultSuffix) = 0;
     virtual QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder) = 0;
     virtual std::optional<QColor> Color(QWidget* parent, const QColor& initial) = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/ScriptedPrompts.h"
 
+#include <QFileInfo>
+
 namespace app {
 
 ScriptedPrompts::ScriptedPrompts()
@@ -71,13 +73,18 @@ QStringList ScriptedPrompts::OpenFileNames(QWidget* parent, const QString& capti
 }
 
 QString ScriptedPrompts::SaveFileName(QWidget* parent, const QString& caption, const QString& path,
-                                      const QString& filter)
+                                      const QString& filter, const QString& defaultSuffix)
 {
     m_asked.push_back({QStringLiteral("save"), caption, {}, PromptIcon::None, PromptButtons::Ok, filter, path});
     const std::optional<QStringList> files = NextFiles();
     if (!files)
-        return AskReal([&](UiPrompts& real) { return real.SaveFileName(parent, caption, path, filter); });
-    return files->isEmpty() ? QString() : files->front();
+        return AskReal([&](UiPrompts& real) { return real.SaveFileName(parent, caption, path, filter, defaultSuffix); });
+    if (files->isEmpty() || files->front().isEmpty())
+        return QString();
+    const QString chosen = files->front();
+    if (defaultSuffix.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    return chosen + QLatin1Char('.') + defaultSuffix;
 }
 
 QString ScriptedPrompts::ExistingFolder(QWidget* parent, const QString& caption, const QString& folder)

@@ -46,8 +46,9 @@ public:
                          const QString& filter) override;
     QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) override;
-    QString SaveFileName(QWidget* parent, const QString& caption, const QString& path,
-                         const QString& filter) override;
+    // A queued name without a suffix gets `defaultSuffix`, as the real dialog gives it.
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
+                         const QString& defaultSuffix) override;
     QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder) override;
     std::optional<QColor> Color(QWidget* parent, const QColor& initial) override;
 

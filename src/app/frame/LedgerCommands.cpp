@@ -235,9 +235,7 @@ void EditFixedItemNames(CMainFrame& frame)
     COutputItemEditDlg dialog(document->appSettings->fixedItemNames, &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!document->appSettings->Save(SettingsFilePath()))
-        Warn(&frame, QStringLiteral("設定ファイルを保存できませんでした。\n\n") +
-                         QDir::toNativeSeparators(SettingsFilePath()));
+    SaveSettingsFile(&frame, *document->appSettings);
 }
 
 void InstallLedgerCommands(CMainFrame& frame)

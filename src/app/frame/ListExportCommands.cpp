@@ -46,12 +46,25 @@ private:
 
 using MakeWriter = std::function<std::unique_ptr<ListReportWriter>(const Project&, ReportPhotoSource&)>;
 
+// The workbook to write. The dialog adds ".xlsx" to a name typed without a suffix, so that its question
+// before replacing a file is about the workbook written; a name typed with another suffix is written with
+// ".xlsx" in its place, and replacing that file is asked here. Empty when cancelled or declined.
 QString ChooseFile(CMainFrame& frame, const QString& defaultName)
 {
     const Project& project = frame.Document()->GetProject();
     const QString start = QFileInfo(project.ExcelFolder()).isDir() ? project.ExcelFolder() + defaultName : defaultName;
-    return Prompts().SaveFileName(nullptr, QStringLiteral("名前を付けて保存"), start,
-                                  QtFileFilter(QStringLiteral("Excel ブック(*.xlsx)|*.xlsx|すべて|*.*||")));
+    const QString caption = QStringLiteral("名前を付けて保存");
+    const QString chosen =
+        Prompts().SaveFileName(nullptr, caption, start,
+                               QtFileFilter(QStringLiteral("Excel ブック(*.xlsx)|*.xlsx|すべて|*.*||")), QStringLiteral("xlsx"));
+    if (chosen.isEmpty())
+        return chosen;
+    const QString written = ListExportTargetOf(chosen).WrittenPath();
+    if (written != chosen && QFileInfo::exists(written) &&
+        !AskYesNo(&frame, QFileInfo(written).fileName() + QStringLiteral(" は既に存在します。\n上書きしますか?"), caption,
+                  PromptIcon::Warning))
+        return QString();
+    return written;
 }
 
 void ShowOutcome(CMainFrame& frame, int result, const ListReportWriter& writer, const ListExportTarget& target)

@@ -19,6 +19,7 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/OutputCommands.h"
+#include "app/frame/PaneFocus.h"
 #include "app/frame/PhotoCommands.h"
 #include "app/frame/PhotoPaneCommands.h"
 #include "app/frame/ReportCommands.h"
@@ -72,6 +73,15 @@ void CMainFrame::BuildMenus()
     m_actions[app::kCmdOutputReport]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     for (QAction* action : m_actions)
         addAction(action);  // keys work while a menu of the bar is closed
+    // F6 and Shift+F6 step the focus through the panes as they stand: the left pane, the map, the photo list.
+    for (const bool forward : {true, false}) {
+        auto* key = new QAction(this);
+        key->setObjectName(forward ? QStringLiteral("NextPane") : QStringLiteral("PreviousPane"));
+        key->setShortcut(forward ? QKeySequence(Qt::Key_F6) : QKeySequence(Qt::SHIFT | Qt::Key_F6));
+        connect(key, &QAction::triggered, this,
+                [this, forward] { app::FocusNextPane({m_flowPane, centralWidget(), m_photoPane}, forward); });
+        addAction(key);
+    }
 
     // The menu's 新規作成 is the same request as the flow pane's: it runs inside this command.
     SetCommandHandler(app::kCmdFileNew, [this] { OnNewProject(); });

@@ -59,9 +59,10 @@ bool CMainFrame::OnNewProject()
     if (exeFolder.isEmpty())
         return false;
     SendAppMessage(app::kMsgResetFlowPane);
+    // The dialog starts in the user's home: the program's own folder is no place for a project.
     const QString chosen = app::Prompts().SaveFileName(
-        this, QStringLiteral("新規作成 （保存フォルダ作成）"), exeFolder,
-        app::QtFileFilter(QStringLiteral("ケルヴォル Ver2 ファイル(*.kvr2)|*.kvr2||")));
+        this, QStringLiteral("新規作成 （保存フォルダ作成）"), QDir::homePath(),
+        app::QtFileFilter(QStringLiteral("ケルヴォル Ver2 ファイル(*.kvr2)|*.kvr2||")), QString());
     if (chosen.isEmpty())
         return false;
     const QFileInfo info(chosen);
@@ -178,8 +179,12 @@ void CMainFrame::OpenProjectPath(const QString& path)
 
 void CMainFrame::OnOpenProjectFolder()
 {
-    if (m_document && m_document->GetProject().HasPath())
-        app::OpenFolder(m_document->GetProject().DataFolder());
+    if (!m_document || !m_document->GetProject().HasPath())
+        return;
+    const QString folder = m_document->GetProject().DataFolder();
+    if (!app::OpenFolder(folder))
+        app::ShowMessage(this, QStringLiteral("フォルダを開けませんでした。\n\n") + QDir::toNativeSeparators(folder),
+                         app::kProductName, app::PromptIcon::Warning);
 }
 
 void CMainFrame::OnSaveProject()

@@ -11,6 +11,7 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/PhotoExifWrite.h"
 #include "app/frame/PhotoPropertyCommands.h"
+#include "app/frame/SettingsCommands.h"
 #include "app/panes/PhotoPane.h"
 #include "app/photos/PhotoImportRun.h"
 #include "app/progress/SubProgressDlg.h"
@@ -200,8 +201,12 @@ void ImportPhotos(CMainFrame& frame)
         return;
     AppSettings& settings = *document->appSettings;
     BusyFrame busy(frame);
+    // The modeless dialogs hand in what they hold and go: their edits would be refused while the import runs.
+    frame.HideModelessDialogs();
+    // With no folder remembered yet, the dialog starts in the user's home rather than the program's folder.
     const QStringList files = Prompts().OpenFileNames(
-        &frame, QStringLiteral("撮影写真取込み"), settings.lastPhotoFolder,
+        &frame, QStringLiteral("撮影写真取込み"),
+        settings.lastPhotoFolder.isEmpty() ? QDir::homePath() : settings.lastPhotoFolder,
         QtFileFilter(QStringLiteral("JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|全てのファイル (*.*)|*.*||")));
     if (files.isEmpty())
         return;
@@ -213,10 +218,14 @@ void ImportPhotos(CMainFrame& frame)
         return;
     }
     PhotoImportOutcome outcome;
+    const QString photoFolderBefore = settings.lastPhotoFolder;
     {
         WaitCursor wait;
         outcome = ImportPhotoFiles(*document, files, settings, &frame);
     }
+    // The folder the photos came from is kept at once, not only at the program's end.
+    if (settings.lastPhotoFolder != photoFolderBefore)
+        SaveSettingsFile(&frame, settings);
     if (outcome.refused)
         return;
     // The overview moves to the photos just imported (the last ones of the list); an import that brought

@@ -1,5 +1,6 @@
 #include "app/frame/PhotoExifWrite.h"
 
+#include "app/photos/YearFirstDate.h"
 #include "fe/SimpleDate.h"
 #include "fe/img/ExifInfo.h"
 #include "model/PhotoRecord.h"
@@ -16,12 +17,9 @@ QString ExifDateTimeText(const QString& date, const QString& time)
                                    : date;
     if (!text.isEmpty())
         text += QLatin1Char(' ');
-    fe::SimpleTime moment;
-    if (moment.Parse(time))
-        text += QStringLiteral("%1:%2:%3")
-                    .arg(moment.hour, 2, 10, QLatin1Char('0'))
-                    .arg(moment.minute, 2, 10, QLatin1Char('0'))
-                    .arg(moment.second, 2, 10, QLatin1Char('0'));
+    // Only a time of day goes into the tag: "99:99:99" or a time with words after it is left out.
+    if (const std::optional<QTime> moment = ParseShotTime(time))
+        text += moment->toString(QStringLiteral("HH:mm:ss"));
     return text;
 }
 

@@ -8,9 +8,9 @@ class ExifInfo;
 
 namespace app {
 
-// The EXIF date-time of a photo's date and time texts: "YYYY:MM:DD hh:mm:ss" when both read as
-// numbers; a date text that does not read is written as it stands, and the time part is left out when
-// the time does not read.
+// The EXIF date-time of a photo's date and time texts: "YYYY:MM:DD hh:mm:ss" when the date reads as
+// numbers and the time as a time of day (ParseShotTime); a date text that does not read is written as it
+// stands, and the time part is left out when the time is no time of day.
 QString ExifDateTimeText(const QString& date, const QString& time);
 // The EXIF orientation of a rotation (degrees counter-clockwise): 90 → 8, 180 → 3, 270 → 6, else -1.
 std::int16_t ExifOrientationOf(std::int32_t rotation);

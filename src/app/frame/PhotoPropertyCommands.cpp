@@ -43,8 +43,11 @@ void CPhotoPropertyCommands::Close()
 
 void CPhotoPropertyCommands::Hide()
 {
-    if (m_dialog)
-        m_dialog->hide();
+    if (!m_dialog || !m_dialog->isVisible())
+        return;
+    // A value typed and not yet left goes into the photo before the dialog goes out of reach.
+    m_dialog->StorePhotoFields(false);
+    m_dialog->hide();
 }
 
 void CPhotoPropertyCommands::Reload()

@@ -37,6 +37,13 @@ QString SettingsFilePath()
     return QDir(fe::GetWritableFolder()).filePath(QStringLiteral("setting.bin"));
 }
 
+void SaveSettingsFile(QWidget* parent, const AppSettings& settings)
+{
+    if (!settings.Save(SettingsFilePath()))
+        Warn(parent, QStringLiteral("設定ファイルを保存できませんでした。\n\n") +
+                         QDir::toNativeSeparators(SettingsFilePath()));
+}
+
 void EditCommentTemplates(CMainFrame& frame)
 {
     CCommentTemplateSettingDlg dialog(CommentTemplatePath(), &frame);
@@ -54,9 +61,7 @@ void EditTileSettings(CMainFrame& frame, CTavrelView& view)
     AppSettings* live = frame.Document() ? frame.Document()->appSettings : nullptr;
     if (live) {
         (void)live->MergeTileSiteList();
-        if (!live->Save(SettingsFilePath()))
-            Warn(&frame, QStringLiteral("設定ファイルを保存できませんでした。\n\n") +
-                             QDir::toNativeSeparators(SettingsFilePath()));
+        SaveSettingsFile(&frame, *live);
     }
     // Clearing restarts the view's tile requests on the new list; without it they restart here.
     if (AskYesNo(&frame, QStringLiteral("地理院タイルキャッシュをクリアしますか？")))

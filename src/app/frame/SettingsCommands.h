@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class AppSettings;
 class CMainFrame;
 class CTavrelView;
 class MarkSettingSet;
@@ -29,6 +30,8 @@ void ClearTileCacheCommand(CMainFrame& frame, CTavrelView& view);
 
 // setting.bin in the writable folder.
 QString SettingsFilePath();
+// Writes the live settings into setting.bin; a failure is told over `parent`.
+void SaveSettingsFile(QWidget* parent, const AppSettings& settings);
 
 // Sets the settings commands' handlers on the frame.
 void InstallSettingsCommands(CMainFrame& frame);

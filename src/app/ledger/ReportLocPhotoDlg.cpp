@@ -436,11 +436,9 @@ void CReportLocPhotoDlg::ReadGrid()
         edits.push_back({r, now});
     }
     if (refusedDate)
-        Warn(this, QStringLiteral("撮影日が正しくありません。\n\n"
-                                  "（2023/04/05 のように年/月/日の順で入力してください。）"));
+        Warn(this, UnreadDateMessage(QStringLiteral("撮影日")));
     if (refusedTime)
-        Warn(this, QStringLiteral("撮影時刻が正しくありません。\n\n"
-                                  "（09:05:30 のように時:分:秒で入力してください。）"));
+        Warn(this, UnreadTimeMessage());
     if (edits.empty())
         return;
     // Matched by photo id: the entry may have moved, or gone, since the fill.

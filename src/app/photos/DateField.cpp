@@ -66,6 +66,7 @@ void CDateField::SetText(const QString& text)
 
 void CDateField::Load(const QString& stored)
 {
+    m_shown.clear();
     if (stored.isEmpty()) {
         m_picked.reset();
         m_edit->clear();
@@ -75,17 +76,26 @@ void CDateField::Load(const QString& stored)
     text.replace(QLatin1Char(':'), QLatin1Char('/'));
     if (const std::optional<QDate> date = ParseYearFirstDate(text)) {
         m_picked = date;
-        m_edit->setText(YearFirstText(*date));
-    } else {
-        m_edit->clear();
+        m_shown = YearFirstText(*date);
     }
+    m_edit->setText(m_shown);
 }
 
-QString CDateField::StoredText(bool fromPicker) const
+std::optional<QString> CDateField::TextToStore(const QString& stored, bool fromPicker) const
 {
     if (fromPicker && m_picked)
         return YearFirstText(*m_picked);
-    return KeptDateText(m_edit->text());
+    const QString typed = m_edit->text();
+    // The normal form the edit shows of a stored date is kept like a typed one; a stored text the edit
+    // could not show stays as it is.
+    if (typed == m_shown)
+        return m_shown.isEmpty() ? stored : typed;
+    if (typed.trimmed().isEmpty())
+        return QString();
+    const QString kept = KeptDateText(typed);
+    if (kept.isEmpty())
+        return std::nullopt;
+    return kept;
 }
 
 void CDateField::OpenCalendar()
@@ -103,7 +113,8 @@ void CDateField::PickDate(const QDate& date)
     if (!date.isValid())
         return;
     m_picked = date;
-    m_edit->setText(YearFirstText(date));
+    m_shown = YearFirstText(date);
+    m_edit->setText(m_shown);
     emit DatePicked();
 }
 

@@ -31,9 +31,12 @@ public:
     // picker's date; a text that does not read empties the edit and leaves the picker; an empty text
     // sets no date.
     void Load(const QString& stored);
-    // The text to store: the picker's date as "2023/04/05" when `fromPicker` and it holds one, else the
-    // typed text when it reads year first, else the empty text.
-    QString StoredText(bool fromPicker) const;
+    // The text to store in place of `stored`: the picker's date as "2023/04/05" when `fromPicker` and it
+    // holds one; `stored` itself while the edit is still empty after Load found no date in it (so a
+    // stored text the edit cannot show is not lost); the empty text when the user emptied the edit; the
+    // edit's text when it reads year first. None when the typed text does not read: the caller keeps
+    // `stored`, puts it back with Load and tells the user.
+    std::optional<QString> TextToStore(const QString& stored, bool fromPicker) const;
 
     // Chooses the day as the calendar does (the drop-down's click on a day).
     void PickDate(const QDate& date);
@@ -55,6 +58,8 @@ private:
     QToolButton* m_drop = nullptr;
     QCalendarWidget* m_calendar = nullptr;
     std::optional<QDate> m_picked;
+    // What Load or the calendar last put into the edit.
+    QString m_shown;
 };
 
 }  // namespace app

@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 #include <utility>
 
+#include "app/Prompts.h"
 #include "app/photos/DateField.h"
+#include "app/photos/YearFirstDate.h"
 #include "fe/SimpleDate.h"
 
 namespace app {
@@ -67,17 +70,17 @@ CSetConfigPhotoImportDlg::CSetConfigPhotoImportDlg(const PhotoImportSettings& se
     connect(m_skipSameName, &QCheckBox::clicked, this, &CSetConfigPhotoImportDlg::UpdateEnables);
     connect(m_dateFilter, &QCheckBox::clicked, this, &CSetConfigPhotoImportDlg::UpdateEnables);
     const auto edited = [this] {
-        StoreSettings(false, false);
+        (void)StoreSettings(false, false);
         LoadSettings();
     };
     connect(m_from, &CDateField::EditLeft, this, edited);
     connect(m_to, &CDateField::EditLeft, this, edited);
     connect(m_from, &CDateField::DatePicked, this, [this] {
-        StoreSettings(true, false);
+        (void)StoreSettings(true, false);
         LoadSettings();
     });
     connect(m_to, &CDateField::DatePicked, this, [this] {
-        StoreSettings(false, true);
+        (void)StoreSettings(false, true);
         LoadSettings();
     });
     LoadSettings();
@@ -94,14 +97,27 @@ void CSetConfigPhotoImportDlg::LoadSettings()
     UpdateEnables();
 }
 
-void CSetConfigPhotoImportDlg::StoreSettings(bool fromPickerA, bool fromPickerB)
+bool CSetConfigPhotoImportDlg::StoreSettings(bool fromPickerA, bool fromPickerB)
 {
     m_settings.skipSameName = m_skipSameName->isChecked() ? 1 : 0;
     m_settings.alsoSameShotTime = m_alsoSameShotTime->isChecked() ? 1 : 0;
     m_settings.dateFilter = m_dateFilter->isChecked() ? 1 : 0;
     m_settings.takeDirection = m_takeDirection->isChecked() ? 1 : 0;
-    m_settings.fromDate = m_from->StoredText(fromPickerA);
-    m_settings.toDate = m_to->StoredText(fromPickerB);
+    bool read = true;
+    for (auto [field, date, fromPicker] : {std::tuple{m_from, &m_settings.fromDate, fromPickerA},
+                                           std::tuple{m_to, &m_settings.toDate, fromPickerB}}) {
+        if (const std::optional<QString> text = field->TextToStore(*date, fromPicker)) {
+            *date = *text;
+        } else {
+            field->Load(*date);
+            read = false;
+        }
+    }
+    // A range bound that does not read keeps the one stored before and is told, so that a typing slip
+    // never widens the range to every photo.
+    if (!read)
+        Warn(this, UnreadDateMessage(QStringLiteral("取込日範囲の日付")));
+    return read;
 }
 
 void CSetConfigPhotoImportDlg::UpdateEnables()
@@ -113,7 +129,8 @@ void CSetConfigPhotoImportDlg::UpdateEnables()
 
 void CSetConfigPhotoImportDlg::accept()
 {
-    StoreSettings(false, false);
+    if (!StoreSettings(false, false))
+        return;
     OrderDateRange(m_settings.fromDate, m_settings.toDate);
     QDialog::accept();
 }

@@ -22,9 +22,10 @@ public:
     const PhotoImportSettings& Settings() const { return m_settings; }
 
     // Controls from the settings, and back; `fromPickerA`/`B` take the from and to dates from their
-    // calendars.
+    // calendars. A typed date that does not read keeps the stored one and is told: false then, and OK
+    // leaves the dialog open.
     void LoadSettings();
-    void StoreSettings(bool fromPickerA, bool fromPickerB);
+    [[nodiscard]] bool StoreSettings(bool fromPickerA, bool fromPickerB);
     void UpdateEnables();
 
     QCheckBox* SkipSameName() const { return m_skipSameName; }

@@ -21,6 +21,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/panes/PhotoPane.h"
 #include "app/photos/DateField.h"
+#include "app/photos/YearFirstDate.h"
 #include "app/reservoir/SurveyPicturePreview.h"
 #include "fe/img/Image.h"
 #include "fe/img/PictureFile.h"
@@ -273,8 +274,17 @@ void CPropertyPhotoDlg::StorePhotoFields(bool fromPicker)
     const double latitude = CheckedReal(*m_latitude, photo->position.latitude);
     const double longitude = CheckedReal(*m_longitude, photo->position.longitude);
     const double direction = CheckedReal(*m_direction, photo->direction);
-    const QString time = m_time->text();
-    const QString date = m_date->StoredText(fromPicker);
+    // A date or time that does not read keeps the photo's own: it is written into the Exif data and
+    // every sort and track placing reads it. The edit shows the kept value again and the user is told.
+    const std::optional<QString> typedDate = m_date->TextToStore(photo->date, fromPicker);
+    const QString date = typedDate.value_or(photo->date);
+    const QString typedTime = m_time->text();
+    const bool timeReads = typedTime == photo->time || typedTime.trimmed().isEmpty() || ParseShotTime(typedTime);
+    const QString time = timeReads ? typedTime : photo->time;
+    if (!typedDate)
+        m_date->Load(photo->date);
+    if (!timeReads)
+        m_time->setText(photo->time);
     (void)ChangePhoto([&](PhotoRecord& record) {
         const PhotoRecord before = record;
         record.position = fe::geo::GeoPoint(longitude, latitude);
@@ -283,6 +293,10 @@ void CPropertyPhotoDlg::StorePhotoFields(bool fromPicker)
         record.date = date;
         return !SameShotInfo(record, before);
     });
+    if (!typedDate)
+        Warn(this, UnreadDateMessage(QStringLiteral("撮影日")));
+    if (!timeReads)
+        Warn(this, UnreadTimeMessage());
     m_loading = false;
 }
 

@@ -35,8 +35,9 @@ public:
     // The fields from the photo record.
     void LoadPhotoFields();
     // The fields into the photo record: numbers only when their edit holds a valid value (an empty edit
-    // unsets), the time as typed, the date from the calendar when `fromPicker`, else the typed text when
-    // it reads year first, else none.
+    // unsets); the date from the calendar when `fromPicker`, else as CDateField::TextToStore gives it;
+    // the time as typed when it reads as a time of day or is empty. A date or time that does not read
+    // keeps the stored one, is shown again and told.
     void StorePhotoFields(bool fromPicker);
 
     // The buttons.

@@ -26,4 +26,10 @@ std::optional<QTime> ParseShotTime(const QString& text);
 // the empty text.
 QString KeptDateText(const QString& typed);
 
+// What the user is told when a typed date does not read: `field` names it ("撮影日"), the second line
+// shows the form that reads.
+QString UnreadDateMessage(const QString& field);
+// What the user is told when a typed shot time does not read.
+QString UnreadTimeMessage();
+
 }  // namespace app

@@ -61,6 +61,11 @@ CSubProgressDlg::CSubProgressDlg(QWidget* parent) : QDialog(parent)
     adjustSize();
 
     CentreOver(this, parent ? parent->window() : MainWindow());
+    // Over a modal window (the thumbnail wall, a modal dialog) a window that is not modal takes no input at
+    // all, so its キャンセル could not be pressed: it is then modal too, the newest and so the one that
+    // takes the input.
+    if (QApplication::activeModalWidget())
+        setWindowModality(Qt::ApplicationModal);
     show();
 }
 

@@ -16,7 +16,8 @@ class CSubProgressDlg : public QDialog
     Q_OBJECT
 
 public:
-    // Centred over `parent`, or over the program's main window when none is given.
+    // Centred over `parent`, or over the program's main window when none is given. Made while a modal
+    // window is up, it is modal itself, so that its キャンセル can be pressed.
     explicit CSubProgressDlg(QWidget* parent = nullptr);
     ~CSubProgressDlg() override;
 

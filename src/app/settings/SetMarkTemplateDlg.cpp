@@ -170,12 +170,11 @@ void CSetMarkTemplateDlg::Import()
 
 void CSetMarkTemplateDlg::Export()
 {
-    QString path = Prompts().SaveFileName(this, QStringLiteral("写真位置マークの設定ファイル保存"), QString(),
-                                          MarkTemplateFileFilter());
+    // The dialog adds ".bin" to a name typed without a suffix before it asks about replacing the file.
+    const QString path = Prompts().SaveFileName(this, QStringLiteral("写真位置マークの設定ファイル保存"), QString(),
+                                                MarkTemplateFileFilter(), QStringLiteral("bin"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".bin");
     if (!m_live.Save(path))
         ShowMessage(this, QStringLiteral("ファイルのエクスポートに失敗しました。"), kProductName,
                     PromptIcon::Warning);

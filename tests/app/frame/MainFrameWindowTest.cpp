@@ -116,6 +116,31 @@ TEST(MainFrameWindow, NewProjectCreatesTheFolderOpensItAndListsIt)
     EXPECT_EQ(f.frame->windowTitle(), QStringLiteral("ケルヴォル Version 2"));
 }
 
+TEST(MainFrameWindow, OnAFirstStartTheFileDialogsOpenInTheHomeFolder)
+{
+    TempFolder temp;
+    Frame f;
+    f.NewProject(temp.file("SiteB.kvr2"));
+    ASSERT_EQ(f.prompts.asked().size(), 1u);
+    EXPECT_EQ(f.prompts.asked()[0].kind, QStringLiteral("save"));
+    EXPECT_EQ(f.prompts.asked()[0].path, QDir::homePath());
+    // No photo folder remembered yet: 写真取込み starts at home too; once photos came, in their folder.
+    ASSERT_TRUE(f.settings.lastPhotoFolder.isEmpty());
+    QDir().mkpath(temp.file("card"));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(temp.file("card/IMG_1.JPG"), "JPEG"));
+    for (const QString& expected : {QDir::homePath(), temp.file("card")}) {
+        f.prompts.clear();
+        f.prompts.QueueFiles({temp.file("card/IMG_1.JPG")});
+        f.frame->UpdateCommandStates();
+        f.frame->Action(app::kCmdImportPhotos)->trigger();
+        ASSERT_FALSE(f.prompts.asked().empty());
+        EXPECT_EQ(f.prompts.asked()[0].kind, QStringLiteral("openMany"));
+        EXPECT_EQ(QDir(f.prompts.asked()[0].path).absolutePath(), expected);
+    }
+}
+
 TEST(MainFrameWindow, OpensRecentAndDroppedProjectsAndRefusesOtherFiles)
 {
     TempFolder temp;

@@ -43,9 +43,9 @@ struct BusyProbe final : UiPrompts
     {
         return script.OpenFileNames(p, c, d, f);
     }
-    QString SaveFileName(QWidget* p, const QString& c, const QString& d, const QString& f) override
+    QString SaveFileName(QWidget* p, const QString& c, const QString& d, const QString& f, const QString& s) override
     {
-        return script.SaveFileName(p, c, d, f);
+        return script.SaveFileName(p, c, d, f, s);
     }
     QString ExistingFolder(QWidget* p, const QString& c, const QString& d) override
     {

@@ -19,6 +19,10 @@ TEST(PhotoExif, DateTimeAndOrientationOfAPhoto)
         {{"不明", "12:00:00"}, "不明 12:00:00"},  // a date that does not read stays as written
         {{"", "12:00:00"}, "12:00:00"},
         {{"", ""}, ""},
+        // A time that is no time of day is left out rather than written.
+        {{"2023/04/05", "99:99:99"}, "2023:04:05 "},
+        {{"2023/04/05", "9:05:30 頃"}, "2023:04:05 "},
+        {{"2023/04/05", "24:00:00"}, "2023:04:05 "},
     };
     for (const auto& [texts, expected] : times)
         EXPECT_EQ(app::ExifDateTimeText(texts.first, texts.second), expected) << texts.first.toStdString();

@@ -10,6 +10,7 @@
 
 #include "../frame/PhotoFrameFixture.h"
 #include "app/frame/PhotoPaneCommands.h"
+#include "app/ScriptedPrompts.h"
 #include "app/photos/DateField.h"
 #include "app/photos/ImportConditionsDlg.h"
 #include "app/photos/YearFirstDate.h"
@@ -61,6 +62,7 @@ TEST(YearFirstDate, ReadsOnlyDatesWrittenYearFirst)
 
 TEST(ImportConditionsDialog, DateFieldsShowTheNormalFormAndKeepOnlyYearFirstDates)
 {
+    app::ScriptedPrompts prompts;
     app::CSetConfigPhotoImportDlg dialog(Range("2024:04:01", "nonsense"));
     EXPECT_EQ(dialog.FromDate()->Text(), QStringLiteral("2024/04/01"));
     EXPECT_EQ(dialog.ToDate()->Text(), QString());
@@ -68,9 +70,24 @@ TEST(ImportConditionsDialog, DateFieldsShowTheNormalFormAndKeepOnlyYearFirstDate
     TypeDate(dialog.FromDate(), QStringLiteral("2024-5-1"));
     EXPECT_EQ(dialog.Settings().fromDate, QStringLiteral("2024-5-1"));
     EXPECT_EQ(dialog.FromDate()->Text(), QStringLiteral("2024/05/01"));
-    TypeDate(dialog.ToDate(), QStringLiteral("4/5/2023"));  // a locale's month-first date
-    EXPECT_EQ(dialog.Settings().toDate, QString());
-    EXPECT_EQ(dialog.ToDate()->Text(), QString());
+    EXPECT_TRUE(prompts.asked().empty());
+    // A text that is no year-first date keeps the stored bound, is told, and OK waits for a good one.
+    for (const char* typed : {"4/5/2023", "2024/13/45", "2024/05/01 頃"}) {
+        SCOPED_TRACE(typed);
+        prompts.clear();
+        TypeDate(dialog.FromDate(), QString::fromUtf8(typed));
+        EXPECT_EQ(dialog.Settings().fromDate, QStringLiteral("2024-5-1"));
+        EXPECT_EQ(dialog.FromDate()->Text(), QStringLiteral("2024/05/01"));
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        EXPECT_TRUE(prompts.asked()[0].text.startsWith(QStringLiteral("取込日範囲の日付が正しくありません。")));
+    }
+    dialog.FromDate()->Edit()->setText(QStringLiteral("2024/02/30"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.Settings().fromDate, QStringLiteral("2024-5-1"));
+    // The bound stored before that the edit could not show is not lost by leaving the edit.
+    TypeDate(dialog.ToDate(), QString());
+    EXPECT_EQ(dialog.Settings().toDate, QStringLiteral("nonsense"));
 
     // A day chosen in the calendar is stored and shown in the normal form.
     dialog.ToDate()->PickDate(QDate(2024, 6, 30));

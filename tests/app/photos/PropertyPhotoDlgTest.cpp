@@ -143,11 +143,15 @@ TEST(PropertyPhotoDialog, TypedFieldsAreSavedAndMoveTheMarks)
     EXPECT_EQ(f.dialog->DateField()->Text(), QStringLiteral("2023/04/05"));
     PropertyFrame::Type(f.dialog->TimeEdit(), QStringLiteral("10:20:30"));
     EXPECT_EQ(f.Saved(0).time, QStringLiteral("10:20:30"));
-    // A locale's day-first date is no date.
+    // A locale's day-first date is no date: the stored one stays.
     PropertyFrame::Type(f.dialog->DateField()->Edit(), QStringLiteral("05.04.2023"));
+    EXPECT_EQ(f.Saved(0).date, QStringLiteral("2023/04/05"));
+    f.dialog->DateField()->PickDate(QDate(2023, 4, 6));
+    EXPECT_EQ(f.Saved(0).date, QStringLiteral("2023/04/06"));
+    // Emptying the date takes it away.
+    PropertyFrame::Type(f.dialog->DateField()->Edit(), QString());
     EXPECT_EQ(f.Saved(0).date, QString());
     f.dialog->DateField()->PickDate(QDate(2023, 4, 5));
-    EXPECT_EQ(f.Saved(0).date, QStringLiteral("2023/04/05"));
 
     // A value out of range is refused by the edit and never stored, also by a store from elsewhere.
     f.prompts.clear();
@@ -167,6 +171,79 @@ TEST(PropertyPhotoDialog, TypedFieldsAreSavedAndMoveTheMarks)
     // Esc leaves the dialog open.
     QTest::keyClick(f.dialog, Qt::Key_Escape);
     EXPECT_TRUE(f.dialog->isVisible());
+}
+
+TEST(PropertyPhotoDialog, ADateOrTimeThatDoesNotReadIsToldAndTheStoredOneStays)
+{
+    PropertyFrame f(1);
+    f.ShowActive();
+    PropertyFrame::Type(f.dialog->DateField()->Edit(), QStringLiteral("2023/04/05"));
+    PropertyFrame::Type(f.dialog->TimeEdit(), QStringLiteral("10:20:30"));
+    ASSERT_EQ(f.Saved(0).date, QStringLiteral("2023/04/05"));
+    ASSERT_EQ(f.Saved(0).time, QStringLiteral("10:20:30"));
+    struct Case
+    {
+        bool date;  // typed into the date, else into the time
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {true, "2025/13/45", "撮影日が正しくありません。"},  {true, "2023/04/05 頃", "撮影日が正しくありません。"},
+        {true, "4/5/2023", "撮影日が正しくありません。"},    {true, "昨日", "撮影日が正しくありません。"},
+        {false, "99:99:99", "撮影時刻が正しくありません。"}, {false, "9:05:30 頃", "撮影時刻が正しくありません。"},
+        {false, "24:00:00", "撮影時刻が正しくありません。"}, {false, "10時20分", "撮影時刻が正しくありません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        f.prompts.clear();
+        PropertyFrame::Type(c.date ? f.dialog->DateField()->Edit() : f.dialog->TimeEdit(), QString::fromUtf8(c.text));
+        EXPECT_EQ(f.Saved(0).date, QStringLiteral("2023/04/05"));
+        EXPECT_EQ(f.Saved(0).time, QStringLiteral("10:20:30"));
+        // The field shows the kept value again, and the user is told once.
+        EXPECT_EQ(f.dialog->DateField()->Text(), QStringLiteral("2023/04/05"));
+        EXPECT_EQ(f.dialog->TimeEdit()->text(), QStringLiteral("10:20:30"));
+        ASSERT_EQ(f.prompts.asked().size(), 1u);
+        EXPECT_TRUE(f.prompts.asked()[0].text.startsWith(QString::fromUtf8(c.message)));
+    }
+    // A stored date the edit cannot show survives a store of another field.
+    (void)f.document.Change(ProjectChange::Photos, [](Project& project) {
+        project.photos.photos[0].date = QStringLiteral("令和5年");
+        return true;
+    });
+    f.dialog->LoadPhotoFields();
+    EXPECT_EQ(f.dialog->DateField()->Text(), QString());
+    f.prompts.clear();
+    PropertyFrame::Type(f.dialog->DirectionEdit(), QStringLiteral("45"));
+    EXPECT_EQ(f.Saved(0).date, QStringLiteral("令和5年"));
+    EXPECT_DOUBLE_EQ(f.Saved(0).direction, 45.0);
+    EXPECT_TRUE(f.prompts.asked().empty());
+}
+
+TEST(PropertyPhotoDialog, AnImportHidesTheDialogKeepingWhatItHeldAndSavesTheSettings)
+{
+    PropertyFrame f(1);
+    f.ShowActive();
+    // A latitude typed and not yet left when 写真取込み starts.
+    f.dialog->LatitudeEdit()->setFocus();
+    f.dialog->LatitudeEdit()->setText(QStringLiteral("35.25"));
+    QDir().mkpath(f.temp.file("card2"));
+    const QString next = f.temp.file("card2/IMG_9.JPG");
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(next, "JPEG"));
+    QFile::remove(AppSettings::FilePath());
+    f.prompts.QueueFiles({next});
+    f.frame->UpdateCommandStates();
+    ASSERT_TRUE(f.frame->Action(kCmdImportPhotos)->isEnabled());
+    f.frame->Action(kCmdImportPhotos)->trigger();
+    ASSERT_EQ(f.Photos().size(), 2u);
+    EXPECT_FALSE(f.dialog->isVisible());
+    EXPECT_DOUBLE_EQ(f.Saved(0).position.latitude, 35.25);
+    // The folder the photo came from is in setting.bin at once.
+    AppSettings stored;
+    ASSERT_TRUE(stored.Load(AppSettings::FilePath()));
+    EXPECT_EQ(stored.lastPhotoFolder, f.settings.lastPhotoFolder);
+    EXPECT_TRUE(stored.lastPhotoFolder.contains(QStringLiteral("card2")));
 }
 
 TEST(PropertyPhotoDialog, RotationTurnsTheThumbnailsAndResetsTheCropFrames)

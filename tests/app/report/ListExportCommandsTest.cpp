@@ -9,8 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 #include "FileBytes.h"
+#include "RealSaveDialog.h"
 #include "ListExportProject.h"
 #include "TempFolder.h"
 #include "WorkbookCheck.h"
@@ -20,7 +23,9 @@
 #include "app/frame/ListExportCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/Profile.h"
+#include "app/panes/PhotoPane.h"
 #include "app/progress/SubProgressDlg.h"
+#include "app/thumbs/PhotoGridViewerDlg.h"
 
 namespace {
 
@@ -128,6 +133,87 @@ TEST(ListExportCommands, ATypedExtensionWritesAndOpensTheXlsxFile)
     EXPECT_EQ(f.prompts.asked().back().caption, "エラー");
     EXPECT_TRUE(f.prompts.asked().back().text.contains("set.xlsx"));
     EXPECT_TRUE(QFile::exists(f.out + "/set.xlsx"));
+}
+
+TEST(ListExportCommands, ANameTypedWithoutExtensionAsksBeforeReplacingTheWorkbook)
+{
+    ExportFrame f;
+    const QString excel = f.document.GetProject().ExcelFolder();
+    const std::vector<QString> names = {"撮影写真リスト", "写真台帳リスト_堤A", "撮影写真一式"};
+    for (const QString& name : names)
+        WriteAll(excel + name + ".xlsx", "earlier");
+    const std::vector<std::function<void()>> exports = {
+        [&] { app::ExportPhotoListExcel(*f.frame, -1); },
+        [&] { app::ExportLedgerListExcel(*f.frame, 0); },
+        [&] { app::ExportPhotoSetExcel(*f.frame, f.document.GetProject().photos.photos); },
+    };
+    for (size_t i = 0; i < exports.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        // The real dialog, given the proposed name as it stands: it asks, No keeps the earlier workbook.
+        f.prompts.QueueRealFileDialog();
+        RealSaveDialogAnswer answer;
+        AnswerNextRealSaveDialog(names[i], answer);
+        exports[i]();
+        EXPECT_TRUE(answer.shown);
+        EXPECT_TRUE(answer.askedToReplace);
+        EXPECT_EQ(ReadAll(excel + names[i] + ".xlsx"), "earlier");
+    }
+    EXPECT_TRUE(f.opened.isEmpty());
+
+    // A name typed with another extension is written as .xlsx: replacing that workbook is asked too.
+    f.prompts.QueueFiles({excel + "撮影写真リスト.xls"});
+    app::ExportPhotoListExcel(*f.frame, -1);
+    ASSERT_FALSE(f.prompts.asked().empty());
+    EXPECT_EQ(f.prompts.asked().back().text, "撮影写真リスト.xlsx は既に存在します。\n上書きしますか?");
+    EXPECT_EQ(ReadAll(excel + "撮影写真リスト.xlsx"), "earlier");
+    f.prompts.QueueFiles({excel + "撮影写真リスト.xls"});
+    f.prompts.QueueAnswer(app::PromptAnswer::Yes);
+    app::ExportPhotoListExcel(*f.frame, -1);
+    EXPECT_EQ(f.opened, QStringList({excel + "撮影写真リスト.xlsx"}));
+    EXPECT_NE(ReadAll(excel + "撮影写真リスト.xlsx"), "earlier");
+}
+
+TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKeepsTheEarlierFile)
+{
+    ExportFrame f;
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    const QString target = f.out + "/set.xlsx";
+    WriteAll(target, "earlier");
+    bool wallUp = false, pressed = false, cancelled = false;
+    QTimer::singleShot(0, [&] {
+        auto* wall = qobject_cast<app::CPhotoGridViewerDlg*>(QApplication::activeModalWidget());
+        if (!wall)
+            return;
+        wallUp = true;
+        QTest::keyClick(wall, Qt::Key_A, Qt::ControlModifier);  // every photo ticked
+        f.prompts.QueueFiles({target});
+        // Once the progress window shows: its キャンセル pressed as a pointer does, through the window system.
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<CSubProgressDlg*>(widget);
+                if (!progress || !progress->isVisible())
+                    continue;
+                (void)QTest::qWaitForWindowExposed(progress);
+                QPushButton* cancel = progress->cancelButton();
+                QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {},
+                                  cancel->mapTo(progress, cancel->rect().center()));
+                pressed = true;
+                cancelled = progress->Cancelled();
+            }
+        });
+        wall->ExcelButton()->click();
+        wall->reject();
+    });
+    auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
+    ASSERT_NE(pane, nullptr);
+    pane->ListSelect();
+    EXPECT_TRUE(wallUp);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(f.Messages(), QStringList({"Excel出力がキャンセルされました。"}));
+    EXPECT_EQ(ReadAll(target), "earlier");
+    EXPECT_EQ(f.OutFiles(), QStringList({"set.xlsx"}));
 }
 
 TEST(ListExportCommands, AReadOnlyTargetIsReportedAndKeptByteForByte)

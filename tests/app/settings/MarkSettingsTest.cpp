@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "FileBytes.h"
+#include "RealSaveDialog.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpEdit.h"
@@ -197,6 +198,16 @@ TEST_F(MarkDialogsTest, FailedImportAndExportAreToldAndChangeNothing)
     MarkSettingSet back;
     ASSERT_TRUE(back.Load(temp.file("exported.bin")));
     EXPECT_EQ(Bytes(back, temp), before);
+
+    // In the real dialog, that name is asked about before the file is replaced; No keeps it.
+    WriteAll(temp.file("exported.bin"), QByteArray("earlier"));
+    prompts.QueueRealFileDialog();
+    RealSaveDialogAnswer answer;
+    AnswerNextRealSaveDialog(temp.file("exported"), answer);
+    dialog.Export();
+    EXPECT_TRUE(answer.shown);
+    EXPECT_TRUE(answer.askedToReplace);
+    EXPECT_EQ(ReadAll(temp.file("exported.bin")), QByteArray("earlier"));
 }
 
 TEST_F(MarkDialogsTest, PageAsksOnlyAboutSwitchesAndKeepsBadNumbers)

@@ -1,6 +1,8 @@
 // The main view in the frame: the centre widget, the command state's view mode and current map, the
 // status-bar coordinates, and the location-map commands reaching the real view and map pane.
 #include <QApplication>
+#include <QDockWidget>
+#include <QKeySequence>
 #include <QTimer>
 
 #include "FileBytes.h"
@@ -43,6 +45,45 @@ TEST_F(MainViewTest, FrameShowsTheViewAndTakesItsModeAndMap)
     const app::StatusCoordTexts before = frame.StatusTexts();
     QTest::mouseMove(shown, QPoint(40, 40));
     EXPECT_NE(frame.StatusTexts(), before);
+}
+
+TEST_F(MainViewTest, F6AndShiftF6MoveTheFocusThroughThePanes)
+{
+    CMainFrame frame(&document);
+    CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1100, 750));
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QWidget* left = frame.FlowPane();
+    QWidget* photos = frame.PhotoPane();
+    const auto where = [&]() -> QString {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == shown)
+            return QStringLiteral("map");
+        if (focus && left->isAncestorOf(focus))
+            return QStringLiteral("left");
+        if (focus && photos->isAncestorOf(focus))
+            return QStringLiteral("photos");
+        return QStringLiteral("elsewhere");
+    };
+    shown->setFocus();
+    ASSERT_EQ(where(), QStringLiteral("map"));
+    const std::pair<QKeyCombination, const char*> steps[] = {
+        {Qt::Key_F6, "photos"},
+        {Qt::Key_F6, "left"},
+        {Qt::Key_F6, "map"},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F6), "left"},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F6), "photos"},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F6), "map"},
+    };
+    for (const auto& [key, pane] : steps) {
+        // Through the window, as the window system delivers keys, so that the frame's shortcuts see them.
+        QTest::keyClick(frame.windowHandle(), key.key(), key.keyboardModifiers());
+        EXPECT_EQ(where(), QString::fromUtf8(pane)) << QKeySequence(key).toString().toStdString();
+    }
+    // A hidden pane is passed over.
+    photos->hide();
+    QTest::keyClick(frame.windowHandle(), Qt::Key_F6);
+    EXPECT_EQ(where(), QStringLiteral("left"));
 }
 
 // Over a web location map with a plane zone, the pointer's latitude and longitude come with the zone's
