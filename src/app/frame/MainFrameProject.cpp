@@ -55,12 +55,12 @@ bool CMainFrame::OnNewProject()
         }
         ResetToEmptyProject();
     }
-    const QString exeFolder = fe::GetExeFolder();
-    if (exeFolder.isEmpty())
+    const QString startFolder = fe::GetProjectStartFolder();
+    if (startFolder.isEmpty())
         return false;
     SendAppMessage(app::kMsgResetFlowPane);
     const QString chosen = app::Prompts().SaveFileName(
-        this, QStringLiteral("新規作成 （保存フォルダ作成）"), exeFolder,
+        this, QStringLiteral("新規作成 （保存フォルダ作成）"), startFolder,
         app::QtFileFilter(QStringLiteral("ケルヴォル Ver2 ファイル(*.kvr2)|*.kvr2||")));
     if (chosen.isEmpty())
         return false;
