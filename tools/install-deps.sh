@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the program needs: "run" for building and running it,
-# "test" for that plus every tool the tests check outputs with. Quick when all are there.
+# Installs the Debian 12 packages the program needs: "run" for building and running it, "package" for
+# that plus the tools that make its Debian package, "test" for all of that plus every tool the tests
+# check outputs and the package with. Quick when all are there.
 set -euo pipefail
 
 RUN_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins
@@ -9,12 +10,15 @@ RUN_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-imag
   xvfb xauth)
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang xvfb xauth
   libimage-exiftool-perl poppler-utils python3-openpyxl python3-ezdxf python3-pyshp gdal-bin
-  tinyproxy libreoffice-calc locales python3-pil python3-numpy python3-pyproj libvips-tools)
+  tinyproxy libreoffice-calc locales python3-pil python3-numpy python3-pyproj libvips-tools
+  lintian desktop-file-utils appstream strace)
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 wanted=("${RUN_PACKAGES[@]}")
-if [ "${1:-run}" = "test" ]; then
-  wanted+=("${TEST_PACKAGES[@]}")
-fi
+case "${1:-run}" in
+  package) wanted+=("${PACKAGE_PACKAGES[@]}") ;;
+  test) wanted+=("${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

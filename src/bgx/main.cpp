@@ -55,7 +55,7 @@ int ImportPicture(const QString& path, const QString& target, const fe::PathPart
 int ImportDrawing(const QString& path, const QString& target, const fe::PathParts& parts,
                   const QString& tempFolder)
 {
-    const QString script = fe::GetExeFolder() + QStringLiteral("Systems/bgxdxf.py");
+    const QString script = fe::GetShippedFolder() + QStringLiteral("Systems/bgxdxf.py");
     QProcess renderer;
     // -B: the script's folder beside the executable may be read-only; nothing is compiled into it.
     renderer.start(QStringLiteral("/usr/bin/python3"),

@@ -4,13 +4,31 @@
 
 namespace fe {
 
-// The program has two roots:
-// - the executable's folder, which holds the shipped read-only data (Systems/, Icon/, Ref/, Manual/);
-// - the writable folder, which holds the settings files, temp/, imgcache/ and the tile cache.
-// The writable folder is the executable's folder when that folder can be written (portable use,
-// the build tree), else the user's application data folder. Both texts end with '/'.
+// The program has three roots:
+// - the executable's folder;
+// - the shipped folder, which holds the read-only data (Systems/, Icon/, Ref/, Manual/, Readme.txt): the
+//   executable's folder when the data lies beside it (the build tree, a portable copy), else the data
+//   folder of the installed layout, <prefix>/share/kelvor/, when the program runs from <prefix>/bin/ (or
+//   the import tool from <prefix>/lib/kelvor/);
+// - the writable folder, which holds the settings files, temp/, imgcache/ and the tile cache: the
+//   executable's folder when the shipped data lies beside it and the folder can be written, else the
+//   user's application data folder. An installed program never writes below its prefix, even as root.
+// Every text ends with '/'.
 QString GetExeFolder();
+QString GetShippedFolder();
 QString GetWritableFolder();
+
+// The folder of the program's helper tools (the background-map import tool): the executable's folder,
+// or <prefix>/lib/kelvor/ in the installed layout.
+QString GetToolFolder();
+
+// The folder the project dialogs start in before any project was opened: the executable's folder of a
+// portable copy (its projects usually lie beside it), the user's home folder for an installed program.
+QString GetProjectStartFolder();
+
+// The same decisions for an executable in the given folder (ending with '/').
+QString ShippedFolderFor(const QString& exeFolder);
+QString ToolFolderFor(const QString& exeFolder);
 
 // Points the writable folder somewhere else (tests use a fresh temporary folder); an empty text
 // restores the default decision.

@@ -39,7 +39,7 @@ LocationMapReport::LocationMapReport(const Project& source, const QString& templ
 
 QString LocationMapReport::DefaultTemplatePath()
 {
-    const QString exe = fe::GetExeFolder();
+    const QString exe = fe::GetShippedFolder();
     return exe.isEmpty() ? QString() : QDir(exe).filePath(QStringLiteral("Systems/report.xlsx"));
 }
 

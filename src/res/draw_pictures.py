@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the program's own pictures into src/res/pictures, data/Ref and data/Icon (run again after changing one).
+"""Draws the program's own pictures into src/res/pictures, data/Ref, data/Icon and packaging/icons (run again
+after changing one).
 
 Help-button faces, arrow buttons and the explanation pictures of the help windows: simple flat drawings
 with a title, a mock window and short notes, at the sizes the windows are laid out for.
@@ -176,6 +177,43 @@ def save_icons():
     point_icon(11, (204, 0, 0)).save(os.path.join(icon, "photoPointRed.png"), optimize=True)
     cad_file_icon().save(os.path.join(icon, "iconCadFile.png"), optimize=True)
     shape_file_icon().save(os.path.join(icon, "iconShapeFile.png"), optimize=True)
+
+
+PROGRAM_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def program_icon(size):
+    """The program's icon for the desktop's menus and file managers: the window icon's design (a web-map
+    sheet, a red photo mark and its direction arrow on a 16 x 15 grid) drawn 8 times larger, then reduced."""
+    big = size * 8
+    unit = big / 16.0
+    image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+
+    def at(x, y):
+        return (x * unit, (y + 0.5) * unit)
+
+    ink = (40, 40, 40, 255)
+    sheet = (176, 214, 240, 255)
+    draw.rectangle(at(0.5, 1.5) + at(12.5, 13.5), fill=sheet, outline=ink, width=round(0.7 * unit))
+    for a, b in (((1, 9), (12, 5)), ((5, 2), (7, 13))):
+        draw.line(at(*a) + at(*b), fill=(135, 165, 185, 255), width=round(0.8 * unit))
+    cx, cy = at(6.5, 7.5)
+    r = 2.8 * unit
+    draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(214, 40, 40, 255), outline=(255, 255, 255, 255),
+                 width=round(0.8 * unit))
+    tip = (15.0, -0.3)
+    draw.line(at(8, 6.5) + at(tip[0] - 1.5, tip[1] + 1.5), fill=ink, width=round(1.1 * unit))
+    draw.polygon([at(*tip), at(tip[0] - 5.0, tip[1] + 1.4), at(tip[0] - 1.4, tip[1] + 5.0)], fill=ink)
+    return image.resize((size, size), Image.LANCZOS)
+
+
+def save_program_icons():
+    """The program's icon in the sizes of the desktop's icon theme: packaging/icons/kelvor-<size>.png."""
+    folder = os.path.join(HERE, "..", "..", "packaging", "icons")
+    os.makedirs(folder, exist_ok=True)
+    for size in PROGRAM_ICON_SIZES:
+        program_icon(size).save(os.path.join(folder, "kelvor-%d.png" % size), optimize=True)
 
 
 def menu_picture(colour, cross=None, all_marks=False):
@@ -533,6 +571,7 @@ def main():
     os.makedirs(ref, exist_ok=True)
     mark_items().save(os.path.join(ref, "refPhotoMark.png"), optimize=True)
     save_icons()
+    save_program_icons()
     for number, title, size, notes in REFERENCES:
         save(reference(title, size, notes), "bmp%d.png" % number)
 

@@ -61,7 +61,7 @@ RsBookReport::RsBookReport(const Project& source, const QString& templatePath)
 
 QString RsBookReport::DefaultTemplatePath()
 {
-    const QString exe = fe::GetExeFolder();
+    const QString exe = fe::GetShippedFolder();
     return exe.isEmpty() ? QString() : QDir(exe).filePath(QStringLiteral("Systems/RsBook.xlsx"));
 }
 

@@ -162,7 +162,7 @@ void DrawLoc::UseOverviewPalette()
 
 void DrawLoc::LoadPointIcons()
 {
-    const QString folder = fe::GetExeFolder();
+    const QString folder = fe::GetShippedFolder();
     if (folder.isEmpty()) {
         blueIcon = redIcon = QImage();
         return;

@@ -27,7 +27,7 @@ COutputPhotoPosDlg::COutputPhotoPosDlg(const Project& project, std::function<voi
     auto* note =
         new QLabel(QStringLiteral("※ 位置図単位ではなく、撮影写真\n　  一覧の写真全てを出力します。"), this);
 
-    const QString exeFolder = fe::GetExeFolder();
+    const QString exeFolder = fe::GetShippedFolder();
     if (!exeFolder.isEmpty()) {
         const QPixmap cadIcon(exeFolder + QStringLiteral("Icon/iconCadFile.png"));
         const QPixmap shapeIcon(exeFolder + QStringLiteral("Icon/iconShapeFile.png"));

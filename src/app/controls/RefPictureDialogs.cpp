@@ -196,7 +196,7 @@ void ShowRefPicture(QWidget* parent, int bitmapId, const QString& title)
 
 void ShowRefPictureFile(QWidget* parent, const QString& relativePath, const QString& title)
 {
-    const QString folder = fe::GetExeFolder();
+    const QString folder = fe::GetShippedFolder();
     if (folder.isEmpty())
         return;
     CRefCommonPngDlg dialog(parent);

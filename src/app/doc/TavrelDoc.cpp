@@ -84,7 +84,7 @@ private:
 
 }  // namespace
 
-CTavrelDoc::CTavrelDoc() : exeFolder(WithoutTrailingSeparator(fe::GetExeFolder()))
+CTavrelDoc::CTavrelDoc() : startFolder(WithoutTrailingSeparator(fe::GetProjectStartFolder()))
 {
     m_project.Reset();
 }
@@ -179,9 +179,9 @@ QString CTavrelDoc::OpenDialogFolder() const
             folder = fe::GetPathFolder(projectFolder);
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = m_projectFileName.isEmpty() ? exeFolder : fe::GetPathFolder(m_projectFilePath);
+        folder = m_projectFileName.isEmpty() ? startFolder : fe::GetPathFolder(m_projectFilePath);
     if (folder.isEmpty())
-        folder = exeFolder;
+        folder = startFolder;
     return folder;
 }
 

@@ -53,7 +53,8 @@ class CTavrelDoc : public QObject
 public:
     CTavrelDoc();
 
-    QString exeFolder;  // the executable's folder, without a trailing separator
+    // Where the project dialogs start before a project was opened, without a trailing separator.
+    QString startFolder;
     // The site overview the view keeps current: longitude/latitude extent, base-map kind (2 standard,
     // 3 pale, 4 aerial photo) and tile zoom. Never saved.
     Rect2 overviewBox;

@@ -67,7 +67,7 @@ void CAboutDlg::keyPressEvent(QKeyEvent* event)
 
 void CAboutDlg::ShowReadme()
 {
-    const QString folder = fe::GetExeFolder();
+    const QString folder = fe::GetShippedFolder();
     if (!folder.isEmpty())
         OpenFileWithDesktop(QDir(folder).filePath(QStringLiteral("Readme.txt")));
 }

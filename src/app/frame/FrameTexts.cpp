@@ -10,7 +10,8 @@
 namespace app {
 namespace {
 
-constexpr double kVersion = 2.01;
+// The project's version number (2.01), given by the build.
+constexpr double kVersion = KELVOR_VERSION;
 constexpr double kBlank = -9e32;
 
 const QString kPlaneSystem = QStringLiteral("\t\t 座標系： 平面直角座標系　系番号：");

@@ -12,14 +12,14 @@
 
 namespace app {
 
-QString ManualPath(const QString& exeFolder)
+QString ManualPath(const QString& shippedFolder)
 {
-    return QDir(exeFolder).filePath(QStringLiteral("Manual/ケルヴォルVer2取扱い説明書.pdf"));
+    return QDir(shippedFolder).filePath(QStringLiteral("Manual/ケルヴォルVer2取扱い説明書.pdf"));
 }
 
-void OpenManual(QWidget* parent, const QString& exeFolder)
+void OpenManual(QWidget* parent, const QString& shippedFolder)
 {
-    const QString path = ManualPath(exeFolder);
+    const QString path = ManualPath(shippedFolder);
     if (!QFileInfo(path).isFile()) {
         ShowMessage(parent,
                     QStringLiteral("取扱い説明書が見つかりません。\n\n") + QDir::toNativeSeparators(path),
@@ -34,10 +34,10 @@ void OpenManual(QWidget* parent, const QString& exeFolder)
 
 void InstallHelpCommands(CMainFrame& frame)
 {
-    frame.SetCommandHandler(kCmdManual, [&frame] { OpenManual(&frame, fe::GetExeFolder()); });
+    frame.SetCommandHandler(kCmdManual, [&frame] { OpenManual(&frame, fe::GetShippedFolder()); });
     // The program has no web pages of its own: support and information are its user guide, the manual.
-    frame.SetCommandHandler(kCmdSupportPage, [&frame] { OpenManual(&frame, fe::GetExeFolder()); });
-    frame.SetCommandHandler(kCmdInformationService, [&frame] { OpenManual(&frame, fe::GetExeFolder()); });
+    frame.SetCommandHandler(kCmdSupportPage, [&frame] { OpenManual(&frame, fe::GetShippedFolder()); });
+    frame.SetCommandHandler(kCmdInformationService, [&frame] { OpenManual(&frame, fe::GetShippedFolder()); });
 }
 
 }  // namespace app

@@ -55,9 +55,6 @@ bool CMainFrame::OnNewProject()
         }
         ResetToEmptyProject();
     }
-    const QString exeFolder = fe::GetExeFolder();
-    if (exeFolder.isEmpty())
-        return false;
     SendAppMessage(app::kMsgResetFlowPane);
     // The dialog starts in the user's home: the program's own folder is no place for a project.
     const QString chosen = app::Prompts().SaveFileName(

@@ -50,7 +50,7 @@ QString BackgroundImportToolPath()
 {
     if (!ToolOverride().isEmpty())
         return ToolOverride();
-    return fe::GetExeFolder() + QStringLiteral("bgx");
+    return fe::GetToolFolder() + QStringLiteral("bgx");
 }
 
 void SetBackgroundImportToolPath(const QString& program)

@@ -66,9 +66,9 @@ ImportToolEnd RunBackgroundImportTool(CMainFrame& frame, const QString& path)
     QProcess tool;
     tool.setProgram(BackgroundImportToolPath());
     tool.setArguments({path});
-    const QString exeFolder = fe::GetExeFolder();
-    if (!exeFolder.isEmpty())
-        tool.setWorkingDirectory(exeFolder);
+    const QString toolFolder = fe::GetToolFolder();
+    if (!toolFolder.isEmpty())
+        tool.setWorkingDirectory(toolFolder);
     // The tool finds the temp folder where the program has it, also when the writable folder moved.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KELVOR_WRITABLE_FOLDER"), fe::GetWritableFolder());

@@ -22,7 +22,7 @@ CLocmapAddDlg::CLocmapAddDlg(bool projectOpen, int currentMap, std::function<voi
     m_web->setObjectName(QStringLiteral("AddWebMap"));
     QFont buttonFont = font();
     buttonFont.setPixelSize(15);
-    const QString exeFolder = fe::GetExeFolder();
+    const QString exeFolder = fe::GetShippedFolder();
     for (auto [button, icon] : {std::pair{m_cad, "Icon/iconCadFile.png"}, std::pair{m_web, "Icon/iconMap.png"}}) {
         button->setFont(buttonFont);
         button->setMinimumHeight(56);

@@ -168,7 +168,7 @@ CSetCoordSystemNoDlg::CSetCoordSystemNoDlg(AppSettings& settings, QWidget* paren
     m_initialZone = m_settings.planeZone;
     m_selectedZone = m_settings.planeZone;
     ShowSelection();
-    const QString exeFolder = fe::GetExeFolder();
+    const QString exeFolder = fe::GetShippedFolder();
     if (!exeFolder.isEmpty())
         m_outlines = ReadZoneOutlines(exeFolder + QStringLiteral("Systems/keiarea.csv"));
 }

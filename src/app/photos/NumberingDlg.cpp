@@ -47,7 +47,7 @@ CSetNumberingIdDlg::CSetNumberingIdDlg(CTavrelDoc& document, NumberingLedger& le
     number->setObjectName(QStringLiteral("NumberSerially"));
     auto* arrow = new QLabel(this);
     arrow->setAlignment(Qt::AlignCenter);
-    const QString exeFolder = fe::GetExeFolder();
+    const QString exeFolder = fe::GetShippedFolder();
     if (!exeFolder.isEmpty()) {
         const QPixmap picture(exeFolder + QStringLiteral("Icon/Arrow.png"));
         if (!picture.isNull())

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/AppTitle.h"
+#include "app/frame/FrameTexts.h"
 
 CSplashWnd* CSplashWnd::s_splash = nullptr;
 
@@ -37,7 +38,7 @@ QPixmap CSplashWnd::MakePicture()
     painter.drawText(QRect(0, 125, picture.width(), 30), Qt::AlignCenter,
                      QStringLiteral("写真位置図・写真台帳作成"));
     painter.drawText(QRect(0, 190, picture.width() - 16, 30), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Version 2.01"));
+                     QStringLiteral("Version ") + app::FormatVersionNumber(true));
     return picture;
 }
 

@@ -165,7 +165,7 @@ QImage MarkSampleImage(const MarkStyle& style, int setting, QSize size, const QI
 
 QImage LoadPhotoPointPicture()
 {
-    const QString folder = fe::GetExeFolder();
+    const QString folder = fe::GetShippedFolder();
     if (folder.isEmpty())
         return QImage();
     // An icon: anything larger than a small picture is not the one shipped.

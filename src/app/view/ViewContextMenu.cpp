@@ -58,7 +58,7 @@ MenuIcons LoadMenuIcons()
     const char* const files[] = {"blue.png",    "blue_batu.png", "blue_angle_batu.png", "red.png",
                                  "red_batu.png", "red_all.png",   "select.png"};
     MenuIcons icons;
-    const QString exeFolder = fe::GetExeFolder();
+    const QString exeFolder = fe::GetShippedFolder();
     for (size_t k = 0; k < icons.size(); ++k) {
         const QString path = exeFolder + QStringLiteral("Icon/") + QString::fromLatin1(files[k]);
         if (!exeFolder.isEmpty() && QFileInfo::exists(path))

@@ -303,7 +303,7 @@ TEST(TavrelDoc, PromptOpenProjectStartsBesideTheLastProjectAndReportsCancelAndMi
     d.prompts.QueueFiles({temp.file("jobs/none.kvr2")});
     EXPECT_EQ(d.doc.PromptOpenProject(), 3);
 
-    // Without a usable last project the dialog starts in the executable's folder.
+    // Without a usable last project the dialog starts in the program's start folder.
     d.settings.lastProjectPath = temp.file("gone/gone/gone.kvr2");
-    EXPECT_EQ(d.doc.OpenDialogFolder(), d.doc.exeFolder);
+    EXPECT_EQ(d.doc.OpenDialogFolder(), d.doc.startFolder);
 }
