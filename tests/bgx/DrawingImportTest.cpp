@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -145,6 +146,42 @@ TEST_F(DrawingImport, JapaneseTextsAreDrawnWithTheirOwnGlyphsInUtf8AndShiftJisDr
     }
 }
 
+// From R2007 on a drawing is written in UTF-8 whatever code page its header names (ANSI_1252 as written
+// by default): its texts are drawn as the same texts written in Shift-JIS into an R12 drawing, not as the
+// Latin or Shift-JIS reading of their UTF-8 bytes, which differ in glyphs and in width.
+TEST_F(DrawingImport, AnR2007DrawingsTextsAreReadAsUtf8)
+{
+    const QString text = QStringLiteral("護岸工 平面図");
+    const Outcome r2007 = Import(Make(QStringLiteral("r2007.dxf"), {QStringLiteral("text"), "R2007", text}));
+    const Outcome r12 = Import(Make(QStringLiteral("r12.dxf"), {QStringLiteral("text"), "R12", text}));
+    for (const Outcome* outcome : {&r2007, &r12}) {
+        ASSERT_EQ(outcome->exitCode, 0) << outcome->message.toStdString();
+        ASSERT_FALSE(outcome->picture.isNull());
+    }
+    EXPECT_EQ(r2007.picture, r12.picture);
+    EXPECT_DOUBLE_EQ(r2007.scale, r12.scale);
+}
+
+// A text of full-width characters reaching past every other entity is measured as wide as it is drawn:
+// the picture's extent takes it whole, with the margin after its last character.
+TEST_F(DrawingImport, AJapaneseTextAtTheRightEdgeIsDrawnWhole)
+{
+    // The line ends at x = 100; the nine characters, 10 high from x = 10, end near x = 136.
+    const Outcome outcome = Import(Make(QStringLiteral("wide.dxf"), {QStringLiteral("text"), "R2018",
+                                                                    QStringLiteral("護岸工平面図断面図")}));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.message.toStdString();
+    ASSERT_FALSE(outcome.picture.isNull());
+    EXPECT_GT(outcome.InkIn(105, 18, 125, 32), 300);  // the characters beyond the line's end
+    // Nothing is cut by the picture's right edge: its last columns lie in the margin.
+    const int width = outcome.picture.width();
+    int edgeInk = 0;
+    for (int x = width - width / 100; x < width; ++x) {
+        for (int y = 0; y < outcome.picture.height(); ++y)
+            edgeInk += qGray(outcome.picture.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    EXPECT_EQ(edgeInk, 0);
+}
+
 TEST_F(DrawingImport, DrawingsOtherProgramsOpenAreDrawnWithWhatTheyHold)
 {
     // The drawing without a header in Shift-JIS reads as the same drawing written in UTF-8.
@@ -208,13 +245,20 @@ TEST_F(DrawingImport, DrawingsThatCannotMakeAMapAreRefusedWithAMessageAndNoPictu
     const Case cases[] = {
         {"fan_out", "図形が多すぎる"},               // ten blocks each inserting the next ten times
         {"huge", "座標が大きすぎます"},              // a line out to 1e300
+        {"far_east", "座標が大きすぎます"},          // a line out to (5e7, 5e7)
+        {"far_west", "座標が大きすぎます"},          // a line out to (-5e7, -5e7)
+        {"far_south", "座標が大きすぎます"},         // a line out to (10, -5e7)
         {"frozen", "描かれる線や文字がありません"},  // all it holds is on a frozen layer
         {"", "壊れているか、DXF形式ではありません"},
     };
+    // The far drawings are one line from the origin to the point.
+    const QHash<QString, QStringList> far = {{"far_east", {"far", "5e7", "5e7"}},
+                                             {"far_west", {"far", "-5e7", "-5e7"}},
+                                             {"far_south", {"far", "10", "-5e7"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString drawing =
-            *c.what ? Make(QLatin1String(c.what) + QStringLiteral(".dxf"), {QLatin1String(c.what)}) : photo;
+        const QString what = QLatin1String(c.what);
+        const QString drawing = *c.what ? Make(what + QStringLiteral(".dxf"), far.value(what, {what})) : photo;
         const Outcome outcome = Import(drawing);
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.says))) << outcome.message.toStdString();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <map>
 
 #include "CameraPhotos.h"
 #include "DamagedJpeg.h"
@@ -177,4 +182,51 @@ TEST(PhotoImportBatch, StartingRemovesStagedFilesAKilledImportLeftAndNothingElse
     for (const QString& folder : folders)
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                   QStringList({"import-kept.tmp", "p000001.jpg"}));
+}
+
+// The workers stage the files ahead of the caller under hidden names, the names the clean-up at the start
+// of an import looks for: staged files seen while a batch runs, put back after it ended as an import
+// killed at that moment would have left them, are removed when the next batch starts.
+TEST(PhotoImportBatch, FilesStagedAheadAreHiddenAndTheNextImportRemovesThem)
+{
+    TempFolder temp;
+    const QStringList files = MakeCard(temp);
+    TempFolder parent;
+    Project project;
+    ASSERT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
+    const QStringList folders = {project.PhotoFolder(), project.ThumbFolderS(), project.ThumbFolderM(),
+                                 project.ThumbFolderL()};
+    // What a folder holds beside the photos' own files.
+    const auto foreign = [](const QString& folder) {
+        QStringList names;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (!QRegularExpression(QStringLiteral("^p\\d{6}\\.jpg$")).match(name).hasMatch())
+                names.append(folder + name);
+        return names;
+    };
+    std::map<QString, QByteArray> staged;
+    {
+        PhotoImportBatch batch(project, files.mid(0, 8), 4);
+        ASSERT_TRUE(batch.ImportNext());
+        // The caller waits: the workers stage the next files and stop a few files ahead.
+        QElapsedTimer waited;
+        waited.start();
+        while (staged.empty() && waited.elapsed() < 20000) {
+            QThread::msleep(20);
+            for (const QString& folder : folders)
+                for (const QString& path : foreign(folder))
+                    staged[path] = ReadAll(path);
+        }
+    }
+    ASSERT_FALSE(staged.empty()) << "no file was staged ahead";
+    for (const auto& [path, bytes] : staged) {
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(u'.')) << path.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();  // the batch dropped what it staged
+        WriteAll(path, bytes);
+    }
+    {
+        PhotoImportBatch next(project, files.mid(8, 1), 1);
+        for (const QString& folder : folders)
+            EXPECT_EQ(foreign(folder), QStringList()) << folder.toStdString();
+    }
 }

@@ -78,6 +78,12 @@ TEST(MarkLayer, AChangedMarkOrLookIsDrawnAgain)
         {"a direction turned", [](MarkScene& s) { s.map.photos.entries[2].direction = 90; }, none},
         {"a number", [](MarkScene& s) { s.map.photos.entries[1].numberText = QStringLiteral("No.9"); }, none},
         {"a label moved", [](MarkScene& s) { s.map.photos.entries[0].labelOffset = Point2(30, 10); }, none},
+        {"a label dragged straight down", [](MarkScene& s) { s.map.photos.entries[0].labelOffset = Point2(0, 25); },
+         none},
+        {"a label dragged straight up", [](MarkScene& s) { s.map.photos.entries[1].labelOffset = Point2(0, -25); },
+         none},
+        {"a label dragged straight right", [](MarkScene& s) { s.map.photos.entries[0].labelOffset = Point2(25, 0); },
+         none},
         {"the mark colour", none, [](ViewMap& d) { Prepare(d, 0x0000FF); }},
         {"arrows hidden", none,
          [](ViewMap& d) {

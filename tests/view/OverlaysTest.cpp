@@ -140,19 +140,19 @@ TEST(Overlays, SortLineWithAnArrowheadAtItsEnd)
               web.canvas.Count(QRect(red.left(), red.top(), 13, red.height()), kCurrentRed));
 }
 
-// A north-up registered picture of zone 9 whose pixel (150, 150) is the plane point of kCentre, one metre
-// per pixel, shown 1:1 in a 300 × 300 client.
+// A north-up registered picture of a zone (9 unless given) whose pixel (150, 150) is the plane point of
+// kCentre, one metre per pixel, shown 1:1 in a 300 × 300 client.
 struct PictureTracks
 {
     LocationMap map{2};
     ViewMap drawer;
     PixelCanvas canvas{300, 300};
 
-    PictureTracks()
+    explicit PictureTracks(int zone = 9)
     {
         map.kind = LocationMap::kRegisteredPicture;
-        map.zone = 9;
-        const Point2 centre = fe::geo::PlaneRectConverter(9).ToPlaneXY(kCentre);
+        map.zone = zone;
+        const Point2 centre = fe::geo::PlaneRectConverter(zone).ToPlaneXY(kCentre);
         map.transform.Reset(LocationMapTransform::kPlane);
         map.transform.forward = {0, -1, centre.x + 150, centre.y - 150};
         map.transform.inverse = {0, 1, 150 - centre.y, centre.x + 150};
@@ -175,13 +175,17 @@ struct PictureTracks
 
 TEST(Overlays, TrackWhollyInsideANorthUpPictureIsDrawn)
 {
-    PictureTracks picture;
-    std::vector<LocusTrack> tracks = {Track({{-0.0003, -0.0003}, {0.0003, 0.0003}})};
-    picture.Draw(tracks, 9);
-    EXPECT_GT(picture.canvas.Count(picture.canvas.image.rect(), kTrackBlue), 40);
-    // The line runs from the south-west to the north-east of the picture's centre.
-    EXPECT_GT(picture.canvas.Count(QRect(160, 110, 30, 30), kTrackBlue), 5);
-    EXPECT_GT(picture.canvas.Count(QRect(110, 160, 30, 30), kTrackBlue), 5);
+    // The first and the last zone as well as one between: each finds its own plane coordinates.
+    for (const int zone : {1, 9, 19}) {
+        SCOPED_TRACE(zone);
+        PictureTracks picture(zone);
+        std::vector<LocusTrack> tracks = {Track({{-0.0003, -0.0003}, {0.0003, 0.0003}})};
+        picture.Draw(tracks, zone);
+        EXPECT_GT(picture.canvas.Count(picture.canvas.image.rect(), kTrackBlue), 40);
+        // The line runs from the south-west to the north-east of the picture's centre.
+        EXPECT_GT(picture.canvas.Count(QRect(160, 110, 30, 30), kTrackBlue), 5);
+        EXPECT_GT(picture.canvas.Count(QRect(110, 160, 30, 30), kTrackBlue), 5);
+    }
 }
 
 TEST(Overlays, SortLineBandOnAPictureIsTheContactWidthWide)

@@ -12,6 +12,9 @@ TEST(WorldPixels, AnswerTheProjectionOfThePointAsItIsNow)
 {
     const GeoPoint a(139.7350, 35.6545);
     const GeoPoint b(139.7470, 35.6615);
+    // Moved due north or south: only the latitude differs from the point kept at the same zoom.
+    const GeoPoint north(a.longitude, a.latitude + 0.0004);
+    const GeoPoint south(a.longitude, a.latitude - 0.0004);
     const struct
     {
         const char* what;
@@ -19,7 +22,8 @@ TEST(WorldPixels, AnswerTheProjectionOfThePointAsItIsNow)
         int zoom;
     } passes[] = {
         {"first", a, 16},         {"same again", a, 16},        {"another zoom", a, 17},
-        {"another point", b, 17}, {"back to the first", a, 16},
+        {"another point", b, 17}, {"back to the first", a, 16},  {"moved due north", north, 16},
+        {"moved due south", south, 16},
     };
     locmap::WorldPixels kept;
     for (const auto& pass : passes) {

@@ -134,7 +134,7 @@ qintptr CLedgerCommands::Close(bool commit)
         return 1;
     if (commit)
         Commit();
-    m_keptRect = m_dialog->frameGeometry();
+    m_keptRect = m_dialog->geometry();
     Destroy();
     return 1;
 }
@@ -146,7 +146,7 @@ void CLedgerCommands::Hide()
     Commit();
     // Its renumbering window is a window of its own: it goes rather than stay on the screen alone.
     m_dialog->CloseNumberingDialog();
-    m_keptRect = m_dialog->frameGeometry();
+    m_keptRect = m_dialog->geometry();
     m_dialog->hide();
     m_frame.UpdateCommandStates();
     m_frame.RefreshView();

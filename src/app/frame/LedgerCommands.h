@@ -54,6 +54,8 @@ private:
     // What the dialog asks of the frame; the dialog goes with this object, before it.
     std::unique_ptr<LedgerHost> m_host;
     QPointer<CReportLocPhotoDlg> m_dialog;
+    // The dialog's rectangle inside its window frame, the size resize takes: kept from the frame's rectangle,
+    // the dialog would grow by its frame at every opening.
     QRect m_keptRect;
 };
 

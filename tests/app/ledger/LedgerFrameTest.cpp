@@ -138,6 +138,37 @@ TEST(LedgerFrame, OpensOnTheCurrentMapAndItsRowBecomesTheSelection)
     EXPECT_FALSE(f.frame->CurrentState().ledgerDialogExists);
 }
 
+// The ledger keeps the window rectangle it had: closed and opened again it takes its size; stepping aside
+// for a modal run and shown again by "写真台帳", it is where and as large as it was.
+TEST(LedgerFrame, OpensAgainAtTheSizeAndPlaceItWasClosedAt)
+{
+    LedgerFrame f;
+    f.frame->show();
+    const QSize size(f.ledger()->width() + 60, f.ledger()->height() + 40);
+    f.ledger()->resize(size);
+    f.ledger()->move(f.ledger()->pos() + QPoint(35, 25));
+    QTest::mouseClick(f.button(Dlg::kCtlClose), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(f.ledger(), nullptr);
+    ASSERT_EQ(f.frame->SendAppMessage(kMsgOpenLedgerDlg), 1);
+    EXPECT_EQ(f.ledger()->size(), size);
+    // Closed again at once: the size stays, it does not grow by its frame at each opening.
+    QTest::mouseClick(f.button(Dlg::kCtlClose), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(f.frame->SendAppMessage(kMsgOpenLedgerDlg), 1);
+    EXPECT_EQ(f.ledger()->size(), size);
+
+    const QRect placed(f.ledger()->pos() + QPoint(-20, 30), size - QSize(30, 20));
+    f.ledger()->resize(placed.size());
+    f.ledger()->move(placed.topLeft());
+    const QRect before = f.ledger()->geometry();
+    f.frame->HideModelessDialogs();
+    ASSERT_FALSE(f.ledger()->isVisible());
+    ASSERT_EQ(f.frame->SendAppMessage(kMsgOpenLedgerDlg), 1);
+    EXPECT_TRUE(f.ledger()->isVisible());
+    EXPECT_EQ(f.ledger()->geometry(), before);
+}
+
 TEST(LedgerFrame, PendingEditsSurviveARefillAndKeepAMovedMark)
 {
     LedgerFrame f;
@@ -181,6 +212,7 @@ TEST(LedgerFrame, DatesAndTimesThatDoNotReadAreRefused)
         {Dlg::kColDate, "", true},            {Dlg::kColTime, "99:99:99", false},
         {Dlg::kColTime, "24:00:00", false},   {Dlg::kColTime, "9:05", false},
         {Dlg::kColTime, "9:05:30", true},     {Dlg::kColTime, "", true},
+        {Dlg::kColTime, "9:05:30 頃", false}, {Dlg::kColTime, "9:05:30x", false},
     };
     LedgerFrame f;
     static_cast<QCheckBox*>(f.button(Dlg::kCtlAllowDateEdit))->setChecked(true);

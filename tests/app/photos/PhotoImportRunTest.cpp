@@ -6,7 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <sys/stat.h>
 
+#include "FlushLog.h"
 #include "TempFolder.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/photos/PhotoImportRun.h"
@@ -96,6 +98,53 @@ TEST(PhotoImportRun, ImportsEveryFileUnderTheProgressWindowAndSavesOnce)
     EXPECT_EQ(caption, QStringLiteral("撮影写真取込み中"));
     EXPECT_EQ(f.settings.lastPhotoFolder, f.temp.file("camera"));
     EXPECT_EQ(OpenProgress(), nullptr);  // the window ends with the run
+}
+
+// The copies a run stored are made durable while the project file on disk is still the one that does not
+// name them: by one flush of their file system, or by a flush of each copy. A run that flushes nothing
+// before the save, or saves first, leaves a project that may name photos a power cut took away.
+TEST(PhotoImportRun, TheCopiesAreFlushedBeforeTheProjectNamingThemIsSaved)
+{
+    Fixture f(4);
+    const QString projectFile = f.project().ProjectFilePath();
+    QStringList copies;
+    for (int id = 1; id <= 4; ++id)
+        copies.append(f.project().PhotoFolder() + PhotoFileName(id));
+    const auto fileId = [](const QString& path) {
+        struct stat status;
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_ino) : -1;
+    };
+    // At each flush: the project file's inode (every save replaces it) and how many copies are in place.
+    std::vector<std::pair<qint64, int>> probes;
+    std::vector<FlushEvent> flushes;
+    {
+        FlushLog log([&] {
+            int present = 0;
+            for (const QString& copy : copies)
+                present += fileId(copy) >= 0 ? 1 : 0;
+            probes.emplace_back(fileId(projectFile), present);
+            return int(probes.size() - 1);
+        });
+        const PhotoImportOutcome outcome = ImportPhotoFiles(f.doc, f.files, f.settings);
+        ASSERT_EQ(outcome.imported, 4);
+        ASSERT_EQ(outcome.saveResult, kProjectOk);
+        flushes = log.Events();
+    }
+    const qint64 saved = fileId(projectFile);
+    ASSERT_EQ(f.photosOnDisk, std::vector<int>{4});
+    // Flushes made while the old project file stood, with every copy in place.
+    bool fileSystemFlushed = false;
+    QStringList copiesFlushed;
+    for (const FlushEvent& flush : flushes) {
+        const auto [project, present] = probes[size_t(flush.probed)];
+        if (project == saved || present < copies.size())
+            continue;
+        fileSystemFlushed = fileSystemFlushed || flush.call == QStringLiteral("syncfs");
+        if (copies.contains(flush.path) && flush.call != QStringLiteral("syncfs") && !copiesFlushed.contains(flush.path))
+            copiesFlushed.append(flush.path);
+    }
+    EXPECT_TRUE(fileSystemFlushed || copiesFlushed.size() == copies.size())
+        << flushes.size() << " flushes, " << copiesFlushed.size() << " copies flushed on their own";
 }
 
 TEST(PhotoImportRun, CancelStopsAfterThePhotoInHand)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "../view/MainViewFixture.h"
 #include "FileBytes.h"
 #include "RealSaveDialog.h"
 #include "ListExportProject.h"
@@ -23,6 +24,9 @@
 #include "app/frame/ListExportCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/Profile.h"
+#include "app/controls/ExpButton.h"
+#include "app/controls/SpreadGrid.h"
+#include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
 #include "app/progress/SubProgressDlg.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
@@ -271,6 +275,91 @@ TEST(ListExportCommands, DuringAnExportTheFrameStaysOpenAndCancelWritesNothing)
     EXPECT_TRUE(caller.isEnabled());
     EXPECT_FALSE(f.document.IsBusy());
     EXPECT_EQ(f.ProjectBytes(), project);
+}
+
+// The photo list from the photo pane's button, over the frame's real view: its numbers are those of the
+// map chosen in the map pane, and over a registered picture map its placed photos get their plane
+// coordinates.
+class PhotoListOfTheCurrentMap : public MainFrameViewTest
+{
+};
+
+TEST_F(PhotoListOfTheCurrentMap, CarriesThatMapsNumbersAndPlaneCoordinates)
+{
+    using namespace list_export;
+    app::ScriptedPrompts prompts;
+    QStringList opened;
+    app::SetFileOpener([&opened](const QString& path) {
+        opened.append(path);
+        return true;
+    });
+    Project made;
+    ASSERT_TRUE(MakeProject(temp.path(), made));
+    // The web map covers its photos, as one made in the program does.
+    LocationMap& web = made.maps.maps[1];
+    const LocationMap before = web;
+    ASSERT_TRUE(web.SetWebMap(before.kind, Rect2(139.030, 35.015, 139.042, 35.021), 16));
+    web.name = before.name;
+    web.zone = before.zone;
+    web.photos = before.photos;
+    ASSERT_TRUE(document.Change(kWholeProject, [&](Project& p) {
+                            p = made;
+                            return true;
+                        }).Ok());
+    auto* maps = frame->findChild<app::CPaneVariousDlg*>();
+    ASSERT_NE(maps, nullptr);
+    maps->SettleFill();
+    ASSERT_EQ(maps->Grid()->Rows(), 2);
+    auto* photos = qobject_cast<app::CPanePhotoDlg*>(frame->PhotoPane()->widget());
+    ASSERT_NE(photos, nullptr);
+    const auto cell = [](const QJsonObject& cells, const char* ref) { return cells[QLatin1String(ref)]; };
+    // Where the map holds photo `id` now (placing keeps a registered map's entries on their photos).
+    const auto entry = [this](int id) { return *document.GetProject().maps.maps[0].photos.FindByPhotoId(id); };
+    struct Case
+    {
+        const char* map;
+        int row;
+        int viewMode;
+        std::function<void(const QJsonObject&)> check;
+    };
+    const Case cases[] = {
+        {"堤A, a registered picture in zone 9", 1, 2,
+         [&](const QJsonObject& cells) {
+             EXPECT_EQ(cell(cells, "A2").toString(), "P-1");
+             EXPECT_EQ(cell(cells, "A17").toString(), "P-16");
+             EXPECT_EQ(cell(cells, "A11").toString(), "");  // photo 10 is not on the map
+             EXPECT_EQ(cell(cells, "H1").toString(), "平面直角座標\nX");
+             EXPECT_NEAR(cell(cells, "H2").toDouble(), PlaneX(entry(1).x), 1e-4);
+             EXPECT_NEAR(cell(cells, "I2").toDouble(), PlaneY(entry(1).y), 1e-4);
+             EXPECT_NEAR(cell(cells, "H17").toDouble(), PlaneX(entry(16).x), 1e-4);
+             EXPECT_NEAR(cell(cells, "I17").toDouble(), PlaneY(entry(16).y), 1e-4);
+             EXPECT_EQ(cell(cells, "J2").toString(), "p000001.jpg");
+         }},
+        {"全景, a web map", 2, 3,
+         [&](const QJsonObject& cells) {
+             EXPECT_EQ(cell(cells, "A18").toString(), "W17");
+             EXPECT_EQ(cell(cells, "A20").toString(), "W19");
+             EXPECT_EQ(cell(cells, "A2").toString(), "");
+             EXPECT_EQ(cell(cells, "H1").toString(), "ファイル名");
+             EXPECT_EQ(cell(cells, "H18").toString(), "p000017.jpg");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        emit maps->Grid()->LeaveCell(1, 0, 1, c.row, nullptr);
+        emit maps->Grid()->Click(1, c.row);
+        ASSERT_EQ(frame->PaneMapIndex(), c.row - 1);
+        ASSERT_EQ(frame->CurrentState().viewMode, c.viewMode);
+        const QString path = temp.file(QStringLiteral("list%1.xlsx").arg(c.row));
+        prompts.QueueFiles({path});
+        photos->Button(app::kButtonExcelList)->click();
+        ASSERT_EQ(opened.size(), c.row);
+        ASSERT_EQ(opened.back(), path);
+        const QJsonObject book = workbook_check::Dump(path);
+        ASSERT_EQ(book["sheets"].toArray(), QJsonArray({"撮影写真リスト"}));
+        c.check(book["sheet"]["撮影写真リスト"]["cells"].toObject());
+    }
+    app::SetFileOpener({});
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)
     EXPECT_EQ(shown->CurrentSiteMap(), &siteMap);
     auto* photoList = qobject_cast<app::CPanePhotoDlg*>(frame->PhotoPane()->widget());
     ASSERT_NE(photoList, nullptr);
+    EXPECT_FALSE(photoList->isEnabled()) << "the photo list waits while the dialog shows";
     EXPECT_EQ(photoList->ViewMode(), 0);
     EXPECT_TRUE(photoList->Grid()->isColumnHidden(app::kColPlaced - 1));
     EXPECT_TRUE(photoList->Grid()->isColumnHidden(app::kColMapNumber - 1));
@@ -185,17 +186,20 @@ TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)
     EXPECT_FALSE(frame->CurrentState().siteMapDialogVisible);
     EXPECT_TRUE(frame->menuBar()->isEnabled());
     EXPECT_TRUE(flow->isEnabled());
+    EXPECT_TRUE(photoList->isEnabled());
     EXPECT_EQ(shown->ViewMode(), 0);
     EXPECT_EQ(project.siteMaps.Count(), 1);
 
     // Before a modal run the frame closes it the same way.
     OpenDialog();
     EXPECT_EQ(shown->ViewMode(), 3);
+    EXPECT_FALSE(photoList->isEnabled());
     frame->HideModelessDialogs();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame->SiteMaps().Dialog(), nullptr);
     EXPECT_TRUE(frame->menuBar()->isEnabled());
     EXPECT_TRUE(flow->isEnabled());
+    EXPECT_TRUE(photoList->isEnabled());
     EXPECT_EQ(shown->ViewMode(), 0);
 }
 

@@ -4,11 +4,13 @@
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "FileBytes.h"
 #include "MainViewFixture.h"
 #include "TrackCsvScenario.h"
 #include "app/ScriptedPrompts.h"
+#include "app/controls/SpreadGrid.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameViewHost.h"
@@ -16,6 +18,8 @@
 #include "app/frame/PhotoCommands.h"
 #include "app/frame/TrackCommands.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
+#include "app/panes/MapPane.h"
+#include "app/panes/PaneVarious.h"
 #include "app/track/IchimillLocusDlg.h"
 #include "fe/img/ExifInfo.h"
 #include "model/LocationMap.h"
@@ -233,4 +237,60 @@ TEST_F(MainViewTest, ATrackReadInTheTrackDialogCentresTheOverviewOnIt)
     ASSERT_FALSE(document.GetProject().tracks.empty());
     EXPECT_TRUE(inView(onTrack)) << "the overview was not centred on the track just read";
     EXPECT_GE(shown->Zoom(), 14);
+}
+
+// Which map is current is run-time state: choosing another map in the pane, with or without the ledger,
+// rewrites no project file, and a project whose file cannot be written has no failed save to tell.
+TEST_F(MainViewTest, ChoosingAnotherMapInThePaneLeavesTheProjectFileAlone)
+{
+    app::ScriptedPrompts prompts;
+    CMainFrame frame(&document);
+    (void)ShowViewInFrame(document, frame);
+    Edit([](Project& p) {
+        ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.78, 37.61, 136.80, 37.63), 16, false));
+        ASSERT_TRUE(p.maps.AddWebMap(2, Rect2(136.70, 37.50, 136.72, 37.52), 15, false));
+        for (LocationMap& map : p.maps.maps) {
+            PlacedPhoto entry;
+            entry.photoId = p.photos.photos[0].id;
+            entry.numberText = QStringLiteral("No.1");
+            map.photos.entries.push_back(entry);
+        }
+    });
+    app::CPaneVariousDlg& maps = *qobject_cast<app::CPaneVarious*>(frame.FlowPane()->widget())->Maps();
+    maps.SettleFill();
+    ASSERT_EQ(maps.Grid()->Rows(), 2);
+    const auto choose = [&maps](int row) {
+        emit maps.Grid()->LeaveCell(1, 0, 1, row, nullptr);
+        emit maps.Grid()->Click(1, row);
+    };
+    const QString file = document.GetProject().ProjectFilePath();
+    const auto inode = [&file] {
+        struct stat status;
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? qint64(status.st_ino) : -1;
+    };
+    choose(1);
+    ASSERT_EQ(frame.PaneMapIndex(), 0);
+    const QByteArray bytes = ReadAll(file);
+    const qint64 written = inode();
+    for (const bool ledger : {false, true}) {
+        SCOPED_TRACE(ledger ? "with the ledger" : "without the ledger");
+        if (ledger) {
+            ASSERT_EQ(frame.SendAppMessage(app::kMsgOpenLedgerDlg), 1);
+        }
+        for (const int row : {2, 1}) {
+            choose(row);
+            ASSERT_EQ(frame.PaneMapIndex(), row - 1);
+            EXPECT_EQ(ReadAll(file), bytes);
+            EXPECT_EQ(inode(), written) << "the project file was replaced";
+        }
+    }
+    // A project file that cannot be replaced (a folder stands in its place): nothing is said.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/held")));
+    prompts.clear();
+    for (const int row : {2, 1, 2}) {
+        choose(row);
+        ASSERT_EQ(frame.PaneMapIndex(), row - 1);
+    }
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().front().text.toStdString();
 }

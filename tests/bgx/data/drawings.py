@@ -14,6 +14,7 @@ proxy <path>                          an R2013 drawing with a line and two proxy
                                       are broken
 fan_out <path>                        ten blocks, each inserting the next ten times: 10^10 lines
 huge <path>                           a line out to 1e300
+far <path> <x> <y>                    an R2000 drawing of a line from (0, 0) to (x, y)
 lines <path> <count>                  an R12 drawing of the given number of short lines, written by hand
 run <program> <argument>...           runs the program and prints its exit code, its peak resident memory
                                       in KB and its time in seconds
@@ -144,6 +145,14 @@ def huge(path):
     doc.saveas(path)
 
 
+def far(path, x, y):
+    import ezdxf
+
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_line((0, 0), (float(x), float(y)))
+    doc.saveas(path)
+
+
 def lines(path, count):
     pick = random.Random(7)
     with open(path, "w", encoding="ascii", newline="\r\n") as stream:
@@ -174,7 +183,7 @@ def main(argv):
     else:
         {"r12_entities": r12_entities, "undefined_layer": undefined_layer, "proxy": proxy,
          "fan_out": fan_out, "huge": huge, "empty_handles": empty_handles,
-         "frozen": frozen}[command](*arguments)
+         "frozen": frozen, "far": far}[command](*arguments)
 
 
 if __name__ == "__main__":
