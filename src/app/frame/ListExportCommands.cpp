@@ -61,7 +61,7 @@ QString ChooseFile(CMainFrame& frame, const QString& defaultName)
         return chosen;
     const QString written = ListExportTargetOf(chosen).WrittenPath();
     if (written != chosen && QFileInfo::exists(written) &&
-        !AskYesNo(&frame, QFileInfo(written).fileName() + QStringLiteral(" は既に存在します。\n上書きしますか?"), caption,
+        !AskYesNo(&frame, QFileInfo(written).fileName() + QStringLiteral(" は既に存在します。\n置き換えますか?"), caption,
                   PromptIcon::Warning))
         return QString();
     return written;

@@ -164,7 +164,7 @@ TEST(ListExportCommands, ANameTypedWithoutExtensionAsksBeforeReplacingTheWorkboo
     f.prompts.QueueFiles({excel + "撮影写真リスト.xls"});
     app::ExportPhotoListExcel(*f.frame, -1);
     ASSERT_FALSE(f.prompts.asked().empty());
-    EXPECT_EQ(f.prompts.asked().back().text, "撮影写真リスト.xlsx は既に存在します。\n上書きしますか?");
+    EXPECT_EQ(f.prompts.asked().back().text, "撮影写真リスト.xlsx は既に存在します。\n置き換えますか?");
     EXPECT_EQ(ReadAll(excel + "撮影写真リスト.xlsx"), "earlier");
     f.prompts.QueueFiles({excel + "撮影写真リスト.xls"});
     f.prompts.QueueAnswer(app::PromptAnswer::Yes);
