@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "FileBytes.h"
-#include "RealSaveDialog.h"
 #include "ListExportProject.h"
+#include "RealSaveDialog.h"
 #include "TempFolder.h"
 #include "WorkbookCheck.h"
 #include "app/FolderOpener.h"
@@ -188,7 +188,8 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
         wallUp = true;
         QTest::keyClick(wall, Qt::Key_A, Qt::ControlModifier);  // every photo ticked
         f.prompts.QueueFiles({target});
-        // Once the progress window shows: its キャンセル pressed as a pointer does, through the window system.
+        // Once the progress window shows: its キャンセル pressed as a pointer does, through the window
+        // system.
         QTimer::singleShot(0, [&] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 auto* progress = qobject_cast<CSubProgressDlg*>(widget);
