@@ -45,8 +45,9 @@ bool RunDesktopOpener(const QString& target)
     if (opener.isEmpty() || !answer.isValid())
         return false;
     const QString code = answer.filePath(QStringLiteral("code"));
-    const QString script = QStringLiteral("exec 2>/dev/null; \"$1\" \"$2\" >/dev/null; "
-                                          "echo $? > \"$3.part\" && mv \"$3.part\" \"$3\"");
+    const QString script = QStringLiteral(
+        "exec 2>/dev/null; \"$1\" \"$2\" >/dev/null; "
+        "echo $? > \"$3.part\" && mv \"$3.part\" \"$3\"");
     if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
                                  {QStringLiteral("-c"), script, QStringLiteral("sh"), opener, target, code}))
         return false;

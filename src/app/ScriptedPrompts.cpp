@@ -78,7 +78,8 @@ QString ScriptedPrompts::SaveFileName(QWidget* parent, const QString& caption, c
     m_asked.push_back({QStringLiteral("save"), caption, {}, PromptIcon::None, PromptButtons::Ok, filter, path});
     const std::optional<QStringList> files = NextFiles();
     if (!files)
-        return AskReal([&](UiPrompts& real) { return real.SaveFileName(parent, caption, path, filter, defaultSuffix); });
+        return AskReal(
+            [&](UiPrompts& real) { return real.SaveFileName(parent, caption, path, filter, defaultSuffix); });
     if (files->isEmpty() || files->front().isEmpty())
         return QString();
     const QString chosen = files->front();

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileDevice>
 
-#include "frame/PhotoFrameFixture.h"
 #include "app/FolderOpener.h"
+#include "frame/PhotoFrameFixture.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ public:
                          .arg(temp.file(QStringLiteral("asked")), body)
                          .toUtf8());
         script.close();
-        EXPECT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        EXPECT_TRUE(
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         qputenv("PATH", bin.toLocal8Bit() + ':' + m_path);
     }
     ~StandInOpener() { qputenv("PATH", m_path); }
@@ -44,8 +45,8 @@ TEST(FolderOpener, AnOutputFolderTheDesktopCouldNotShowIsNamed)
     };
     const Case cases[] = {
         {"exit 0", false},
-        {"exit 4", true},      // the opener started and failed: the desktop's own call would say yes
-        {"exit 127", true},    // no program for folders
+        {"exit 4", true},         // the opener started and failed: the desktop's own call would say yes
+        {"exit 127", true},       // no program for folders
         {"exec sleep 7", false},  // a file manager kept in the foreground is up
     };
     for (const Case& c : cases) {
@@ -61,7 +62,8 @@ TEST(FolderOpener, AnOutputFolderTheDesktopCouldNotShowIsNamed)
         EXPECT_EQ(QString::fromUtf8(asked.readAll()).trimmed(), folder);
         if (c.told) {
             ASSERT_EQ(prompts.asked().size(), 1u);
-            EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("出力したファイルは次のフォルダにあります。\n\n") + folder);
+            EXPECT_EQ(prompts.asked()[0].text,
+                      QStringLiteral("出力したファイルは次のフォルダにあります。\n\n") + folder);
         } else {
             EXPECT_TRUE(prompts.asked().empty());
         }
@@ -82,5 +84,6 @@ TEST(FolderOpener, TheProjectFolderCommandSaysWhenTheFolderCouldNotBeOpened)
     StandInOpener opener(f.temp, QStringLiteral("exit 2"));
     f.frame->Action(app::kCmdOpenProjectFolder)->trigger();
     ASSERT_EQ(f.prompts.asked().size(), 1u);
-    EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("フォルダを開けませんでした。\n\n") + QDir::toNativeSeparators(folder));
+    EXPECT_EQ(f.prompts.asked()[0].text,
+              QStringLiteral("フォルダを開けませんでした。\n\n") + QDir::toNativeSeparators(folder));
 }

@@ -159,7 +159,8 @@ TEST(Prompts, FileDialogsAnswerFromTheScript)
     ScriptedPrompts prompts;
     prompts.QueueFiles({QStringLiteral("/tmp/a.jpg"), QStringLiteral("/tmp/b.jpg")});
     EXPECT_EQ(Prompts().OpenFileNames(nullptr, QStringLiteral("写真"), QString(), QString()).size(), 2);
-    EXPECT_TRUE(Prompts().SaveFileName(nullptr, QStringLiteral("保存"), QString(), QString(), QString()).isEmpty());
+    EXPECT_TRUE(
+        Prompts().SaveFileName(nullptr, QStringLiteral("保存"), QString(), QString(), QString()).isEmpty());
     EXPECT_FALSE(Prompts().Color(nullptr, Qt::red).has_value());
     ASSERT_EQ(prompts.asked().size(), 3u);
     EXPECT_EQ(prompts.asked()[1].kind, QStringLiteral("save"));

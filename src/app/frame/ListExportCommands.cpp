@@ -54,15 +54,16 @@ QString ChooseFile(CMainFrame& frame, const QString& defaultName)
     const Project& project = frame.Document()->GetProject();
     const QString start = QFileInfo(project.ExcelFolder()).isDir() ? project.ExcelFolder() + defaultName : defaultName;
     const QString caption = QStringLiteral("名前を付けて保存");
-    const QString chosen =
-        Prompts().SaveFileName(nullptr, caption, start,
-                               QtFileFilter(QStringLiteral("Excel ブック(*.xlsx)|*.xlsx|すべて|*.*||")), QStringLiteral("xlsx"));
+    const QString chosen = Prompts().SaveFileName(
+        nullptr, caption, start, QtFileFilter(QStringLiteral("Excel ブック(*.xlsx)|*.xlsx|すべて|*.*||")),
+        QStringLiteral("xlsx"));
     if (chosen.isEmpty())
         return chosen;
     const QString written = ListExportTargetOf(chosen).WrittenPath();
     if (written != chosen && QFileInfo::exists(written) &&
-        !AskYesNo(&frame, QFileInfo(written).fileName() + QStringLiteral(" は既に存在します。\n上書きしますか?"), caption,
-                  PromptIcon::Warning))
+        !AskYesNo(&frame,
+                  QFileInfo(written).fileName() + QStringLiteral(" は既に存在します。\n置き換えますか?"),
+                  caption, PromptIcon::Warning))
         return QString();
     return written;
 }

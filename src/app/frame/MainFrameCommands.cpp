@@ -13,11 +13,11 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/AboutDialog.h"
 #include "app/frame/CommandIds.h"
-#include "app/frame/MainFrame.h"
 #include "app/frame/HelpCommands.h"
-#include "app/frame/MenuTable.h"
 #include "app/frame/LedgerCommands.h"
+#include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
+#include "app/frame/MenuTable.h"
 #include "app/frame/OutputCommands.h"
 #include "app/frame/PaneFocus.h"
 #include "app/frame/PhotoCommands.h"
@@ -78,8 +78,9 @@ void CMainFrame::BuildMenus()
         auto* key = new QAction(this);
         key->setObjectName(forward ? QStringLiteral("NextPane") : QStringLiteral("PreviousPane"));
         key->setShortcut(forward ? QKeySequence(Qt::Key_F6) : QKeySequence(Qt::SHIFT | Qt::Key_F6));
-        connect(key, &QAction::triggered, this,
-                [this, forward] { app::FocusNextPane({m_flowPane, centralWidget(), m_photoPane}, forward); });
+        connect(key, &QAction::triggered, this, [this, forward] {
+            app::FocusNextPane({m_flowPane, centralWidget(), m_photoPane}, forward);
+        });
         addAction(key);
     }
 

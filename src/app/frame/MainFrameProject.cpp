@@ -180,8 +180,9 @@ void CMainFrame::OnOpenProjectFolder()
         return;
     const QString folder = m_document->GetProject().DataFolder();
     if (!app::OpenFolder(folder))
-        app::ShowMessage(this, QStringLiteral("フォルダを開けませんでした。\n\n") + QDir::toNativeSeparators(folder),
-                         app::kProductName, app::PromptIcon::Warning);
+        app::ShowMessage(
+            this, QStringLiteral("フォルダを開けませんでした。\n\n") + QDir::toNativeSeparators(folder),
+            app::kProductName, app::PromptIcon::Warning);
 }
 
 void CMainFrame::OnSaveProject()

@@ -12,6 +12,7 @@
 #include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/MapImportRun.h"
+#include "app/frame/SettingsCommands.h"
 #include "fe/AppFolders.h"
 #include "fe/PathUtil.h"
 #include "model/AppSettings.h"
@@ -79,6 +80,8 @@ void ImportBackgroundMap(CMainFrame& frame)
         return;
     }
     settings.lastMapFolder = QFileInfo(path).absolutePath() + u'/';
+    // The folder is kept at once, also when the import then makes no map.
+    SaveSettingsFile(&frame, settings);
     (void)RunBackgroundMapImport(frame, path);
     const QString temp = fe::GetTempFolderPath();
     if (!temp.isEmpty() && QFileInfo(temp).isDir())

@@ -16,7 +16,8 @@ QWidget* FocusTarget(QWidget* pane)
     };
     if (takes(pane))
         return pane;
-    for (QWidget* widget = pane->nextInFocusChain(); widget && widget != pane; widget = widget->nextInFocusChain())
+    for (QWidget* widget = pane->nextInFocusChain(); widget && widget != pane;
+         widget = widget->nextInFocusChain())
         if (pane->isAncestorOf(widget) && takes(widget))
             return widget;
     return nullptr;

@@ -279,7 +279,8 @@ void CPropertyPhotoDlg::StorePhotoFields(bool fromPicker)
     const std::optional<QString> typedDate = m_date->TextToStore(photo->date, fromPicker);
     const QString date = typedDate.value_or(photo->date);
     const QString typedTime = m_time->text();
-    const bool timeReads = typedTime == photo->time || typedTime.trimmed().isEmpty() || ParseShotTime(typedTime);
+    const bool timeReads =
+        typedTime == photo->time || typedTime.trimmed().isEmpty() || ParseShotTime(typedTime);
     const QString time = timeReads ? typedTime : photo->time;
     if (!typedDate)
         m_date->Load(photo->date);

@@ -99,12 +99,14 @@ QString KeptDateText(const QString& typed)
 
 QString UnreadDateMessage(const QString& field)
 {
-    return field + QStringLiteral("が正しくありません。\n\n（2023/04/05 のように年/月/日の順で入力してください。）");
+    return field +
+           QStringLiteral("が正しくありません。\n\n（2023/04/05 のように年/月/日の順で入力してください。）");
 }
 
 QString UnreadTimeMessage()
 {
-    return QStringLiteral("撮影時刻が正しくありません。\n\n（09:05:30 のように時:分:秒で入力してください。）");
+    return QStringLiteral(
+        "撮影時刻が正しくありません。\n\n（09:05:30 のように時:分:秒で入力してください。）");
 }
 
 }  // namespace app

@@ -171,8 +171,8 @@ void CSetMarkTemplateDlg::Import()
 void CSetMarkTemplateDlg::Export()
 {
     // The dialog adds ".bin" to a name typed without a suffix before it asks about replacing the file.
-    const QString path = Prompts().SaveFileName(this, QStringLiteral("写真位置マークの設定ファイル保存"), QString(),
-                                                MarkTemplateFileFilter(), QStringLiteral("bin"));
+    const QString path = Prompts().SaveFileName(this, QStringLiteral("写真位置マークの設定ファイル保存"),
+                                                QString(), MarkTemplateFileFilter(), QStringLiteral("bin"));
     if (path.isEmpty())
         return;
     if (!m_live.Save(path))

@@ -43,7 +43,8 @@ struct BusyProbe final : UiPrompts
     {
         return script.OpenFileNames(p, c, d, f);
     }
-    QString SaveFileName(QWidget* p, const QString& c, const QString& d, const QString& f, const QString& s) override
+    QString SaveFileName(QWidget* p, const QString& c, const QString& d, const QString& f,
+                         const QString& s) override
     {
         return script.SaveFileName(p, c, d, f, s);
     }

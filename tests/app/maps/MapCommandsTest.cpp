@@ -297,6 +297,14 @@ TEST_F(MapCommands, FailedImportsChangeNothing)
     ImportBackgroundMap(*frame);
     EXPECT_EQ(Messages(), QStringList{kFileNotFoundText});
 
+    // The folder of a chosen drawing is in setting.bin at once, also when no map comes of it.
+    QFile::remove(AppSettings::FilePath());
+    prompts.QueueFiles({drawing});
+    ImportBackgroundMap(*frame);
+    AppSettings stored;
+    ASSERT_TRUE(stored.Load(AppSettings::FilePath()));
+    EXPECT_EQ(stored.lastMapFolder, temp.path() + u'/');
+
     EXPECT_EQ(project().maps.Count(), 0);
     EXPECT_EQ(ProjectBytes(), before);
 }

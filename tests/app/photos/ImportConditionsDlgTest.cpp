@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "../frame/PhotoFrameFixture.h"
-#include "app/frame/PhotoPaneCommands.h"
 #include "app/ScriptedPrompts.h"
+#include "app/frame/PhotoPaneCommands.h"
 #include "app/photos/DateField.h"
 #include "app/photos/ImportConditionsDlg.h"
 #include "app/photos/YearFirstDate.h"
@@ -79,7 +79,8 @@ TEST(ImportConditionsDialog, DateFieldsShowTheNormalFormAndKeepOnlyYearFirstDate
         EXPECT_EQ(dialog.Settings().fromDate, QStringLiteral("2024-5-1"));
         EXPECT_EQ(dialog.FromDate()->Text(), QStringLiteral("2024/05/01"));
         ASSERT_EQ(prompts.asked().size(), 1u);
-        EXPECT_TRUE(prompts.asked()[0].text.startsWith(QStringLiteral("取込日範囲の日付が正しくありません。")));
+        EXPECT_TRUE(
+            prompts.asked()[0].text.startsWith(QStringLiteral("取込日範囲の日付が正しくありません。")));
     }
     dialog.FromDate()->Edit()->setText(QStringLiteral("2024/02/30"));
     dialog.accept();

@@ -188,15 +188,20 @@ TEST(PropertyPhotoDialog, ADateOrTimeThatDoesNotReadIsToldAndTheStoredOneStays)
         const char* message;
     };
     const Case cases[] = {
-        {true, "2025/13/45", "撮影日が正しくありません。"},  {true, "2023/04/05 頃", "撮影日が正しくありません。"},
-        {true, "4/5/2023", "撮影日が正しくありません。"},    {true, "昨日", "撮影日が正しくありません。"},
-        {false, "99:99:99", "撮影時刻が正しくありません。"}, {false, "9:05:30 頃", "撮影時刻が正しくありません。"},
-        {false, "24:00:00", "撮影時刻が正しくありません。"}, {false, "10時20分", "撮影時刻が正しくありません。"},
+        {true, "2025/13/45", "撮影日が正しくありません。"},
+        {true, "2023/04/05 頃", "撮影日が正しくありません。"},
+        {true, "4/5/2023", "撮影日が正しくありません。"},
+        {true, "昨日", "撮影日が正しくありません。"},
+        {false, "99:99:99", "撮影時刻が正しくありません。"},
+        {false, "9:05:30 頃", "撮影時刻が正しくありません。"},
+        {false, "24:00:00", "撮影時刻が正しくありません。"},
+        {false, "10時20分", "撮影時刻が正しくありません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         f.prompts.clear();
-        PropertyFrame::Type(c.date ? f.dialog->DateField()->Edit() : f.dialog->TimeEdit(), QString::fromUtf8(c.text));
+        PropertyFrame::Type(c.date ? f.dialog->DateField()->Edit() : f.dialog->TimeEdit(),
+                            QString::fromUtf8(c.text));
         EXPECT_EQ(f.Saved(0).date, QStringLiteral("2023/04/05"));
         EXPECT_EQ(f.Saved(0).time, QStringLiteral("10:20:30"));
         // The field shows the kept value again, and the user is told once.

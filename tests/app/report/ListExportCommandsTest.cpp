@@ -14,8 +14,8 @@
 
 #include "../view/MainViewFixture.h"
 #include "FileBytes.h"
-#include "RealSaveDialog.h"
 #include "ListExportProject.h"
+#include "RealSaveDialog.h"
 #include "TempFolder.h"
 #include "WorkbookCheck.h"
 #include "app/FolderOpener.h"
@@ -168,7 +168,7 @@ TEST(ListExportCommands, ANameTypedWithoutExtensionAsksBeforeReplacingTheWorkboo
     f.prompts.QueueFiles({excel + "撮影写真リスト.xls"});
     app::ExportPhotoListExcel(*f.frame, -1);
     ASSERT_FALSE(f.prompts.asked().empty());
-    EXPECT_EQ(f.prompts.asked().back().text, "撮影写真リスト.xlsx は既に存在します。\n上書きしますか?");
+    EXPECT_EQ(f.prompts.asked().back().text, "撮影写真リスト.xlsx は既に存在します。\n置き換えますか?");
     EXPECT_EQ(ReadAll(excel + "撮影写真リスト.xlsx"), "earlier");
     f.prompts.QueueFiles({excel + "撮影写真リスト.xls"});
     f.prompts.QueueAnswer(app::PromptAnswer::Yes);
@@ -192,7 +192,8 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
         wallUp = true;
         QTest::keyClick(wall, Qt::Key_A, Qt::ControlModifier);  // every photo ticked
         f.prompts.QueueFiles({target});
-        // Once the progress window shows: its キャンセル pressed as a pointer does, through the window system.
+        // Once the progress window shows: its キャンセル pressed as a pointer does, through the window
+        // system.
         QTimer::singleShot(0, [&] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 auto* progress = qobject_cast<CSubProgressDlg*>(widget);
