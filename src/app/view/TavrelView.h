@@ -180,6 +180,7 @@ private:
     void RenderSiteMap(QPainter* dc, const LocationMap& siteMap);
     void RenderPictureMap(const LocationMap& map);
     bool BeginWebPass(QPainter* dc);
+    void KeepFurnitureClear(const LocationMap& map, const QString& title);
     bool ShowsOverviewPhotos() const;
 
     // Left-button editing (the drag kinds of locmap::DragKind).
