@@ -180,13 +180,17 @@ public:
     void DrawOutline(const std::vector<QPoint>& points);
     // A band filled with overlay brush 1 along the edge from `start` towards `toward`, W + 10 long and H + 4
     // deep on the edge's left (outer) side, with the text in the light colour turned along it, ending k px
-    // before `start`. When it would lie under `keepClear`, it slides along the edge (never past `toward`)
-    // to the first place clear of it. False when the text cannot be measured in overlay font 1.
+    // before `start`. When it would lie under one of `keepClear`, it slides along the edge (never past
+    // `toward`) to the first place clear of them all. False when the text cannot be measured in overlay font 1.
     bool DrawNameBand(const QPoint& start, const QPoint& toward, const QString& text, int k);
 
     // Map furniture.
     // The title in the light colour in a rounded box of the mark colour at the top left.
     void DrawTitleBox(const QString& text);
+    // The box DrawTitleBox draws for the text (empty when the text cannot be measured).
+    QRect TitleBoxRect(const QString& text);
+    // The square the north symbol of radius `r` about `centre` covers, with its dart.
+    static QRect NorthSymbolBox(double r, const QPoint& centre);
     // The north symbol of radius r at the centre, turned by the angle (radians): a dart in a ring, both over
     // a wider halo.
     void DrawNorthSymbol(double r, double angle, const QPoint& centre);
@@ -231,9 +235,9 @@ public:
 
     std::uint8_t showMarks = 1;
     std::uint8_t showTracks = 1;
-    // What screen furniture drawn afterwards covers (the zoom gauge), kept clear of map names; empty off
-    // screen.
-    QRect keepClear;
+    // What the screen's furniture covers (the zoom gauge, the title box, the north arrow), kept clear of
+    // map names; empty off screen.
+    std::vector<QRect> keepClear;
     LocPalette palette;
     QString face1 = QStringLiteral("Meiryo UI");
     std::int32_t face1Height = 20;

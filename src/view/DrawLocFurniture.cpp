@@ -32,10 +32,13 @@ bool DrawLoc::DrawNameBand(const QPoint& start, const QPoint& toward, const QStr
         return QPolygon({pixel(from), pixel(to), pixel(to + n), pixel(from + n)});
     };
     Point2 s(start.x(), start.y());
-    if (!keepClear.isEmpty()) {
+    const auto clear = [this](const QRect& band) {
+        return std::none_of(keepClear.begin(), keepClear.end(), [&band](const QRect& r) { return band.intersects(r); });
+    };
+    if (!keepClear.empty()) {
         const double room = std::hypot(edge.x, edge.y) - length;
         for (double shift = 0; shift <= room; shift += 4) {
-            if (!bandAt(s + e.Scale(shift)).boundingRect().intersects(keepClear)) {
+            if (clear(bandAt(s + e.Scale(shift)).boundingRect())) {
                 s = s + e.Scale(shift);
                 break;
             }
@@ -94,6 +97,23 @@ void DrawLoc::DrawTitleBox(const QString& text)
     SetTextColor(palette.light);
     SetTransparentBackground();
     WriteText(16, 8, text, fe::gdi::TA_LEFT | fe::gdi::TA_TOP);
+}
+
+QRect DrawLoc::TitleBoxRect(const QString& text)
+{
+    if (m_dc == nullptr)
+        return QRect();
+    UseOverlayFont(0);
+    QSize size;
+    if (!MeasureText(text, size))
+        return QRect();
+    return QRect(QPoint(8, 8), QPoint(size.width() + 25, size.height() + 13));
+}
+
+QRect DrawLoc::NorthSymbolBox(double r, const QPoint& centre)
+{
+    const int reach = int(std::ceil(r)) + 6;
+    return QRect(centre - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1));
 }
 
 void DrawLoc::DrawNorthSymbol(double r, double angle, const QPoint& c)

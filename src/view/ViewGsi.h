@@ -67,6 +67,11 @@ public:
     void DrawOutputFrame(const LocationMap& map, const Rect2& view, int zoom);
     void DrawSiteMapBox(const LocationMap& siteMap, const Rect2& view, int zoom);
     void DrawScreenNorthArrow(const LocationMap& map);
+    // Where DrawScreenNorthArrow puts the arrow's centre: its stored place from the top right corner,
+    // moved left of `zoomGauge` when it would touch it.
+    QPoint ScreenNorthArrowCentre(const LocationMap& map) const;
+    // The zoom gauge the view draws over the top right corner afterwards; empty off screen.
+    QRect zoomGauge;
     // The bar over the view from the west to the east longitude; needs the map's plane zone.
     void DrawScreenScaleBar(const LocationMap& map, int zoom, double west, double east);
     // Furniture off screen, placed from the map's box at the render scale; the drawing zoom is the zoom the

@@ -124,8 +124,17 @@ void ViewGsi::DrawScreenNorthArrow(const LocationMap& map)
 {
     if (m_dc == nullptr || !map.overlay.showNorthArrow)
         return;
-    const QPoint centre(int(viewport.width - 30 - map.overlay.northArrowX), int(map.overlay.northArrowY + 2));
-    DrawNorthArrowAt(1.0, map.overlay.northArrowAngle, centre);
+    DrawNorthArrowAt(1.0, map.overlay.northArrowAngle, ScreenNorthArrowCentre(map));
+}
+
+QPoint ViewGsi::ScreenNorthArrowCentre(const LocationMap& map) const
+{
+    QPoint centre(int(viewport.width - 30 - map.overlay.northArrowX), int(map.overlay.northArrowY + 2));
+    constexpr int kGap = 4;
+    const QRect box = NorthSymbolBox(style.northRadius, centre);
+    if (zoomGauge.isValid() && box.adjusted(-kGap, 0, kGap, 0).intersects(zoomGauge))
+        centre.setX(centre.x() - (box.right() + kGap + 1 - zoomGauge.left()));
+    return centre;
 }
 
 void ViewGsi::DrawScreenScaleBar(const LocationMap& map, int zoom, double west, double east)

@@ -53,6 +53,8 @@ public:
     // Furniture on screen (client size set) and off screen at the render scale.
     void DrawOutputFrame(const LocationMap& map);
     void DrawScreenNorthArrow(const LocationMap& map);
+    // Where DrawScreenNorthArrow puts the arrow's centre in a window (client width set).
+    QPoint ScreenNorthArrowCentre(const LocationMap& map) const;
     void DrawScreenScaleBar(const LocationMap& map);
     void DrawNorthArrow(double scale, const LocationMap& map);
     void DrawScaleBar(double scale, const LocationMap& map);

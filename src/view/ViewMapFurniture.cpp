@@ -45,14 +45,18 @@ void ViewMap::DrawScreenNorthArrow(const LocationMap& map)
         return;
     const MapOverlayLayout& o = map.overlay;
     if (clientWidth >= 1) {
-        DrawNorthArrowAt(1.0, o.northArrowAngle,
-                         QPoint(int(clientWidth - o.northArrowX), int(o.northArrowY)));
+        DrawNorthArrowAt(1.0, o.northArrowAngle, ScreenNorthArrowCentre(map));
         return;
     }
     const double k = 1.5 * XRatio();
     const Rect2 f = FrameOnScreen(map);
     DrawNorthArrowAt(k, o.northArrowAngle,
                      QPoint(int(f.x1 - o.northArrowX * k), int(f.y0 + o.northArrowY * k)));
+}
+
+QPoint ViewMap::ScreenNorthArrowCentre(const LocationMap& map) const
+{
+    return QPoint(int(clientWidth - map.overlay.northArrowX), int(map.overlay.northArrowY));
 }
 
 namespace {

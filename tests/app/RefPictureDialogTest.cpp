@@ -96,6 +96,32 @@ TEST(RefPictureDialogs, TheShippedPagesAreTheirStatedSizes)
         EXPECT_EQ(LoadBitmapResource(c.id).size(), c.size) << c.id;
 }
 
+// The explanation pictures are photographs of the program's windows, not drawings: each shows over a good
+// part of it the ground colour of the window it explains (a pane's own colour, or the dialogs' grey).
+TEST(RefPictureDialogs, TheShippedPagesShowTheProgramsWindows)
+{
+    const QColor paneGround(237, 255, 247), dialogGround(239, 239, 239);
+    const struct
+    {
+        int id;
+        QColor ground;
+    } cases[] = {{380, dialogGround}, {393, dialogGround}, {394, dialogGround}, {395, dialogGround},
+                 {397, paneGround},   {398, dialogGround}, {404, paneGround},   {479, dialogGround},
+                 {480, dialogGround}, {481, paneGround}};
+    for (const auto& c : cases) {
+        const QImage picture = LoadBitmapResource(c.id).toImage();
+        ASSERT_FALSE(picture.isNull()) << c.id;
+        int ground = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor p = picture.pixelColor(x, y);
+                ground += std::abs(p.red() - c.ground.red()) <= 2 && std::abs(p.green() - c.ground.green()) <= 2 &&
+                          std::abs(p.blue() - c.ground.blue()) <= 2;
+            }
+        EXPECT_GT(ground, picture.width() * picture.height() / 50) << c.id;
+    }
+}
+
 TEST(RefPictureDialogs, TheMarkPictureShipsBesideTheProgram)
 {
     CRefCommonPngDlg dialog;

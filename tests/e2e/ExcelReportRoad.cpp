@@ -154,6 +154,27 @@ int PixelsNear(const QImage& picture, const QColor& colour)
     return count;
 }
 
+// The saturated pixels (the photos' pictures) left and right of the columns where the colour shows.
+std::pair<int, int> ColourfulBeside(const QImage& picture, const QColor& colour)
+{
+    int first = picture.width(), last = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= 6 && std::abs(c.green() - colour.green()) <= 6 &&
+                std::abs(c.blue() - colour.blue()) <= 6) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    std::pair<int, int> beside{0, 0};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y).hsvSaturation() > 120 && (x < first - 10 || x > last + 10))
+                ++(x < first ? beside.first : beside.second);
+    return beside;
+}
+
 }  // namespace
 
 TEST(Roads, ExcelReport)
@@ -241,7 +262,7 @@ TEST(Roads, ExcelReport)
         Click(output->MapLayoutGroup()->button(2));  // 横(A3)
         Click(output->PlacePhotosCheck());
         Click(output->PlaceCommentsCheck());
-        StepDown(output->ArrangementCombo(), 2);  // 両サイド2列
+        StepDown(output->ArrangementCombo(), 1);  // 両サイド1列: the 13 photos of 堤A on both sides
         StepDown(output->LedgerCombo(), 1);       // A4(縦) 2列×3行
         for (QAbstractButton* radio : output->Output(2)->findChildren<QAbstractButton*>())
             if (radio->text() == QStringLiteral("年/月/日 時:分:秒"))
@@ -256,7 +277,7 @@ TEST(Roads, ExcelReport)
         EXPECT_EQ(choices.options.placePhotos, 1);
         EXPECT_EQ(choices.options.placePhotoComments, 1);
         EXPECT_EQ(choices.options.shotTimeFormat, 3);
-        EXPECT_EQ(choices.options.photoPlacement, 2);
+        EXPECT_EQ(choices.options.photoPlacement, 1);
         EXPECT_EQ(choices.options.ledgerLayout, 1);
         Click(output->ExcelButton());
     });
@@ -348,7 +369,7 @@ TEST(Roads, ExcelReport)
         }
         workbook_check::Keep(pdf.path);
     }
-    // The map sheets as pictures, for the eye: 堤A's plan with the photos on both sides; 全景 over tiles
+    // The map sheets as pictures, for the eye: 堤A's plan with the photos on both sides (the guide shows it); 全景 over tiles
     // partly from the cache (drawn green) and partly from the server (drawn beige); and 堤A's first
     // ledger page.
     const QImage planPage = RenderPage(road, books[0], 2, QStringLiteral("page-map-sheet-plan"));
@@ -356,6 +377,9 @@ TEST(Roads, ExcelReport)
     const QImage ledgerPage = RenderPage(road, books[0], 3, QStringLiteral("page-ledger"));
     ASSERT_FALSE(planPage.isNull() || webPage.isNull() || ledgerPage.isNull()) << "the pages were not rendered";
     EXPECT_GT(PixelsNear(planPage, QColor(120, 170, 230)), 500) << "no river of the plan";
+    const auto [leftOfMap, rightOfMap] = ColourfulBeside(planPage, QColor(120, 170, 230));
+    EXPECT_GT(leftOfMap, 2000) << "no photos left of the map";
+    EXPECT_GT(rightOfMap, 2000) << "no photos right of the map";
     EXPECT_GT(PixelsNear(webPage, QColor(226, 238, 226)), 500) << "no tile of the cache";
     EXPECT_GT(PixelsNear(webPage, QColor(238, 234, 222)), 500) << "no tile of the server";
 
@@ -370,7 +394,7 @@ TEST(Roads, ExcelReport)
     EXPECT_EQ(again.outputOptions.mapLayout, 2);
     EXPECT_EQ(again.outputOptions.placePhotos, 1);
     EXPECT_EQ(again.outputOptions.placePhotoComments, 1);
-    EXPECT_EQ(again.outputOptions.photoPlacement, 2);
+    EXPECT_EQ(again.outputOptions.photoPlacement, 1);
     EXPECT_EQ(again.outputOptions.ledgerLayout, 1);
     EXPECT_EQ(again.outputOptions.shotTimeFormat, 3);
     EXPECT_EQ(again.headerLabels, opened.headerLabels);

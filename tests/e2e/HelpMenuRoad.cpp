@@ -129,5 +129,11 @@ TEST(Roads, HelpMenu)
     for (const char* heading :
          {"利用ガイド", "プロジェクトを開く", "写真を取り込む", "写真台帳", "困ったときは"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(heading))) << heading;
+    // It speaks to users: no developer's tool or command in it; its advice names what the map shows in
+    // place of a missing tile, and the import range by the check box's own name.
+    for (const char* developers : {"tools/", "refresh-guide", "xvfb-run"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(developers))) << developers;
+    for (const char* shown : {"ダウンロード中", "オフライン", "取込日範囲"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
     road.Close();
 }

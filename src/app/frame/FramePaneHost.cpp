@@ -39,6 +39,7 @@ public:
         m_frame.UpdatePhotoPaneTitle();
         m_frame.Ledger().Refill();
     }
+    int PhotoPaneWidthLimit() const override { return m_frame.PhotoPaneWidthLimit(); }
 
 private:
     CMainFrame& m_frame;

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -143,6 +144,25 @@ void CMainFrame::BuildPanes()
                           Qt::LeftDockWidgetArea);
     m_photoPane = makePane(QStringLiteral("撮影写真"), QStringLiteral("PhotoPane"), int(280 * scale),
                            Qt::RightDockWidgetArea);
+}
+
+int CMainFrame::PhotoPaneWidthLimit() const
+{
+    if (!m_photoPane || m_photoPane->isFloating())
+        return QWIDGETSIZE_MAX;
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    int others = separator;
+    if (m_flowPane && m_flowPane->isVisibleTo(this) && !m_flowPane->isFloating())
+        others += m_flowPane->width() + separator;
+    return width() - (width() + 1) / 2 - others;
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // A narrower window narrows the photo pane with it, so that the view keeps its half.
+    if (m_photoList)
+        m_photoList->FitListWidth();
 }
 
 void CMainFrame::UpdateWindowTitle(const QString& projectName)

@@ -148,6 +148,9 @@ public:
     void RefreshView();
     // The pane's buttons follow the rules of the frame's state.
     void UpdatePaneButtons();
+    // The widest the docked photo pane may be: the view keeps at least half of the window, the flow
+    // pane and the separators take their share of the rest. Unbounded while the pane floats.
+    int PhotoPaneWidthLimit() const;
     // The modeless dialogs close (a project switch, the frame's end): the ledger first, handing back its
     // pending edits, then the site map and the photo properties.
     void CloseModelessDialogs();
@@ -165,6 +168,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

@@ -33,6 +33,10 @@ public:
     void FollowSelection();
 
 private:
+    // Where a dialog opened for the first time goes: clear of the photo list's buttons and of the mark of
+    // photo `index`.
+    QPoint FirstPlacement(int index) const;
+
     CMainFrame& m_frame;
     QPointer<CPropertyPhotoDlg> m_dialog;
     QRect m_placement;

@@ -10,6 +10,7 @@
 
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
+#include "app/controls/RefPictureDialogs.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/CommandIds.h"
@@ -86,6 +87,15 @@ CPaneVariousDlg::CPaneVariousDlg(PaneHost& host, QWidget* parent) : QWidget(pare
         m_kinds[size_t(k)] = button;
     }
     kinds->addStretch(1);
+    // How the main view is worked with the mouse and the keys, as a picture of the real window.
+    m_help = new CExpButton(this);
+    m_help->SetBitmaps(kBitmapHelp, kBitmapHelpPressed, true);
+    m_help->setFixedSize(m_help->normalBitmap.isNull() ? QSize(22, 22) : m_help->normalBitmap.size());
+    m_help->setAccessibleName(QStringLiteral("メインビュー操作の説明"));
+    m_help->setToolTip(QStringLiteral("メインビュー操作"));
+    connect(m_help, &CExpButton::clicked, this,
+            [this] { ShowRefPicture(this, kBitmapRefMainView, QStringLiteral("メインビュー操作")); });
+    kinds->addWidget(m_help, 0, Qt::AlignTop);
     layout->addLayout(kinds);
 
     layout->addWidget(Label(QStringLiteral("写真位置図"), QColor(204, 0, 0), Qt::white, this));
@@ -344,7 +354,7 @@ void CPaneVariousDlg::EnableAll(bool on)
         button->setEnabled(on);
     for (QWidget* control : {static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_copy),
                              static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_up),
-                             static_cast<QWidget*>(m_down)})
+                             static_cast<QWidget*>(m_down), static_cast<QWidget*>(m_help)})
         control->setEnabled(on);
 }
 

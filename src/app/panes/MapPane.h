@@ -69,6 +69,7 @@ public:
     CExpButton* DeleteButton() const { return m_delete; }
     CExpButton* UpButton() const { return m_up; }
     CExpButton* DownButton() const { return m_down; }
+    CExpButton* HelpButton() const { return m_help; }
     // The cached thumbnail of a map, made when it is first asked for (a web map's from the tiles of its
     // box); null when the picture or the tiles cannot be read.
     QImage Thumbnail(int index);
@@ -91,6 +92,7 @@ private:
     CExpButton* m_delete = nullptr;
     CExpButton* m_up = nullptr;
     CExpButton* m_down = nullptr;
+    CExpButton* m_help = nullptr;
     std::vector<QImage> m_thumbs;
     int m_selected = -1;
     int m_kind = 0;

@@ -36,6 +36,8 @@ public:
     virtual void ExportPhotoSet(const PhotoList& photos, QWidget* caller) = 0;
     // After photos were deleted in the pane: the pane's title and the ledger follow.
     virtual void AfterPhotosDeleted() = 0;
+    // The widest the photo pane may be so that the main view keeps at least half of the window.
+    virtual int PhotoPaneWidthLimit() const = 0;
 };
 
 }  // namespace app

@@ -218,10 +218,15 @@ void CPanePhotoDlg::FitListWidth()
     QHeaderView* rowHeader = m_grid->verticalHeader();
     width += rowHeader->isHidden() ? 0 : std::max(rowHeader->width(), rowHeader->sizeHint().width());
     width += m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth();
-    const int least = std::max(m_leastWidth, width + 16);  // LayOut leaves 8 pixels on either side
-    if (least == minimumWidth())
+    // The pane shows every column when it may; past the frame's limit the list scrolls sideways instead,
+    // and the pane is never narrower than its row of buttons.
+    const int buttons = 8 + int(m_buttons.size()) * 44 + 4;
+    const int limit = std::max(buttons, m_paneHost.PhotoPaneWidthLimit());
+    const int least = std::max(buttons, std::min(std::max(m_leastWidth, width + 16), limit));
+    if (least == minimumWidth() && limit == maximumWidth())
         return;
     setMinimumWidth(least);
+    setMaximumWidth(std::max(least, limit));
     // The frame lays out its panes at once, so that the view, resized by them, is drawn once at its new
     // size and not first at the old one.
     for (int pass = 0; pass < 3; ++pass)

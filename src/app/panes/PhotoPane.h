@@ -65,6 +65,12 @@ public:
 
     // Rebuilds every row from the project.
     void FillList();
+    // Widens the columns to their headers and to the longest texts they show, and makes the pane as
+    // wide as the list of its visible columns as far as the frame allows (PaneHost::PhotoPaneWidthLimit);
+    // beyond that the list scrolls sideways. The frame calls it again when its window is resized.
+    void FitListWidth();
+    // The bottom edge of the row of buttons above the list, in the pane's coordinates.
+    int ButtonRowBottom() const;
     // Rebuilds the rows once on the next turn of the event loop, however often it is asked in this one;
     // the selection keeps only rows of photos that are still there meanwhile, and the grid read
     // through Grid() in between is rebuilt first.
@@ -138,9 +144,6 @@ private:
     void ResetHeaders();
     void BuildButtons();
     void LayOut();
-    // Widens the columns to their headers and to the longest texts they show, and makes the pane at
-    // least as wide as the list of its visible columns, so that no column is cut or scrolled away.
-    void FitListWidth();
     void HideOverlapStrip();
 
     PaneHost& m_paneHost;

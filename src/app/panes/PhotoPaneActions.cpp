@@ -96,6 +96,14 @@ void CPanePhotoDlg::LayOut()
         m_overlap->setGeometry(8, top + gridHeight, width, overlap);
 }
 
+int CPanePhotoDlg::ButtonRowBottom() const
+{
+    int bottom = 0;
+    for (const CExpButton* button : m_buttons)
+        bottom = std::max(bottom, button->geometry().bottom() + 1);
+    return bottom;
+}
+
 void CPanePhotoDlg::UpdateControls()
 {
     const UiState state = m_paneHost.State();

@@ -11,6 +11,7 @@ class QLineEdit;
 
 namespace app {
 
+class CExpButton;
 class CSpread7U;
 
 // "地図タイル設定": the tile sources of the three web base maps (standard, pale, aerial photo), each
@@ -37,6 +38,7 @@ public:
     QLineEdit* ZoomHigh(int group) const { return m_zoomHigh[static_cast<size_t>(group)]; }
     QCheckBox* Transparent(int group) const { return m_transparent[static_cast<size_t>(group)]; }
     QPushButton* ResetButton() const { return m_reset; }
+    CExpButton* HelpButton() const { return m_help; }
 
     void accept() override;
 
@@ -52,6 +54,7 @@ private:
     std::array<QLineEdit*, 3> m_zoomHigh{};
     std::array<QCheckBox*, 3> m_transparent{};
     QPushButton* m_reset = nullptr;
+    CExpButton* m_help = nullptr;
     QString m_cacheFolder;
     QString m_listPath;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -54,8 +55,6 @@ private:
 
 namespace {
 
-constexpr QSize kGridMargin(20, 30);
-
 // Paints a row's thumbnail from the dialog's kept picture, and its label under it.
 class ThumbCellDelegate : public QStyledItemDelegate
 {
@@ -64,13 +63,20 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        return m_dialog.CellSize() + kGridMargin - QSize(4, 4);
+        return m_dialog.ShownCellSize() + kWallSpacing - QSize(4, 4);
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QSize cell = m_dialog.CellSize();
+        // The cell is composed at its own size and drawn scaled to the size the wall shows it at.
+        const QSize own = m_dialog.CellSize();
+        const QSize cell = m_dialog.ShownCellSize();
         const QPoint topLeft(option.rect.x() + (option.rect.width() - cell.width()) / 2, option.rect.y() + 2);
-        m_dialog.PaintCell(*painter, topLeft, index.row());
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(topLeft);
+        painter->scale(double(cell.width()) / own.width(), double(cell.height()) / own.height());
+        m_dialog.PaintCell(*painter, QPoint(0, 0), index.row());
+        painter->restore();
         if (option.state & QStyle::State_Selected) {
             // What a rubber band holds until the button is released.
             painter->save();
@@ -111,6 +117,12 @@ ThumbListView::ThumbListView(QWidget* parent) : QListView(parent)
     setSelectionRectVisible(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+void ThumbListView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    emit Resized();
 }
 
 void ThumbListView::mousePressEvent(QMouseEvent* event)
@@ -202,6 +214,7 @@ CPhotoGridViewerDlg::CPhotoGridViewerDlg(CTavrelDoc& doc, int mapIndex, std::vec
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ThumbCellDelegate(*this));
     connect(m_list, &ThumbListView::Clicked, this, &CPhotoGridViewerDlg::OnClicked);
+    connect(m_list, &ThumbListView::Resized, this, &CPhotoGridViewerDlg::FitColumns);
     connect(m_list, &ThumbListView::ContextMenuAt, this, [this](const QPoint& at, const QPoint& global) {
         PrepareContextMenu(at);
         m_menu->exec(global);
@@ -286,7 +299,7 @@ void CPhotoGridViewerDlg::BuildThumbnails()
     }
     for (QCheckBox* box : m_captionBoxes)
         box->setEnabled(m_sizeIndex != 2);
-    m_list->setGridSize(cell + kGridMargin);
+    FitColumns();
     m_model->Reset();
     m_list->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
@@ -303,6 +316,23 @@ void CPhotoGridViewerDlg::SetSize(int sizeIndex)
     }
     m_sizeIndex = sizeIndex;
     BuildThumbnails();
+}
+
+int CPhotoGridViewerDlg::WallWidth() const
+{
+    // The width beside a vertical scroll bar, whether it shows or not, so that it appearing never
+    // changes the columns.
+    return m_list->contentsRect().width() - m_list->verticalScrollBar()->sizeHint().width() - 2 * m_list->spacing();
+}
+
+void CPhotoGridViewerDlg::FitColumns()
+{
+    const QSize shown = WallShownCell(CellSize(), WallWidth());
+    if (shown == m_shownCell && m_list->gridSize() == shown + kWallSpacing)
+        return;
+    m_shownCell = shown;
+    m_list->setGridSize(shown + kWallSpacing);
+    m_list->viewport()->update();
 }
 
 void CPhotoGridViewerDlg::PaintCell(QPainter& painter, QPoint topLeft, int row)

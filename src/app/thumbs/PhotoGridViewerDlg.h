@@ -36,8 +36,11 @@ signals:
     // The mouse was released after a click or a rubber band; the view's selection holds what was hit.
     void Clicked(bool shift, bool rubberBand);
     void ContextMenuAt(const QPoint& viewportPos, const QPoint& globalPos);
+    // The view took a new size.
+    void Resized();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -73,6 +76,8 @@ public:
     const std::vector<std::int32_t>& MarkedIds() const { return m_wall.MarkedIds(); }
     int SizeIndex() const { return m_sizeIndex; }
     QSize CellSize() const { return ThumbCellSize(m_sizeIndex); }
+    // The size the cells are shown at: whole columns fill the wall's width (WallShownCell).
+    QSize ShownCellSize() const { return m_shownCell.isEmpty() ? CellSize() : m_shownCell; }
     // How many thumbnail files were read so far (each once per size).
     int ThumbnailReads() const { return m_reads; }
     // The number text under a photo's thumbnail.
@@ -99,6 +104,9 @@ protected:
 
 private:
     void BuildThumbnails();
+    // The wall's width for its columns, and the cells' shown size and grid fitted to it.
+    int WallWidth() const;
+    void FitColumns();
     void SetSize(int sizeIndex);
     void RefreshCells();
     void UpdateTitle();
@@ -113,6 +121,7 @@ private:
     int m_mapIndex = -1;
     PhotoWall m_wall;
     int m_sizeIndex = 1;
+    QSize m_shownCell;
     QHash<std::int32_t, QImage> m_thumbs;
     int m_reads = 0;
     ThumbCellFonts m_fonts;

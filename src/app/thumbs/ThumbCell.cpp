@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 #include "fe/gdi/Checkered.h"
 #include "fe/img/Image.h"
@@ -39,28 +41,52 @@ void PaintCheckBox(QPainter& painter, QPoint topLeft, bool tick, const ThumbCell
     painter.restore();
 }
 
-// The caption box in the picture's bottom right corner: a twice-lightened ground under right-aligned lines.
+// The caption's font: the caption font at a twelfth of the cell's height, at most its own size.
+QFont CaptionFont(const ThumbCellFonts& fonts, QSize cell)
+{
+    QFont font = fonts.caption;
+    font.setPixelSize(std::clamp(cell.height() / 12, 9, std::max(9, fonts.caption.pixelSize())));
+    return font;
+}
+
+// The caption's lines packed into as few rows as `width` takes, two spaces apart.
+QString PackCaption(const QString& caption, const QFontMetrics& metrics, int width)
+{
+    QStringList rows;
+    for (const QString& line : caption.split(QLatin1Char('\n'))) {
+        const QString item = line.trimmed();
+        const QString joined = rows.isEmpty() ? QString() : rows.back() + QStringLiteral("  ") + item;
+        if (!rows.isEmpty() && metrics.horizontalAdvance(joined) <= width)
+            rows.back() = joined;
+        else
+            rows << item;
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+// The caption box in the picture's bottom right corner: a twice-lightened ground under right-aligned rows.
 void PaintCaption(fe::img::Image& cell, QRect picture, const QString& caption, const ThumbCellFonts& fonts)
 {
-    const QFontMetrics metrics(fonts.caption);
-    const int textHeight =
-        metrics.boundingRect(QRect(0, 0, picture.width(), picture.height()), Qt::TextWordWrap, caption).height();
+    const QFont font = CaptionFont(fonts, QSize(cell.Width(), cell.Height()));
+    const QFontMetrics metrics(font);
     const int m = cell.Width() / 60;
+    const QString rows = PackCaption(caption, metrics, std::min(picture.width(), cell.Width()) - 4 * m);
+    const int textHeight =
+        metrics.boundingRect(QRect(0, 0, picture.width(), picture.height()), Qt::TextWordWrap, rows).height();
     const int right = picture.left() + std::min(picture.width(), cell.Width()) - 2 * m;
     const int bottom = picture.top() + std::min(picture.height(), cell.Height());
     const int top = bottom - textHeight - 2 * m;
-    QString widest;
-    for (const QString& line : caption.split(QLatin1Char('\n')))
-        if (line.size() > widest.size())
-            widest = line;
-    const int left = right - metrics.horizontalAdvance(widest);
+    int widest = 0;
+    for (const QString& row : rows.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(row));
+    const int left = right - widest;
     for (int k = 0; k < 2; ++k)
         cell.LightenRect(left - m, top - m, right + m, bottom - m);
     QPainter* painter = cell.GetDC();
-    painter->setFont(fonts.caption);
+    painter->setFont(font);
     painter->setPen(Qt::black);
     painter->drawText(QRect(QPoint(0, top), QPoint(right, bottom)), Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap,
-                      caption);
+                      rows);
     cell.ReleaseDC();
 }
 
@@ -69,6 +95,16 @@ void PaintCaption(fe::img::Image& cell, QRect picture, const QString& caption, c
 QSize ThumbCellSize(int sizeIndex)
 {
     return kCellSizes[std::clamp(sizeIndex, 0, kThumbSizeCount - 1)];
+}
+
+QSize WallShownCell(QSize cell, int width)
+{
+    const int own = cell.width() + kWallSpacing.width();
+    if (cell.isEmpty() || width < own)
+        return cell;
+    const int columns = std::max(1, int(std::lround(double(width) / own)));
+    const int shownWidth = width / columns - kWallSpacing.width();
+    return QSize(shownWidth, int(std::lround(double(shownWidth) * cell.height() / cell.width())));
 }
 
 ThumbCellFonts::ThumbCellFonts()

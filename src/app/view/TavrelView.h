@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/controls/PendingRefresh.h"
 #include "app/doc/ProjectChange.h"
@@ -102,6 +103,9 @@ public:
     bool GetVisibleLatLongBox(Rect2& box, int& kind, int& zoom, double aspect) const;
     fe::geo::GeoPoint PixelToLatLong(int zoom, double x, double y) const;
     Point2 LatLongToPixel(const fe::geo::GeoPoint& point, int zoom) const;
+    // The client point of the photo's mark as the current mode draws it (its shot position on the
+    // overview, its place on the current map); none when the photo has no mark there.
+    std::optional<QPoint> MarkClientPoint(int photoId) const;
 
     // Context menus: the menu for a click at the client point, or null when the point lies outside the
     // view; the latitude/longitude of the point is kept for the browser command. Show opens it at the
@@ -178,6 +182,7 @@ private:
     void RenderSiteMap(QPainter* dc, const LocationMap& siteMap);
     void RenderPictureMap(const LocationMap& map);
     bool BeginWebPass(QPainter* dc);
+    void KeepFurnitureClear(const LocationMap& map, const QString& title);
     bool ShowsOverviewPhotos() const;
 
     // Left-button editing (the drag kinds of locmap::DragKind).

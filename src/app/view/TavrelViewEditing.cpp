@@ -53,6 +53,26 @@ int CTavrelView::SingleSelectedPhoto() const
     return ids.size() == 1 ? ids.front() : -1;
 }
 
+std::optional<QPoint> CTavrelView::MarkClientPoint(int photoId) const
+{
+    const auto client = [](Point2 p) { return std::optional<QPoint>(QPoint(int(std::lround(p.x)), int(std::lround(p.y)))); };
+    if (m_mode == 0) {
+        const PhotoRecord* photo = m_document->GetProject().photos.Find(photoId);
+        if (!photo || !photo->position.HasPosition())
+            return std::nullopt;
+        return client(LatLongToPixel(photo->position, m_map.Zoom()));
+    }
+    const LocationMap* map = CurrentMap();
+    const PlacedPhoto* entry = map ? map->photos.FindByPhotoId(photoId) : nullptr;
+    if (!entry || IsUnset(entry->x) || IsUnset(entry->y))
+        return std::nullopt;
+    if (m_mode == 3)
+        return client(LatLongToPixel(fe::geo::GeoPoint(entry->x, entry->y), m_map.Zoom()));
+    if (!m_picture.transform)
+        return std::nullopt;
+    return client(m_transform.mapping.Map(Point2(entry->x, entry->y)));
+}
+
 std::vector<CTavrelView::MarkAt> CTavrelView::MarksNear(QPoint pointer, double radius) const
 {
     std::vector<MarkAt> marks;

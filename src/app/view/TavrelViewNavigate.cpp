@@ -159,6 +159,14 @@ void CTavrelView::FitCurrentMap()
     m_map.SetCenter(fe::geo::MercatorCentre(map->box));
     RaiseTileFlag();
     m_map.SetZoom(map->tileZoom);
+    // A frame that would reach under the zoom gauge but fits left of it is centred in that room instead,
+    // so that the gauge covers none of its marks.
+    const int room = m_map.ZoomGaugeBox(ClientWidth()).left() - 8;
+    const double frameWidth = fe::geo::MercatorPixelSize(map->box, m_map.Zoom()).x;
+    if ((ClientWidth() + frameWidth) / 2 > room && frameWidth <= room) {
+        const double shift = (ClientWidth() - room) / 2.0;
+        m_map.SetCenter(PixelToLatLong(m_map.Zoom(), ClientWidth() / 2.0 + shift, ClientHeight() / 2.0));
+    }
     RaiseTileFlag();
 }
 

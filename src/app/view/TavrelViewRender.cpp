@@ -102,9 +102,20 @@ bool CTavrelView::BeginWebPass(QPainter* dc)
     if (!dc || !m_gsi.BeginAtZoom(dc, m_map.Zoom()))
         return false;
     m_gsi.viewport.Set(m_map.Zoom(), m_map.Center(), ClientWidth(), ClientHeight());
-    // The zoom gauge is drawn over the pass: map names keep clear of it.
-    m_gsi.keepClear = m_map.ZoomGaugeBox(ClientWidth());
+    // The zoom gauge is drawn over the pass: the north arrow and map names keep clear of it.
+    m_gsi.zoomGauge = m_map.ZoomGaugeBox(ClientWidth());
+    m_gsi.keepClear = {m_gsi.zoomGauge};
     return true;
+}
+
+void CTavrelView::KeepFurnitureClear(const LocationMap& map, const QString& title)
+{
+    // Map names keep clear of the title box and of the north arrow as well.
+    if (!title.isEmpty())
+        m_gsi.keepClear.push_back(m_gsi.TitleBoxRect(title));
+    if (map.overlay.showNorthArrow)
+        m_gsi.keepClear.push_back(
+            locmap::DrawLoc::NorthSymbolBox(m_gsi.style.northRadius, m_gsi.ScreenNorthArrowCentre(map)));
 }
 
 bool CTavrelView::RenderOverview(QPainter* dc)
@@ -119,10 +130,12 @@ bool CTavrelView::RenderOverview(QPainter* dc)
     if (!BeginWebPass(dc))
         return false;
     const Rect2 box = m_map.VisibleBounds(ClientWidth(), ClientHeight());
+    const QString title = locmap::OverviewTitle(m_map.Server().Site().title, m_document->overviewKind);
+    if (!title.isEmpty())
+        m_gsi.keepClear.push_back(m_gsi.TitleBoxRect(title));
     m_gsi.DrawTracks(project.tracks, box);
     m_gsi.DrawOverview(project.photos, project.maps, m_map.Zoom(), ShowsOverviewPhotos(),
                        showOverviewFrames != 0);
-    const QString title = locmap::OverviewTitle(m_map.Server().Site().title, m_document->overviewKind);
     if (!title.isEmpty())
         m_gsi.DrawTitleBox(title);
     m_gsi.End();
@@ -138,6 +151,8 @@ void CTavrelView::RenderWebLocationMap(QPainter* dc, const LocationMap& map)
     m_gsi.SetupResources();
     if (!BeginWebPass(dc))
         return;
+    const QString title = IsWebBaseKind(m_document->overviewKind) ? kWebMapTitle : QString();
+    KeepFurnitureClear(map, title);
     if (showGreyMarks)
         m_gsi.DrawShotPositions(project.photos);
     const Rect2 box = m_map.VisibleBounds(ClientWidth(), ClientHeight());
@@ -150,8 +165,8 @@ void CTavrelView::RenderWebLocationMap(QPainter* dc, const LocationMap& map)
         m_gsi.DrawSortLine(map);
     m_gsi.DrawScreenNorthArrow(map);
     m_gsi.DrawScreenScaleBar(map, zoom, box.x0, box.x1);
-    if (IsWebBaseKind(m_document->overviewKind))
-        m_gsi.DrawTitleBox(kWebMapTitle);
+    if (!title.isEmpty())
+        m_gsi.DrawTitleBox(title);
     m_gsi.End();
 }
 
@@ -167,6 +182,8 @@ void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
     if (!BeginWebPass(dc))
         return;
     const Rect2 box = m_map.VisibleBounds(ClientWidth(), ClientHeight());
+    const QString title = IsWebBaseKind(m_document->overviewKind) ? kSiteMapTitle : QString();
+    KeepFurnitureClear(siteMap, title);
     int highlighted = -1;
     if (m_host->IsSiteMapDialogVisible()) {
         const int row = m_host->SiteMapActiveRow();
@@ -180,8 +197,8 @@ void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
     m_gsi.DrawSiteMapBox(siteMap, Rect2(0, 0, ClientWidth(), ClientHeight()), zoom);
     m_gsi.DrawScreenNorthArrow(siteMap);
     m_gsi.DrawScreenScaleBar(siteMap, zoom, box.x0, box.x1);
-    if (IsWebBaseKind(m_document->overviewKind))
-        m_gsi.DrawTitleBox(kSiteMapTitle);
+    if (!title.isEmpty())
+        m_gsi.DrawTitleBox(title);
     m_gsi.End();
 }
 
@@ -199,6 +216,13 @@ void CTavrelView::RenderPictureMap(const LocationMap& map)
     }
     m_picture.clientWidth = ClientWidth();
     m_picture.clientHeight = ClientHeight();
+    const QString title = m_mode == 1 ? QStringLiteral("位置図 [ 座標系:なし ]")
+                                      : QStringLiteral("位置図 [ 座標系:平面直角座標系 %1 ]").arg(map.zone);
+    // Map names keep clear of the title box and of the north arrow.
+    m_picture.keepClear = {m_picture.TitleBoxRect(title)};
+    if (map.overlay.showNorthArrow)
+        m_picture.keepClear.push_back(locmap::DrawLoc::NorthSymbolBox(
+            m_picture.style.northRadius, m_picture.ScreenNorthArrowCentre(map)));
     m_picture.DrawBackground(map, m_background.Picture());
     if (m_mode == 2) {
         m_picture.DrawTracks(project.tracks, ClientWidth(), ClientHeight(), map.zone);
@@ -213,8 +237,7 @@ void CTavrelView::RenderPictureMap(const LocationMap& map)
         m_picture.DrawSortLine(map);
     m_picture.DrawScreenNorthArrow(map);
     m_picture.DrawScreenScaleBar(map);
-    m_picture.DrawTitleBox(m_mode == 1 ? QStringLiteral("位置図 [ 座標系:なし ]")
-                                       : QStringLiteral("位置図 [ 座標系:平面直角座標系 %1 ]").arg(map.zone));
+    m_picture.DrawTitleBox(title);
     m_picture.End();
     m_buffer.ReleaseDC();
 }

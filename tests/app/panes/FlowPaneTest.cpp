@@ -42,6 +42,7 @@ struct RecordingHost final : app::PaneHost
     void ExportPhotoList(QWidget*) override {}
     void ExportPhotoSet(const PhotoList&, QWidget*) override {}
     void AfterPhotosDeleted() override {}
+    int PhotoPaneWidthLimit() const override { return QWIDGETSIZE_MAX; }
 
     std::vector<int> sent;
     int imports = 0;

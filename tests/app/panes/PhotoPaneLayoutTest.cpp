@@ -1,5 +1,6 @@
-// The photo list in the main frame at its default size: every column shown whole, also after Ctrl+A
-// and on the map kind that shows the most columns.
+// The photo list in the main frame with its real view: the view keeps at least half of the window on
+// every map kind, the list scrolls sideways to the columns the pane has no room for, and a wide window
+// shows them whole.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +9,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "../frame/PhotoFrameFixture.h"
+#include "../frame/OfflineView.h"
+#include "app/controls/ExpButton.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/panes/PhotoPane.h"
 #include "app/panes/PhotoRows.h"
@@ -35,9 +37,25 @@ QStringList CutColumns(const CSpread7U& grid)
     return cut;
 }
 
+// Every visible column, brought into view by the list's sideways scroll, lies whole in the viewport.
+QStringList ColumnsNotReachable(CSpread7U& grid)
+{
+    QStringList unreachable;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        if (grid.isColumnHidden(c))
+            continue;
+        grid.scrollTo(grid.model()->index(0, c));
+        const int left = grid.columnViewportPosition(c);
+        if (left < 0 || left + grid.columnWidth(c) > grid.viewport()->width())
+            unreachable << PhotoColumnTitle(c + 1).split(u'\n').join(u' ');
+    }
+    grid.horizontalScrollBar()->setValue(0);
+    return unreachable;
+}
+
 }  // namespace
 
-TEST(PhotoPaneLayout, EveryColumnIsWholeAtTheDefaultWindowSize)
+TEST(PhotoPaneLayout, TheMapKeepsHalfTheWindowAndTheListScrollsSideways)
 {
     PhotoFrame f(12);
     // Shot times of the widest form, as a camera writes them.
@@ -50,32 +68,51 @@ TEST(PhotoPaneLayout, EveryColumnIsWholeAtTheDefaultWindowSize)
         }
         return true;
     });
+    InstallOfflineView(f);
     f.frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
     EXPECT_EQ(f.frame->size(), QSize(1024, 720));  // the size of a first start
     auto* pane = qobject_cast<CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
     ASSERT_NE(pane, nullptr);
-    pane->FillList();
-    QTest::qWait(100);
     CSpread7U& grid = *pane->Grid();
-    f.frame->grab().save(QDir::current().filePath("photo-pane-default.png"));
-    EXPECT_EQ(CutColumns(grid).join(u',').toStdString(), "");
-    const int shotTime = kColShotTime - 1;
-    EXPECT_GE(grid.columnWidth(shotTime), grid.fontMetrics().horizontalAdvance(QStringLiteral("2024/12/28")));
+    const auto mapWidth = [&] { return f.frame->centralWidget()->width(); };
+    const auto settle = [&] {
+        pane->FillList();
+        QTest::qWait(100);
+    };
+
+    // The overview, then a registered picture map in a plane zone with its placed and plane-coordinate
+    // columns: at the first start's size the view keeps half of the window, the pane its buttons, and
+    // every column is reached by scrolling the list sideways.
+    for (int mode : {0, 2}) {
+        pane->ApplyViewMode(mode, 0);
+        settle();
+        f.frame->grab().save(QDir::current().filePath(QStringLiteral("photo-pane-mode%1.png").arg(mode)));
+        EXPECT_GE(mapWidth(), f.frame->width() / 2) << "mode " << mode;
+        EXPECT_EQ(ColumnsNotReachable(grid).join(u',').toStdString(), "") << "mode " << mode;
+        for (CExpButton* button : pane->findChildren<CExpButton*>())
+            EXPECT_TRUE(pane->rect().contains(button->geometry())) << "mode " << mode;
+    }
+    EXPECT_FALSE(grid.isColumnHidden(kColPlaneXY - 1));
 
     // Ctrl+A selects every photo and leaves the list where it is.
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(pane->GetSelectedRows().size(), 12u);
     QTest::qWait(50);
-    f.frame->grab().save(QDir::current().filePath("photo-pane-select-all.png"));
     EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
-    EXPECT_EQ(CutColumns(grid).join(u',').toStdString(), "");
 
-    // A registered picture map in a plane zone shows the placed and plane-coordinate columns as well.
-    pane->ApplyViewMode(2, 0);
-    QTest::qWait(100);
-    EXPECT_FALSE(grid.isColumnHidden(kColPlaneXY - 1));
+    // A wide window shows the overview's columns whole, beside a view that still has its half; narrowed
+    // again, the pane gives the width back.
+    pane->ApplyViewMode(0, 0);
+    f.frame->resize(1600, 1000);
+    settle();
+    f.frame->grab().save(QDir::current().filePath("photo-pane-wide.png"));
     EXPECT_EQ(CutColumns(grid).join(u',').toStdString(), "");
-    f.frame->grab().save(QDir::current().filePath("photo-pane-plane.png"));
+    EXPECT_GE(mapWidth(), f.frame->width() / 2);
+    const int shotTime = kColShotTime - 1;
+    EXPECT_GE(grid.columnWidth(shotTime), grid.fontMetrics().horizontalAdvance(QStringLiteral("2024/12/28")));
+    f.frame->resize(1024, 720);
+    settle();
+    EXPECT_GE(mapWidth(), f.frame->width() / 2);
 }

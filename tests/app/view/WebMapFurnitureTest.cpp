@@ -3,6 +3,7 @@
 // are left in pictures/ for a person to look at.
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "../../view/PixelCanvas.h"
 #include "MainViewFixture.h"
@@ -32,6 +33,92 @@ std::pair<int, int> LongestRedRun(const QImage& picture, int row)
     return longest;
 }
 
+// Pans the view (a user's drag) so that the point shows at the client point `at`.
+void PutPointAt(CTavrelView& view, const fe::geo::GeoPoint& point, QPoint at)
+{
+    const Point2 now = view.LatLongToPixel(point, view.Zoom());
+    const QSize client = view.ClientSize();
+    view.MapServer().SetCenter(view.PixelToLatLong(view.Zoom(), client.width() / 2.0 + now.x - at.x(),
+                                                   client.height() / 2.0 + now.y - at.y()));
+    view.RenderView();
+}
+
+// The extent of the name band's red run on the row, as a rectangle reaching `depth` rows up.
+QRect NameBand(const QImage& picture, int row, int depth)
+{
+    const auto [left, right] = LongestRedRun(picture, row);
+    return right < left ? QRect() : QRect(QPoint(left, row - depth), QPoint(right, row));
+}
+
+// The view's furniture over a web location map as opened (fitted) and as a user pans it: the title box,
+// the north arrow and the zoom gauge stand apart, the map's name band slides clear of all three, and
+// no mark of the fitted map lies under the gauge.
+TEST_F(MainViewTest, WebMapFurnitureNeverOverlaps)
+{
+    document.overviewKind = LocationMap::kWebStandard;
+    CMainFrame frame(&document);
+    CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1280, 800));
+    // A frame 100 pixels narrower than the view: centred, its right edge would lie under the zoom gauge.
+    const int frameWidth = shown->ClientSize().width() - 100;
+    const double degrees = frameWidth * 360.0 / (256 << 16);
+    const Rect2 box(139.74, 35.67, 139.74 + degrees, 35.673);
+    Edit([&](Project& p) {
+        ASSERT_TRUE(p.maps.AddWebMap(LocationMap::kWebStandard, box, 16, false));
+        LocationMap& map = p.maps.maps.back();
+        map.zone = 9;
+        map.name = QStringLiteral("名称未設定1");
+        PlacedPhoto entry;
+        entry.photoId = p.photos.photos.front().id;
+        entry.x = box.x1 - 0.0002;  // just inside the frame's top right corner
+        entry.y = box.y1 - 0.0002;
+        map.photos.entries.push_back(entry);
+    });
+    ASSERT_TRUE(shown->SelectLocationMap(0));
+    shown->FitCurrentMap();
+    shown->RenderView();
+    const LocationMap& map = document.GetProject().maps.maps.front();
+    locmap::ViewGsi& drawer = shown->WebDrawer();
+    const int bandDepth = 24;
+    const struct
+    {
+        const char* name;
+        std::optional<QPoint> topLeftAt;   // where a pan puts the frame's top left corner
+        std::optional<QPoint> topRightAt;  // or its top right corner
+    } cases[] = {{"fitted", {}, {}},
+                 {"top left under the title", QPoint(20, 40), {}},
+                 {"top right under the gauge", {}, QPoint(shown->width() - 30, 60)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.topLeftAt)
+            PutPointAt(*shown, fe::geo::GeoPoint(box.x0, box.y1), *c.topLeftAt);
+        if (c.topRightAt)
+            PutPointAt(*shown, fe::geo::GeoPoint(box.x1, box.y1), *c.topRightAt);
+        const QImage picture = shown->BackBuffer().Picture().copy();
+        picture.save(LookFolder() + QStringLiteral("web-map-furniture-%1.png").arg(QString::fromUtf8(c.name)));
+        ASSERT_EQ(drawer.keepClear.size(), 3u) << "gauge, title box and north arrow";
+        const QRect gauge = drawer.zoomGauge;
+        const QRect title = drawer.keepClear[1];
+        const QRect arrow =
+            locmap::DrawLoc::NorthSymbolBox(drawer.style.northRadius, drawer.ScreenNorthArrowCentre(map));
+        EXPECT_EQ(gauge, shown->MapServer().ZoomGaugeBox(shown->ClientSize().width()));
+        EXPECT_FALSE(arrow.adjusted(-2, 0, 2, 0).intersects(gauge)) << "the north arrow touches the gauge";
+        EXPECT_FALSE(title.intersects(gauge));
+        EXPECT_FALSE(title.intersects(arrow));
+        const Point2 corner = shown->LatLongToPixel(fe::geo::GeoPoint(box.x0, box.y1), shown->Zoom());
+        if (corner.y - 2 > bandDepth) {
+            const QRect band = NameBand(picture, int(corner.y) - 2, bandDepth);
+            EXPECT_GE(band.width(), 40) << "no name band above the frame";
+            for (const QRect& furniture : {gauge, title, arrow})
+                EXPECT_FALSE(band.intersects(furniture)) << "the name band runs into the furniture";
+        }
+        if (!c.topLeftAt && !c.topRightAt) {
+            const std::optional<QPoint> mark = shown->MarkClientPoint(map.photos.entries.front().photoId);
+            ASSERT_TRUE(mark.has_value());
+            EXPECT_FALSE(gauge.adjusted(-8, 0, 0, 8).contains(*mark)) << "the gauge covers a mark";
+        }
+    }
+}
+
 TEST_F(MainViewTest, WebMapNameAndScaleBarLabelsStayReadable)
 {
     CMainFrame frame(&document);
@@ -47,9 +134,11 @@ TEST_F(MainViewTest, WebMapNameAndScaleBarLabelsStayReadable)
     shown->FitCurrentMap();
     const int width = shown->BackBuffer().Width(), height = shown->BackBuffer().Height();
 
-    // The frame's top right corner lies beside the zoom gauge; the name band along the top edge is drawn
-    // whole to the left of the gauge.
+    // Panned so that the frame's top right corner lies under the zoom gauge, the name band along the top
+    // edge is drawn whole to the left of the gauge.
     const QRect gauge = shown->MapServer().ZoomGaugeBox(width);
+    const Point2 asFitted = shown->LatLongToPixel(fe::geo::GeoPoint(box.x1, box.y1), shown->Zoom());
+    PutPointAt(*shown, fe::geo::GeoPoint(box.x1, box.y1), QPoint(gauge.left() + 10, int(asFitted.y)));
     const Point2 corner = shown->LatLongToPixel(fe::geo::GeoPoint(box.x1, box.y1), shown->Zoom());
     ASSERT_GT(int(corner.x), gauge.left());
     const int bandRow = int(corner.y) - 2;

@@ -1,0 +1,222 @@
+// The pictures of the help windows, taken from the program's own windows over a project as a user has
+// it: each window is shown on the display, photographed, and laid out with numbered markers on the parts
+// the notes below it explain, at the size its help window is laid out for. They are written to
+// <shots>/help-pictures/bmp<id>.png, which tools/refresh-guide.sh copies into src/res/pictures/.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "ExcelReportFixture.h"
+#include "RoadDriver.h"
+#include "app/controls/BitmapResources.h"
+#include "app/controls/ExpButton.h"
+#include "app/controls/SpreadGrid.h"
+#include "app/doc/TavrelDoc.h"
+#include "app/frame/FrameMessages.h"
+#include "app/frame/LedgerCommands.h"
+#include "app/frame/MainFrame.h"
+#include "app/ledger/ReportLocPhotoDlg.h"
+#include "app/maps/ReportLocInfoDlg.h"
+#include "app/maps/SetCoordSystemNoDlg.h"
+#include "app/panes/MapPane.h"
+#include "app/panes/PhotoPane.h"
+#include "app/report/OutputDlg.h"
+#include "app/settings/SetTileDlg.h"
+#include "app/view/TavrelView.h"
+#include "model/AppSettings.h"
+#include "model/FixedItemNames.h"
+
+namespace {
+
+// A note of a help picture: what it says, and the part of the window its marker stands on (none: a note
+// without a marker).
+struct Note
+{
+    QString text;
+    QWidget* part = nullptr;
+};
+
+// The first button of the window whose text, read as the user reads it, begins with `text`.
+QWidget* ButtonOf(QWidget* window, const QString& text)
+{
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && road::PlainText(button->text()).startsWith(text))
+            return button;
+    return nullptr;
+}
+
+// Lays the photograph of `window` out at `size`: a heading with the title, the photograph fitted below
+// it with a numbered marker on each noted part, and the numbered notes at the foot.
+QImage Compose(const QString& title, QSize size, QWidget* window, const std::vector<Note>& notes)
+{
+    const QImage shot = window->grab().toImage();
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(252, 252, 248));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(QRect(0, 0, size.width(), 40), QColor(40, 90, 160));
+    QFont heading(QStringLiteral("IPAPGothic"));
+    heading.setPixelSize(20);
+    painter.setFont(heading);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(14, 0, size.width() - 28, 40), Qt::AlignVCenter | Qt::AlignLeft, title);
+
+    QFont body(QStringLiteral("IPAPGothic"));
+    body.setPixelSize(15);
+    const QFontMetrics metrics(body);
+    const int noteHeight = metrics.height() + 10;
+    const QRect room(12, 50, size.width() - 24, size.height() - 50 - 12 - noteHeight * int(notes.size()));
+    const QSize fitted = shot.size().scaled(room.size(), Qt::KeepAspectRatio).boundedTo(shot.size());
+    const QRect placed(QPoint(room.x() + (room.width() - fitted.width()) / 2, room.y()), fitted);
+    painter.drawImage(placed, shot);
+    painter.setPen(QColor(150, 150, 150));
+    painter.drawRect(placed.adjusted(-1, -1, 0, 0));
+
+    QFont number(QStringLiteral("IPAPGothic"));
+    number.setPixelSize(14);
+    number.setBold(true);
+    const auto marker = [&](QPoint centre, int n) {
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(QColor(220, 60, 30));
+        painter.drawEllipse(centre, 12, 12);
+        painter.setFont(number);
+        painter.drawText(QRect(centre - QPoint(12, 12), QSize(24, 24)), Qt::AlignCenter, QString::number(n));
+    };
+    const double scale = double(fitted.width()) / shot.width();
+    int n = 0;
+    for (const Note& note : notes) {
+        ++n;
+        if (note.part) {
+            // Just left of the part, so that the marker hides none of it.
+            const QPoint at = note.part->mapTo(window, QPoint(0, std::min(note.part->height() / 2, 16)));
+            const QPoint centre = placed.topLeft() + QPoint(int(at.x() * scale) - 13, int(at.y() * scale));
+            marker(QPoint(std::clamp(centre.x(), placed.left() + 12, placed.right() - 12),
+                          std::clamp(centre.y(), placed.top() + 12, placed.bottom() - 12)),
+                   n);
+        }
+        const int y = room.bottom() + 12 + noteHeight * (n - 1);
+        marker(QPoint(26, y + noteHeight / 2), n);
+        painter.setFont(body);
+        painter.setPen(QColor(30, 30, 30));
+        painter.drawText(QRect(46, y, size.width() - 58, noteHeight), Qt::AlignVCenter | Qt::AlignLeft, note.text);
+    }
+    painter.end();
+    return picture;
+}
+
+}  // namespace
+
+TEST(Roads, HelpPictures)
+{
+    road::Road road(QStringLiteral("help-pictures"));
+    Project made;
+    ASSERT_TRUE(excel_road::MakeProject(road.Work(), made));
+    road.Start({made.ProjectFilePath()});
+    ASSERT_TRUE(road.Running());
+    CMainFrame& frame = road.Frame();
+    CTavrelDoc& document = road.Document();
+    const QString folder = road.ShotsFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    int written = 0;
+    const auto save = [&](int id, const QString& title, QWidget* window, const std::vector<Note>& notes) {
+        ASSERT_TRUE(window);
+        window->show();
+        window->raise();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        road.Idle(300);
+        const QSize size = app::LoadBitmapResource(id).size();
+        ASSERT_FALSE(size.isEmpty()) << id;
+        const QImage picture = Compose(title, size, window, notes);
+        EXPECT_TRUE(picture.save(folder + QStringLiteral("/bmp%1.png").arg(id))) << id;
+        ++written;
+    };
+
+    // The location-map pane (メインビュー操作) and the photo list (並べ替え, 位置がない時), in the frame.
+    app::CPaneVariousDlg& maps = frame.MapListPane();
+    save(app::kBitmapRefMainView, QStringLiteral("メインビュー操作"), &maps,
+         {{QStringLiteral("背景の地図（標準地図・淡色地図・写真）を選びます。"), maps.findChildren<app::CExpButton*>().value(0)},
+          {QStringLiteral("写真位置図を選ぶと、その図が表示されます。"), maps.findChild<app::CSpread7U*>()},
+          {QStringLiteral("選んだ写真位置図をコピー・削除します。"), maps.CopyButton()},
+          {QStringLiteral("写真位置図の順番を入れ替えます。"), maps.UpButton()},
+          {QStringLiteral("地図はドラッグで移動、ホイールで拡大・縮小します。")}});
+    app::CPanePhotoDlg& photos = frame.PhotoListPane();
+    QWidget* header = photos.Grid()->horizontalHeader();
+    save(app::kBitmapRefSort, QStringLiteral("並べ替え"), &photos,
+         {{QStringLiteral("見出しをクリックすると、その列の順に写真を並べ替えます。"), header},
+          {QStringLiteral("もう一度クリックすると、逆の順に並べ替えます。")},
+          {QStringLiteral("一覧選択：サムネイルで写真を選びます。"), photos.Button(app::kButtonListSelect)}});
+    save(app::kBitmapRefNoPosition, QStringLiteral("位置がない時"), &photos,
+         {{QStringLiteral("位置のない写真は、緯度・経度の欄が灰色になります。"), photos.Grid()->viewport()},
+          {QStringLiteral("写真を選び、地図の上で右クリックして位置を設定できます。")}});
+
+    // The ledger of the first map (写真の出力順編集, マウスでソート).
+    (void)frame.SendAppMessage(app::kMsgSelectLocationMap, 0, -1);
+    (void)frame.SendAppMessage(app::kMsgOpenLedgerDlg, 0, 0);
+    road.Idle(300);
+    if (QDialog* ledger = frame.Ledger().Dialog()) {
+        save(app::kBitmapRefLedgerOrder, QStringLiteral("写真の出力順編集(ソート)"), ledger,
+             {{QStringLiteral("行を選び、↑↓で写真台帳に出力する順番を入れ替えます。"), ButtonOf(ledger, QStringLiteral("↑"))},
+              {QStringLiteral("付番：出力順に番号を付け直します。"), ButtonOf(ledger, QStringLiteral("付番"))},
+              {QStringLiteral("方向を選んで「実行」を押すと、位置の順に並べ替えます。"), ButtonOf(ledger, QStringLiteral("実行"))}});
+        save(app::kBitmapRefMouseSort, QStringLiteral("マウスでソート"), ledger,
+             {{QStringLiteral("「マウスでソート」に印を付けます。"), ButtonOf(ledger, QStringLiteral("マウスでソート"))},
+              {QStringLiteral("地図の上をクリックして線を引き、右クリックで「ソート実行」を選びます。")},
+              {QStringLiteral("線に近い写真から順に並び替わります。")}});
+        (void)frame.SendAppMessage(app::kMsgCloseLedgerDlg, 0, 0);
+    }
+
+    // The output settings (写真を配置する, 項目切替).
+    FixedItemNames presets;
+    auto output = std::make_unique<app::COutputDlg>(document, &presets, &frame);
+    output->setAttribute(Qt::WA_DeleteOnClose, false);
+    save(app::kBitmapRefPlacePhotos, QStringLiteral("写真を配置する"), output.get(),
+         {{QStringLiteral("写真位置図の周りに写真を並べます。"), output->PlacePhotosCheck()},
+          {QStringLiteral("写真のコメントも並べます。"), output->PlaceCommentsCheck()},
+          {QStringLiteral("横(A3)では写真の並べ方を選べます。"), output->ArrangementCombo()}});
+    save(app::kBitmapRefItemSwitch, QStringLiteral("項目切替"), output.get(),
+         {{QStringLiteral("表紙の項目の名前と内容を入力します。"), output->HeaderGrid()},
+          {QStringLiteral("出力する写真位置図に印を付けます。"), output->MapGrid()}});
+    output->hide();
+
+    // 名称・属性 of the first map (背景地図切替), the zone dialog and the tile settings.
+    LocationMap map = document.GetProject().maps.maps.front();
+    auto info = std::make_unique<app::CReportLocInfoDlg>(map, presets, &frame);
+    save(app::kBitmapRefBaseMap, QStringLiteral("背景地図切替"), info.get(),
+         {{QStringLiteral("地理院地図の位置図は、背景の地図の種類を切り替えられます。"),
+           ButtonOf(info.get(), QStringLiteral("標準地図"))}});
+    info->hide();
+    AppSettings settings = AppSettings::Defaults();
+    auto zone = std::make_unique<app::CSetCoordSystemNoDlg>(settings, &frame);
+    save(app::kBitmapRefCoordSystem, QStringLiteral("平面直角座標系について"), zone.get(),
+         {{QStringLiteral("日本は19の座標系（I～XIX）に分かれています。")},
+          {QStringLiteral("地図の上で現場をクリックすると、その系が選ばれます。"), zone->findChild<QComboBox*>()}});
+    zone->hide();
+    auto tiles = std::make_unique<app::CSetTileDlg>(AppSettings::BuiltInBaseMaps(), road.TileCache(),
+                                                    road.Writable() + QStringLiteral("/TileSiteList.txt"), &frame);
+    save(app::kBitmapRefTileSettings, QStringLiteral("地図タイル設定"), tiles.get(),
+         {{QStringLiteral("地図の名前、配信元のサーバー、その下の URL、タイルの拡張子です。"),
+           tiles->findChild<app::CSpread7U*>()},
+          {QStringLiteral("ズームレベルの範囲です。"), tiles->findChild<QLineEdit*>()},
+          {QStringLiteral("透過色があるタイルのときに印を付けます。"), tiles->findChild<QCheckBox*>()},
+          {QStringLiteral("初期設定に戻す：地理院地図の設定に戻します。"), tiles->ResetButton()}});
+    // The windows are the frame's children: they go before it does.
+    tiles.reset();
+    zone.reset();
+    info.reset();
+    output.reset();
+    EXPECT_EQ(written, 10);
+    road.CheckPrompts();
+    road.Close();
+}
