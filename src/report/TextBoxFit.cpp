@@ -135,3 +135,21 @@ FittedText FitTextInBox(const QString& text, const QSizeF& boxMm, double margin,
     const QStringList lines = shortened(low);
     return {lines.join(u'\n'), smallest};
 }
+
+FittedText FitTextInCell(const QString& text, const QSizeF& boxMm, double margin, double largest,
+                         double smallest, TextCut cut)
+{
+    QString flat = text;
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const double width = std::max(boxMm.width() - 2 * margin, 0.0);
+    smallest = std::min(smallest, largest);
+    if (!flat.trimmed().contains(u'\n')) {
+        // One line first, shrunk: a title or a name reads best whole on its line.
+        for (double points = largest; points >= smallest - 1e-9; points -= 0.5) {
+            const QStringList lines = WrapLines(flat, width / (points * kMmPerPoint));
+            if (lines.size() <= 1)
+                return {lines.join(u'\n'), points};
+        }
+    }
+    return FitTextInBox(text, boxMm, margin, largest, smallest, cut);
+}
