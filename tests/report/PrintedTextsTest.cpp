@@ -104,7 +104,7 @@ TEST(PrintedTexts, EveryTextOfTheLocationMapWorkbooksPrintsWholeAndApart)
         ASSERT_EQ(report.Run(f.Out()), LocationMapReport::kDone);
         if (run.mapLayout == 2)
             outsideNote = report.OutsidePrintNote();
-        const QString book = printed.file(QStringLiteral("%1.xlsx").arg(i));
+        const QString book = printed.file(QStringLiteral("texts%1.xlsx").arg(i));
         ASSERT_TRUE(QFile::copy(f.Book(report.MakeReportFileName(0)), book));
         books << book;
         expected << ExpectedTexts(f.project, run);
@@ -118,19 +118,13 @@ TEST(PrintedTexts, EveryTextOfTheLocationMapWorkbooksPrintsWholeAndApart)
                   .arg(kSiteName)
                   .toStdString());
 
-    // One LibreOffice run prints every workbook.
-    workbook_check::Run(
-        "soffice",
-        QStringList{"-env:UserInstallation=file://" + printed.file("lo-profile"), "--headless", "--norestore",
-                    "--convert-to", "pdf", "--outdir", printed.path()} +
-            books,
-        nullptr, 540000);
+    workbook_check::ConvertAllToPdf(books, printed.path());
     for (int i = 0; i < int(std::size(kRuns)); ++i) {
         SCOPED_TRACE(kRuns[i].name);
-        const QString pdf = printed.file(QStringLiteral("%1.pdf").arg(i));
+        const QString pdf = printed.file(QStringLiteral("texts%1.pdf").arg(i));
         workbook_check::Keep(books[i]);
         workbook_check::Keep(pdf);
-        QFile texts(printed.file(QStringLiteral("%1.json").arg(i)));
+        QFile texts(printed.file(QStringLiteral("texts%1.json").arg(i)));
         ASSERT_TRUE(texts.open(QIODevice::WriteOnly));
         texts.write(QJsonDocument(QJsonArray::fromStringList(expected[i])).toJson());
         texts.close();
