@@ -196,6 +196,31 @@ void CExcelReportWriter::PutCellText(const QString& cell, const QString& text)
         m_report->Cell(cell).PutValueStringW(text);
 }
 
+void CExcelReportWriter::PutFittedText(const QString& cell, const QString& text, TextCut cut)
+{
+    // Type smaller than this is no longer read comfortably on paper; a larger cell font may shrink to half.
+    constexpr double kSmallestPoints = 6;
+    // What a reader keeps between a cell's edges and its text.
+    constexpr double kCellMarginMm = 0.4;
+    constexpr double kMmPerPoint = 25.4 / 72;
+    if (!m_report)
+        return;
+    CXlsxCell& target = m_report->Cell(cell);
+    xlsx::CellArea area;
+    if (text.trimmed().isEmpty() || !XlsxReportGetCellArea(m_report->Handle(), area)) {
+        target.PutValueStringW(text);
+        return;
+    }
+    const FittedText fitted =
+        FitTextInCell(text, QSizeF(area.widthPoints * kMmPerPoint, area.heightPoints * kMmPerPoint),
+                      kCellMarginMm, area.fontPoint, std::max(kSmallestPoints, area.fontPoint / 2), cut);
+    target.PutValueStringW(fitted.text);
+    if (fitted.points < area.fontPoint)
+        (void)XlsxReportAttrPutFontPoint(m_report->Handle(), fitted.points);
+    if (fitted.text.contains(u'\n') && !area.wraps)
+        (void)XlsxReportAttrPutOverReturn(m_report->Handle(), 1);
+}
+
 void CExcelReportWriter::PutCellNumber(const QString& cell, double value, double skipValue)
 {
     if (!m_report || value == skipValue || !IsNormalNumber(value))

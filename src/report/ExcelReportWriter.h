@@ -9,6 +9,7 @@
 #include "fe/img/ImageCache.h"
 #include "report/CXlsxReport.h"
 #include "report/ReportPhotoSource.h"
+#include "report/TextBoxFit.h"
 #include "report/ReportProgress.h"
 
 // The common core of the Excel writers: starts a workbook from a template or from nothing, checks
@@ -41,6 +42,10 @@ public:
     [[nodiscard]] bool CanWriteFile(const QString& fileName, const QString& sheetName);
 
     void PutCellText(const QString& cell, const QString& text);
+    // Puts a text that prints whole in the cell (or the merged range it starts), measured at the cell's
+    // font size: on one line, shrunk if need be; else in lines; only when even the smallest size cannot
+    // hold it, cut where `cut` says with "…" in place of what is left out.
+    void PutFittedText(const QString& cell, const QString& text, TextCut cut = TextCut::End);
     void PutCellNumber(const QString& cell, double value, double skipValue);
     void PutLatLonCell(const QString& cell, bool dms, double value);
 

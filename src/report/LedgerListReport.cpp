@@ -49,6 +49,8 @@ int LedgerListReport::WriteSheet()
         PutCellText(QString(QChar('A' + i)) + '1', QString::fromUtf8(headers[i]));
     PosHorz(QStringLiteral("A1:J1"), 22);
     FontPoint(QStringLiteral("A1:J1"), 9.0);
+    // The header row heads every printed page.
+    (void)Report()->page.PageAttrPrintTitles(0, 0);
 
     for (int i = 0; i < entries.Count(); ++i) {
         if (StopAsked())

@@ -110,10 +110,15 @@ int LocationMapReport::WriteLedgerSheet(int mapIndex)
         PutNamedCell(QStringLiteral("**撮影日時") + suffix,
                      ShotDateTimeText(photo.date, photo.time, options.shotTimeFormat));
         if (layout.wrapWidth > 0) {
-            const QStringList lines = WrapCommentLines(fe::SplitText(entry.comment, u'\n'), layout.wrapWidth);
+            QStringList lines = WrapCommentLines(fe::SplitText(entry.comment, u'\n'), layout.wrapWidth);
+            // Lines beyond the slot's are left out visibly: the last line kept ends in "…".
+            if (lines.size() > layout.linesKept) {
+                lines.resize(layout.linesKept);
+                lines.back() += QStringLiteral("…");
+            }
             const QString base = layout.numbered ? QStringLiteral("**コメント%1_").arg(slot + 1)
                                                  : QStringLiteral("**コメント");
-            for (int line = 0; line < std::min(int(lines.size()), layout.linesKept); ++line)
+            for (int line = 0; line < int(lines.size()); ++line)
                 PutNamedCell(base + QString::number(line + 1), lines[line]);
         } else {
             PutNamedCell(QStringLiteral("**コメント") + suffix, entry.comment);

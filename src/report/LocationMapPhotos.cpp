@@ -110,6 +110,7 @@ void LocationMapReport::PlacePhotosAroundMap(int mapIndex, int arrangement)
     const PlacedPhotoList& list = project.maps.maps[size_t(mapIndex)].photos;
     size_t slot = 0;
     int overflow = 0;
+    QStringList outside;
     for (size_t i = 0; i < list.entries.size(); ++i) {
         const PlacedPhoto& entry = list.entries[i];
         PumpMessages();
@@ -118,18 +119,25 @@ void LocationMapReport::PlacePhotosAroundMap(int mapIndex, int arrangement)
         const bool exists = project.photos.IndexOfId(entry.photoId) >= 0;
         // Around the map a photo that is gone keeps its slot empty; in the overflow it takes none.
         QString cell;
-        if (slot < places.size())
+        bool outsideArea = false;
+        if (slot < places.size()) {
             cell = places[slot++];
-        else if (exists)
+        } else if (exists) {
             cell = A3OverflowSlot(arrangement, overflow++);
+            outsideArea = true;  // the overflow columns lie right of the printed area
+        }
         if (exists && !cell.isEmpty()) {
             (void)PutListPhotoPicture(entry, cell, box, comments);
             PutCellText(CellReference(ColumnNumberFromCell(cell), RowNumberFromCell(cell) - 1), list.NumberText(int(i)));
+            if (outsideArea)
+                outside.append(list.NumberText(int(i)));
         }
         PumpMessages();
         if (Cancelled())
             return;
     }
+    if (!outside.isEmpty())
+        m_outsidePrint.emplace_back(project.maps.maps[size_t(mapIndex)].name, outside);
 }
 
 CExcelReportWriter::RenderResult LocationMapReport::RenderPlacedPhoto(QImage& target, const PlacedPhoto& entry,

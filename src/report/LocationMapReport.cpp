@@ -52,6 +52,17 @@ QString LocationMapReport::ResultMessage(int result) const
     return QString();
 }
 
+QString LocationMapReport::OutsidePrintNote() const
+{
+    QStringList lines;
+    for (const auto& [mapName, numbers] : m_outsidePrint)
+        lines.append(QStringLiteral("写真位置図「%1」の写真%2枚（%3）は印刷範囲の外に配置されています。")
+                         .arg(mapName)
+                         .arg(numbers.size())
+                         .arg(numbers.join(QStringLiteral("、"))));
+    return lines.join(u'\n');
+}
+
 QString LocationMapReport::MakeReportFileName(int mapIndex) const
 {
     const QString prefix = project.outputOptions.fileNamePrefix;
@@ -63,8 +74,7 @@ QString LocationMapReport::MakeReportFileName(int mapIndex) const
 
 void LocationMapReport::PutNamedCell(const QString& placeholder, const QString& text)
 {
-    if (Report())
-        Report()->Cell(placeholder).PutValueStringW(text);
+    PutFittedText(placeholder, text);
 }
 
 void LocationMapReport::SetProgressTitle(const QString& title)
@@ -83,6 +93,7 @@ int LocationMapReport::Run(const QString& outputFolder)
 {
     errorText.clear();
     writtenCount = 0;
+    m_outsidePrint.clear();
     const ReportOutputOptions& options = project.outputOptions;
     int steps = options.outputCover ? 1 : 0;
     for (const LocationMap& map : project.maps.maps) {

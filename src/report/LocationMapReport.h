@@ -49,6 +49,9 @@ public:
     [[nodiscard]] int Run(const QString& outputFolder);
     // The message the user is shown for a run that did not finish.
     QString ResultMessage(int result) const;
+    // After a run: one line for each map sheet whose photos did not all find a slot inside the printed
+    // area (they lie right of it), naming the map, how many and their numbers; empty when every one did.
+    QString OutsidePrintNote() const;
 
     // Full name of a map's workbook (prefix, position from 1, title), or of the cover alone for an index
     // outside the map list.
@@ -113,6 +116,8 @@ private:
                     double insetX, double insetY);
 
     QString m_templatePath;
+    // The numbers of the photos placed outside the printed area, by map name, in the order written.
+    std::vector<std::pair<QString, QStringList>> m_outsidePrint;
 };
 
 // Texts of the run's results.

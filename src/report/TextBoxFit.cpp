@@ -57,7 +57,15 @@ QList<QStringView> Characters(QStringView text)
     return characters;
 }
 
-// The non-empty lines of the text, each broken into pieces no wider than `ems`.
+// Closing brackets and punctuation that Japanese typesetting never puts at the start of a line.
+bool MayNotStartLine(QStringView character)
+{
+    return character.size() == 1 && QStringView(u"）」』】〕〉》］｝、。，．・：；？！ー々ゝゞぁぃぅぇぉっゃゅょァィゥェォッャュョ)]},.:;?!")
+                                        .contains(character[0]);
+}
+
+// The non-empty lines of the text, each broken into pieces no wider than `ems`. A character that may not
+// start a line takes the one before it along to the next line.
 QStringList WrapLines(const QString& text, double ems)
 {
     QStringList lines;
@@ -70,9 +78,15 @@ QStringList WrapLines(const QString& text, double ems)
             if (!previous.isEmpty() && IsFullWidth(previous) != IsFullWidth(character))
                 width += kScriptSpace;
             if (!line.isEmpty() && used + width > ems) {
+                QString carried;
+                if (MayNotStartLine(character) && line.size() > 1 && !line.back().isLowSurrogate() &&
+                    !line.back().isMark() && CharacterEms(QStringView(line).last(1)) + width <= ems) {
+                    carried = line.back();
+                    line.chop(1);
+                }
                 lines.append(line);
-                line.clear();
-                used = 0;
+                line = carried;
+                used = carried.isEmpty() ? 0 : CharacterEms(carried);
                 width = CharacterEms(character);
             }
             line += character;
@@ -134,4 +148,22 @@ FittedText FitTextInBox(const QString& text, const QSizeF& boxMm, double margin,
     }
     const QStringList lines = shortened(low);
     return {lines.join(u'\n'), smallest};
+}
+
+FittedText FitTextInCell(const QString& text, const QSizeF& boxMm, double margin, double largest,
+                         double smallest, TextCut cut)
+{
+    QString flat = text;
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const double width = std::max(boxMm.width() - 2 * margin, 0.0);
+    smallest = std::min(smallest, largest);
+    if (!flat.trimmed().contains(u'\n')) {
+        // One line first, shrunk: a title or a name reads best whole on its line.
+        for (double points = largest; points >= smallest - 1e-9; points -= 0.5) {
+            const QStringList lines = WrapLines(flat, width / (points * kMmPerPoint));
+            if (lines.size() <= 1)
+                return {lines.join(u'\n'), points};
+        }
+    }
+    return FitTextInBox(text, boxMm, margin, largest, smallest, cut);
 }

@@ -26,3 +26,10 @@ enum class TextCut
 
 FittedText FitTextInBox(const QString& text, const QSizeF& boxMm, double margin, double largest,
                         double smallest, TextCut cut = TextCut::End);
+
+// A text made to print whole in a cell or merged range of `boxMm` whose font is `largest` points: kept on
+// one line at the largest size, down to `smallest`, at which it fits; else broken into lines as
+// FitTextInBox does where the cell is high enough, which also cuts it with "…" at `smallest` when nothing
+// else fits. A text of several lines goes to FitTextInBox at once. The cell needs line breaks on when the result holds several lines.
+FittedText FitTextInCell(const QString& text, const QSizeF& boxMm, double margin, double largest,
+                         double smallest, TextCut cut = TextCut::End);

@@ -49,6 +49,7 @@ public:
     {
         return XlsxReportPageAttrPrintArea(m_handle, c0, r0, c1, r1);
     }
+    int PageAttrPrintTitles(int r0, int r1) { return XlsxReportPageAttrPrintTitles(m_handle, r0, r1); }
     int PageAttrMargin(double l, double r, double t, double b, double h, double f)
     {
         return XlsxReportPageAttrMargin(m_handle, l, r, t, b, h, f);

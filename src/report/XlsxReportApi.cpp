@@ -125,6 +125,10 @@ int XlsxReportPageNext(XlsxHandle h, int pageBreak)
 {
     return h ? h->book.PageNext(pageBreak) : 0;
 }
+int XlsxReportPageAttrPrintTitles(XlsxHandle h, int r0, int r1)
+{
+    return h ? h->book.PageAttrPrintTitles(r0, r1) : 0;
+}
 int XlsxReportPageAttrPrintArea(XlsxHandle h, int c0, int r0, int c1, int r1)
 {
     return h ? h->book.PageAttrPrintArea(c0, r0, c1, r1) : 0;
@@ -158,6 +162,10 @@ int XlsxReportCell(XlsxHandle h, const QByteArray& cp932Reference, int, int)
 int XlsxReportPutValueStringW(XlsxHandle h, const QString& text)
 {
     return h ? h->book.PutValueString(Utf8(text)) : 0;
+}
+int XlsxReportGetCellArea(XlsxHandle h, xlsx::CellArea& area)
+{
+    return h ? h->book.GetCellArea(area) : 0;
 }
 int XlsxReportPutValueString(XlsxHandle h, const QByteArray& cp932Text)
 {

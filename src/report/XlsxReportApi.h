@@ -49,6 +49,7 @@ int XlsxReportPageTotalCount(XlsxHandle h);
 int XlsxReportPageStart(XlsxHandle h, int first, int rows);
 int XlsxReportPageNext(XlsxHandle h, int pageBreak);
 int XlsxReportPageAttrPrintArea(XlsxHandle h, int c0, int r0, int c1, int r1);
+int XlsxReportPageAttrPrintTitles(XlsxHandle h, int r0, int r1);
 int XlsxReportPageAttrMargin(XlsxHandle h, double left, double right, double top, double bottom,
                              double header, double footer);
 int XlsxReportPageAttrSize(XlsxHandle h, int mode, int scale, int paper);
@@ -58,6 +59,8 @@ int XlsxReportPageAttrPutPageOrder(XlsxHandle h, int order);
 int XlsxReportCellW(XlsxHandle h, const QString& reference, int, int);
 int XlsxReportCell(XlsxHandle h, const QByteArray& cp932Reference, int, int);
 int XlsxReportPutValueStringW(XlsxHandle h, const QString& text);
+// The printed area and font size of the chosen cell (see xlsx::Book::GetCellArea).
+int XlsxReportGetCellArea(XlsxHandle h, xlsx::CellArea& area);
 int XlsxReportPutValueString(XlsxHandle h, const QByteArray& cp932Text);
 int XlsxReportPutValueDouble(XlsxHandle h, double value);
 int XlsxReportPutValueLong(XlsxHandle h, std::int32_t value);

@@ -186,8 +186,8 @@ int RsBookReport::WriteHeaderSheet(int k)
         return kFailed;
     PutPrintArea(k, Sheet(k).lastRow);
     const ReservoirSheet& survey = Survey();
-    PutCellText(QStringLiteral("AB4"), survey.reservoirId + QStringLiteral(" ") + survey.reservoirName);
-    PutCellText(QStringLiteral("AB5"), survey.surveyDate);
+    PutFittedText(QStringLiteral("AB4"), survey.reservoirId + QStringLiteral(" ") + survey.reservoirName);
+    PutFittedText(QStringLiteral("AB5"), survey.surveyDate);
     if (!Report()->page.PageEnd())
         return kFailed;
     if (!Progress())
@@ -202,8 +202,8 @@ int RsBookReport::WriteSummarySheet()
     if (!project.maps.IsValidIndex(currentMap) || BeginTemplatePage(QStringLiteral("#総括表")) != 0)
         return kFailed;
     const ReservoirSheet& survey = Survey();
-    PutCellText(QStringLiteral("Y3"), survey.reservoirName);
-    PutCellText(QStringLiteral("Y4"), survey.reservoirId);
-    PutCellText(QStringLiteral("G4"), survey.surveyDate);
+    PutFittedText(QStringLiteral("Y3"), survey.reservoirName);
+    PutFittedText(QStringLiteral("Y4"), survey.reservoirId);
+    PutFittedText(QStringLiteral("G4"), survey.surveyDate);
     return Report()->page.PageEnd() ? kDone : kFailed;
 }

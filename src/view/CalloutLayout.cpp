@@ -1,5 +1,7 @@
 #include "view/CalloutLayout.h"
 
+#include <algorithm>
+
 #include "fe/PixelGeometry.h"
 #include "fe/SegmentGeometry.h"
 
@@ -27,7 +29,10 @@ CalloutLayout LayOutCallout(const QPoint& p, const QPoint& c, int w, int h, int 
         }
     }
     const int t = right ? int(-1.5 * h) : int(1.5 * h + w);
-    const int e = p.x() - t;
+    int e = p.x() - t;
+    // The box stays inside the picture: a long name near an edge moves along its line instead of being
+    // cut off at the edge; one wider than the picture starts at its left edge.
+    e = std::max(std::min(e, k * viewportWidth - w - 10 * k), 10 * k);
     const int m = up ? p.y() - 3 * h : p.y() + 4 * h;
     CalloutLayout layout;
     layout.box = Rect2i(e - 10 * k, m - 5 * k - h, e + w + 10 * k, m + 5 * k);

@@ -54,10 +54,20 @@ inline constexpr int kErrorNoCellChosen = 42;     // a put or a drawing without 
 // part 0 top, 4 middle, 8 bottom (6 = centred both ways). LineStyle: 0 none, 1 solid, 2 dash, 3 dot,
 // 4 dash-dot. TextMargin: the same margin in millimetres on all four sides of the text.
 //
-// Page attributes: PrintArea(c0, r0, c1, r1) zero-based inclusive; Margin(left, right, top, bottom,
+// Page attributes: PrintArea(c0, r0, c1, r1) zero-based inclusive; PrintTitles(r0, r1) the rows repeated
+// atop every page, which the fitted scale leaves room for on the pages after the first; Margin(left, right, top, bottom,
 // header, footer) in millimetres; Size(mode, scale, paper): mode 0 landscape, 1 or 2 portrait; scale is
 // the largest percent allowed, lowered at output until the print area's width and each page (block
 // or run of rows between breaks) fit the paper; paper is the page-setup code (9 A4, 8 A3).
+// The area a chosen cell prints its text in: the merged range it starts, or the cell alone.
+struct CellArea
+{
+    double widthPoints = 0;
+    double heightPoints = 0;
+    double fontPoint = 11;  // the size of the cell's font
+    bool wraps = false;     // the cell breaks its text into lines
+};
+
 class Book
 {
 public:
@@ -81,6 +91,8 @@ public:
 
     int Cell(const std::string& reference);
     int PutValueString(const std::string& text);
+    // The printed area of the chosen cell (its merged range when it starts one); 0 without a choice.
+    int GetCellArea(CellArea& area) const;
     int PutValueDouble(double value);
     int PutValueLong(std::int32_t value);
     int PutColWidth(double characters);
@@ -113,6 +125,8 @@ public:
     DrawingProps& PendingDrawing() { return m_pending; }
 
     int PageAttrPrintArea(int c0, int r0, int c1, int r1);
+    // Rows r0 to r1 (zero-based, inclusive) print atop every page of the sheet.
+    int PageAttrPrintTitles(int r0, int r1);
     int PageAttrMargin(double left, double right, double top, double bottom, double header, double footer);
     int PageAttrSize(int mode, int scale, int paper);
     int PageAttrCenter(int mode);

@@ -172,6 +172,33 @@ int Book::PutValueString(const std::string& text)
     return 1;
 }
 
+int Book::GetCellArea(CellArea& area) const
+{
+    const xlsx::Sheet* sheet = CurrentSheet();
+    if (!m_selected || !sheet || m_selection.wholeRow)
+        return 0;
+    CellRange range{};
+    range.r0 = range.r1 = m_selection.r0;
+    range.c0 = range.c1 = m_selection.c0;
+    for (const CellRange& merge : sheet->merges) {
+        if (merge.r0 == range.r0 && merge.c0 == range.c0) {
+            range = merge;
+            break;
+        }
+    }
+    area.widthPoints = 0;
+    for (int c = range.c0; c <= range.c1; ++c)
+        area.widthPoints += ColumnPixels(*sheet, c) * 72.0 / 96.0;
+    area.heightPoints = 0;
+    for (int r = range.r0; r <= range.r1; ++r)
+        area.heightPoints += RowPoints(*sheet, r);
+    const auto found = sheet->cells.find({m_selection.r0, m_selection.c0});
+    const int xf = found == sheet->cells.end() ? 0 : found->second.style;
+    area.fontPoint = m_styles.FontPoint(xf);
+    area.wraps = m_styles.Wraps(xf);
+    return 1;
+}
+
 int Book::PutValueDouble(double value)
 {
     if (!std::isfinite(value))

@@ -347,6 +347,23 @@ int Book::PageAttrPrintArea(int c0, int r0, int c1, int r1)
     return 1;
 }
 
+int Book::PageAttrPrintTitles(int r0, int r1)
+{
+    if (!Started(true))
+        return 0;
+    if (r0 > r1)
+        std::swap(r0, r1);
+    if (r0 < 0 || r1 >= kMaxRow)
+        return Fail(31, "print titles outside the sheet");
+    Sheet& sheet = *Current();
+    std::erase_if(sheet.names, [](const LocalName& n) { return n.name == "_xlnm.Print_Titles"; });
+    sheet.names.push_back(
+        {"_xlnm.Print_Titles", {"$" + std::to_string(r0 + 1) + ":$" + std::to_string(r1 + 1)}});
+    sheet.titleFirst = r0 + 1;
+    sheet.titleLast = r1 + 1;
+    return 1;
+}
+
 int Book::PageAttrMargin(double left, double right, double top, double bottom, double header, double footer)
 {
     if (!Started(true))

@@ -145,6 +145,10 @@ int FitScale(const Sheet& sheet, int maxScale, const std::vector<int>& breaks)
     double scale = maxScale;
     if (widthPx > 0)
         scale = std::min(scale, 100 * printWidth / PixelsToMm(widthPx * kFitWidthRoom));
+    // Pages after the first also carry the title rows.
+    double titles = 0;
+    for (int r = sheet.titleFirst; r > 0 && r <= sheet.titleLast; ++r)
+        titles += RowPoints(sheet, r) / 72.0 * 25.4;
     double segment = 0;
     auto nextBreak = std::lower_bound(breaks.begin(), breaks.end(), area.r0);
     for (int r = area.r0; r <= area.r1; ++r) {
@@ -152,7 +156,7 @@ int FitScale(const Sheet& sheet, int maxScale, const std::vector<int>& breaks)
         if (r == area.r1 || (nextBreak != breaks.end() && *nextBreak == r)) {
             if (segment > 0)
                 scale = std::min(scale, 100 * printHeight / segment);
-            segment = 0;
+            segment = r > sheet.titleLast ? titles : 0;
             if (nextBreak != breaks.end() && *nextBreak == r)
                 ++nextBreak;
         }

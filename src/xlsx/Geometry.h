@@ -32,7 +32,8 @@ Anchor AnchorAt(const Sheet& sheet, int row, int column, std::int64_t x, std::in
 CellRange PrintRange(const Sheet& sheet);
 
 // The largest whole percent, at most maxScale, at which the print area's width and each run of rows
-// between page breaks fit the printable part of the paper. breaks: rows after which a page ends.
+// between page breaks fit the printable part of the paper, with the print title rows atop every page after
+// the first. breaks: rows after which a page ends.
 // Widths are measured with a fifth of room for viewers that substitute a wider face.
 int FitScale(const Sheet& sheet, int maxScale, const std::vector<int>& breaks);
 

@@ -128,6 +128,7 @@ struct Sheet
     double margins[6] = {0.7, 0.7, 0.75, 0.75, 0.3, 0.3};  // inches: left right top bottom header footer
     std::map<std::string, std::string> pageSetup;          // attributes of <pageSetup>
     int maxScale = 0;  // set by the page size call: the scale is then fitted at output
+    int titleFirst = 0, titleLast = 0;  // rows printed atop every page (1-based), 0 for none
     std::string defaultCell;
 
     // Elements kept from the template as they stand, by element name.

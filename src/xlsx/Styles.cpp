@@ -184,6 +184,29 @@ double Styles::DefaultFontPoint() const
     return doc.first_child().child("sz").attribute("val").as_double(11);
 }
 
+double Styles::FontPoint(int xf) const
+{
+    if (!ValidXf(xf))
+        return DefaultFontPoint();
+    pugi::xml_document doc;
+    doc.load_string(m_xfs.items[size_t(xf)].c_str());
+    const int font = doc.first_child().attribute("fontId").as_int(0);
+    if (font < 0 || font >= int(m_fonts.items.size()))
+        return DefaultFontPoint();
+    pugi::xml_document fontDoc;
+    fontDoc.load_string(m_fonts.items[size_t(font)].c_str());
+    return fontDoc.first_child().child("sz").attribute("val").as_double(DefaultFontPoint());
+}
+
+bool Styles::Wraps(int xf) const
+{
+    if (!ValidXf(xf))
+        return false;
+    pugi::xml_document doc;
+    doc.load_string(m_xfs.items[size_t(xf)].c_str());
+    return doc.first_child().child("alignment").attribute("wrapText").as_bool(false);
+}
+
 int Styles::Derive(int xf, const std::string& key, const std::function<void(pugi::xml_node)>& change)
 {
     if (!ValidXf(xf))

@@ -36,6 +36,10 @@ public:
     int WithBorder(int xf, const std::string& key, const Edit& edit);
     int WithAlignment(int xf, const std::string& key, const Edit& edit);
 
+    // The font size in points of the cell format xf (of the default font when xf is not one).
+    double FontPoint(int xf) const;
+    // True when the cell format xf breaks its text into lines (wrapText).
+    bool Wraps(int xf) const;
     // The default font of the workbook (the first one), for drawings and width measures.
     std::string DefaultFontName() const;
     double DefaultFontPoint() const;

@@ -392,6 +392,7 @@ TEST_F(ListReportsTest, LibreOfficePrintsSevenRowsOrTwentyCardsAPage)
         QString name;
         int pages;
         int stars;  // "**" printed: only the number cell of the entry without number
+        QString header;  // a heading of the list's header row, printed atop every page; empty for cards
     };
     std::vector<Case> cases;
     {
@@ -399,14 +400,14 @@ TEST_F(ListReportsTest, LibreOfficePrintsSevenRowsOrTwentyCardsAPage)
         writer.folder = m_out;
         writer.fileName = QStringLiteral("photos");
         ASSERT_EQ(writer.WritePhotoList(), kListWritten);
-        cases.push_back({"photos", 4, 0});
+        cases.push_back({"photos", 4, 0, QStringLiteral("撮影時刻")});
     }
     {
         LedgerListReport writer(&m_project, &m_source, 0);
         writer.folder = m_out;
         writer.fileName = QStringLiteral("ledger");
         ASSERT_EQ(writer.WriteLedgerList(), kListWritten);
-        cases.push_back({"ledger", 3, 1});
+        cases.push_back({"ledger", 3, 1, QStringLiteral("元ファイル名")});
     }
     for (int count : {5, 21}) {
         PhotoSetReport writer(&m_project, &m_source,
@@ -415,7 +416,7 @@ TEST_F(ListReportsTest, LibreOfficePrintsSevenRowsOrTwentyCardsAPage)
         writer.folder = m_out;
         writer.fileName = QStringLiteral("set%1").arg(count);
         ASSERT_EQ(writer.WritePhotoSet(), kListWritten);
-        cases.push_back({writer.fileName, count > 20 ? 2 : 1, 0});
+        cases.push_back({writer.fileName, count > 20 ? 2 : 1, 0, QString()});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -423,6 +424,15 @@ TEST_F(ListReportsTest, LibreOfficePrintsSevenRowsOrTwentyCardsAPage)
         workbook_check::Keep(pdf.path);
         EXPECT_EQ(pdf.pages, c.pages);
         EXPECT_EQ(pdf.text.count(QStringLiteral("**")), c.stars);
+        if (c.header.isEmpty())
+            continue;
+        // The header row is the sheet's print titles, and the second page prints it again.
+        const QJsonObject book = workbook_check::Dump(m_out + '/' + c.name + ".xlsx");
+        const QJsonObject sheets = book["sheet"].toObject();
+        ASSERT_EQ(sheets.size(), 1);
+        EXPECT_EQ(sheets.begin()->toObject()["print_titles"].toString(), QStringLiteral("$1:$1"));
+        const QString page2 = workbook_check::Run("pdftotext", {"-f", "2", "-l", "2", "-enc", "UTF-8", pdf.path, "-"});
+        EXPECT_TRUE(page2.contains(c.header)) << page2.toStdString();
     }
 }
 

@@ -251,7 +251,9 @@ TEST(LocationMapReport, LedgerCommentsWrapIntoTheirLines)
     EXPECT_EQ(cells["G5"].toString(), QStringLiteral("2020/04/01 09:05:30"));
     EXPECT_EQ(cells["F6"].toString(), QString(20, QChar(u'あ')));
     EXPECT_EQ(cells["F7"].toString(), QStringLiteral("あ"));
-    EXPECT_EQ(cells["F13"].toString(), QStringLiteral("6"));  // the eighth line; the rest is dropped
+    // The eighth line, the last the slot holds, ends in "…" for the lines left out.
+    EXPECT_EQ(cells["F13"].toString(), QStringLiteral("6…"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("F14")));
 }
 
 TEST(LocationMapReport, FailuresAreToldAndNothingIsOpened)

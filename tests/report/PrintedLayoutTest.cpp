@@ -90,13 +90,7 @@ TEST(PrintedLayout, PicturesAndBoxesShareNoAreaOnTheSheetOrThePage)
         WriteLayout(kLayouts[i], i, printed.path());
         books.append(printed.file(QStringLiteral("%1.xlsx").arg(i)));
     }
-    // One LibreOffice run prints every workbook.
-    workbook_check::Run(
-        "soffice",
-        QStringList{"-env:UserInstallation=file://" + printed.file("lo-profile"), "--headless", "--norestore",
-                    "--convert-to", "pdf", "--outdir", printed.path()} +
-            books,
-        nullptr, 540000);
+    workbook_check::ConvertAllToPdf(books, printed.path());
     for (int i = 0; i < int(std::size(kLayouts)); ++i) {
         const Layout& layout = kLayouts[i];
         SCOPED_TRACE(layout.name);

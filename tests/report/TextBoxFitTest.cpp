@@ -31,6 +31,9 @@ TEST(TextBoxFit, KeepsShrinksOrCutsTheText)
          QStringLiteral("一\n二\n三"), 5.0},
         {"a long line broken where the box ends", QString(14, QChar(u'あ')), kCommentBox, TextCut::End,
          QString(11, QChar(u'あ')) + QStringLiteral("\nあああ"), 7.0},
+        {"a closing bracket takes the character before it to the next line",
+         QString(11, QChar(u'あ')) + QStringLiteral("）いい"), kCommentBox, TextCut::End,
+         QString(10, QChar(u'あ')) + QStringLiteral("\nあ）いい"), 7.0},
         {"cut at the end", QStringLiteral("一\n二\n三\n四\n五"), kCommentBox, TextCut::End,
          QStringLiteral("一\n二\n三…"), 5.0},
         {"a camera name that fits", QStringLiteral("DSC_0001.JPG"), kNameBox, TextCut::Middle,
@@ -44,6 +47,47 @@ TEST(TextBoxFit, KeepsShrinksOrCutsTheText)
         const FittedText fitted = FitTextInBox(c.text, c.box, 0.3, c.box == kNameBox ? 8.0 : 7.0, 5.0, c.cut);
         EXPECT_EQ(fitted.text.toStdString(), c.fitted.toStdString()) << c.what;
         EXPECT_EQ(fitted.points, c.points) << c.what;
+    }
+}
+
+// Texts in cells and merged ranges: whatever the rule chose, the text prints whole (line breaks it added
+// aside) or shows its cut with "…", never neither.
+TEST(TextBoxFit, CellTextsShrinkThenBreakThenCut)
+{
+    const QString title = QStringLiteral("国道12号改良工事（第2工区） 写真位置図");
+    const QString comment = QStringLiteral("護岸の状況を上流側から撮影した。延長20m、高さ3mの崩落を確認し、"
+                                           "応急対策として大型土のうを設置した。");
+    const struct
+    {
+        const char* what;
+        QString text;
+        QSizeF box;
+        double largest;
+        bool shrunk;  // printed smaller than the cell's font
+        int lines;
+        bool cut;
+    } cases[] = {
+        {"a short name keeps the cell's size", QStringLiteral("河川"), QSizeF(40, 6), 11, false, 1, false},
+        // The portrait cover's title range: six 22.5-mm columns of three 5.5-mm rows, 26 points.
+        {"the cover title shrinks onto one line", title, QSizeF(135, 16.5), 26, true, 1, false},
+        {"a pond name shrinks onto its line", QStringLiteral("T-001 上の池（うえのいけ）"), QSizeF(40, 5), 11, true,
+         1, false},
+        {"a comment too long for one line at the floor breaks into lines", comment, QSizeF(90, 14), 9, false, 2,
+         false},
+        {"lines of the text kept as lines", QStringLiteral("一行目\n二行目\n三行目"), QSizeF(60, 14), 9, false, 3,
+         false},
+        {"a text no size can hold is cut visibly", comment + comment + comment, QSizeF(30, 4.5), 11, true, 1,
+         true},
+    };
+    for (const auto& c : cases) {
+        const FittedText fitted = FitTextInCell(c.text, c.box, 0.4, c.largest, std::max(6.0, c.largest / 2));
+        EXPECT_EQ(fitted.points < c.largest, c.shrunk) << c.what << " at " << fitted.points;
+        EXPECT_GE(fitted.points, std::max(6.0, c.largest / 2)) << c.what;
+        EXPECT_EQ(fitted.text.count(u'\n') + 1, c.lines) << c.what << ": " << fitted.text.toStdString();
+        EXPECT_EQ(fitted.text.endsWith(QStringLiteral("…")), c.cut) << c.what;
+        if (!c.cut) {
+            EXPECT_EQ(QString(fitted.text).remove(u'\n'), QString(c.text).remove(u'\n')) << c.what;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <functional>
@@ -191,6 +192,40 @@ TEST_F(SurveyBooks, OneWorkbookPerTickedMapWithItsSheetsCellsAndPrintAreas)
     EXPECT_FALSE(pdf.text.contains(QStringLiteral("**")));
     EXPECT_TRUE(pdf.text.contains(QStringLiteral("表3 写真7")));
     workbook_check::Keep(pdf.path);
+}
+
+TEST_F(SurveyBooks, ALongPondNamePrintsWholeOnEveryHeaderAndTheSummary)
+{
+    ReservoirSheet& survey = project.maps.maps[2].reservoir;
+    survey.reservoirId = QStringLiteral("T-001");
+    survey.reservoirName = QStringLiteral("上の池（うえのいけ）北側堤体下流法面調査区");  // 20 characters
+    ASSERT_TRUE(QDir().mkpath(Out()));
+    RsBookReport report(project, kTemplate);
+    report.folder = Out();
+    report.SetProgressFactory([] { return std::make_unique<rsbook_project::StepProgress>(0, nullptr); });
+    ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
+
+    const workbook_check::Pdf pdf = workbook_check::ConvertToPdf(Out() + '/' + kBankBook, root.path());
+    ASSERT_GT(pdf.pages, 0);
+    workbook_check::Keep(pdf.path);
+    QFile texts(root.file(QStringLiteral("texts.json")));
+    ASSERT_TRUE(texts.open(QIODevice::WriteOnly));
+    texts.write(QJsonDocument(QJsonArray::fromStringList({survey.reservoirId + ' ' + survey.reservoirName,
+                                                           survey.reservoirName}))
+                    .toJson());
+    texts.close();
+    int code = -1;
+    const QString out = workbook_check::Run(
+        "/usr/bin/python3",
+        {QStringLiteral(KELVOR_SOURCE_DIR "/tests/report/data/printed_texts_check.py"), pdf.path, texts.fileName()},
+        &code);
+    ASSERT_EQ(code, 0) << out.toStdString();
+    const QJsonObject result = QJsonDocument::fromJson(out.toUtf8()).object();
+    EXPECT_TRUE(result["missing"].toArray().isEmpty()) << out.toStdString();
+    EXPECT_TRUE(result["overlaps"].toArray().isEmpty()) << out.toStdString();
+    // Each of the eight header sheets and the summary prints the whole name.
+    const QString printed = pdf.text.simplified().remove(u' ');
+    EXPECT_GE(printed.count(survey.reservoirName), 9) << pdf.text.toStdString();
 }
 
 TEST_F(SurveyBooks, ADrawingNamedOutsideTheImageFolderIsNeverPutIntoTheWorkbook)

@@ -61,6 +61,17 @@ struct Pdf
     QString text;
 };
 
+// Prints every workbook to a PDF of its name in the folder, in one LibreOffice run with its own profile
+// folder there: a run costs far more than a workbook.
+inline void ConvertAllToPdf(const QStringList& books, const QString& folder)
+{
+    Run("soffice",
+        QStringList{"-env:UserInstallation=file://" + QDir(folder).filePath("lo-profile"), "--headless",
+                    "--norestore", "--convert-to", "pdf", "--outdir", folder} +
+            books,
+        nullptr, 540000);
+}
+
 // Converts the workbook to PDF with LibreOffice in its own profile folder under work; pages 0 on failure.
 inline Pdf ConvertToPdf(const QString& book, const QString& work)
 {

@@ -215,6 +215,35 @@ TEST(Furniture, CalloutGoesAwayFromTheMapCentre)
     }
 }
 
+TEST(Furniture, ALongCalloutStaysWithinThePicture)
+{
+    // An 800-pixel picture drawn at k = 1 (a view 800 wide) and at k = 2 (a view 400 wide drawn twice as
+    // large, as the site map's picture is); names near either edge, one wider than the picture.
+    const struct
+    {
+        const char* what;
+        QPoint anchor;
+        int k;
+        int textWidth;
+    } cases[] = {
+        {"near the left edge, box to the left", {30, 200}, 1, 300},
+        {"near the right edge, box to the right", {780, 200}, 1, 300},
+        {"near the left edge, drawn twice as large", {30, 200}, 2, 300},
+        {"near the right edge, drawn twice as large", {780, 200}, 2, 300},
+        {"wider than the picture", {400, 200}, 1, 900},
+    };
+    for (const auto& c : cases) {
+        const int viewWidth = 800 / c.k;
+        const CalloutLayout layout = LayOutCallout(c.anchor, QPoint(400, 150), c.textWidth, 10, c.k, viewWidth);
+        EXPECT_EQ(layout.box.x1 - layout.box.x0, c.textWidth + 20 * c.k) << c.what;
+        EXPECT_GE(layout.box.x0, 0) << c.what;
+        if (c.textWidth + 20 * c.k <= 800) {
+            EXPECT_LE(layout.box.x1, 800) << c.what;
+        }
+        EXPECT_EQ(layout.textAt.x(), layout.box.x0 + 10 * c.k) << c.what;
+    }
+}
+
 TEST(Furniture, OutputFrameIsCulledByItsCornerSpans)
 {
     const Rect2 view(0, 0, 400, 300);

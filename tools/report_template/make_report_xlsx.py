@@ -216,8 +216,7 @@ def ledger_v(wb):
     put(ws, "B3", "**項目名_発生場所", label=True, horizontal="center")
     put(ws, "C3:D3", "**発生場所")
     put(ws, "E3", "**項目名_発生日時", label=True, horizontal="center")
-    put(ws, "F3:G3", "**発生日時")
-    put(ws, "H3", "**項目名_概要", label=True, horizontal="center")
+    put(ws, "F3:H3", "**発生日時")
     for s, r in enumerate([4, 18, 32], start=1):
         last = r + (13 if s < 3 else 12)
         box(ws, f"B{r}:E{last}")
@@ -232,7 +231,7 @@ def ledger_v(wb):
 
 
 def ledger_grid(wb, name, landscape, paper_scale, area, header_rows, header_cols, title_range,
-                slot_cols, slot_rows, pic_rows, text_rows, col_w, row_heights, heading):
+                slot_cols, slot_rows, pic_rows, text_rows, col_w, row_heights):
     """The grid layouts (V6, H6, V3×4): slots of `len(slot_cols)` columns by rows; each slot is
     columns [c, c + width) with the picture on its first `pic_rows` rows, then a row with the number and
     the shot time and `text_rows` merged rows with the whole comment."""
@@ -244,7 +243,6 @@ def ledger_grid(wb, name, landscape, paper_scale, area, header_rows, header_cols
     put(ws, title_range, "写　真　台　帳", size=14, bold=True, horizontal="center", border=False)
     for text, (ref, is_label) in header_spans(*header_rows, header_cols).items():
         put(ws, ref, text, label=is_label, horizontal="center" if is_label else "left", size=9 if is_label else 10)
-    put(ws, heading, "**項目名_概要", label=True, horizontal="center", size=9)
     s = 0
     for r in slot_rows:
         for c0, c1 in slot_cols:
@@ -269,9 +267,8 @@ def landscape_ledger_top(wb, name):
     row_mm(ws, [2, 3], 6)
     row_mm(ws, [4], 2)
     put(ws, "C1:M1", "写　真　台　帳", size=14, bold=True, horizontal="center", border=False)
-    for text, (ref, is_label) in header_spans(2, 3, ("C", "D:F", "G", "H:K")).items():
+    for text, (ref, is_label) in header_spans(2, 3, ("C", "D:F", "G", "H:M")).items():
         put(ws, ref, text, label=is_label, horizontal="center" if is_label else "left", size=9 if is_label else 10)
-    put(ws, "L2:M3", "**項目名_概要", label=True, horizontal="center", size=9)
     return ws
 
 
@@ -346,26 +343,23 @@ def main(out):
     map_sheet_a3(wb)
     ledger_v(wb)
     letters = col_range
-    ledger_grid(wb, "#写真台帳V6", False, 90, "A1:J58", (2, 3), ("A:B", "C:E", "F:G", "H:I"), "A1:J1",
+    ledger_grid(wb, "#写真台帳V6", False, 90, "A1:J58", (2, 3), ("A:B", "C:E", "F:G", "H:J"), "A1:J1",
                 [(1, 5), (6, 10)], [5, 23, 41], 12, 5,
                 [(letters("A", "J"), 18.2)],
                 [([1], 8), ([2, 3], 6), ([4], 3)] + [(range(r, r + 12), 5.6) for r in (5, 23, 41)]
-                + [([r + 12], 5.5) for r in (5, 23, 41)] + [(range(r + 13, r + 18), 4) for r in (5, 23, 41)],
-                "J2:J3")
+                + [([r + 12], 5.5) for r in (5, 23, 41)] + [(range(r + 13, r + 18), 4) for r in (5, 23, 41)])
     ledger_h(wb)
-    ledger_grid(wb, "#写真台帳H6", True, 92, "B1:S39", (1, 2), ("H", "I:K", "L", "M:N"), "B1:G2",
+    ledger_grid(wb, "#写真台帳H6", True, 92, "B1:S39", (1, 2), ("H", "I:K", "L", "M:S"), "B1:G2",
                 [(2, 7), (8, 13), (14, 19)], [3, 22], 13, 4,
                 [(["A"], 2), (letters("B", "S"), 16.14)],
                 [([1, 2], 7)] + [(range(r, r + 13), 5.55) for r in (3, 22)] + [([r + 13], 5) for r in (3, 22)]
-                + [(range(r + 14, r + 18), 4) for r in (3, 22)] + [([21], 2)],
-                "O1:S2")
+                + [(range(r + 14, r + 18), 4) for r in (3, 22)] + [([21], 2)])
     ledger_h1(wb)
-    ledger_grid(wb, "#写真台帳V3×4", False, 94, "A1:L64", (2, 3), ("A:B", "C:E", "F:G", "H:J"), "A1:L1",
+    ledger_grid(wb, "#写真台帳V3×4", False, 94, "A1:L64", (2, 3), ("A:B", "C:E", "F:G", "H:L"), "A1:L1",
                 [(1, 4), (5, 8), (9, 12)], [5, 20, 35, 50], 10, 4,
                 [(letters("A", "L"), 14.9)],
                 [([1], 8), ([2, 3], 5), ([4], 2)] + [(range(r, r + 10), 4.8) for r in (5, 20, 35, 50)]
-                + [([r + 10], 4.5) for r in (5, 20, 35, 50)] + [(range(r + 11, r + 15), 3.8) for r in (5, 20, 35, 50)],
-                "K2:L3")
+                + [([r + 10], 4.5) for r in (5, 20, 35, 50)] + [(range(r + 11, r + 15), 3.8) for r in (5, 20, 35, 50)])
     photo_list(wb)
     Path(out).parent.mkdir(parents=True, exist_ok=True)
     wb.save(out)

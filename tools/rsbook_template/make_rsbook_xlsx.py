@@ -88,6 +88,8 @@ def reservoir_block(ws):
     text(ws, "U5", "調査日", fill=LABEL_FILL, merge="U5:AA5")
     text(ws, "AB4", None, merge="AB4:AJ4")
     text(ws, "AB5", None, merge="AB5:AJ5")
+    # Two rows' height: an ID and a long pond name break onto a second line at a readable size.
+    ws.row_dimensions[4].height = 2 * ROW_PT
 
 
 def evaluation_rows(ws, first, last, last_col="AJ"):

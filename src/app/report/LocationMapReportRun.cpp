@@ -33,8 +33,12 @@ int OutputLocationMapReport(CTavrelDoc& document, QWidget* parent)
     report.markStyle = CurrentMarkTemplate();
     const QString folder = project.DatedExcelFolder();
     const int result = folder.isEmpty() ? int(LocationMapReport::kFailed) : report.Run(folder);
-    if (result == LocationMapReport::kDone)
+    if (result == LocationMapReport::kDone) {
+        // Photos the printed sheets do not show are named before the folder opens, so none goes unnoticed.
+        if (const QString note = report.OutsidePrintNote(); !note.isEmpty())
+            ShowMessage(parent, note);
         ShowOutputFolder(parent, folder);
+    }
     else
         ShowMessage(parent, report.ResultMessage(result));
     return result;

@@ -94,6 +94,7 @@ def dump(path):
             "styles": styles,
             "looks": looks,
             "print_area": ",".join(ws.print_area) if isinstance(ws.print_area, list) else ws.print_area,
+            "print_titles": ws.print_title_rows,
             "breaks": [b.id for b in ws.row_breaks.brk],
             "widths": {k: v.width for k, v in ws.column_dimensions.items() if v.customWidth},
             "heights": {str(k): v.height for k, v in ws.row_dimensions.items() if v.height is not None},
