@@ -204,6 +204,23 @@ if [ -f "$work/trace.txt" ]; then
   from_tree=$(grep -e "^$build/" -e "^$source/" "$work/opened.txt" || true)
   [ -z "$from_tree" ] || fail "the unpacked program read files of the build or source tree: $from_tree"
 fi
+# The import tool finds its drawing script in the unpacked data folder: a DXF drawing of one line
+# becomes a picture in the temp folder of the writable folder it is given, as the program gives it.
+if /usr/bin/python3 -c 'import ezdxf, matplotlib' 2>/dev/null; then
+  printf '0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n100.0\n21\n50.0\n31\n0.0\n0\nENDSEC\n0\nEOF\n' \
+    >"$work/line.dxf"
+  mkdir -p "$work/tool-writable"
+  if env -i PATH=/usr/bin:/bin HOME="$home" KELVOR_WRITABLE_FOLDER="$work/tool-writable" \
+       ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+       "$root/usr/lib/kelvor/bgx" "$work/line.dxf" && [ -s "$work/tool-writable/temp/line.png" ]; then
+    echo "the unpacked import tool drew a DXF drawing with its script from /usr/share/kelvor/Systems"
+  else
+    fail "the unpacked import tool did not draw a DXF drawing"
+  fi
+else
+  echo "python3-ezdxf or python3-matplotlib is not installed: the unpacked import tool is not run on a drawing"
+fi
+
 find "$root" -printf '%P %s\n' | sort >"$work/root-after.txt"
 if ! diff "$work/root-before.txt" "$work/root-after.txt"; then
   fail "the program wrote below the unpacked /usr"
