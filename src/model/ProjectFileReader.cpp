@@ -261,14 +261,14 @@ void ReadMapList(fe::FileRB& in, std::int32_t version, LocationMapList& list)
 }
 
 // A location map's id names its stored picture (m<id>.png), so the ids of the location maps are unique and
-// the next id lies past them, as with photos. Site maps store no picture: their ids are read as they stand,
-// and only their next id is moved past them, so that a new site map never takes an id in use.
-void CheckMapIds(LocationMapList& list, bool unique)
+// the next id lies past them, as with photos (see RecordIds.h). Site maps store no picture and are read as
+// they stand; a new one is refused only once their counter reaches the top, so it never wraps.
+void CheckMapIds(LocationMapList& list)
 {
     std::set<std::int32_t> ids;
     std::int32_t largest = 0;
     for (const LocationMap& map : list.maps) {
-        if (unique && (map.id < 0 || !ids.insert(map.id).second)) {
+        if (map.id < 0 || !ids.insert(map.id).second) {
             throw SectionFailed();
         }
         largest = std::max(largest, map.id);
@@ -435,7 +435,7 @@ ProjectResult ReadProjectFile(Project& project, fe::FileRB& in)
             return kProjectUnsupportedVersion;
         }
         ReadMapList(in, version, project.maps);
-        CheckMapIds(project.maps, true);
+        CheckMapIds(project.maps);
         ReadPhotos(in, project.photos);
         ReadHeader(in, project.headerLabels);
         ReadHeader(in, project.headerValues);
@@ -450,7 +450,6 @@ ProjectResult ReadProjectFile(Project& project, fe::FileRB& in)
             return kProjectOk;
         }
         ReadMapList(in, version, project.siteMaps);
-        CheckMapIds(project.siteMaps, false);
         project.siteMapZone = ReadInt(in);
     } catch (const SectionFailed&) {
         return kProjectLoadFailed;

@@ -258,13 +258,4 @@ TEST(ProjectFileDamage, MapIdsThatWouldShareFilesAreRefusedOrMovedOn)
             EXPECT_EQ(read.maps.nextId, c.nextIdRead);
         }
     }
-    // Site maps keep ids as they stand, but a new one never takes an id in use nor wraps.
-    Project written = MakeFullProject();
-    ASSERT_FALSE(written.siteMaps.maps.empty());
-    written.siteMaps.maps.front().id = kIdsUsedUp;
-    written.siteMaps.nextId = 2;
-    Project read;
-    ASSERT_EQ(reader.Read(WrittenBytes(written), read), kProjectOk);
-    EXPECT_EQ(read.siteMaps.nextId, kIdsUsedUp);
-    EXPECT_FALSE(read.siteMaps.HasFreeId());
 }
