@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <clocale>
 
+#include "fe/FileSizeSignal.h"
 #include "fe/gdi/FontSubstitution.h"
 
 namespace app {
@@ -17,6 +18,8 @@ void PrepareApplication(QApplication& application)
     QLocale::setDefault(QLocale::c());
 
     fe::gdi::InstallFontSubstitutions();
+    // Every write past a file-size limit fails as a write and is reported, instead of ending the program.
+    fe::IgnoreFileSizeSignal();
 
     auto* translator = new QTranslator(&application);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),

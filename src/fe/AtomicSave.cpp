@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "fe/FileSizeSignal.h"
+
 namespace fe {
 
 namespace {
@@ -86,6 +88,8 @@ bool AtomicSave::open(const QString& path)
 {
     if (m_file.isOpen())
         return false;
+    // Past a file-size limit the save fails as a write and the old file stays.
+    IgnoreFileSizeSignal();
     m_failed = false;
     m_error.clear();
 

@@ -1,6 +1,8 @@
 #include "fe/FileOpen.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDebug>
 #include <QFile>
@@ -11,16 +13,24 @@ std::FILE* OpenForReading(const QString& fileName)
 {
     if (fileName.isEmpty())
         return nullptr;
-    std::FILE* stream = std::fopen(QFile::encodeName(fileName).constData(), "rbe");
-    if (!stream)
+    // Opened without waiting, so that a FIFO (which would block the open until a writer comes) or a device
+    // is refused instead of hanging the caller; only a regular file is read.
+    const int fd =
+        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
         return nullptr;
     struct stat info
     {
     };
-    if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(stream);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
         return nullptr;
     }
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (!stream)
+        ::close(fd);
     return stream;
 }
 

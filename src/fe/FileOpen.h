@@ -13,7 +13,8 @@ inline bool IsSupportedEncoding(int encoding)
     return encoding != 2 && encoding != 3;
 }
 
-// Opens an existing regular file for reading bytes; null when it cannot (folders are refused).
+// Opens an existing regular file for reading bytes; null when it cannot. Anything else is refused without
+// waiting: folders, FIFOs, devices and sockets.
 std::FILE* OpenForReading(const QString& fileName);
 
 // Closes the stream. The pointer becomes null even when the close fails: the stream is gone

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "fe/FileSizeSignal.h"
+
 namespace fe {
 
 namespace {
@@ -66,6 +68,8 @@ qsizetype WriteBlocksDirect(int fd, const QByteArray& bytes)
 
 NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes)
 {
+    // Past a file-size limit the write fails and the cut file is removed below.
+    IgnoreFileSizeSignal();
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
@@ -84,6 +85,23 @@ QString StoredFilePath(const QString& folder, const QString& name)
     if (folder.isEmpty() || !IsPlainFileName(name))
         return QString();
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QString RealFileInside(const QString& root, const QString& path)
+{
+    if (root.isEmpty() || path.isEmpty())
+        return QString();
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    const QFileInfo file(QFileInfo(path).canonicalFilePath());
+    if (realRoot.isEmpty() || file.filePath().isEmpty() || !file.isFile())
+        return QString();
+    const QString inside = realRoot.endsWith(u'/') ? realRoot : realRoot + u'/';
+    return file.filePath().startsWith(inside) ? file.filePath() : QString();
+}
+
+bool IsSymbolicLink(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(QDir::cleanPath(path)).isSymLink();
 }
 
 QString GetTempFolderPath()

@@ -38,6 +38,14 @@ bool IsPlainFileName(const QString& name);
 // with "..", an absolute path, a path with separators).
 QString StoredFilePath(const QString& folder, const QString& name);
 
+// The real path of the file `path` (every symbolic link on the way resolved) when it is a regular file that
+// really lies inside the folder `root` (whose own links are resolved too); empty otherwise: a missing file,
+// a folder or other kind of file, or a link (the file's or a folder's on its way) that leads out of root.
+QString RealFileInside(const QString& root, const QString& path);
+
+// Whether the last entry of the path (trailing separators ignored) is a symbolic link.
+bool IsSymbolicLink(const QString& path);
+
 // The program's temporary folder, "temp/" in the writable folder (fe::GetWritableFolder), ending
 // with '/'. MakeTempFolder also creates it; empty when it cannot.
 QString GetTempFolderPath();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 
 void LocationMapList::Clear()
 {
@@ -15,11 +16,16 @@ void LocationMapList::Append(const LocationMap& map)
 {
     maps.push_back(map);
     ++nextId;
-    ++nextNumber;
+    if (nextNumber < std::numeric_limits<std::int32_t>::max()) {
+        ++nextNumber;
+    }
 }
 
 bool LocationMapList::AddWebMap(std::int32_t kind, const Rect2& box, std::int32_t zoom, bool siteMap)
 {
+    if (!HasFreeId()) {
+        return false;
+    }
     LocationMap map = MakeNewMap();
     if (!map.SetWebMap(kind, box, zoom)) {
         return false;

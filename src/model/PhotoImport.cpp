@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -185,14 +186,20 @@ void StagePreparedPhoto(PreparedPhoto& photo, const ProjectFolders& project)
 
 void RemoveStagedLeftovers(const ProjectFolders& project)
 {
+    // Exactly the names WriteStagedFile makes: a user's ".import-notes.tmp" is not the program's.
+    static const QRegularExpression staged(QStringLiteral("^\\.import-[0-9a-f]{16}\\.tmp$"));
     for (const QString& folder : PartFolders(project)) {
-        if (folder.isEmpty() || !IsFolder(folder))
+        // A folder that is a symbolic link leads to files this project may not own: nothing is deleted
+        // through it.
+        if (folder.isEmpty() || !IsFolder(folder) || fe::IsSymbolicLink(folder))
             continue;
         const QDir dir(folder);
-        const QStringList leftovers =
-            dir.entryList({QStringLiteral(".import-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : leftovers)
-            QFile::remove(dir.filePath(name));
+        const QStringList names =
+            dir.entryList({QStringLiteral(".import-*.tmp")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QString& name : names) {
+            if (staged.match(name).hasMatch())
+                QFile::remove(dir.filePath(name));
+        }
     }
 }
 
@@ -296,6 +303,10 @@ bool Project::IsDuplicatePhoto(const QString& sourcePath, const PhotoRecord* sho
 
 bool Project::AppendPreparedPhoto(PreparedPhoto& photo)
 {
+    if (!photos.HasFreeId()) {
+        DropStagedFiles(photo);
+        return false;
+    }
     PhotoRecord record(photos.nextId);
     if (!StorePreparedPhoto(record, photo, Folders()))
         return false;

@@ -40,6 +40,8 @@ enum class PhotoRefusal
     Damaged,           // a JPEG cut short or damaged (or of more pixels than any camera makes)
     AlreadyInProject,  // the import conditions count it as a photo the project has
     NotStored,         // its copy could not be written into the project
+    NoIdLeft,          // the project's photo ids are used up
+    OutOfMemory,       // the memory to read and reduce it could not be had
 };
 
 // One photo file read, checked and reduced to its thumbnails, ready to be stored under an id. Made

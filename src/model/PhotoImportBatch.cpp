@@ -1,21 +1,27 @@
 // Photo import of many files: reading and reducing on worker threads, storing in file order.
 #include "model/PhotoImportBatch.h"
 
+#include <QFileInfo>
 #include <algorithm>
+#include <new>
 
 #include "fe/img/ExifSupport.h"
 #include "model/Project.h"
 
-PhotoImportBatch::PhotoImportBatch(Project& project, QStringList files, int threads)
+PhotoImportBatch::PhotoImportBatch(Project& project, QStringList files, int threads, qint64 memoryBudget)
     : m_project(project),
       m_files(std::move(files)),
       m_dateFilter(project.importSettings.dateFilter != 0),
       m_fromDate(project.importSettings.fromDate),
       m_toDate(project.importSettings.toDate),
       m_folders(project.Folders()),
+      m_budget(memoryBudget),
       m_slots(static_cast<size_t>(m_files.size()))
 {
     RemoveStagedLeftovers(m_folders);
+    m_costs.reserve(static_cast<size_t>(m_files.size()));
+    for (const QString& file : m_files)
+        m_costs.push_back(std::clamp<qint64>(QFileInfo(file).size(), 0, fe::img::kMaxPhotoBytes));
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (threads == 1 || m_files.size() <= 1)
@@ -59,28 +65,51 @@ int PhotoImportBatch::Finish()
     return int(lost.size());
 }
 
-PreparedPhoto PhotoImportBatch::Prepare(qsizetype index) const
+PreparedPhoto PhotoImportBatch::Prepare(qsizetype index, bool stage) const
 {
-    return PreparePhoto(m_files[index], m_dateFilter ? &m_fromDate : nullptr,
-                        m_dateFilter ? &m_toDate : nullptr);
+    PreparedPhoto photo;
+    try {
+        photo = PreparePhoto(m_files[index], m_dateFilter ? &m_fromDate : nullptr,
+                             m_dateFilter ? &m_toDate : nullptr);
+        if (stage)
+            StagePreparedPhoto(photo, m_folders);
+    } catch (const std::bad_alloc&) {
+        // The photo's memory could not be had (a huge file, other programs): this photo is refused, the
+        // rest of the batch goes on.
+        DropStagedFiles(photo);
+        photo = PreparedPhoto();
+        photo.refusal = PhotoRefusal::OutOfMemory;
+    }
+    return photo;
+}
+
+bool PhotoImportBatch::MayTakeUpNext() const
+{
+    if (m_nextToPrepare >= m_files.size() || m_nextToPrepare >= m_taken + m_ahead)
+        return false;
+    return m_inHand == 0 || m_inHand + m_costs[static_cast<size_t>(m_nextToPrepare)] <= m_budget;
 }
 
 void PhotoImportBatch::Work()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] {
-            return m_stopping || m_nextToPrepare >= m_files.size() || m_nextToPrepare < m_taken + m_ahead;
-        });
+        m_changed.wait(lock,
+                       [this] { return m_stopping || m_nextToPrepare >= m_files.size() || MayTakeUpNext(); });
         if (m_stopping || m_nextToPrepare >= m_files.size())
             return;
         const qsizetype index = m_nextToPrepare++;
+        const qint64 cost = m_costs[static_cast<size_t>(index)];
+        m_inHand += cost;
         lock.unlock();
-        PreparedPhoto photo = Prepare(index);
-        StagePreparedPhoto(photo, m_folders);
+        PreparedPhoto photo = Prepare(index, true);
+        // A staged photo no longer holds its bytes; one that could not be staged keeps them until taken.
+        const qint64 held = std::min(cost, qint64(photo.bytes.size()));
         lock.lock();
+        m_inHand -= cost - held;
         Slot& slot = m_slots[static_cast<size_t>(index)];
         slot.photo = std::move(photo);
+        slot.held = held;
         slot.ready = true;
         m_changed.notify_all();
     }
@@ -89,11 +118,12 @@ void PhotoImportBatch::Work()
 PreparedPhoto PhotoImportBatch::Take(qsizetype index)
 {
     if (m_workers.empty())
-        return Prepare(index);
+        return Prepare(index, false);
     std::unique_lock lock(m_mutex);
     Slot& slot = m_slots[static_cast<size_t>(index)];
     m_changed.wait(lock, [&] { return slot.ready; });
     PreparedPhoto photo = std::move(slot.photo);
+    m_inHand -= slot.held;
     slot = Slot();
     m_taken = index + 1;
     m_changed.notify_all();
@@ -110,6 +140,8 @@ bool PhotoImportBatch::ImportNext()
     // The duplicate check sees every photo imported before this file, as a one-by-one import does.
     if (photo.accepted && m_project.IsDuplicatePhoto(m_files[index], &photo.record))
         m_lastRefusal = PhotoRefusal::AlreadyInProject;
+    else if (photo.accepted && !m_project.photos.HasFreeId())
+        m_lastRefusal = PhotoRefusal::NoIdLeft;
     if (m_lastRefusal != PhotoRefusal::None) {
         DropStagedFiles(photo);
         return false;

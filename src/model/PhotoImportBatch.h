@@ -21,14 +21,23 @@ struct Project;
 // Files are written without a flush each; Finish (or the end of the batch) makes all of them durable at
 // once, so the batch must end before the project that names its photos is saved.
 //
-// The workers never run more than a few files ahead, so memory stays flat with the length of the list.
+// The workers never run more than a few files ahead, so memory stays flat with the length of the list, and
+// the files they hold at once are bounded as a whole by a memory budget (a photo is held whole while it is
+// read and reduced): a file is taken up only while the bytes of the files in hand and its own fit in the
+// budget, or when no other file is in hand, so a file larger than the budget is read alone. A worker that
+// runs out of memory refuses its photo (PhotoRefusal::OutOfMemory) instead of ending the program.
 // The project's import settings are taken when the batch starts and must not change during it. The
 // project must outlive the batch.
+// The bytes of photo files the workers of a batch hold at once, at most (but one file larger than it).
+inline constexpr qint64 kImportMemoryBudget = qint64(256) << 20;
+
 class PhotoImportBatch
 {
 public:
     // threads: the number of workers; 0 takes one per core, 1 does all the work in ImportNext.
-    PhotoImportBatch(Project& project, QStringList files, int threads = 0);
+    // memoryBudget: see kImportMemoryBudget.
+    PhotoImportBatch(Project& project, QStringList files, int threads = 0,
+                     qint64 memoryBudget = kImportMemoryBudget);
     PhotoImportBatch(const PhotoImportBatch&) = delete;
     PhotoImportBatch& operator=(const PhotoImportBatch&) = delete;
     // Stops the workers after the file each has in hand; files not imported by then leave no trace (their
@@ -51,13 +60,17 @@ public:
 
 private:
     void Work();
-    PreparedPhoto Prepare(qsizetype index) const;
+    // Prepares the file (and stages it, on a worker); an allocation failure refuses the photo.
+    PreparedPhoto Prepare(qsizetype index, bool stage) const;
     PreparedPhoto Take(qsizetype index);
+    // Whether a worker may take up the next file now (under m_mutex).
+    bool MayTakeUpNext() const;
 
     struct Slot
     {
         bool ready = false;
         PreparedPhoto photo;
+        qint64 held = 0;  // the budget the prepared photo still holds (its bytes when not staged)
     };
 
     Project& m_project;
@@ -66,6 +79,8 @@ private:
     const QString m_fromDate;
     const QString m_toDate;
     const ProjectFolders m_folders;
+    const qint64 m_budget;
+    std::vector<qint64> m_costs;  // the size of each file when the batch started, at most what is read
     qsizetype m_next = 0;        // the next file to import; only the caller's thread changes it
     PhotoRefusal m_lastRefusal = PhotoRefusal::None;
     std::vector<std::int32_t> m_stored;  // ids of the photos imported and not yet flushed
@@ -77,6 +92,7 @@ private:
     qsizetype m_nextToPrepare = 0;  // the next file a worker takes
     qsizetype m_taken = 0;          // files handed to the caller so far
     qsizetype m_ahead = 0;          // how far past m_taken the workers may run
+    qint64 m_inHand = 0;            // the budget taken by files being prepared or prepared and not taken
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };

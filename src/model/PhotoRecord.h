@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fe/geo/GeoPoint.h"
+#include "model/RecordIds.h"
 
 struct ProjectFolders;
 
@@ -80,7 +81,8 @@ private:
     mutable std::unordered_map<std::int32_t, int> m_places;
 };
 
-// The photos of a project in list order. Ids come from nextId, which only grows: ids are never reused.
+// The photos of a project in list order. Ids come from nextId, which only grows: ids are never reused, and
+// once they are used up (kIdsUsedUp) no photo can be added.
 // Placed photos and survey rows name their photos by id; Find gives the record.
 struct PhotoList
 {
@@ -88,6 +90,8 @@ struct PhotoList
     std::vector<PhotoRecord> photos;
 
     void Reset();
+    // False when the ids are used up: a new photo would have to reuse one, and its files.
+    bool HasFreeId() const { return nextId < kIdsUsedUp; }
     // Index of the first photo with the id, or -1.
     int IndexOfId(std::int32_t photoId) const { return m_index.Find(photos, photoId); }
     // The photo with the id, or null. Valid until the photo vector next changes.

@@ -86,7 +86,8 @@ struct Project
     // missing or cannot be read.
     bool LoadPhotoThumbnail(fe::img::Image& picture, int photoIndex) const;
 
-    // Location maps. Each returns false and leaves the lists unchanged when it cannot make the map.
+    // Location maps. Each returns false and leaves the lists unchanged when it cannot make the map, as
+    // when the list's ids are used up.
     bool AddImageMap(const QString& picturePath);
     bool AddRegisteredImageMap(const QString& picturePath, const QString& registrationPath,
                                std::int32_t zone);
@@ -134,7 +135,8 @@ struct Project
     // The two halves of ImportPhoto around the reading and reducing of the file (PreparePhoto), for
     // imports that prepare files ahead on other threads. IsDuplicatePhoto: whether the duplicate settings
     // refuse the file, given the shot information already read from it (or null to read it).
-    // AppendPreparedPhoto stores an accepted photo under the next id and appends it.
+    // AppendPreparedPhoto stores an accepted photo under the next id and appends it; false (nothing
+    // written) when the photo ids are used up.
     bool IsDuplicatePhoto(const QString& sourcePath, const PhotoRecord* shot) const;
     bool AppendPreparedPhoto(PreparedPhoto& photo);
     bool RemakeThumbnails(int photoIndex);

@@ -17,6 +17,8 @@ struct Project;
 // as LoadProject names the project. Empty for a path without a file name or extension.
 QString ConvertedProjectFilePath(const QString& firstVersionPath);
 
-// Deletes the first-version file <folder><name>.kvr beside the project file, when there is one; called
-// once the converted project has been saved.
-void DeleteV1ProjectFile(const Project& project);
+// Deletes the first-version file a conversion read, exactly that file whatever its name (SITE.KVR, site.bak),
+// once the converted project has been saved: never another file of the project's name beside it (SITE.kvr
+// is another project), and never the project file itself (a first-version file named <name>.kvr2 was
+// replaced by the save).
+void RemoveConvertedFile(const Project& project, const QString& convertedPath);

@@ -1,13 +1,13 @@
 #include "model/ProjectFileReader.h"
 
 #include <algorithm>
-#include <limits>
 #include <set>
 
 #include "fe/File.h"
 #include "model/Project.h"
 #include "model/ProjectFileFormat.h"
 #include "model/ProjectResult.h"
+#include "model/RecordIds.h"
 
 namespace fmt = ProjectFileFormat;
 
@@ -261,7 +261,8 @@ void ReadMapList(fe::FileRB& in, std::int32_t version, LocationMapList& list)
 }
 
 // A location map's id names its stored picture (m<id>.png), so the ids of the location maps are unique and
-// the next id lies past them, as with photos. Site maps store no picture and are read as they stand.
+// the next id lies past them, as with photos (see RecordIds.h). Site maps store no picture and are read as
+// they stand; a new one is refused only once their counter reaches the top, so it never wraps.
 void CheckMapIds(LocationMapList& list)
 {
     std::set<std::int32_t> ids;
@@ -272,9 +273,7 @@ void CheckMapIds(LocationMapList& list)
         }
         largest = std::max(largest, map.id);
     }
-    if (!list.maps.empty() && list.nextId <= largest && largest < std::numeric_limits<std::int32_t>::max()) {
-        list.nextId = largest + 1;
-    }
+    list.nextId = NextIdPast(list.nextId, largest);
 }
 
 void ReadPhotos(fe::FileRB& in, PhotoList& list)
@@ -296,7 +295,7 @@ void ReadPhotos(fe::FileRB& in, PhotoList& list)
     }
     // Each photo's id names its files (p<id>.jpg): two records of one id would share, and delete, each
     // other's files, so such a list is damaged. A next id at or below a stored one would make a new photo
-    // overwrite that photo's files: it is raised past the largest id instead.
+    // overwrite that photo's files: it is raised past the largest id instead (see RecordIds.h).
     std::set<std::int32_t> ids;
     std::int32_t largest = 0;
     for (const PhotoRecord& photo : list.photos) {
@@ -305,10 +304,7 @@ void ReadPhotos(fe::FileRB& in, PhotoList& list)
         }
         largest = std::max(largest, photo.id);
     }
-    if (!list.photos.empty() && list.nextId <= largest &&
-        largest < std::numeric_limits<std::int32_t>::max()) {
-        list.nextId = largest + 1;
-    }
+    list.nextId = NextIdPast(list.nextId, largest);
 }
 
 // Runs the reading of one section that resets the record to its defaults when it fails.

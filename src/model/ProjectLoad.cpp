@@ -48,15 +48,14 @@ QString ConvertedProjectFilePath(const QString& firstVersionPath)
     return absolute.drive + absolute.folder + absolute.name + QStringLiteral(".kvr2");
 }
 
-void DeleteV1ProjectFile(const Project& project)
+void RemoveConvertedFile(const Project& project, const QString& convertedPath)
 {
-    const QString projectFile = project.ProjectFilePath();
-    if (projectFile.isEmpty()) {
+    const QFileInfo converted(convertedPath);
+    const QFileInfo projectFile(project.ProjectFilePath());
+    if (convertedPath.isEmpty() || !converted.isFile() || !projectFile.isFile() ||
+        converted.absoluteFilePath() == projectFile.absoluteFilePath() ||
+        converted.canonicalFilePath() == projectFile.canonicalFilePath()) {
         return;
     }
-    const fe::PathParts parts(projectFile);
-    const QString firstVersionFile = parts.drive + parts.folder + parts.name + QStringLiteral(".kvr");
-    if (QFileInfo(firstVersionFile).isFile()) {
-        QFile::remove(firstVersionFile);
-    }
+    QFile::remove(convertedPath);
 }

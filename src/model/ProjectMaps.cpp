@@ -28,6 +28,10 @@ void RemoveUnheldMapPictures(const QString& mapFolder, std::int32_t id)
 
 bool Project::AddImageMap(const QString& picturePath)
 {
+    // Without a free id the new map's picture would replace the picture of the map that holds it.
+    if (!maps.HasFreeId()) {
+        return false;
+    }
     LocationMap map = maps.MakeNewMap();
     RemoveUnheldMapPictures(MapFolder(), map.id);
     if (!map.LoadPicture(MapFolder(), picturePath)) {
@@ -43,6 +47,10 @@ bool Project::AddImageMap(const QString& picturePath)
 bool Project::AddRegisteredImageMap(const QString& picturePath, const QString& registrationPath,
                                     std::int32_t zone)
 {
+    // Without a free id the new map's picture would replace the picture of the map that holds it.
+    if (!maps.HasFreeId()) {
+        return false;
+    }
     LocationMap map = maps.MakeNewMap();
     RemoveUnheldMapPictures(MapFolder(), map.id);
     if (!map.LoadRegisteredPicture(MapFolder(), picturePath, registrationPath, zone)) {

@@ -43,6 +43,12 @@ QString ReservoirImageFolder(const Project& project)
     return data.isEmpty() ? QString() : data + QStringLiteral("image/");
 }
 
+QString ReservoirPicturePath(const Project& project, const QString& fileName)
+{
+    const QString stored = fe::StoredFilePath(ReservoirImageFolder(project), fileName);
+    return stored.isEmpty() ? QString() : fe::RealFileInside(project.DataFolder(), stored);
+}
+
 SurveyPictureRead ReadSurveyPicture(const QString& path, QSize box, QImage& picture)
 {
     picture = QImage();
@@ -134,8 +140,8 @@ QImage ReservoirPlaceholder()
 QImage LoadReservoirPicture(const Project& project, const QString& fileName, QSize box)
 {
     QImage picture;
-    if (ReservoirPictureFile(ReservoirImageFolder(project)).Load(picture, fileName, box) &&
-        !picture.isNull()) {
+    const QString path = ReservoirPicturePath(project, fileName);
+    if (!path.isEmpty() && ReadSurveyPicture(path, box, picture) == SurveyPictureRead::kRead) {
         return picture;
     }
     return ReservoirPlaceholder();

@@ -13,6 +13,11 @@ struct Project;
 // <project folder>image/; empty while the project has no folder and name. Never creates the folder.
 QString ReservoirImageFolder(const Project& project);
 
+// The real path of the table picture `fileName` of the project's image folder: empty unless the name is a
+// plain file name and the file, its links resolved, is a regular file inside the project folder. A link
+// (of the picture or of image/ itself) to a picture elsewhere is never followed out of the project.
+QString ReservoirPicturePath(const Project& project, const QString& fileName);
+
 // What reading a picture file found.
 enum class SurveyPictureRead
 {
@@ -54,7 +59,8 @@ bool CopyPictureIntoReservoirFolder(ReservoirPictureFile& file, const QString& s
 QImage ReservoirPlaceholder();
 
 // The table picture `fileName` of the project's image folder, at most `box` large; the placeholder when
-// the name is empty, the file is missing or cannot be read, or the project has no folder. Never null.
+// the name is empty, the file is missing, cannot be read or lies outside the project (ReservoirPicturePath),
+// or the project has no folder. Never null.
 QImage LoadReservoirPicture(const Project& project, const QString& fileName, QSize box = QSize());
 
 // Whether any table of any location map names the picture file.

@@ -73,9 +73,9 @@ int RsBookReport::WriteItemSheet(int table)
     const ReservoirSheet& survey = Survey();
     const ReservoirItem& item = survey.items[size_t(table)];
     // A table without a drawing has nothing to place there.
-    // Only a plain file name of the project's image folder is read: a name in a received project that
+    // Only a picture of the project's image folder is read: a name in a received project, or a link, that
     // leads anywhere else is never put into the workbook.
-    const QString figure = fe::StoredFilePath(ReservoirImageFolder(project), item.pictureFile);
+    const QString figure = ReservoirPicturePath(project, item.pictureFile);
     if (grid.figureCell && !figure.isEmpty()) {
         (void)InsertPictureFile(figure, item.ShownRotation(),
                                 QString::fromUtf8(grid.figureCell), kFigureOffset, kFigureOffset, kFigureWidth,

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 
 #include "OpeningAProjectFixture.h"
 #include "RoadDriver.h"
+#include "TestFifo.h"
 #include "app/frame/MainFrame.h"
 #include "app/view/TavrelView.h"
 
@@ -369,4 +371,24 @@ TEST(Roads, OpeningAProject)
     ExpectSiteProjectShown(road, site);
     ExpectSeenAsBefore(road, opened);
     road.Close();
+
+    // Started with a FIFO named as the project: the program does not wait for a writer. It says the file
+    // is not one of its files, shows the empty window, and that window takes the user's commands.
+    {
+        const QString pipe = road.Work() + QStringLiteral("/工事/pipe.kvr2");
+        const TestFifo fifo(pipe, 60000);
+        ASSERT_TRUE(fifo.made());
+        road.ExpectMessage(QStringLiteral("ケルヴォルのファイルではありません。"));
+        QElapsedTimer clock;
+        clock.start();
+        road.Start({pipe});
+        EXPECT_LT(clock.elapsed(), 30000) << "the start waited on the FIFO";
+        road.Shot(QStringLiteral("fifo-named-on-the-command-line"));
+        road.CheckPrompts();
+        EXPECT_TRUE(road.Document().ProjectFilePath().isEmpty());
+        EXPECT_TRUE(PhotoRows(road).isEmpty());
+        OpenRecent(road, site, QStringLiteral("recent-files-after-fifo"));
+        ExpectSiteProjectShown(road, site);
+        road.Close();
+    }
 }

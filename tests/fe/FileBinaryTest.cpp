@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "FileBytes.h"
 #include "TempFolder.h"
+#include "TestFifo.h"
 #include "fe/File.h"
 
 namespace {
@@ -207,4 +209,23 @@ TEST(FileBinary, OpenAndCloseResults)
     EXPECT_TRUE(out.close());
     EXPECT_EQ(ReadAll(first), QByteArray());
     EXPECT_EQ(ReadAll(second), Le32(2));
+}
+
+// Readers take only regular files, and refuse anything else without waiting on it: a FIFO would block the
+// open until a writer came.
+TEST(FileBinary, ReadersRefuseAnythingButARegularFileAtOnce)
+{
+    TempFolder temp;
+    const TestFifo fifo(temp.file("pipe.kvr2"));
+    ASSERT_TRUE(fifo.made());
+    ASSERT_TRUE(QFile::link(temp.file("pipe.kvr2"), temp.file("link-to-pipe.kvr2")));
+    for (const QString& path :
+         {temp.file("pipe.kvr2"), temp.file("link-to-pipe.kvr2"), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(fe::FileRB(path).isOpen());
+        EXPECT_FALSE(fe::FileR(path).isOpen());
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include "CameraPhotos.h"
 #include "DamagedJpeg.h"
 #include "FileBytes.h"
+#include "PeakRss.h"
 #include "TempFolder.h"
 #include "model/PhotoImportBatch.h"
 #include "model/Project.h"
@@ -171,17 +173,173 @@ TEST(PhotoImportBatch, StartingRemovesStagedFilesAKilledImportLeftAndNothingElse
     ASSERT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
     const QStringList folders = {project.PhotoFolder(), project.ThumbFolderS(), project.ThumbFolderM(),
                                  project.ThumbFolderL()};
+    // Only the exact names an import makes go; a user's files that merely look alike stay.
+    const QStringList kept = {".import-0000000000deadbeef.tmp", ".import-00000000DEADBEEF.tmp",
+                              ".import-notes.tmp", "import-kept.tmp"};
     for (const QString& folder : folders) {
         WriteAll(folder + QStringLiteral(".import-00000000deadbeef.tmp"), "half a photo");
-        WriteAll(folder + QStringLiteral("import-kept.tmp"), "not staged by an import");
+        for (const QString& name : kept)
+            WriteAll(folder + name, "not staged by an import");
     }
     {
         PhotoImportBatch batch(project, files.mid(0, 1), 1);
         EXPECT_TRUE(batch.ImportNext());
     }
     for (const QString& folder : folders)
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                  QStringList({"import-kept.tmp", "p000001.jpg"}));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList(kept)
+                                                                                      << "p000001.jpg");
+}
+
+// A photo folder that is a symbolic link leads to files the project may not own: the sweep deletes
+// nothing through it, not even names an import makes.
+TEST(PhotoImportBatch, TheSweepNeverDeletesThroughALinkedFolder)
+{
+    TempFolder parent;
+    Project project;
+    ASSERT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
+    const QString elsewhere = parent.file(QStringLiteral("elsewhere/"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QStringList names = {".import-00000000deadbeef.tmp", "p000001.jpg"};
+    for (const QString& name : names)
+        WriteAll(elsewhere + name, "another folder's file");
+    for (const QString& folder : {project.PhotoFolder(), project.ThumbFolderS()}) {
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QFile::link(elsewhere, QDir::cleanPath(folder)));
+    }
+    {
+        PhotoImportBatch batch(project, {}, 1);
+    }
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+}
+
+namespace {
+
+// The photo files of a folder, by name.
+QStringList JpegsIn(const QString& folder)
+{
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        files.append(folder + u'/' + name);
+    return files;
+}
+
+constexpr qsizetype kMegabyte = 1024 * 1024;
+
+// Three small photos, the middle one padded to `middleSize` bytes: a.jpg, b-padded.jpg, c.jpg.
+void WriteThreePhotos(const TempFolder& folder, qsizetype middleSize)
+{
+    const QByteArray picture = damagedjpeg::Plain(64, 48);
+    WriteAll(folder.file(QStringLiteral("a.jpg")), picture);
+    WriteAll(folder.file(QStringLiteral("b-padded.jpg")),
+             damagedjpeg::PaddedWithComments(picture, middleSize));
+    WriteAll(folder.file(QStringLiteral("c.jpg")), picture);
+}
+
+// Imports the three photos of the folder (a.jpg, the one that fails, c.jpg) into a new project: the middle
+// one is refused for the reason and leaves nothing, the others are stored under ids 1 and 2, and the project
+// saves.
+void ImportThreePhotos(const QString& folder, int threads, PhotoRefusal middle)
+{
+    TempFolder parent;
+    Project project;
+    ASSERT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
+    project.importSettings.skipSameName = 0;
+    std::vector<PhotoRefusal> refusals;
+    PhotoImportBatch batch(project, JpegsIn(folder), threads);
+    while (!batch.AtEnd()) {
+        (void)batch.ImportNext();
+        refusals.push_back(batch.LastRefusal());
+    }
+    EXPECT_EQ(batch.Finish(), 0);
+    EXPECT_EQ(refusals, (std::vector<PhotoRefusal>{PhotoRefusal::None, middle, PhotoRefusal::None}));
+    EXPECT_EQ(QDir(project.PhotoFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"p000001.jpg", "p000002.jpg"}));
+    EXPECT_EQ(ReadAll(project.PhotoFolder() + "p000002.jpg"), ReadAll(folder + "/c.jpg"));
+    EXPECT_EQ(project.Save(), kProjectOk);
+}
+// The memory budget of the batch measured below, and the size of its photos.
+constexpr qint64 kTestBudget = 32 * kMegabyte;
+constexpr qsizetype kPaddedPhoto = 24 * kMegabyte;
+
+}  // namespace
+
+// Eight photos padded to 24 MB imported by eight workers: the files held at once are bounded by the budget
+// as a whole, not by the workers times the file size (which takes 8 × 24 MB and more).
+TEST(PhotoImportBatch, ThePhotosHeldAtOnceStayWithinTheMemoryBudget)
+{
+    TempFolder temp;
+    const QByteArray picture = damagedjpeg::Plain(64, 48);
+    for (int k = 0; k < 8; ++k)
+        WriteAll(temp.file(QStringLiteral("padded%1.jpg").arg(k)),
+                 damagedjpeg::PaddedWithComments(picture, kPaddedPhoto + k));
+    peak_rss::ExpectPeakBelow("PhotoImportBatch.DISABLED_ImportsTheFolderOnEightWorkers", temp.path(), 150);
+}
+
+TEST(PhotoImportBatch, DISABLED_ImportsTheFolderOnEightWorkers)
+{
+    peak_rss::RunAsChild([](const QString& folder) {
+        TempFolder parent;
+        Project project;
+        ASSERT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
+        project.importSettings.skipSameName = 0;
+        const QStringList files = JpegsIn(folder);
+        PhotoImportBatch batch(project, files, 8, kTestBudget);
+        while (!batch.AtEnd())
+            EXPECT_TRUE(batch.ImportNext()) << int(batch.LastRefusal());
+        EXPECT_EQ(batch.Finish(), 0);
+        EXPECT_EQ(project.photos.photos.size(), size_t(files.size()));
+    });
+}
+
+// A photo whose memory cannot be had is refused with its reason; the others of the batch are imported and
+// the program goes on (in a child whose allocations above 48 MB fail).
+TEST(PhotoImportBatch, APhotoWhoseMemoryCannotBeHadIsRefused)
+{
+    TempFolder temp;
+    WriteThreePhotos(temp, 80 * kMegabyte);
+    EXPECT_GT(peak_rss::OfTest("PhotoImportBatch.DISABLED_ImportsWithAllocationsLimited", temp.path(),
+                               "allocator_may_return_null=1:max_allocation_size_mb=48"),
+              0)
+        << "the child did not pass";
+}
+
+TEST(PhotoImportBatch, DISABLED_ImportsWithAllocationsLimited)
+{
+    peak_rss::RunAsChild([](const QString& folder) {
+#if !defined(__SANITIZE_ADDRESS__)
+        // Without AddressSanitizer (which takes its limit from its options) the address space is limited.
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
+        const qint64 inUse = peak_rss::OwnVirtualSize();
+        ASSERT_GT(inUse, 0);
+        limit.rlim_cur = rlim_t(inUse + 64 * kMegabyte);
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+#endif
+        ImportThreePhotos(folder, 2, PhotoRefusal::OutOfMemory);
+    });
+}
+
+// Under a file-size limit a photo larger than the limit cannot be stored: the write fails as a write (the
+// program is not ended by SIGXFSZ), no cut file is left, the photo is reported as not stored and the next
+// photo takes its id. Run in a child with the limit.
+TEST(PhotoImportBatch, UnderAFileSizeLimitALargerPhotoIsNotStoredAndLeavesNothing)
+{
+    TempFolder temp;
+    WriteThreePhotos(temp, 3 * kMegabyte);
+    EXPECT_GT(peak_rss::OfTest("PhotoImportBatch.DISABLED_ImportsUnderAFileSizeLimit", temp.path()), 0)
+        << "the child did not pass or was ended by a signal";
+}
+
+TEST(PhotoImportBatch, DISABLED_ImportsUnderAFileSizeLimit)
+{
+    peak_rss::RunAsChild([](const QString& folder) {
+        const rlimit limit{rlim_t(2 * kMegabyte), rlim_t(2 * kMegabyte)};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        for (const int threads : {1, 2}) {
+            SCOPED_TRACE(threads);
+            ImportThreePhotos(folder, threads, PhotoRefusal::NotStored);
+        }
+    });
 }
 
 // The workers stage the files ahead of the caller under hidden names, the names the clean-up at the start

@@ -9,7 +9,9 @@
 #include "DamagedJpeg.h"
 #include "TempFolder.h"
 #include "model/PhotoImport.h"
+#include "model/PhotoImportBatch.h"
 #include "model/Project.h"
+#include "model/ProjectFile.h"
 
 namespace {
 
@@ -245,6 +247,45 @@ TEST(PhotoImport, DirectionIsDroppedUnlessTakenAndIdsAreNeverReused)
     }
     ASSERT_TRUE(p.ImportPhoto(f.Source("a.jpg")));
     EXPECT_EQ(p.photos.photos.back().id, 3);
+}
+
+// A photo's id names its files. A project whose photos hold the top id (a damaged or foreign file, with a
+// next id below the ids in use) reads with its ids used up: the import is refused and no photo's files are
+// replaced, and the saved project still opens.
+TEST(PhotoImport, PhotosAtTheTopIdAreRefusedAndNoPhotoFileIsReplaced)
+{
+    ProjectFixture f;
+    Project& p = f.project;
+    p.importSettings.skipSameName = 0;
+    ASSERT_TRUE(MakeCameraPhoto(f.Source("a.jpg"), 64, 48, Shot("2020:04:01 09:05:07")));
+    ASSERT_TRUE(MakeCameraPhoto(f.Source("b.jpg"), 96, 64, Shot("2020:04:02 09:05:07")));
+    ASSERT_TRUE(p.ImportPhoto(f.Source("a.jpg")));
+    p.photos.nextId = kIdsUsedUp - 1;
+    ASSERT_TRUE(p.ImportPhoto(f.Source("a.jpg")));
+    EXPECT_EQ(p.photos.photos.back().id, kIdsUsedUp - 1);
+    EXPECT_FALSE(p.photos.HasFreeId());
+    EXPECT_FALSE(p.ImportPhoto(f.Source("b.jpg")));
+    EXPECT_EQ(p.photos.nextId, kIdsUsedUp);
+
+    // The file as a damaged one stores it: the next id back at 1.
+    p.photos.nextId = 1;
+    ASSERT_EQ(p.Save(), kProjectOk);
+    const QByteArray first = ReadAll(p.PhotoFolder() + PhotoFileName(1));
+    Project read;
+    ASSERT_EQ(LoadProject(read, p.ProjectFilePath()), kProjectOk);
+    EXPECT_EQ(read.photos.nextId, kIdsUsedUp);
+    {
+        PhotoImportBatch batch(read, {f.Source("b.jpg")}, 1);
+        EXPECT_FALSE(batch.ImportNext());
+        EXPECT_EQ(batch.LastRefusal(), PhotoRefusal::NoIdLeft);
+    }
+    EXPECT_EQ(read.photos.photos.size(), 2u);
+    EXPECT_EQ(ReadAll(read.PhotoFolder() + PhotoFileName(1)), first);
+    EXPECT_EQ(f.PhotoFiles(), QStringList({PhotoFileName(1), PhotoFileName(kIdsUsedUp - 1)}));
+    ASSERT_EQ(read.Save(), kProjectOk);
+    Project again;
+    EXPECT_EQ(LoadProject(again, read.ProjectFilePath()), kProjectOk);
+    EXPECT_EQ(again.photos.photos.size(), 2u);
 }
 
 TEST(PhotoImport, ADateOffTheCalendarIsNoDate)

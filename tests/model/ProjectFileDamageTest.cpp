@@ -202,6 +202,10 @@ TEST(ProjectFileDamage, PhotoIdsThatWouldShareFilesAreRefusedOrMovedOn)
         {"a negative id", {1, -5}, 4, kProjectLoadFailed, 0},
         {"next id already taken", {1, 2, 3}, 2, kProjectOk, 4},
         {"next id below zero", {5}, -1, kProjectOk, 6},
+        {"no photos, next id below one", {}, -7, kProjectOk, 1},
+        // The largest int32 in use leaves no id above it: the list's ids are used up, never wrapped.
+        {"the largest id in use", {1, kIdsUsedUp}, 1, kProjectOk, kIdsUsedUp},
+        {"the id below the largest in use", {kIdsUsedUp - 1}, 3, kProjectOk, kIdsUsedUp},
     };
     ProjectBytesReader reader;
     for (const auto& c : cases) {
@@ -237,6 +241,7 @@ TEST(ProjectFileDamage, MapIdsThatWouldShareFilesAreRefusedOrMovedOn)
         {"sound", {1, 2}, 3, kProjectOk, 3},
         {"the same id twice", {4, 4}, 5, kProjectLoadFailed, 0},
         {"next id already taken", {1, 6}, 3, kProjectOk, 7},
+        {"the largest id in use", {1, kIdsUsedUp}, 1, kProjectOk, kIdsUsedUp},
     };
     ProjectBytesReader reader;
     for (const auto& c : cases) {

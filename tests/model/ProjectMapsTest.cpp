@@ -142,6 +142,33 @@ TEST_F(ProjectMaps, FailedAddsChangeNothing)
     EXPECT_FALSE(noPath.AddImageMap(parent.file("picture.jpg")));
 }
 
+// Map ids name the stored pictures: at the top of the ids every way of adding a map is refused before it
+// writes anything, so the map holding the last id keeps its picture and the counters never wrap.
+TEST_F(ProjectMaps, NoMapIsAddedOnceTheIdsAreUsedUp)
+{
+    project.maps.nextId = kIdsUsedUp - 1;
+    project.maps.nextNumber = kIdsUsedUp;
+    ASSERT_TRUE(project.AddImageMap(parent.file("picture.jpg")));
+    EXPECT_EQ(Map(0).id, kIdsUsedUp - 1);
+    EXPECT_EQ(project.maps.nextNumber, kIdsUsedUp);
+    const QString held = project.MapFolder() + Map(0).ImageFileName();
+    ASSERT_EQ(QImage(held).size(), QSize(300, 200));
+
+    EXPECT_FALSE(project.maps.HasFreeId());
+    EXPECT_FALSE(project.AddImageMap(parent.file("plan.png")));
+    EXPECT_FALSE(project.AddRegisteredImageMap(parent.file("plan.png"), PlanRegistration(), 9));
+    EXPECT_FALSE(project.maps.AddWebMap(2, Rect2(139.8, 35.98, 139.9, 36.02), 16, false));
+    EXPECT_FALSE(project.CopyMap(0));
+    EXPECT_EQ(project.maps.Count(), 1);
+    EXPECT_EQ(project.maps.nextId, kIdsUsedUp);
+    EXPECT_EQ(QImage(held).size(), QSize(300, 200));
+    EXPECT_EQ(QDir(project.MapFolder()).entryList(QDir::Files), QStringList({Map(0).ImageFileName()}));
+
+    project.siteMaps.nextId = kIdsUsedUp;
+    EXPECT_FALSE(project.AddSiteMap(3, Rect2(139.7, 35.9, 140.0, 36.1), 13));
+    EXPECT_EQ(project.siteMaps.Count(), 0);
+}
+
 // A map added before a crash left its copied picture, but the project saved before it names no map of that
 // id: adding maps again takes the id and replaces the unheld copy instead of refusing every new picture.
 TEST_F(ProjectMaps, AddingAPictureMapReplacesTheUnheldCopyACrashLeft)

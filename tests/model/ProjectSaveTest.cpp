@@ -202,7 +202,7 @@ TEST(ProjectLoad, FirstVersionFileOpensAndIsDeletedOnlyOnRequest)
     EXPECT_EQ(project.maps.maps[0].photos.entries.at(1).numberText, QString());
     ASSERT_EQ(project.Save(), kProjectOk);
     EXPECT_TRUE(QFile::exists(oldFile));
-    DeleteV1ProjectFile(project);
+    RemoveConvertedFile(project, oldFile);
     EXPECT_FALSE(QFile::exists(oldFile));
     EXPECT_TRUE(QFile::exists(project.ProjectFilePath()));
 

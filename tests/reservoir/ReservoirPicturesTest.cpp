@@ -138,9 +138,17 @@ TEST(ReservoirPictures, StoredPicturesThatCannotBeShownGiveThePlaceholder)
     ASSERT_TRUE(WritePng(folder + QStringLiteral("good.png")));
     ASSERT_TRUE(WriteFile(folder + QStringLiteral("bad.jpg"), damagedjpeg::Plain(64, 64).left(300)));
     ASSERT_TRUE(WritePng(site.project.folder + QStringLiteral("outside.png")));
+    // Links: one to a picture of the project (followed), one out of the project (never followed).
+    ASSERT_TRUE(WritePng(site.temp.file(QStringLiteral("elsewhere.png"))));
+    ASSERT_TRUE(
+        QFile::link(site.project.folder + QStringLiteral("outside.png"), folder + QStringLiteral("in.png")));
+    ASSERT_TRUE(
+        QFile::link(site.temp.file(QStringLiteral("elsewhere.png")), folder + QStringLiteral("out.png")));
     EXPECT_EQ(LoadReservoirPicture(site.project, QStringLiteral("good.png")).size(), QSize(40, 30));
-    for (const QString& name : {QStringLiteral("bad.jpg"), QStringLiteral("missing.png"), QString(),
-                                QStringLiteral("../outside.png"), QStringLiteral("..")}) {
+    EXPECT_EQ(LoadReservoirPicture(site.project, QStringLiteral("in.png")).size(), QSize(40, 30));
+    for (const QString& name :
+         {QStringLiteral("bad.jpg"), QStringLiteral("missing.png"), QString(),
+          QStringLiteral("../outside.png"), QStringLiteral(".."), QStringLiteral("out.png")}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(LoadReservoirPicture(site.project, name).size(), QSize(800, 600));
     }

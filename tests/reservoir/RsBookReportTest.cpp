@@ -256,6 +256,44 @@ TEST_F(SurveyBooks, ADrawingNamedOutsideTheImageFolderIsNeverPutIntoTheWorkbook)
     EXPECT_EQ(ImageSlots(SheetOf(bank, QStringLiteral("5-2(写真)"))), (QStringList{"A38", "S38", "A47"}));
 }
 
+// A drawing reached through a symbolic link is placed only when the link stays inside the project: a link
+// named like a drawing, or the image folder itself a link, to a picture elsewhere is never followed.
+TEST_F(SurveyBooks, ADrawingLinkedFromOutsideTheProjectIsNeverPutIntoTheWorkbook)
+{
+    const QString images = project.folder + QStringLiteral("image/");
+    const QString outside = root.path() + QStringLiteral("/outside/");
+    const QString kept = project.folder + QStringLiteral("drawings/");
+    for (const QString& folder : {outside, kept}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(images + rsbook_project::kFigure, folder + QStringLiteral("plan.png")));
+    }
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("plan.png"), images + QStringLiteral("outside.png")));
+    ASSERT_TRUE(QFile::link(kept + QStringLiteral("plan.png"), images + QStringLiteral("inside.png")));
+    ReservoirSheet& survey = project.maps.maps[2].reservoir;
+    survey.items[2].pictureFile = QStringLiteral("outside.png");  // drawn at A5 of 3-3
+    survey.items[5].pictureFile = QStringLiteral("inside.png");   // drawn at A18 of 5-2
+
+    const auto drawings = [&] {
+        QDir(Out()).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(Out()));
+        RsBookReport report(project, kTemplate);
+        report.folder = Out();
+        report.SetProgressFactory([] { return std::make_unique<rsbook_project::StepProgress>(0, nullptr); });
+        EXPECT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
+        const QJsonObject bank = Dump(Out() + '/' + kBankBook);
+        EXPECT_FALSE(bank.isEmpty());
+        return std::make_pair(ImageSlots(SheetOf(bank, QStringLiteral("3-3(写真)"))).contains("A5"),
+                              ImageSlots(SheetOf(bank, QStringLiteral("5-2(写真)"))).contains("A18"));
+    };
+    EXPECT_EQ(drawings(), std::make_pair(false, true));
+
+    // The image folder itself a link to a folder outside the project that holds the same names.
+    ASSERT_TRUE(QDir().rename(images, project.folder + QStringLiteral("image-moved")));
+    ASSERT_TRUE(QFile::copy(outside + QStringLiteral("plan.png"), outside + QStringLiteral("inside.png")));
+    ASSERT_TRUE(QFile::link(outside, project.folder + QStringLiteral("image")));
+    EXPECT_EQ(drawings(), std::make_pair(false, false));
+}
+
 TEST_F(SurveyBooks, AFailedPhotoKeepsItsPlaceAndThePagingGoesOn)
 {
     // Photo 3 cannot be read: its frame stays empty, and the sheet still breaks after its first page.

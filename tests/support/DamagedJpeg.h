@@ -53,4 +53,18 @@ inline QByteArray WithStrayBytes(const QByteArray& jpeg)
     return tables < 0 ? QByteArray() : jpeg.left(tables) + QByteArray(3, '\0') + jpeg.mid(tables);
 }
 
+// The JPEG padded to about `size` bytes with comment segments after its start-of-image marker: a whole,
+// sound picture in a file as large as wanted.
+inline QByteArray PaddedWithComments(const QByteArray& jpeg, qsizetype size)
+{
+    constexpr qsizetype kSegment = 65533;  // the largest comment a segment holds
+    QByteArray padded = jpeg.left(2);
+    padded.reserve(size + jpeg.size());
+    const QByteArray comment =
+        QByteArray("\xFF\xFE", 2) + char(0xFF) + char(0xFF) + QByteArray(kSegment, 'k');
+    while (padded.size() + comment.size() + jpeg.size() <= size)
+        padded += comment;
+    return padded + jpeg.mid(2);
+}
+
 }  // namespace damagedjpeg

@@ -26,16 +26,29 @@ inline constexpr char kInputVariable[] = "KELVOR_PEAK_RSS_INPUT";
 inline constexpr char kOutputVariable[] = "KELVOR_PEAK_RSS_OUTPUT";
 inline constexpr qint64 kMegabyte = 1024 * 1024;
 
-// This process's peak resident memory in bytes; -1 when it cannot be read.
-inline qint64 OwnPeak()
+// A value in kB of this process's /proc/self/status ("VmHWM:", "VmSize:"), in bytes; -1 when it cannot be
+// read.
+inline qint64 OwnStatusBytes(const QByteArray& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').front().toLongLong() * 1024;
     return -1;
+}
+
+// This process's peak resident memory in bytes; -1 when it cannot be read.
+inline qint64 OwnPeak()
+{
+    return OwnStatusBytes("VmHWM:");
+}
+
+// This process's virtual memory size in bytes; -1 when it cannot be read.
+inline qint64 OwnVirtualSize()
+{
+    return OwnStatusBytes("VmSize:");
 }
 
 // In the child: runs the work on the input the parent handed down and tells the parent the peak. In a
@@ -53,8 +66,9 @@ void RunAsChild(Work work)
 }
 
 // Runs the test `testName` ("Suite.DISABLED_Name", which calls RunAsChild) in a child of this test program
-// with the input, and returns the child's peak resident memory in bytes; -1 when it did not pass.
-inline qint64 OfTest(const char* testName, const QString& input)
+// with the input, and returns the child's peak resident memory in bytes; -1 when it did not pass (or was
+// killed). `sanitizerOptions` are added to the child's AddressSanitizer options.
+inline qint64 OfTest(const char* testName, const QString& input, const std::string& sanitizerOptions = {})
 {
     static std::atomic<int> runs{0};
     const QString output = QDir::temp().filePath(
@@ -72,7 +86,8 @@ inline qint64 OfTest(const char* testName, const QString& input)
         else if (std::strncmp(*entry, "KELVOR_PEAK_RSS_", 16) != 0)
             environment.emplace_back(*entry);
     }
-    environment.push_back(sanitizer + "quarantine_size_mb=0");
+    environment.push_back(sanitizer + "quarantine_size_mb=0" +
+                          (sanitizerOptions.empty() ? std::string() : ':' + sanitizerOptions));
     environment.push_back(std::string(kInputVariable) + '=' + input.toStdString());
     environment.push_back(std::string(kOutputVariable) + '=' + output.toStdString());
     std::vector<char*> argv, envp;

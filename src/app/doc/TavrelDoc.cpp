@@ -202,9 +202,11 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath)
     const WaitCursor wait;
     QString path = givenPath.trimmed();
 
-    // A file too short to hold the header is a foreign file like any other, never a crash.
+    // A file too short to hold the header is a foreign file like any other, never a crash. Only a regular
+    // file is a project: a FIFO, a device or a folder is refused before anything opens it (opening a FIFO
+    // would wait for a writer and freeze the window).
     std::int32_t version = 0;
-    if (!ReadProjectHeader(path, version) || version < 0) {
+    if (!QFileInfo(path).isFile() || !ReadProjectHeader(path, version) || version < 0) {
         Warn(kNotProjectFile);
         return kDocOpenFailed;
     }
@@ -271,12 +273,8 @@ bool CTavrelDoc::ConvertFirstVersion(const QString& openedPath, std::unique_ptr<
         Warn(ProjectErrorText(code));
         return false;
     }
-    DeleteV1ProjectFile(m_project);
-    // File names are case-sensitive here: a first-version file opened as "SITE.KVR" is not the
-    // "SITE.kvr" removed above, and left behind it would be converted again over the newer file.
-    const QFileInfo opened(openedPath);
-    if (opened.isFile() && opened.suffix().compare(QStringLiteral("kvr"), Qt::CaseInsensitive) == 0 &&
-        opened.absoluteFilePath() != QFileInfo(m_project.ProjectFilePath()).absoluteFilePath())
-        QFile::remove(openedPath);
+    // Exactly the file converted goes, whatever its name: file names are case-sensitive here, so a
+    // "SITE.kvr" beside the "SITE.KVR" opened is another project's file and stays.
+    RemoveConvertedFile(m_project, openedPath);
     return true;
 }

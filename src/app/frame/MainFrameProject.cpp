@@ -18,6 +18,7 @@
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
 #include "fe/AppFolders.h"
+#include "fe/FileOpen.h"
 
 namespace {
 
@@ -108,8 +109,10 @@ void CMainFrame::OnOpenRecentFile(int index)
     if (!m_document || index < 0 || index >= m_recent.Paths().size())
         return;
     const QString path = m_recent.Paths()[index];
-    QFile test(path);
-    if (!test.open(QIODevice::ReadOnly)) {
+    // The test open takes only a regular file, without waiting: a FIFO would wait for a writer and freeze
+    // the window.
+    std::FILE* test = fe::OpenForReading(path);
+    if (!test) {
         app::ShowMessage(
             this, QStringLiteral("このファイルを開くことができません。\n\n") + QDir::toNativeSeparators(path),
             app::kProductName, app::PromptIcon::Warning);
@@ -117,7 +120,7 @@ void CMainFrame::OnOpenRecentFile(int index)
         RebuildRecentMenu();
         return;
     }
-    test.close();
+    fe::CloseStream(test);
     CommitBeforeSwitch();
     switch (m_document->OpenProjectFile(path)) {
         case kDocOpened:

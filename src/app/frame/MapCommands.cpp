@@ -124,6 +124,10 @@ void AddLocationMap(CMainFrame& frame)
     CTavrelDoc* doc = frame.Document();
     if (!doc)
         return;
+    if (!doc->GetProject().maps.HasFreeId()) {
+        ShowMessage(&frame, kNoMapIdLeftText, QStringLiteral("ケルヴォル"), PromptIcon::Warning);
+        return;
+    }
     if (CurrentMap(frame) >= 0)
         ShowMap(frame, -1);
     CLocmapAddDlg chooser(
@@ -161,6 +165,10 @@ void CopyLocationMap(CMainFrame& frame)
     const int index = CurrentMap(frame);
     if (!doc || index < 0)
         return;
+    if (!doc->GetProject().maps.HasFreeId()) {
+        ShowMessage(&frame, kNoMapIdLeftText, QStringLiteral("ケルヴォル"), PromptIcon::Warning);
+        return;
+    }
     // The ledger writes its edits into its own map before the maps change.
     CloseLedger(frame);
     const ProjectChangeOutcome outcome =

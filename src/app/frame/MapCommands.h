@@ -12,6 +12,8 @@ inline const QString kFileNotFoundText = QStringLiteral("ファイルが見つ�
 inline const QString kImportToolNotStartedText =
     QStringLiteral("背景地図の取込みツールを起動できませんでした。");
 inline const QString kMapPlacedAlreadyText = QStringLiteral("既に配置されている写真です。");
+inline const QString kNoMapIdLeftText =
+    QStringLiteral("位置図の番号が上限に達したため、これ以上位置図を追加できません。");
 
 // The import tool: <executable folder>/bgx unless a test set another program (empty restores it).
 QString BackgroundImportToolPath();

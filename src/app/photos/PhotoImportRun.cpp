@@ -29,6 +29,10 @@ QString RefusalText(PhotoRefusal why)
             return QStringLiteral("すでにプロジェクトに取り込まれています");
         case PhotoRefusal::NotStored:
             return QStringLiteral("プロジェクトに保存できませんでした");
+        case PhotoRefusal::OutOfMemory:
+            return QStringLiteral("メモリが足りないため読み込めませんでした");
+        case PhotoRefusal::NoIdLeft:
+            return QStringLiteral("写真の番号が上限に達したため、これ以上取り込めません");
         case PhotoRefusal::None:
             break;
     }

@@ -308,6 +308,11 @@ void CCmdSiteMapDlg::OnSetFromView()
         return;
     if (kind < LocationMap::kWebStandard || kind > LocationMap::kWebPhoto)
         kind = LocationMap::kWebStandard;
+    if (m_document->GetProject().siteMaps.Count() == 0 && !m_document->GetProject().siteMaps.HasFreeId()) {
+        ShowMessage(this, QStringLiteral("現場位置図の番号が上限に達したため、現場位置図を作成できません。"),
+                    kProductName, PromptIcon::Warning);
+        return;
+    }
     (void)Change(ProjectChange::SiteMaps, [&](Project& project) {
         if (project.siteMaps.Count() == 0)
             return project.AddSiteMap(kind, box, zoom);

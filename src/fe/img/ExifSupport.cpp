@@ -22,7 +22,6 @@ std::string ExifPath(const QString& fileName)
 
 bool ReadPhotoBytes(const QString& fileName, QByteArray& bytes)
 {
-    constexpr qint64 kMaxPhotoBytes = qint64(1) << 30;
     bytes.clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))

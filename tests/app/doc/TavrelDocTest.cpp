@@ -275,6 +275,43 @@ TEST(TavrelDoc, AConversionRemovesTheFirstVersionFileWhateverTheCaseOfItsExtensi
     EXPECT_EQ(d.doc.ProjectFilePath(), v6.kvr2);
 }
 
+// The conversion removes exactly the file it read, never another file that shares the project's name.
+TEST(TavrelDoc, AConversionRemovesOnlyTheFileItConverted)
+{
+    const struct
+    {
+        const char* what;
+        const char* opened;     // the first-version file, in the project folder
+        const char* bystander;  // another file beside it, which stays as it is ("" for none)
+        int yes;                // answers the open asks for: the conversion, and the replacing of site.kvr2
+    } cases[] = {
+        {"upper-case name beside another project's file", "site.KVR", "site.kvr", 1},
+        {"another extension beside a first-version file", "site.bak", "site.kvr", 1},
+        {"a first-version file under the current name", "site.kvr2", "site.kvr", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FirstVersionProject v6(6);
+        const QString opened = v6.folder + QString::fromLatin1(c.opened);
+        const QString bystander = v6.folder + QString::fromLatin1(c.bystander);
+        const QByteArray firstVersion = ReadAll(v6.kvr);
+        ASSERT_TRUE(QFile::remove(v6.kvr));
+        WriteAll(opened, firstVersion);
+        WriteAll(bystander, "another project's file");
+        Document d;
+        for (int k = 0; k < c.yes; ++k)
+            d.prompts.QueueAnswer(app::PromptAnswer::Yes);
+        ASSERT_EQ(d.doc.OpenProjectFile(opened), kDocOpened);
+        EXPECT_EQ(d.doc.ProjectFilePath(), v6.kvr2);
+        EXPECT_EQ(d.doc.GetProject().fileVersion, 6);
+        EXPECT_EQ(ReadAll(bystander), QByteArray("another project's file"));
+        EXPECT_EQ(QFile::exists(opened), opened == v6.kvr2);
+        Document again;
+        ASSERT_EQ(again.doc.OpenProjectFile(v6.kvr2), kDocOpened);
+        EXPECT_EQ(again.doc.GetProject().photos.photos.size(), 3u);
+    }
+}
+
 TEST(TavrelDoc, AConversionThatCannotBeSavedKeepsTheFirstVersionFile)
 {
     FirstVersionProject v6(6);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include "TempFolder.h"
+#include "TestFifo.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/CommandIds.h"
@@ -182,6 +184,52 @@ TEST(MainFrameWindow, OpensRecentAndDroppedProjectsAndRefusesOtherFiles)
     f.frame->Action(app::kCmdClearRecent)->trigger();
     EXPECT_TRUE(f.frame->Recent().Paths().isEmpty());
     EXPECT_TRUE(MenuTexts(f.frame->RecentMenuHost()).filter(QStringLiteral("&1 ")).isEmpty());
+}
+
+// A FIFO named as the project, on every way a path reaches the document (the command line, a drop, a
+// recent-file entry), is refused at once with a message: nothing waits for a writer, the frame goes to
+// the empty project and keeps taking commands.
+TEST(MainFrameWindow, AFifoNamedAsTheProjectIsRefusedAtOnceOnEveryPath)
+{
+    TempFolder temp;
+    Frame f;
+    f.NewProject(temp.file("E.kvr2"));
+    const QString pipe = temp.file("pipe.kvr2");
+    const TestFifo fifo(pipe);
+    ASSERT_TRUE(fifo.made());
+    const struct
+    {
+        const char* path;
+        std::function<void()> open;
+        QString message;
+    } cases[] = {
+        {"command line", [&] { f.frame->OpenProjectPath(pipe); },
+         QStringLiteral("ケルヴォルのファイルではありません。")},
+        {"drop", [&] { f.frame->OpenDroppedFile(pipe); },
+         QStringLiteral("ケルヴォルのファイルではありません。")},
+        {"recent files",
+         [&] {
+             f.frame->Recent().Add(pipe);
+             f.frame->OnOpenRecentFile(0);
+         },
+         QStringLiteral("このファイルを開くことができません。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        f.prompts.clear();
+        QElapsedTimer clock;
+        clock.start();
+        c.open();
+        EXPECT_LT(clock.elapsed(), 1500);
+        ASSERT_EQ(f.Messages().size(), 1);
+        EXPECT_TRUE(f.Messages()[0].startsWith(c.message)) << f.Messages()[0].toStdString();
+        EXPECT_FALSE(f.frame->Recent().Paths().contains(pipe));
+        EXPECT_TRUE(f.document.ProjectFilePath().isEmpty());
+        EXPECT_TRUE(f.frame->isEnabled());
+    }
+    // The window still takes commands: a project opens.
+    f.frame->OpenProjectPath(temp.file("E/E.kvr2"));
+    EXPECT_EQ(f.document.GetProject().name, QStringLiteral("E"));
 }
 
 TEST(MainFrameWindow, WhileBusyEveryRuledCommandIsOffAndItsKeyDoesNothing)

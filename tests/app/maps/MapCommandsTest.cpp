@@ -592,6 +592,40 @@ TEST_F(MapCommands, CopyTellsWhatItMade)
     EXPECT_EQ(shown.back(), 2);
 }
 
+// Once the map ids are used up, adding or copying a map says so and changes nothing: no chooser, no file.
+TEST_F(MapCommands, WithTheMapIdsUsedUpAddAndCopyOnlySaySo)
+{
+    AddWebMaps(1);
+    SetCurrent(0);
+    ASSERT_TRUE(doc.Change(ProjectChange::Maps,
+                           [](Project& p) {
+                               p.maps.nextId = kIdsUsedUp;
+                               return true;
+                           })
+                    .Ok());
+    const QByteArray before = ProjectBytes();
+    // A chooser that opens all the same is closed again (the timer goes with the test).
+    bool chooserShown = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            chooserShown = true;
+            chooser->reject();
+        }
+    });
+    closer.start(0);
+    frame->UpdateCommandStates();
+    frame->Action(kCmdAddLocationMap)->trigger();
+    EXPECT_FALSE(chooserShown);
+    CopyLocationMap(*frame);
+    EXPECT_EQ(
+        Messages(),
+        QStringList(2, QStringLiteral("位置図の番号が上限に達したため、これ以上位置図を追加できません。")));
+    EXPECT_EQ(project().maps.Count(), 1);
+    EXPECT_EQ(ProjectBytes(), before);
+}
+
 TEST_F(MapCommands, PlacingAlreadyPlacedPhotosOnlyTellsSo)
 {
     AddWebMaps(1);
