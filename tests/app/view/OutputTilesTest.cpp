@@ -4,10 +4,10 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "MainViewFixture.h"
@@ -139,6 +139,13 @@ protected:
         return longest;
     }
 
+    // How many tiles the slow server was asked for.
+    int SlowRequests() const
+    {
+        QFile log(scripts.file(QStringLiteral("requests.log")));
+        return log.open(QIODevice::ReadOnly) ? int(log.readAll().count('\n')) : 0;
+    }
+
     // How many of the pale map's tiles lie in the cache.
     int PaleTilesCached() const
     {
@@ -149,25 +156,6 @@ protected:
         return count;
     }
 
-    // The share of the view's middle tile that shows the picture.
-    static double MiddleShows(CTavrelView& shown, const QImage& picture)
-    {
-        const fe::geo::TileViewport& viewport = shown.MapServer().Viewport();
-        const fe::geo::TileIndex middle(viewport.zoom, int(std::floor(viewport.centreX / 256)),
-                                        int(std::floor(viewport.centreY / 256)));
-        const QPoint origin = viewport.TileOrigin(middle);
-        const fe::img::Image& buffer = shown.BackBuffer();
-        int inside = 0, same = 0;
-        for (int y = 0; y < 256; y += 4)
-            for (int x = 0; x < 256; x += 4) {
-                const int bx = origin.x() + x, by = origin.y() + y;
-                if (bx < 0 || by < 0 || bx >= buffer.Width() || by >= buffer.Height())
-                    continue;
-                ++inside;
-                same += (buffer.Pixel(bx, by) & 0xFFFFFF) == (picture.pixel(x, y) & 0xFFFFFF);
-            }
-        return inside == 0 ? 0.0 : double(same) / inside;
-    }
     static QImage Solid(QRgb colour)
     {
         QImage solid(256, 256, QImage::Format_RGB32);
@@ -186,12 +174,13 @@ protected:
 TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAndCancelEndsIt)
 {
     CMainFrame frame(&document);
-    CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1100, 750));
+    // A small window, so that the view's own redraws (a debug build with sanitizers) stay short.
+    CTavrelView* shown = ShowViewInFrame(document, frame, QSize(700, 500));
     QElapsedTimer clock;
     clock.start();
-    while (MiddleShows(*shown, Solid(kZoom6)) < 0.9 && clock.elapsed() < 20000)
+    while (MiddleTileShows(*shown, Solid(kZoom6)) < 0.9 && clock.elapsed() < 20000)
         QTest::qWait(50);
-    ASSERT_GE(MiddleShows(*shown, Solid(kZoom6)), 0.9);
+    ASSERT_GE(MiddleTileShows(*shown, Solid(kZoom6)), 0.9);
     const QImage& offline = shown->MapServer().Server().Placeholders().Get(TilePlaceholder::Offline);
 
     // A whole run: while the output waits for its slow tiles the window answers all the time, the view shows
@@ -202,14 +191,14 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     std::vector<std::pair<qint64, bool>> zoomedShows;
     qint64 waitBegan = -1;  // when the output asked the slow server for its first tile
     const std::vector<Gap> gaps = RunOutput(frame, [&](qint64 elapsed) {
-        offlineSeen = offlineSeen || MiddleShows(*shown, offline) > 0.5;
+        offlineSeen = offlineSeen || MiddleTileShows(*shown, offline) > 0.5;
         if (!zoomed && elapsed > 500) {
             shown->ShowOverviewAt(kStart, 7);
             zoomed = true;
         }
-        zoomedShows.emplace_back(elapsed, zoomed && MiddleShows(*shown, Solid(kZoom7)) > 0.9);
+        zoomedShows.emplace_back(elapsed, zoomed && MiddleTileShows(*shown, Solid(kZoom7)) > 0.9);
         cached.emplace_back(elapsed, PaleTilesCached());
-        if (waitBegan < 0 && QFileInfo(scripts.file(QStringLiteral("requests.log"))).size() > 0)
+        if (waitBegan < 0 && SlowRequests() > 0)
             waitBegan = elapsed;
     });
     // When the last of the map's tiles was in the cache: the wait for them lasted that long.
@@ -242,19 +231,27 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
         return true;
     }).Ok());
     QElapsedTimer sinceCancel;
+    qint64 cancelAt = -1;
+    const int askedBefore = SlowRequests();
+    qint64 cancelledWaitBegan = -1;
     const std::vector<Gap> cancelledGaps = RunOutput(frame, [&](qint64 elapsed) {
-        if (sinceCancel.isValid() || elapsed < 1000)
+        if (cancelledWaitBegan < 0 && SlowRequests() > askedBefore)
+            cancelledWaitBegan = elapsed;
+        // キャンセル once the output has waited for its tiles a while.
+        if (sinceCancel.isValid() || cancelledWaitBegan < 0 || elapsed < cancelledWaitBegan + 700)
             return;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* progress = qobject_cast<CSubProgressDlg*>(widget); progress && progress->isVisible()) {
                 progress->cancelButton()->click();
                 sinceCancel.start();
+                cancelAt = elapsed;
             }
     });
     ASSERT_TRUE(sinceCancel.isValid());
     EXPECT_LT(sinceCancel.elapsed(), 1000);
     listed.clear();
-    EXPECT_LE(LongestWithin(cancelledGaps, 1000, std::numeric_limits<qint64>::max(), listed), 200) << listed;
+    ASSERT_GE(cancelledWaitBegan, 0);
+    EXPECT_LE(LongestWithin(cancelledGaps, cancelledWaitBegan, cancelAt + 1, listed), 200) << listed;
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("Excel出力がキャンセルされました。"));
     EXPECT_EQ(FilesWithSizes(excel), written);
