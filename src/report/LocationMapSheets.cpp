@@ -4,6 +4,7 @@
 #include "fe/PumpMessages.h"
 #include "fe/img/Image.h"
 #include "report/LocationMapReport.h"
+#include "report/ReportTileWait.h"
 #include "report/ReportGeometry.h"
 #include "report/ReportTexts.h"
 #include "view/locmap/ImageMaker.h"
@@ -48,9 +49,9 @@ bool LocationMapReport::WriteMapPicture(const QString& cell, const QSize& box, i
         drawn = maker.RenderImageMap(picture, project, mapIndex, scale);
         type = map.pictureFormat;
     } else if (map.IsWebMap()) {
-        // The maker downloads into the tile cache the view's worker uses: the caller rests the worker for
-        // the whole run.
-        drawn = maker.RenderTileMap(picture, project, mapIndex, scale);
+        // Missing tiles come through the tile service behind the view's; the window stays alive meanwhile.
+        ReportTileWait wait(*this);
+        drawn = maker.RenderTileMap(picture, project, mapIndex, scale, &wait);
         type = map.kind == LocationMap::kWebPhoto ? 0 : 1;
     }
     if (!drawn)

@@ -4,6 +4,7 @@
 #include "fe/img/Image.h"
 #include "model/LocationMap.h"
 #include "model/Project.h"
+#include "report/ReportTileWait.h"
 #include "report/SiteMapReport.h"
 #include "report/SiteMapZoom.h"
 #include "view/locmap/ImageMaker.h"
@@ -36,12 +37,13 @@ bool SiteMapReport::RenderSiteMap(fe::img::Image& target, const Project& project
         return false;
     const fe::geo::GeoPoint centre = fe::geo::MercatorCentre(siteMap.box);
 
-    // The maker's server has no worker: a tile missing from the cache is downloaded at once.
+    // Tiles missing from the cache come through the tile service, the window alive meanwhile.
     locmap::ImageMaker maker;
     maker.settings = settings;
     (void)maker.proxy.ReadRegistry();
     fe::img::Image tiles;
-    if (!maker.DrawBoxTiles(tiles, siteMap.box, zoom, tileSite))
+    ReportTileWait wait(*this);
+    if (!maker.DrawBoxTiles(tiles, siteMap.box, zoom, tileSite, &wait))
         return false;
     const Point2 fit = Point2(tiles.Width(), tiles.Height()).FitInto(Point2(target.Width(), target.Height()));
     fe::img::Image canvas;

@@ -151,12 +151,7 @@ bool SiteMapReport::InsertSiteMapPicture(const LocationMap& siteMap, const QStri
     fe::img::Image picture;
     if (!picture.Create(size.width(), size.height()))
         return false;
-    if (stopTileRequests)
-        stopTileRequests();
-    const bool rendered = RenderSiteMap(picture, *m_project, siteMap, scale);
-    if (restartTileRequests)
-        restartTileRequests();
-    if (!rendered)
+    if (!RenderSiteMap(picture, *m_project, siteMap, scale))
         return false;
     QString file;
     picture.ReleaseDC();

@@ -40,14 +40,10 @@ public:
     bool InsertSiteMapPicture(const LocationMap& siteMap, const QString& cell, int boxWidth, int boxHeight,
                               int pictureWidth, int pictureHeight);
     // The tiles of the site map's box at its zoom with the outlines and callouts of the project's maps, its
-    // north arrow and scale bar, centred on white in the target; marks drawn `scale` times larger.
+    // north arrow and scale bar, centred on white in the target; marks drawn `scale` times larger. Missing
+    // tiles are fetched first, the window alive and the progress window's cancel ending the wait (false).
     bool RenderSiteMap(fe::img::Image& target, const Project& project, const LocationMap& siteMap,
                        double scale);
-
-    // The view's own tile worker is stopped while a picture is rendered, so that the renderer is the only
-    // user of the tile cache meanwhile; the application sets both.
-    std::function<void()> stopTileRequests;
-    std::function<void()> restartTileRequests;
 
     // Read from setting.bin when the book is written: the tile sites and the tile cache folder.
     AppSettings settings;

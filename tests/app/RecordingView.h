@@ -10,7 +10,7 @@
 #include "app/frame/FrameView.h"
 
 // A frame's view port for tests of the commands and panes without the main view: the document's site
-// overview, a picture centre the test sets, and what was asked of the tile worker, in order.
+// overview, a picture centre the test sets, and the overviews it was asked to show.
 struct RecordingView final : app::FrameView
 {
     explicit RecordingView(const CTavrelDoc& document) : overview(app::MakeOverviewOnlyView(&document)) {}
@@ -24,13 +24,8 @@ struct RecordingView final : app::FrameView
     QSize Size() const override { return QSize(800, 600); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { overviews.emplace_back(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
-    void StopTiles() override { tiles.append(QStringLiteral("stop")); }
-    void RestartTiles() override { tiles.append(QStringLiteral("restart")); }
-
-    int Count(const QString& what) const { return int(tiles.count(what)); }
 
     std::unique_ptr<app::FrameView> overview;
     Point2 pictureCentre;
-    QStringList tiles;
     std::vector<std::pair<fe::geo::GeoPoint, int>> overviews;
 };

@@ -231,6 +231,7 @@ protected:
     std::unique_ptr<localserver::Server> server;
     RenderProject f;
     ImageMaker maker;
+    localserver::NoWindowWait wait;  // the tiles are fetched from the file server before drawing
 };
 
 TEST_F(ImageMakerTiles, WebMapFillsTheTargetWithTilesMarksAndFurniture)
@@ -238,7 +239,7 @@ TEST_F(ImageMakerTiles, WebMapFillsTheTargetWithTilesMarksAndFurniture)
     const int index = AddMap(18);
     fe::img::Image target;
     ASSERT_TRUE(target.Create(640, 480));
-    ASSERT_TRUE(maker.RenderTileMap(target, f.project, index, 1.0));
+    ASSERT_TRUE(maker.RenderTileMap(target, f.project, index, 1.0, &wait));
     ASSERT_TRUE(target.Picture().save(LookFolder() + QStringLiteral("image-maker-web.png")));
     const QImage& out = target.Picture();
     // The box is wider than the target's aspect: white bands above and below, tiles in the middle.
@@ -256,8 +257,8 @@ TEST_F(ImageMakerTiles, NorthArrowIsDrawnThinnerOverEnlargedTiles)
     fe::img::Image straight, enlarged;
     ASSERT_TRUE(straight.Create(640, 480));
     ASSERT_TRUE(enlarged.Create(640, 480));
-    ASSERT_TRUE(maker.RenderTileMap(straight, f.project, AddMap(kZoom), 1.0));
-    ASSERT_TRUE(maker.RenderTileMap(enlarged, f.project, AddMap(kZoom - 1), 1.0));
+    ASSERT_TRUE(maker.RenderTileMap(straight, f.project, AddMap(kZoom), 1.0, &wait));
+    ASSERT_TRUE(maker.RenderTileMap(enlarged, f.project, AddMap(kZoom - 1), 1.0, &wait));
     ASSERT_TRUE(enlarged.Picture().save(LookFolder() + QStringLiteral("image-maker-web-overzoom.png")));
     const int full = NorthArrowInk(straight.Picture()), half = NorthArrowInk(enlarged.Picture());
     EXPECT_GT(half, 0);
@@ -268,7 +269,7 @@ TEST_F(ImageMakerTiles, TurnedWebMapIsDrawnTurned)
 {
     fe::img::Image target;
     ASSERT_TRUE(target.Create(640, 480));
-    ASSERT_TRUE(maker.RenderTileMap(target, f.project, AddMap(18, 0.35), 1.0));
+    ASSERT_TRUE(maker.RenderTileMap(target, f.project, AddMap(18, 0.35), 1.0, &wait));
     ASSERT_TRUE(target.Picture().save(LookFolder() + QStringLiteral("image-maker-web-turned.png")));
     EXPECT_EQ(target.Picture().pixelColor(320, 240), kTileGround);
 }

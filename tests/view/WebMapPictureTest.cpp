@@ -67,10 +67,13 @@ protected:
         site.SetBuiltIn(QStringLiteral("/t"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("test"));
         site.baseUrl = server->BaseUrl();
         ASSERT_TRUE(map.Server().Open(cache.file(QStringLiteral("cache")), site, fe::geo::ProxySettings()));
-        map.Server().SetMissingTiles(fe::geo::MissingTiles::FetchedNow);
         map.SetCenter(kCentre);
         map.SetZoom(kZoom);
         ASSERT_TRUE(picture.Create(kWidth, kHeight));
+        // The first drawing asks for the tiles, the second shows them once they have come.
+        map.Server().SetMissingTiles(fe::geo::MissingTiles::Bulk);
+        map.DrawTilesToImage(picture);
+        localserver::WaitForRequested(map.Server());
         map.DrawTilesToImage(picture);
     }
 

@@ -24,8 +24,6 @@ public:
     int CurrentMapIndex() const override { return m_frame.PaneMapIndex(); }
     void HideModelessDialogs() override { m_frame.HideModelessDialogs(); }
     void CommitLedger() override { m_frame.CommitLedgerGrid(); }
-    void StopTiles() override { m_frame.ViewPort().StopTiles(); }
-    void RestartTiles() override { m_frame.ViewPort().RestartTiles(); }
     void ExportPhotoList(QWidget* caller) override
     {
         ExportPhotoListExcel(m_frame, m_frame.PaneMapIndex(), caller);

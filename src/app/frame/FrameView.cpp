@@ -26,8 +26,6 @@ public:
     QSize Size() const override { return QSize(); }
     void ShowOverview(const fe::geo::GeoPoint&, int) override {}
     const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
-    void StopTiles() override {}
-    void RestartTiles() override {}
 
 private:
     const CTavrelDoc* m_document;
@@ -51,8 +49,6 @@ public:
     QSize Size() const override { return m_view.ClientSize(); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { m_view.ShowOverviewAt(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return m_view.MarkSettings().Current(); }
-    void StopTiles() override { (void)m_view.StopTileRequests(); }
-    void RestartTiles() override { (void)m_view.RestartTileRequests(); }
 
 private:
     CTavrelView& m_view;

@@ -38,9 +38,6 @@ public:
     // The mark template the view draws with, copied into the drawings (null without the view: the template's
     // defaults are used then).
     virtual const MarkStyle* CurrentMarkStyle() const = 0;
-    // The tile download worker stops, or starts again (a run that reads the tile cache itself).
-    virtual void StopTiles() = 0;
-    virtual void RestartTiles() = 0;
 };
 
 // The frame's view before the main view is put in: no picture; the centre and zoom of the document's

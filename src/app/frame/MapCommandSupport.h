@@ -14,18 +14,4 @@ void ShowMap(CMainFrame& frame, int index);
 // A map just added: selected in the pane, made the current map and shown, as a click on its row does.
 void ShowNewMap(CMainFrame& frame, int index);
 
-// The view's tile download worker rests while the guard lives (a run that reads and fills the tile cache
-// itself) and starts again when it goes, however the run ended.
-class TileWorkerRest
-{
-public:
-    explicit TileWorkerRest(CMainFrame& frame);
-    ~TileWorkerRest();
-    TileWorkerRest(const TileWorkerRest&) = delete;
-    TileWorkerRest& operator=(const TileWorkerRest&) = delete;
-
-private:
-    CMainFrame& m_frame;
-};
-
 }  // namespace app::mapcmd

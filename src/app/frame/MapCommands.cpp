@@ -21,16 +21,6 @@
 namespace app {
 namespace mapcmd {
 
-TileWorkerRest::TileWorkerRest(CMainFrame& frame) : m_frame(frame)
-{
-    m_frame.ViewPort().StopTiles();
-}
-
-TileWorkerRest::~TileWorkerRest()
-{
-    m_frame.ViewPort().RestartTiles();
-}
-
 int CurrentMap(CMainFrame& frame)
 {
     const int index = frame.PaneMapIndex();

@@ -107,8 +107,6 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
     ImportToolEnd end;
     {
         BusyFrame busy(frame);
-        // However the tool ended, the tile worker comes back.
-        const mapcmd::TileWorkerRest resting(frame);
         end = RunBackgroundImportTool(frame, path);
     }
     switch (end) {

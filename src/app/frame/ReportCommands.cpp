@@ -5,7 +5,6 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"
 #include "app/report/LocationMapReportRun.h"
 #include "app/report/OutputDlg.h"
@@ -35,9 +34,7 @@ void OutputReportCommand(CMainFrame& frame)
         ShowMessage(&frame, QStringLiteral("Word出力はありません。"), QStringLiteral("ケルヴォル"));
         return;
     }
-    // The report draws the web maps' tiles itself: the view's download worker rests for the whole run
-    // and starts again once it has ended, however it ended.
-    const mapcmd::TileWorkerRest resting(frame);
+    // The report's web maps wait for their tiles through the tile service, behind the view's own.
     (void)OutputLocationMapReport(*document, &frame);
 }
 

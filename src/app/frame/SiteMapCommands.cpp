@@ -148,8 +148,6 @@ int OutputSiteMaps(CMainFrame& frame)
         report.SetProgressFactory(MakeReportProgressFactory(&frame));
         report.folder = folder;
         report.fileName = QStringLiteral("現場位置図");
-        report.stopTileRequests = [&frame] { frame.ViewPort().StopTiles(); };
-        report.restartTileRequests = [&frame] { frame.ViewPort().RestartTiles(); };
         if (!report.WriteSiteMapBook()) {
             ShowMessage(&frame, report.errorText, kProductName, PromptIcon::Warning);
         } else if (report.writtenCount > 0) {

@@ -207,13 +207,6 @@ void CPaneVariousDlg::ClearList()
     UpdateOwnButtons();
 }
 
-bool CPaneVariousDlg::NeedsTiles(int index) const
-{
-    return m_document && index >= 0 && index < int(m_thumbs.size()) && m_thumbs[size_t(index)].isNull() &&
-           m_document->GetProject().maps.IsValidIndex(index) &&
-           m_document->GetProject().maps.maps[size_t(index)].IsWebMap();
-}
-
 QImage CPaneVariousDlg::Thumbnail(int index)
 {
     if (!m_document || index < 0 || index >= int(m_thumbs.size()))
@@ -226,35 +219,19 @@ QImage CPaneVariousDlg::Thumbnail(int index)
     if (project.maps.maps[size_t(index)].IsPictureMap()) {
         cached = PictureMapThumbnail(project, index, size);
     } else if (project.maps.maps[size_t(index)].IsWebMap()) {
-        // The thumbnail reads and fills the tile cache the view's worker uses: the worker rests meanwhile.
-        const bool rest = !m_tilesResting;
-        if (rest)
-            m_paneHost.StopTiles();
         cached = WebMapThumbnail(project, index, size, m_document->appSettings);
-        if (rest)
-            m_paneHost.RestartTiles();
     }
     return cached;
 }
 
 void CPaneVariousDlg::ShowThumbnails()
 {
-    // The view's tile worker rests once for all the web maps' thumbnails still to be made.
-    bool tiles = false;
-    for (int index = 0; index < m_grid->Rows() && !tiles; ++index)
-        tiles = NeedsTiles(index);
-    if (tiles)
-        m_paneHost.StopTiles();
-    m_tilesResting = tiles;
     m_grid->SetCol(3);
     for (int row = 1; row <= m_grid->Rows(); ++row) {
         m_grid->SetRow(row);
         const QImage thumbnail = Thumbnail(row - 1);
         m_grid->SetCellPicture(thumbnail.isNull() ? QPixmap() : QPixmap::fromImage(thumbnail));
     }
-    m_tilesResting = false;
-    if (tiles)
-        m_paneHost.RestartTiles();
 }
 
 void CPaneVariousDlg::ClickRow(int row)

@@ -28,8 +28,8 @@ public:
     static constexpr int kThumbWidth = 64;
     static constexpr int kThumbHeight = 44;
 
-    // What the pane asks of the frame goes to `host`: its messages, its commands, committing the ledger's
-    // grid, and the view's tile worker resting while web maps' thumbnails are drawn from the tile cache.
+    // What the pane asks of the frame goes to `host`: its messages, its commands and committing the ledger's
+    // grid.
     explicit CPaneVariousDlg(PaneHost& host, QWidget* parent = nullptr);
 
     void SetDocument(CTavrelDoc* document) { m_document = document; }
@@ -79,7 +79,6 @@ private:
     void CheckKindButtons(int kind);
     void ColorRows();
     void ShowThumbnails();
-    bool NeedsTiles(int index) const;
     void MoveMap(int step);
     void SelectionByUser(int index, int previous);
     void UpdateOwnButtons();
@@ -98,7 +97,6 @@ private:
     int m_kind = 0;
     bool m_leaveHandled = false;
     bool m_siteMapDialog = false;
-    bool m_tilesResting = false;
     int m_fillCount = 0;
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};
 };

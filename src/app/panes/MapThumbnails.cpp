@@ -132,13 +132,14 @@ QImage WebMapThumbnail(const Project& project, int mapIndex, QSize size, const A
     if (maker.proxy.ReadRegistry() != 0)
         maker.proxy.SetEnabled(false);
     const size_t site = size_t(map.kind - LocationMap::kWebStandard);
-    // Only tiles already in the cache are drawn: a thumbnail never waits for the network, and the map's own
-    // tiles are there once the view has shown it. A box too large at the map's zoom is drawn some levels
+    // Only tiles already in the cache are drawn: a thumbnail never waits for the network. The missing ones
+    // are asked for in the background, behind the view's, and are there the next time the thumbnail is
+    // made; the map's own tiles are there once the view has shown it. A box too large at the map's zoom is drawn some levels
     // out, so that the picture reduced into the thumbnail stays small.
     const int zoom = ThumbnailTileZoom(map.box, map.tileZoom);
     fe::img::Image tiles;
     if (site >= maker.settings.tileSites.size() ||
-        !maker.DrawBoxTiles(tiles, map.box, zoom, maker.settings.tileSites[site], fe::geo::MissingTiles::Queued))
+        !maker.DrawBoxTiles(tiles, map.box, zoom, maker.settings.tileSites[site]))
         return QImage();
     // Turned frames fill the thumbnail; a frame within a tenth of a degree of upright keeps its margins.
     if (std::fabs(map.frame.angle) < 0.1 * M_PI / 180.0)

@@ -27,9 +27,6 @@ public:
     // The modeless dialogs step aside before a modal one; the ledger's pending edits go into the project.
     virtual void HideModelessDialogs() = 0;
     virtual void CommitLedger() = 0;
-    // The view's tile worker rests while the pane reads the tile cache itself, and starts again.
-    virtual void StopTiles() = 0;
-    virtual void RestartTiles() = 0;
     // The photo list workbook of the current map, and the photo set workbook of the thumbnail wall's
     // list, `caller` disabled meanwhile.
     virtual void ExportPhotoList(QWidget* caller) = 0;

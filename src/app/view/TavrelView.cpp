@@ -1,5 +1,5 @@
-// The main view's life: construction, settings files, start and restart, the tile timer, the download
-// worker, the tile cache and painting.
+// The main view's life: construction, settings files, start and restart, the tile timer, the tile server
+// and its cache clear, and painting.
 #include "app/view/TavrelView.h"
 
 #include <QDir>
@@ -155,14 +155,6 @@ bool CTavrelView::OnTileTimer()
     return true;
 }
 
-bool CTavrelView::StopTileRequests()
-{
-    if (!m_document)
-        return false;
-    m_map.Close();
-    return true;
-}
-
 bool CTavrelView::RestartTileRequests()
 {
     if (!m_document)
@@ -193,16 +185,14 @@ fe::geo::TileCacheClearResult CTavrelView::ClearTileCache()
     using fe::geo::TileCacheClearResult;
     if (!m_document)
         return TileCacheClearResult{TileCacheClearResult::Refused, {}};
-    // The worker stops first, so that no tile is written into a folder being emptied.
-    m_map.Close();
-    const TileCacheClearResult result = fe::geo::ClearTileCacheFolder(TileCacheFolder());
-    if (result.outcome != TileCacheClearResult::Refused) {
-        m_map.Server().MemCache().Clear();
-        // Tiles that failed before are asked for again with the cache made anew.
-        m_map.Server().ForgetFailures();
-    }
+    // On the configured folder: the server is opened on it first. The clear goes through the folder's tile
+    // service, which stops its worker meanwhile, forgets the failed tiles and starts the worker again; a
+    // server that cannot be opened leaves the folder to the clear alone.
+    const QString folder = TileCacheFolder();
     (void)RestartTileRequests();
-    return result;
+    if (m_map.Server().CacheFolder() != folder)
+        return fe::geo::ClearTileCacheFolder(folder);
+    return m_map.Server().ClearCache();
 }
 
 void CTavrelView::StoreOverviewExtent()

@@ -33,8 +33,8 @@ class QTimer;
 // The one view of the program. It shows the document's project in one of four modes: 0 the site overview
 // on web tiles, 1 a location map over its picture, 2 a location map over its picture in a plane zone, 3 a
 // web location map or the site location map over tiles. Everything is drawn into a back buffer in one
-// render pass, and painting only copies that buffer. It owns the map server with its download worker, a
-// 120 ms timer that redraws when a tile arrived, the two drawers, the mark templates and the picture of the
+// render pass, and painting only copies that buffer. It owns the map server, whose missing tiles go to the
+// tile service's on-screen queue, a 120 ms timer that redraws when a tile arrived, the two drawers, the mark templates and the picture of the
 // current picture map. The window around it is reached through the host.
 class CTavrelView : public QWidget
 {
@@ -76,14 +76,12 @@ public:
     // Returns whether it redrew.
     bool OnTileTimer();
 
-    // Tile worker around off-screen renders and the map kind. The restart reopens the tile server on the
-    // settings' current site of the shown kind, so an edited site list takes effect.
-    bool StopTileRequests();
+    // Reopens the tile server on the settings' current site of the shown kind, so an edited site list or
+    // cache folder takes effect, and starts the tile service's worker.
     bool RestartTileRequests();
     void SetMapKind(int kind, const fe::geo::TileSite& site);
-    // Empties the disk tile cache (fe::geo::ClearTileCacheFolder: never through a link, never a folder
-    // that is not the cache's own), empties the memory cache, forgets the failed tiles and restarts the
-    // requests. A missing folder is only made; a refused clear deletes nothing and leaves the memory
+    // Empties the disk tile cache through the tile service (never through a link, never a folder that is
+    // not the cache's own), empties the memory cache, forgets the failed tiles and restarts the requests. A missing folder is only made; a refused clear deletes nothing and leaves the memory
     // cache. The result says how it ended, with the message to show for a refusal or failure.
     fe::geo::TileCacheClearResult ClearTileCache();
 

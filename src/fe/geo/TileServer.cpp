@@ -1,11 +1,8 @@
 #include "fe/geo/TileServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <chrono>
-#include <mutex>
-#include <optional>
-#include <set>
 
 #include "fe/geo/TilePicture.h"
 
@@ -16,15 +13,9 @@ namespace {
 // One prompt for proxy credentials per process.
 std::atomic<bool> g_credentialsAsked{false};
 
-// The cache folders (canonical paths) on which a worker runs, process-wide.
-std::mutex g_workerFoldersLock;
-std::set<QString> g_workerFolders;
-
-// The failed tiles of one site are told apart from another's by where its tiles come from.
-QString SiteIdentity(const TileSite& site)
-{
-    return site.baseUrl + u'\n' + site.path + u'\n' + site.extension;
-}
+// How long a wait for tiles sleeps between letting the window's events through: short enough that the
+// window answers at once, long enough not to spin.
+constexpr std::chrono::milliseconds kWaitStep(40);
 
 // Tile pictures are kept in the formats QPainter draws fastest.
 QImage ForDrawing(QImage picture)
@@ -38,12 +29,12 @@ QImage ForDrawing(QImage picture)
 
 }  // namespace
 
-TileServer::TileServer() : m_failures(&m_failuresBySite[QString()]) {}
+TileServer::TileServer() = default;
 
 TileServer::~TileServer()
 {
-    Stop();
-    ClearQueue();
+    if (m_service)
+        m_service->Detach(*this);
     m_memCache.Clear();
 }
 
@@ -52,98 +43,111 @@ bool TileServer::Open(const QString& cacheFolder, const TileSite& site, const Pr
     if (site.baseUrl.isEmpty() || site.path.isEmpty() || site.extension.isEmpty() ||
         site.zoomMin == site.zoomMax || !site.KeepsTilesInItsFolder())
         return false;
-    Stop();
     // Another site than the open one starts with a clean slate: a tile it refused before (a captive
     // portal's page in place of the picture) is asked for again at once.
-    const bool siteChanged = !m_site.baseUrl.isEmpty() && SiteIdentity(site) != SiteIdentity(m_site);
+    const bool siteChanged = !m_site.baseUrl.isEmpty() && TileSiteIdentity(site) != m_siteIdentity;
+    // Detached while the site changes: the service's worker reads the site's identity when it tells.
+    if (m_service && m_missingTiles == MissingTiles::OnScreen)
+        m_service->ClearOnScreen();
+    if (m_service)
+        m_service->Detach(*this);
     m_site = site;
     // Derived here, whoever made the site, so that the tiles land in the folder that was checked.
     m_site.cacheFolderName = CacheFolderNameOf(site.path);
-    m_failures = &m_failuresBySite[SiteIdentity(site)];
-    if (siteChanged)
-        m_failures->Clear();
-    m_failures->SetDelays(m_firstRetryDelay, m_longestRetryDelay);
+    m_siteIdentity = TileSiteIdentity(m_site);
     // Closed until the cache folder is in place, so that a failed open never fetches or queues
     // tiles with no folder to put them in, nor shows the previous site's tiles from memory.
     m_cacheFolder.clear();
-    m_tempFile.clear();
     m_connection = kOffline;
     m_memCache.Reset(100);
     QString folder = cacheFolder;
     while (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
-    if (folder.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)))
+    std::shared_ptr<TileService> service;
+    if (!folder.isEmpty() && (QFileInfo(folder).isDir() || QDir().mkpath(folder)))
+        service = TileService::ForFolder(folder);
+    if (!service) {
+        if (m_service)
+            m_service->Attach(*this);
         return false;
+    }
+    m_service = std::move(service);
+    m_service->Attach(*this);
+    if (m_firstRetryDelay)
+        m_service->SetRetryDelays(*m_firstRetryDelay, *m_longestRetryDelay);
+    if (m_timeouts)
+        m_service->SetDownloadTimeouts(*m_timeouts);
+    if (siteChanged)
+        m_service->ForgetFailures(m_siteIdentity);
     m_cacheFolder = folder;
-    m_tempFile = folder + QStringLiteral("tmp");
     m_memCache.Reset(300);
     // Assume the network is there: missing tiles are fetched, and failures show per tile.
     m_connection = proxy.UsesProxy() ? kOnlineProxy : kOnlineLan;
-    std::lock_guard lock(Lock());
     m_newTile = false;
-    m_downloader.SetProxy(proxy);
+    m_service->SetProxy(proxy);
     return true;
 }
 
 void TileServer::Close()
 {
-    Stop();
     ClearQueue();
+    if (m_service)
+        m_service->Withdraw(*this);
     m_cacheFolder.clear();
-    ClearNewTileFlag();
+    m_newTile = false;
     m_connection = kOffline;
     m_memCache.Reset(100);
 }
 
 bool TileServer::Start()
 {
-    if (HasWorker())
-        return true;
-    const QString folder = QFileInfo(m_cacheFolder).canonicalFilePath();
-    if (m_cacheFolder.isEmpty() || folder.isEmpty())
-        return false;
-    {
-        std::lock_guard claim(g_workerFoldersLock);
-        if (!g_workerFolders.insert(folder).second)
-            return false;
-    }
-    m_workerFolder = folder;
-    if (fe::Thread<TileServer>::Start())
-        return true;
-    ReleaseWorkerFolder();
-    return false;
+    return !m_cacheFolder.isEmpty() && m_service && m_service->Start();
 }
 
-void TileServer::ReleaseWorkerFolder()
+void TileServer::Stop()
 {
-    std::lock_guard claim(g_workerFoldersLock);
-    g_workerFolders.erase(m_workerFolder);
+    if (m_service)
+        m_service->Stop();
+}
+
+bool TileServer::HasWorker() const
+{
+    return m_service && m_service->HasWorker();
+}
+
+int TileServer::WorkerTurns() const
+{
+    return m_service ? m_service->WorkerTurns() : 0;
 }
 
 void TileServer::SetRetryDelays(TileFailures::Clock::duration first, TileFailures::Clock::duration longest)
 {
-    std::lock_guard lock(Lock());
     m_firstRetryDelay = first;
     m_longestRetryDelay = longest;
-    m_failures->SetDelays(first, longest);
-}
-
-void TileServer::RecordOutcome(const TileIndex& key, DownloadResult result)
-{
-    if (result == DownloadResult::CredentialsNeeded)
-        m_credentialsNeeded = true;
-    std::lock_guard lock(Lock());
-    m_failures->Record(key, result, TileFailures::Clock::now());
-    // Only now does the tile stop counting as being downloaded, so that no drawing in between
-    // queues it again: by now it is on disk or remembered as failed.
-    m_downloading = false;
+    if (m_service)
+        m_service->SetRetryDelays(first, longest);
 }
 
 void TileServer::ForgetFailures()
 {
-    std::lock_guard lock(Lock());
-    for (auto& [site, failures] : m_failuresBySite)
-        failures.Clear();
+    if (m_service)
+        m_service->ForgetFailures();
+}
+
+TileCacheClearResult TileServer::ClearCache()
+{
+    if (!m_service)
+        return ClearTileCacheFolder(m_cacheFolder);
+    const TileCacheClearResult result = m_service->ClearCache(m_cacheFolder);
+    if (result.outcome != TileCacheClearResult::Refused)
+        m_memCache.Clear();
+    return result;
+}
+
+void TileServer::TileSettled(const QString& siteIdentity)
+{
+    if (siteIdentity.isEmpty() || siteIdentity == m_siteIdentity)
+        m_newTile = true;
 }
 
 bool TileServer::IsOnline() const
@@ -159,15 +163,7 @@ QString TileServer::TilePath(const TileIndex& key) const
 
 QString TileServer::MakeTileFolder(const TileIndex& key) const
 {
-    if (m_cacheFolder.isEmpty())
-        return QString();
-    QString folder = m_cacheFolder;
-    for (const QString& level : {m_site.cacheFolderName, QString::number(key.zoom), QString::number(key.x)}) {
-        folder += u'/' + level;
-        if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
-            return QString();
-    }
-    return folder;
+    return MakeTileFolders(m_cacheFolder, m_site, key);
 }
 
 const QImage* TileServer::LoadIntoMemory(const TileIndex& key, const QString& path)
@@ -193,178 +189,115 @@ const QImage* TileServer::GetTile(const TileIndex& tile)
         return LoadIntoMemory(key, path);
     if (!IsOnline())
         return Placeholder(TilePlaceholder::Offline);
-    bool mayFetch = false;
-    {
-        std::lock_guard lock(Lock());
-        mayFetch = m_failures->MayFetch(key, TileFailures::Clock::now());
-    }
-    if (HasWorker() || m_missingTiles == MissingTiles::Queued)
-        return nullptr;
-    return mayFetch ? DownloadNow(key) : &MissingTilePicture(key);
+    return nullptr;
 }
 
 const QImage& TileServer::MissingTilePicture(const TileIndex& key)
 {
-    std::lock_guard lock(Lock());
-    const std::optional<TilePlaceholder> failed = m_failures->Shown(key.Normalized());
+    const std::optional<TilePlaceholder> failed =
+        m_service ? m_service->Shown(m_siteIdentity, key.Normalized()) : std::nullopt;
     return m_placeholders.Get(failed.value_or(TilePlaceholder::Downloading));
-}
-
-const QImage* TileServer::DownloadNow(const TileIndex& key)
-{
-    QString url;
-    if (m_site.BuildUrl(url, key) != 0)
-        return Placeholder(TilePlaceholder::ZoomOutOfRange);
-    const QString folder = MakeTileFolder(key);
-    if (folder.isEmpty())
-        return Placeholder(TilePlaceholder::PathError);
-    const QString path = folder + u'/' + QString::number(key.y) + m_site.extension;
-    // A file of its own beside the tile, so that a failed transfer never leaves a partial tile.
-    const QString partial = path + QStringLiteral(".download");
-    const DownloadResult result = m_downloader.Download(partial, url, nullptr);
-    RecordOutcome(key, result);
-    if (result != DownloadResult::Stored) {
-        QFile::remove(partial);
-        return result == DownloadResult::Unreachable ? Placeholder(TilePlaceholder::Offline)
-                                                     : Placeholder(TilePlaceholder::DownloadError);
-    }
-    if (!MoveFileNoReplace(partial, path))
-        QFile::remove(partial);  // another writer stored the tile meanwhile: use that one
-    if (!QFileInfo::exists(path))
-        return Placeholder(TilePlaceholder::DownloadError);
-    return LoadIntoMemory(key, path);
 }
 
 void TileServer::RequestTile(const TileIndex& tile)
 {
-    if (!IsOnline())
+    if (!IsOnline() || !m_service)
         return;
     const TileIndex key = tile.Normalized();
     if (QFileInfo::exists(TilePath(key)))
         return;
-    const std::uint32_t hash = key.Hash();
-    std::lock_guard lock(Lock());
-    if ((m_downloading && m_currentRequest == key) || !m_failures->MayFetch(key, TileFailures::Clock::now()))
-        return;
-    for (const Request& queued : m_queue)
-        if (queued.hash == hash && queued.key == key)
-            return;
-    m_queue.push_back({hash, key});
-    WakeWorker();
+    if (m_missingTiles == MissingTiles::OnScreen)
+        m_service->Request(m_site, key, TileQueue::OnScreen);
+    else
+        m_service->Request(m_site, key, TileQueue::Bulk, m_missingTiles == MissingTiles::Bulk ? this : nullptr);
 }
 
-void TileServer::Run()
+TileWaitEnd TileServer::FetchTiles(const std::vector<TileIndex>& tiles, TileWait& wait)
 {
-    while (true) {
-        std::optional<TileDownloader> downloader;
-        TileIndex key;
-        QString url;
-        QString destination;
-        {
-            std::unique_lock lock(Lock());
-            WaitForWork(lock, [this] { return !m_queue.empty(); });
-            ++m_workerTurns;
-            if (StopRequested())
-                break;
-            key = m_queue.front().key;
-            m_currentRequest = key;
-            m_queue.pop_front();
-            if (m_site.BuildUrl(url, m_currentRequest) == 0) {
-                const QString folder = MakeTileFolder(m_currentRequest);
-                if (folder.isEmpty()) {
-                    m_failures->RecordNoFolder(key, TileFailures::Clock::now());
-                    m_newTile = true;  // redrawn with the path-error placeholder
-                } else {
-                    destination = folder + u'/' + QString::number(m_currentRequest.y) + m_site.extension;
-                    downloader = m_downloader;
-                    m_downloading = true;
-                }
-            }
-        }
-        if (downloader) {
-            const DownloadResult result = downloader->Download(m_tempFile, url, &StopFlag());
-            const bool moved = result == DownloadResult::Stored && MoveFileNoReplace(m_tempFile, destination);
-            RecordOutcome(key, result);
-            // A tile that arrived, or one that failed and now shows why, is drawn at the next redraw.
-            if (moved || (result != DownloadResult::Stored && result != DownloadResult::Aborted))
-                RaiseNewTileFlag();
-        }
+    if (!IsOnline() || !m_service)
+        return TileWaitEnd::Settled;
+    for (const TileIndex& tile : tiles) {
+        if (!m_site.ZoomInRange(tile.zoom))
+            continue;
+        const TileIndex key = tile.Normalized();
+        if (!m_memCache.Find(key) && !QFileInfo::exists(TilePath(key)))
+            m_service->Request(m_site, key, TileQueue::Bulk, this);
     }
-    ClearQueue();
-    ReleaseWorkerFolder();
-    std::lock_guard lock(Lock());
-    SetRunning(false);
-}
-
-void TileServer::RaiseNewTileFlag()
-{
-    std::lock_guard lock(Lock());
-    m_newTile = true;
+    QElapsedTimer clock;
+    clock.start();
+    TileWaitEnd end = TileWaitEnd::Settled;
+    while (m_service->Pending(*this) > 0) {
+        wait.Pump();
+        if (wait.Cancelled()) {
+            end = TileWaitEnd::Cancelled;
+            break;
+        }
+        if (clock.elapsed() >= wait.limit.count()) {
+            end = TileWaitEnd::TimedOut;
+            break;
+        }
+        (void)m_service->WaitForSettled(kWaitStep);
+    }
+    if (end != TileWaitEnd::Settled)
+        m_service->Withdraw(*this);
+    return end;
 }
 
 void TileServer::ClearNewTileFlag()
 {
-    std::lock_guard lock(Lock());
     m_newTile = false;
-    m_failures->TakeRetryDue(TileFailures::Clock::now());
+    if (m_service)
+        (void)m_service->TakeRetryDue(m_siteIdentity);
 }
 
 bool TileServer::TakeNewTileFlag()
 {
-    std::lock_guard lock(Lock());
-    const bool raised = m_failures->TakeRetryDue(TileFailures::Clock::now()) || m_newTile;
-    m_newTile = false;
-    return raised;
+    const bool due = m_service && m_service->TakeRetryDue(m_siteIdentity);
+    return m_newTile.exchange(false) || due;
 }
 
 void TileServer::ClearQueue()
 {
-    std::lock_guard lock(Lock());
-    m_queue.clear();
+    if (m_service && m_missingTiles == MissingTiles::OnScreen)
+        m_service->ClearOnScreen();
 }
 
 int TileServer::QueueSize()
 {
-    std::lock_guard lock(Lock());
-    return static_cast<int>(m_queue.size());
+    if (!m_service)
+        return 0;
+    return m_missingTiles == MissingTiles::OnScreen ? m_service->OnScreenCount() : m_service->Pending(*this);
 }
 
 std::vector<TileIndex> TileServer::QueuedKeys()
 {
-    std::lock_guard lock(Lock());
-    std::vector<TileIndex> keys;
-    keys.reserve(m_queue.size());
-    for (const Request& request : m_queue)
-        keys.push_back(request.key);
-    return keys;
+    return m_service && m_missingTiles == MissingTiles::OnScreen ? m_service->OnScreenKeys()
+                                                                 : std::vector<TileIndex>();
 }
 
 bool TileServer::TakeProxyCredentialRequest()
 {
-    if (!m_credentialsNeeded.exchange(false))
+    if (!m_service || !m_service->TakeCredentialsNeeded())
         return false;
     return !g_credentialsAsked.exchange(true);
 }
 
 void TileServer::SetProxyCredentials(const QString& userName, const QString& password)
 {
-    std::lock_guard lock(Lock());
-    ProxySettings proxy = m_downloader.Proxy();
-    proxy.userName = userName;
-    proxy.password = password;
-    m_downloader.SetProxy(proxy);
+    if (m_service)
+        m_service->SetProxyCredentials(userName, password);
 }
 
 void TileServer::SetDownloadTimeouts(const DownloadTimeouts& timeouts)
 {
-    std::lock_guard lock(Lock());
-    m_downloader.SetTimeouts(timeouts);
+    m_timeouts = timeouts;
+    if (m_service)
+        m_service->SetDownloadTimeouts(timeouts);
 }
 
 ProxySettings TileServer::Proxy()
 {
-    std::lock_guard lock(Lock());
-    return m_downloader.Proxy();
+    return m_service ? m_service->Proxy() : ProxySettings();
 }
 
 }  // namespace fe::geo

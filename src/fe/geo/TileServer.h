@@ -3,16 +3,17 @@
 #include <QImage>
 #include <QString>
 #include <atomic>
-#include <deque>
-#include <map>
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <vector>
 
-#include "fe/Thread.h"
 #include "fe/geo/ProxySettings.h"
 #include "fe/geo/TileDownloader.h"
 #include "fe/geo/TileFailures.h"
 #include "fe/geo/TileIndex.h"
 #include "fe/geo/TileMemCache.h"
+#include "fe/geo/TileService.h"
 #include "fe/geo/TileSite.h"
 #include "fe/geo/TileTextImage.h"
 
@@ -29,66 +30,96 @@ enum ConnectionState : int
     kOnlineProxy = 7,
 };
 
-// What GetTile does with a tile that is in neither cache while no worker exists.
+// Which queue of the tile service a missing tile goes to.
 enum class MissingTiles
 {
-    Queued,      // nothing is shown: the drawer queues the tile and a worker started later fetches it
-    FetchedNow,  // downloaded at once on the caller's thread; for off-screen renderers, which have no
-                 // worker and must show every tile they can get
+    OnScreen,  // the view's: its drawings refill the on-screen queue, which the worker takes first
+    Bulk,      // an off-screen render's: queued behind the view's and counted for this server (FetchTiles)
+    Background,  // a thumbnail's: queued behind the view's, counted for no one; a later drawing finds them
 };
 
-// Tells the tile drawer which picture to show for a tile of the current site: from the memory
-// cache, from the disk cache (<cache>/<site folder>/<zoom>/<column>/<row><extension>, never
-// refreshed), or - when missing - nothing, after which the drawer queues the tile for the download
-// worker. So a drawing never waits for the network, unless the server was told to fetch missing
-// tiles at once (MissingTiles::FetchedNow) and has no worker. Failed downloads are remembered per
-// site (TileFailures) until the cache is cleared or the server opens another site: a failed tile is
-// asked for again only after its growing delay, and the new-tile flag then asks for the redraw that
-// does it. A failed tile shows
-// the placeholder of its failure ("オフライン", "ダウンロードエラー", "パスエラー") until it arrives;
-// "ダウンロード中" stands only for tiles that are queued and have not failed.
+// How an off-screen render waits for the tiles it asked for (TileServer::FetchTiles) on the thread of the
+// window: Pump lets the window's events through between short waits, Cancelled ends the wait at once,
+// and the wait ends at its time limit whatever is still missing.
+class TileWait
+{
+public:
+    virtual ~TileWait() = default;
+    virtual void Pump() = 0;
+    virtual bool Cancelled() = 0;
+    // The most a render waits for its tiles in all.
+    std::chrono::milliseconds limit{std::chrono::seconds(60)};
+};
+
+// How a wait for tiles ended.
+enum class TileWaitEnd
+{
+    Settled,    // every tile asked for arrived or failed
+    Cancelled,  // the user stopped it
+    TimedOut,   // the time limit ran out first
+};
+
+// Tells a tile drawer which picture to show for a tile of its site: from the memory cache, from the
+// disk cache (<cache>/<site folder>/<zoom>/<column>/<row><extension>, never refreshed), or - when
+// missing - nothing, after which the drawer asks the folder's tile service (TileService) for it on
+// its queue. So a drawing never waits for the network. The service tells the server when a tile of its
+// site settles: the new-tile flag then asks for a redraw. Failed downloads are remembered per site by
+// the service until the cache is cleared or the server opens another site: a failed tile is asked for
+// again only after its growing delay, and the new-tile flag asks for the redraw that does it. A failed
+// tile shows the placeholder of its failure ("オフライン", "ダウンロードエラー", "パスエラー") until it
+// arrives; "ダウンロード中" stands only for tiles that have not failed.
 //
-// Threads: the user-interface thread calls everything except Run; the worker runs Run. The lock
-// guards the queue, the current request, the worker handle, the new-tile flag, the failed tiles and
-// the downloader's proxy record. The site and the cache folder change only while no worker exists.
-// At most one worker in the process runs on a cache folder, since the worker downloads into one
-// temporary file beside it.
-class TileServer : public fe::Thread<TileServer>
+// Threads: the user-interface thread calls everything; the service's worker only raises the new-tile
+// flag (TileSettled). Every server on one cache folder shares that folder's service.
+class TileServer : public TileAsker
 {
 public:
     TileServer();
     ~TileServer() override;
+    TileServer(const TileServer&) = delete;
+    TileServer& operator=(const TileServer&) = delete;
 
-    // Refuses (false, nothing changed, the worker left running) a site without base URL, path or
-    // extension or with a single zoom level. Otherwise stops the worker, takes the site, creates the
-    // cache folder when missing (false when that fails, and the server is then closed: offline,
-    // without a cache folder, memory cache emptied), resets the memory cache to capacity 300,
-    // decides the connection state and takes the proxy. The queue is left as it is. Opening another
+    // Refuses (false, nothing changed) a site without base URL, path or extension, with a single zoom
+    // level, or whose tiles would leave its cache folder. Otherwise takes the site, creates the cache
+    // folder when missing (false when that fails, and the server is then closed: offline, without a
+    // cache folder, memory cache emptied), takes the folder's tile service, resets the memory cache to
+    // capacity 300, decides the connection state and hands the proxy to the service. Opening another
     // site than the open one forgets that site's failed tiles.
     bool Open(const QString& cacheFolder, const TileSite& site, const ProxySettings& proxy);
-    // Stops the worker and returns to the closed state: empty queue and cache folder, flag 0,
-    // offline, memory cache capacity 100 and empty. The site, the proxy and the failed tiles stay.
+    // Returns to the closed state: its requests withdrawn, no cache folder, flag 0, offline, memory
+    // cache capacity 100 and empty. The site and the service's failed tiles stay; the service's worker
+    // goes on for the other servers of the folder.
     void Close();
 
-    // Starts the download worker unless one exists. False, and no worker, when the server has no
-    // cache folder, when another server's worker runs on the same cache folder, or when the thread
-    // cannot be made.
+    // Starts the service's download worker unless one runs. False when the server has no cache folder
+    // or the thread cannot be made.
     bool Start();
+    // Stops the service's worker, aborting its download (the program's end; tests).
+    void Stop();
+    bool HasWorker() const;
+    // How often the service's worker has woken: once per request taken, and once to end.
+    int WorkerTurns() const;
 
     void SetMissingTiles(MissingTiles policy) { m_missingTiles = policy; }
     // The delay after a tile's first passing failure and the most it grows to; the defaults are
-    // TileFailures's.
+    // TileFailures's. They apply to the folder's service.
     void SetRetryDelays(TileFailures::Clock::duration first, TileFailures::Clock::duration longest);
-    // Forgets the failed tiles of every site (the cache was cleared): each is asked for again at once.
+    // Forgets the failed tiles of every site: each is asked for again at once.
     void ForgetFailures();
+    // Empties the disk cache through the service (TileService::ClearCache) and the memory cache unless
+    // the clear was refused.
+    TileCacheClearResult ClearCache();
 
-    // The picture of the tile (a tile or a placeholder), or nullptr when the tile is missing and is
-    // left to the worker: the caller shows a substitute and queues it. Only a server told to fetch at once and without a worker
-    // downloads here, and shows the download-error placeholder while a failed tile waits.
+    // The picture of the tile (a tile or a placeholder), or nullptr when the tile is missing: the
+    // caller shows a substitute and requests it.
     const QImage* GetTile(const TileIndex& tile);
-    // Queues a missing tile (key form) unless it is on disk, already queued or being downloaded, or
-    // waiting for its retry delay. Only when online.
+    // Queues a missing tile (key form) on the server's queue unless it is on disk, already queued or
+    // being downloaded, or waiting for its retry delay. Only when online.
     void RequestTile(const TileIndex& tile);
+    // Asks for every tile of the list that is missing on the bulk queue and waits until each has settled,
+    // the wait is cancelled or its time is up; the window's events go through meanwhile. The tiles still
+    // queued are withdrawn at a cancel or time-out.
+    TileWaitEnd FetchTiles(const std::vector<TileIndex>& tiles, TileWait& wait);
     // What stands in for a missing tile when nothing better is in memory: the placeholder of its
     // last failure, else "ダウンロード中".
     const QImage& MissingTilePicture(const TileIndex& tile);
@@ -100,20 +131,15 @@ public:
     // cannot be made or the server has no cache folder. The cache folder itself is not made here.
     QString MakeTileFolder(const TileIndex& key) const;
 
-    // The worker loop: pops requests first in, first out, downloads each into the temporary file
-    // and moves it into the disk cache (never over an existing file), raising the new-tile flag for
-    // a tile that arrived or failed; a tile whose folder cannot be made fails with the path error. With an empty queue it sleeps
-    // until a request or the stop wakes it. Ends when the stop flag is seen, with the queue emptied.
-    void Run();
-    // How often the worker has woken: once per request taken, and once to end.
-    int WorkerTurns() const { return m_workerTurns.load(); }
-
-    // The new-tile flag, always under the lock. Taking it also reports a retry delay that has run
-    // out; a drawing, which asks for the due tiles, clears both.
-    void RaiseNewTileFlag();
+    // The new-tile flag: raised by the service when a tile of the site settled, and by moves of the map.
+    // Taking it also reports a retry delay that has run out; a drawing, which asks for the due tiles,
+    // clears both.
+    void RaiseNewTileFlag() { m_newTile = true; }
     void ClearNewTileFlag();
     bool TakeNewTileFlag();  // returns the flag and clears it
 
+    // The server's requests: the on-screen queue of the service for the view's server, the bulk tiles
+    // not yet settled for another.
     void ClearQueue();
     int QueueSize();
     std::vector<TileIndex> QueuedKeys();
@@ -128,7 +154,7 @@ public:
 
     const TileSite& Site() const { return m_site; }
     const QString& CacheFolder() const { return m_cacheFolder; }
-    const QString& TempFilePath() const { return m_tempFile; }
+    QString TempFilePath() const { return m_service ? m_service->TempFilePath() : QString(); }
     int Connection() const { return m_connection; }
     bool IsOnline() const;
     TileMemCache& MemCache() { return m_memCache; }
@@ -137,40 +163,24 @@ public:
     ProxySettings Proxy();
 
 private:
-    struct Request
-    {
-        std::uint32_t hash;
-        TileIndex key;
-    };
-
+    void TileSettled(const QString& siteIdentity) override;
     const QImage* LoadIntoMemory(const TileIndex& key, const QString& path);
-    const QImage* DownloadNow(const TileIndex& key);
-    // Remembers how the download of the key ended; the worker's request then ends.
-    void RecordOutcome(const TileIndex& key, DownloadResult result);
-    void ReleaseWorkerFolder();
     const QImage* Placeholder(TilePlaceholder which) const { return &m_placeholders.Get(which); }
 
     TileTextImage m_placeholders;
-    TileIndex m_currentRequest;
-    bool m_downloading = false;  // the worker is downloading the current request
-    std::deque<Request> m_queue;
     QString m_cacheFolder;
-    QString m_tempFile;
-    bool m_newTile = false;
     TileSite m_site;
-    TileDownloader m_downloader;
+    QString m_siteIdentity;
     int m_connection = kOffline;
     TileMemCache m_memCache;
-    std::atomic<bool> m_credentialsNeeded{false};
-    std::atomic<int> m_workerTurns{0};
-    MissingTiles m_missingTiles = MissingTiles::Queued;
-    // Failed tiles by site (base URL, path and extension), kept across opens; m_failures is the
-    // current site's.
-    std::map<QString, TileFailures> m_failuresBySite;
-    TileFailures* m_failures = nullptr;
-    TileFailures::Clock::duration m_firstRetryDelay = TileFailures::kFirstDelay;
-    TileFailures::Clock::duration m_longestRetryDelay = TileFailures::kLongestDelay;
-    QString m_workerFolder;  // the cache folder claimed by the running worker
+    std::atomic<bool> m_newTile{false};
+    MissingTiles m_missingTiles = MissingTiles::OnScreen;
+    std::optional<TileFailures::Clock::duration> m_firstRetryDelay;
+    std::optional<TileFailures::Clock::duration> m_longestRetryDelay;
+    std::optional<DownloadTimeouts> m_timeouts;
+    // The cache folder's service, shared with every server on the folder; kept across Close so that the
+    // failed tiles stay.
+    std::shared_ptr<TileService> m_service;
 };
 
 // Moves a file unless the destination exists (then false, the source left in place).

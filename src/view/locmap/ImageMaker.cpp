@@ -95,7 +95,6 @@ int OverzoomFurnitureDivisor(int tileZoom, const fe::geo::TileSite& site)
 ImageMaker::ImageMaker() : settings(AppSettings::Defaults())
 {
     fe::geo::BuildBuiltInTileSites(builtInSites);
-    mapServer.Server().SetMissingTiles(fe::geo::MissingTiles::FetchedNow);
 }
 
 ImageMaker::~ImageMaker()
@@ -196,7 +195,8 @@ bool ImageMaker::RenderImageMap(fe::img::Image& target, const Project& project, 
     return true;
 }
 
-bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, int mapIndex, double scale)
+bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, int mapIndex, double scale,
+                               fe::geo::TileWait* wait)
 {
     const LocationMap* stored = MapAt(project, mapIndex);
     if (stored == nullptr || target.IsNull() || !stored->IsWebMap())
@@ -209,7 +209,7 @@ bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, i
     const int zoom = map.tileZoom;
 
     fe::img::Image tiles;
-    if (!DrawBoxTiles(tiles, map.box, zoom, site))
+    if (!DrawBoxTiles(tiles, map.box, zoom, site, wait))
         return false;
     const QSize fitted = FittedSize(tiles.Width(), tiles.Height(), target.Picture().size());
     fe::img::Image work;
@@ -260,24 +260,33 @@ bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, i
 }
 
 bool ImageMaker::DrawBoxTiles(fe::img::Image& tiles, const Rect2& box, int zoom, const fe::geo::TileSite& site,
-                              fe::geo::MissingTiles missing)
+                              fe::geo::TileWait* wait)
 {
     const Point2 p = fe::geo::MercatorPixelSize(box, zoom);
     if (!(p.x >= 1.0 && p.y >= 1.0) || p.x * p.y > double(kMaxTilePicturePixels))
         return false;
     if (!tiles.Create(int(p.x), int(p.y)))
         return false;
-    if (missing == fe::geo::MissingTiles::Queued)
+    if (!wait)
         tiles.Fill(0xC0C0C0);
-    if (!mapServer.Server().Open(settings.tileCacheFolder, site, proxy))
+    fe::geo::TileServer& server = mapServer.Server();
+    if (!server.Open(settings.tileCacheFolder, site, proxy))
         return false;
-    mapServer.Server().SetMissingTiles(missing);
+    server.SetMissingTiles(wait ? fe::geo::MissingTiles::Bulk : fe::geo::MissingTiles::Background);
     mapServer.SetCenter(fe::geo::MercatorCentre(box));
     mapServer.SetZoom(zoom);
+    // The first drawing asks for what the disk cache lacks; with a wait, the picture is drawn again once
+    // those tiles have come.
     mapServer.DrawTilesToImage(tiles);
+    bool drawn = true;
+    if (wait && server.QueueSize() > 0) {
+        drawn = server.FetchTiles({}, *wait) != fe::geo::TileWaitEnd::Cancelled;
+        if (drawn)
+            mapServer.DrawTilesToImage(tiles);
+    }
     mapServer.Close();
     tiles.ReleaseDC();
-    return true;
+    return drawn;
 }
 
 void ReduceOntoWhite(fe::img::Image& target, const fe::img::Image& work)

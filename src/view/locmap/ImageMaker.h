@@ -40,9 +40,10 @@ void ReduceOntoWhite(fe::img::Image& target, const fe::img::Image& work);
 // when the frame is turned, and fitted into the target with white margins. The caller makes the target at
 // the size it wants filled; a successful render fills all of it.
 //
-// Its map server has no download worker: tiles missing from the disk cache are downloaded at once on the
-// caller's thread. That cache and its download file are shared with the main view, so a caller stops the
-// view's tile worker before a web-map render and restarts it afterwards.
+// Its map server asks the program's tile service for the tiles missing from the disk cache on the bulk
+// queue, behind the view's, and - given a wait - waits for them with the window alive (TileWait) before it
+// draws: the view's downloads go on meanwhile. Without a wait the missing tiles are asked for in the
+// background and drawn as placeholders.
 //
 // A render works on a copy of the map, so the project's maps (transforms, orientation, label boxes of the
 // view's hit tests) are never changed by it.
@@ -66,14 +67,17 @@ public:
     // A map of kind 2 to 4 over the tiles of site 0 to 2 of the maker's list. False for another kind, an
     // index outside the map list, a tile server that cannot be opened, or a box whose picture has no pixels
     // or more than a picture may hold.
-    bool RenderTileMap(fe::img::Image& target, const Project& project, int mapIndex, double scale);
+    // A cancelled wait for the tiles gives false too.
+    bool RenderTileMap(fe::img::Image& target, const Project& project, int mapIndex, double scale,
+                       fe::geo::TileWait* wait = nullptr);
     // Makes `tiles` at the Mercator pixel size of the {west, east, south, north} box at the zoom and draws
     // the site's tiles into it through the maker's map server. False for a box whose picture has no pixels
-    // or more than a picture may hold (nothing allocated), or a tile server that cannot be opened. Tiles
-    // missing from the disk cache are fetched at once, or with MissingTiles::Queued left out (grey
-    // RGB(192,192,192) where they would be).
+    // or more than a picture may hold (nothing allocated), a tile server that cannot be opened, or a wait
+    // for the missing tiles that was cancelled. With a wait, the missing tiles are fetched first (a tile
+    // still missing at the wait's time limit shows its placeholder); without one they are asked for in the
+    // background and their places are grey RGB(192,192,192) or a placeholder.
     bool DrawBoxTiles(fe::img::Image& tiles, const Rect2& box, int zoom, const fe::geo::TileSite& site,
-                      fe::geo::MissingTiles missing = fe::geo::MissingTiles::FetchedNow);
+                      fe::geo::TileWait* wait = nullptr);
 
     fe::gdi::Draw draw;  // a plain drawing context for users
     ViewMap viewMap;

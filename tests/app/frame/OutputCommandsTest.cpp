@@ -123,7 +123,7 @@ TEST_F(OutputCommandsTest, ReportOfKindZeroOnlySaysSoWhileBusy)
                  !QDir(f.document.GetProject().ExcelFolder()).isEmpty());
 }
 
-TEST_F(OutputCommandsTest, ReportRestsTheViewsTileWorkerUntilItHasEnded)
+TEST_F(OutputCommandsTest, TheViewKeepsFetchingTilesThroughAReport)
 {
     // The cover alone: the run draws no tiles, so it never waits for a tile site.
     (void)f.document.Change(ProjectChange::Maps, [](Project& project) {
@@ -145,7 +145,7 @@ TEST_F(OutputCommandsTest, ReportRestsTheViewsTileWorkerUntilItHasEnded)
     ASSERT_TRUE(view->RestartTileRequests());
     const auto resting = [view] { return view->MapServer().Server().CacheFolder().isEmpty(); };
     ASSERT_FALSE(resting());
-    // Whether the worker rested and the frame was busy whenever the run told or showed something.
+    // Whether the view's server was closed and the frame busy whenever the run told or showed something.
     std::vector<std::pair<bool, bool>> seen;
     SetFolderOpener([&](const QString& folder) {
         seen.emplace_back(resting(), f.frame->IsBusy());
@@ -161,13 +161,15 @@ TEST_F(OutputCommandsTest, ReportRestsTheViewsTileWorkerUntilItHasEnded)
         });
         OutputReportCommand(*f.frame);
     }
-    // However the run ended (a workbook or a message), the worker rested for all of it and came back.
+    // However the run ended (a workbook or a message), the view's tiles kept coming all through it: the
+    // report's own tiles go through the tile service beside the view's.
     ASSERT_FALSE(seen.empty());
     for (const auto& [rested, busy] : seen) {
-        EXPECT_TRUE(rested);
+        EXPECT_FALSE(rested);
         EXPECT_TRUE(busy);
     }
     EXPECT_FALSE(resting());
+    EXPECT_TRUE(view->MapServer().Server().HasWorker());
     EXPECT_FALSE(f.frame->IsBusy());
 
     // Cancelling the dialog leaves the worker alone.

@@ -56,11 +56,13 @@ protected:
     Counts Now() const { return {shown->RenderCount(), photos->FillCount(), maps->FillCount(), saves}; }
 
     // What the action cost once the loop has turned: the earlier turns are settled first, and the tile
-    // worker rests, so that no tile arriving meanwhile (a dialog runs its own loop) adds a render.
+    // server closes with the service's worker stopped, so that no tile arriving meanwhile (a dialog runs
+    // its own loop) adds a render.
     Counts Measure(const std::function<void()>& action)
     {
         SettleEvents();
-        (void)shown->StopTileRequests();
+        shown->MapServer().Server().Stop();
+        shown->MapServer().Server().Close();
         (void)shown->OnTileTimer();
         const Counts before = Now();
         action();

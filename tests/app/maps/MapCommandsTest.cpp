@@ -237,8 +237,6 @@ TEST_F(MapCommands, ImportAddsTheToolsRegisteredPicture)
                                                                  settings.tileCacheFolder.size() * 2));
     EXPECT_EQ(QDir(QString::fromUtf8(ReadAll(temp.file("cwd.txt"))).trimmed()),
               QDir(fe::GetExeFolder()));
-    EXPECT_EQ(view->Count("stop"), 1);
-    EXPECT_EQ(view->Count("restart"), 1);
     EXPECT_FALSE(frame->isMinimized());
 
     // The map is in the file, and setting.bin holds the zone.
@@ -273,15 +271,13 @@ TEST_F(MapCommands, FailedImportsChangeNothing)
     EXPECT_FALSE(RunBackgroundMapImport(*frame, drawing));
     EXPECT_TRUE(Messages().isEmpty());
 
-    // A tool that cannot be started: the window and the tile worker come back, and the user is told.
+    // A tool that cannot be started: the window comes back, and the user is told.
     SetBackgroundImportToolPath(temp.file("no-such-tool"));
     frame->show();
     EXPECT_FALSE(RunBackgroundMapImport(*frame, drawing));
     EXPECT_EQ(Messages(), QStringList{kImportToolNotStartedText});
     EXPECT_FALSE(frame->isMinimized());
     EXPECT_FALSE(frame->IsBusy());
-    EXPECT_EQ(view->Count("stop"), 2);
-    EXPECT_EQ(view->Count("restart"), 2);
     prompts.clear();
 
     // No tile cache folder: said, and the tool is not run.
@@ -289,7 +285,6 @@ TEST_F(MapCommands, FailedImportsChangeNothing)
     QDir(settings.tileCacheFolder).removeRecursively();
     EXPECT_FALSE(RunBackgroundMapImport(*frame, drawing));
     EXPECT_EQ(Messages(), QStringList{kNoTileCacheFolderText});
-    EXPECT_EQ(view->Count("stop"), 2);
     prompts.clear();
 
     // A chosen file that has gone.
@@ -482,7 +477,6 @@ TEST_F(MapCommands, TheToolIsEndedOnCancelAndAfterTheTimeLimitAndNothingIsAdded)
         for (QWidget* widget : QApplication::topLevelWidgets())
             EXPECT_EQ(qobject_cast<CSubProgressDlg*>(widget), nullptr);
         EXPECT_FALSE(frame->IsBusy());
-        EXPECT_EQ(view->Count("stop"), view->Count("restart"));
         if (c.cancel)
             EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
         else

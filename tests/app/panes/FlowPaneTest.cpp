@@ -37,8 +37,6 @@ struct RecordingHost final : app::PaneHost
     int CurrentMapIndex() const override { return -1; }
     void HideModelessDialogs() override {}
     void CommitLedger() override {}
-    void StopTiles() override {}
-    void RestartTiles() override {}
     void ExportPhotoList(QWidget*) override {}
     void ExportPhotoSet(const PhotoList&, QWidget*) override {}
     void AfterPhotosDeleted() override {}

@@ -176,9 +176,7 @@ TEST(MapPane, AWebMapThumbnailComesFromTheTileCacheAndFollowsItsMap)
 
     app::CPaneVariousDlg* pane = MapPaneOf(*f.frame);
     ASSERT_NE(pane, nullptr);
-    auto port = std::make_unique<RecordingView>(f.document);
-    RecordingView* view = port.get();
-    f.frame->SetViewPort(std::move(port));
+    f.frame->SetViewPort(std::make_unique<RecordingView>(f.document));
     ASSERT_TRUE(f.document.Change(ProjectChange::Maps, [&box](Project& project) {
         return project.maps.AddWebMap(2, box, 15, false);
     }).Ok());
@@ -189,8 +187,6 @@ TEST(MapPane, AWebMapThumbnailComesFromTheTileCacheAndFollowsItsMap)
     EXPECT_TRUE(NearColour(thumbnail.pixel(32, 22), qRgb(200, 30, 30)));
     EXPECT_TRUE(NearColour(thumbnail.pixel(2, 22), qRgb(200, 30, 30)));
     EXPECT_EQ(thumbnail.pixel(32, 0), qRgb(192, 192, 192));
-    // Drawn once when the list was filled, with the view's worker resting meanwhile.
-    EXPECT_EQ(view->tiles, QStringList({QStringLiteral("stop"), QStringLiteral("restart")}));
     pane->resize(280, 400);
     QDir().mkpath(QStringLiteral("pictures"));
     EXPECT_TRUE(pane->grab().save(QStringLiteral("pictures/map-pane.png")));
@@ -202,7 +198,6 @@ TEST(MapPane, AWebMapThumbnailComesFromTheTileCacheAndFollowsItsMap)
     }).Ok());
     thumbnail = pane->Thumbnail(0);
     EXPECT_TRUE(NearColour(thumbnail.pixel(32, 22), qRgb(30, 60, 200)));
-    EXPECT_EQ(view->tiles.size(), 4);
 
     // A turned frame fills the whole thumbnail, white where the turned tiles do not reach.
     ASSERT_TRUE(f.document.Change(ProjectChange::Maps, [](Project& project) {

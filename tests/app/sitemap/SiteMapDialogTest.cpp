@@ -368,7 +368,7 @@ TEST_F(SiteMapDialogTest, OutputWritesTheWorkbookOrLeavesTheOldOneWholeWhenCance
     EXPECT_EQ(frame->SendAppMessage(app::kMsgOutputSiteMap), 1);
     EXPECT_TRUE(QFile::exists(BookPath()));
     EXPECT_EQ(opened, QStringList{document.GetProject().DatedExcelFolder()});
-    EXPECT_TRUE(server.HasWorker()) << "the view's worker runs again after the renders";
+    EXPECT_TRUE(server.HasWorker()) << "the view's worker runs through the renders";
     EXPECT_FALSE(frame->IsBusy());
 
     // Cancel in the progress window after the first sheet: the earlier workbook stays as it was.

@@ -127,7 +127,7 @@ TEST_F(MainViewTest, TilesFromTheServerAppearWithoutUserAction)
     EXPECT_EQ(Pixel(kWidth / 2 + 200, kHeight / 2 - 150), kGround);
 }
 
-TEST_F(MainViewTest, WorkerStopsAndRestartsAroundOffscreenWorkAndCacheClearing)
+TEST_F(MainViewTest, TheWorkerRunsThroughRestartsAndCacheClearing)
 {
     FillCache(kStart, 6);
     Start();
@@ -137,7 +137,7 @@ TEST_F(MainViewTest, WorkerStopsAndRestartsAroundOffscreenWorkAndCacheClearing)
     view->InitViewAfterCreate();
     EXPECT_TRUE(server.HasWorker());
 
-    EXPECT_TRUE(view->StopTileRequests());
+    server.Stop();
     EXPECT_FALSE(server.HasWorker());
     EXPECT_TRUE(view->RestartTileRequests());
     EXPECT_TRUE(server.HasWorker());
@@ -159,10 +159,11 @@ TEST_F(MainViewTest, WorkerStopsAndRestartsAroundOffscreenWorkAndCacheClearing)
     EXPECT_FALSE(QDir(cacheFolder + QStringLiteral("/_t/6")).exists());
     EXPECT_TRUE(server.HasWorker());
 
-    // A cache folder that does not exist is only made, and the tiles are fetched into it.
-    EXPECT_TRUE(view->StopTileRequests());
+    // A cache folder that does not exist is made again by the tile server's opening, found empty, and the
+    // tiles are fetched into it.
+    server.Stop();
     ASSERT_TRUE(QDir(cacheFolder).removeRecursively());
-    EXPECT_EQ(view->ClearTileCache().outcome, fe::geo::TileCacheClearResult::Made);
+    EXPECT_EQ(view->ClearTileCache().outcome, fe::geo::TileCacheClearResult::Cleared);
     EXPECT_TRUE(QDir(cacheFolder).exists());
     EXPECT_TRUE(server.HasWorker());
 }

@@ -68,27 +68,6 @@ protected:
             site.baseUrl = http->BaseUrl();
     }
 
-    // The share of the pixels of the view's middle tile that show the picture (a placeholder).
-    static double MiddleTileShows(CTavrelView& shown, const QImage& picture)
-    {
-        const fe::geo::TileViewport& viewport = shown.MapServer().Viewport();
-        const fe::geo::TileIndex middle(viewport.zoom, int(std::floor(viewport.centreX / 256)),
-                                        int(std::floor(viewport.centreY / 256)));
-        const QPoint origin = viewport.TileOrigin(middle);
-        const fe::img::Image& buffer = shown.BackBuffer();
-        int inside = 0, same = 0;
-        for (int y = 0; y < 256; ++y) {
-            for (int x = 0; x < 256; ++x) {
-                const int bx = origin.x() + x, by = origin.y() + y;
-                if (bx < 0 || by < 0 || bx >= buffer.Width() || by >= buffer.Height())
-                    continue;
-                ++inside;
-                same += (buffer.Pixel(bx, by) & 0xFFFFFF) == (picture.pixel(x, y) & 0xFFFFFF);
-            }
-        }
-        return inside == 0 ? 0.0 : double(same) / inside;
-    }
-
     // Waits (the view's timer redrawing as tiles come) until the middle tile shows mostly the colour.
     static bool WaitForMiddleColour(CTavrelView& shown, QRgb colour, int milliseconds = 20000)
     {

@@ -88,6 +88,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
         elif kind == 'stall':
             time.sleep(120)
+        elif kind == 'slow':
+            time.sleep(0.5)
+            self.answer(200, 'image/png', png)
+            self.wfile.write(png)
         elif kind == 'status':
             self.answer(int(self.path.split('/')[2]), 'image/png', png)
             self.wfile.write(png)
@@ -192,6 +196,21 @@ fe::geo::TileSite LocalSite(const QString& baseUrl, const QString& path, int zoo
     site.SetBuiltIn(path, ".png", zoomMin, zoomMax, false, "local");
     site.baseUrl = baseUrl;
     return site;
+}
+
+void WaitForRequested(fe::geo::TileServer& server)
+{
+    NoWindowWait wait;
+    (void)server.FetchTiles({}, wait);
+}
+
+const QImage* FetchAndShow(fe::geo::TileServer& server, const fe::geo::TileIndex& tile)
+{
+    NoWindowWait wait;
+    server.SetMissingTiles(fe::geo::MissingTiles::Bulk);
+    (void)server.FetchTiles({tile}, wait);
+    const QImage* shown = server.GetTile(tile);
+    return shown ? shown : &server.MissingTilePicture(tile);
 }
 
 bool WriteFile(const QString& path, const QByteArray& data)

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <memory>
 
+#include "fe/geo/TileServer.h"
 #include "fe/geo/TileSite.h"
 
 // Servers the tile tests start on 127.0.0.1 and stop again; nothing else is ever contacted.
@@ -46,6 +47,7 @@ std::unique_ptr<Server> StartFileServer(const QString& folder);
 //   /truncnolen/...  200 without Content-Length, half of the PNG, then closed
 //   /redirect/...    302 to the same path under /ok
 //   /stall/...       accepts and never answers
+//   /slow/...        200 with the given PNG after half a second
 //   /status/N/...    status N with the given PNG as the body
 // Every request path is appended to logFile.
 std::unique_ptr<Server> StartMisbehavingServer(const QString& scriptFolder, const QByteArray& png,
@@ -73,6 +75,19 @@ QByteArray SolidPng(QRgb colour, int width = 256, int height = 256);
 
 // A site whose tiles come from the base URL (a local server) with the path, as PNG files.
 fe::geo::TileSite LocalSite(const QString& baseUrl, const QString& path, int zoomMin = 2, int zoomMax = 18);
+
+// A wait for tiles on a thread without a window: nothing to pump, never cancelled.
+struct NoWindowWait : fe::geo::TileWait
+{
+    void Pump() override {}
+    bool Cancelled() override { return false; }
+};
+
+// Asks the server's tile service for the tile on the bulk queue and waits until it settled (no window to
+// keep alive); returns what a drawing shows for it: the tile, else the placeholder of its failure.
+const QImage* FetchAndShow(fe::geo::TileServer& server, const fe::geo::TileIndex& tile);
+// Waits until every tile the server asked for on the bulk queue has settled.
+void WaitForRequested(fe::geo::TileServer& server);
 
 // Writes data into the file, making its folder.
 bool WriteFile(const QString& path, const QByteArray& data);

@@ -20,9 +20,12 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether the tile, fetched through the service, shows a placeholder instead of a picture.
 bool IsPlaceholderTile(TileServer& server, const TileIndex& tile)
 {
-    return server.GetTile(tile) == &server.Placeholders().Get(TilePlaceholder::DownloadError);
+    const QImage* shown = FetchAndShow(server, tile);
+    return shown == &server.Placeholders().Get(TilePlaceholder::DownloadError) ||
+           shown == &server.Placeholders().Get(TilePlaceholder::Downloading);
 }
 
 }  // namespace
@@ -70,8 +73,7 @@ TEST(ProxyDownload, StoredCredentialsThenAskingOnce)
     ProxySettings anonymous = proxy;
     anonymous.userName.clear();
     anonymous.password.clear();
-    ASSERT_TRUE(server.Open(cache, site, anonymous));  // stops the worker
-    server.SetMissingTiles(MissingTiles::FetchedNow);
+    ASSERT_TRUE(server.Open(cache, site, anonymous));
     EXPECT_TRUE(IsPlaceholderTile(server, TileIndex(6, 11, 20)));
     EXPECT_FALSE(QFileInfo::exists(cache + "/_xyz_std/6/11/20.png"));
     EXPECT_TRUE(server.TakeProxyCredentialRequest());
@@ -79,7 +81,7 @@ TEST(ProxyDownload, StoredCredentialsThenAskingOnce)
     EXPECT_FALSE(server.TakeProxyCredentialRequest());  // asked once per run
 
     server.SetProxyCredentials("surveyor", "Kouji2024");
-    const QImage* picture = server.GetTile(TileIndex(6, 11, 20));
+    const QImage* picture = FetchAndShow(server, TileIndex(6, 11, 20));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->pixel(0, 0), qRgb(1, 150, 3));
 }

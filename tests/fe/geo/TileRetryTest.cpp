@@ -211,10 +211,9 @@ TEST_F(TileRetry, ATileThatFailedForTheMomentIsAskedForAgainAfterAGrowingDelay)
     }
 }
 
-// A server told to fetch missing tiles at once (an off-screen renderer's, without a worker) asks
-// for a refused tile once and for a failed one again only after the delay; without that order a
-// server without a worker never touches the network while drawing.
-TEST_F(TileRetry, FetchingAtOnceKeepsTheFailuresAndTheDefaultNeverWaits)
+// An off-screen render's tiles, fetched through the service, keep the failures: a refused tile and a
+// failed one are asked for again only after their delay; a drawing alone never waits for the network.
+TEST_F(TileRetry, FetchingForARenderKeepsTheFailuresAndADrawingNeverWaits)
 {
     constexpr auto kDelay = 600ms;
     http = StartMisbehavingServer(temp.path(), SolidPng(qRgb(0, 0, 255)), temp.file("requests.log"));
@@ -235,25 +234,27 @@ TEST_F(TileRetry, FetchingAtOnceKeepsTheFailuresAndTheDefaultNeverWaits)
     log.Poll();
     EXPECT_TRUE(log.Paths().empty());
 
-    server.SetMissingTiles(MissingTiles::FetchedNow);
+    const auto fetchedError = [&] {
+        return FetchAndShow(server, TileIndex(3, 4, 4)) == &server.Placeholders().Get(TilePlaceholder::DownloadError);
+    };
     ASSERT_TRUE(openOn("/status/404"));
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(ShowsDownloadError(4, 4));
+        EXPECT_TRUE(fetchedError());
     log.Poll();
     EXPECT_EQ(log.Count("/status/404/t/3/4/4.png"), 1);
 
     ASSERT_TRUE(openOn("/status/503"));
-    EXPECT_TRUE(ShowsDownloadError(4, 4));
-    EXPECT_TRUE(ShowsDownloadError(4, 4));  // at once again: not asked
+    EXPECT_TRUE(fetchedError());
+    EXPECT_TRUE(fetchedError());  // at once again: not asked
     log.Poll();
     EXPECT_EQ(log.Count("/status/503/t/3/4/4.png"), 1);
     QThread::msleep(std::chrono::duration_cast<std::chrono::milliseconds>(kDelay).count() + 50);
-    EXPECT_TRUE(ShowsDownloadError(4, 4));
+    EXPECT_TRUE(fetchedError());
     log.Poll();
     EXPECT_EQ(log.Count("/status/503/t/3/4/4.png"), 2);
 
     ASSERT_TRUE(openOn("/ok"));
-    const QImage* tile = server.GetTile(TileIndex(3, 4, 4));
+    const QImage* tile = FetchAndShow(server, TileIndex(3, 4, 4));
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->pixel(0, 0), qRgb(0, 0, 255));
 }

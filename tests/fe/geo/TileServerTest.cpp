@@ -93,7 +93,7 @@ TEST(TileServerWorker, DownloadsIntoTheDiskCacheAndRaisesTheNewTileFlag)
     EXPECT_EQ(server.GetTile(tile), picture);  // now from memory
     EXPECT_EQ(server.GetTile(TileIndex(3, -1, 2))->pixel(5, 5), qRgb(10, 220, 40));
     server.Stop();
-    EXPECT_FALSE(server.IsRunning());
+    EXPECT_FALSE(server.HasWorker());
 }
 
 TEST(TileServerWorker, QueuesEachMissingTileOnceAndComparesWholeKeys)
@@ -201,9 +201,8 @@ TEST(TileServerWorker, AnExistingDestinationIsNotReplaced)
     const QString tile = cache + "/_ok/4/3/5.png";
     ASSERT_TRUE(WriteFile(tile, "first"));
     ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(cache + "tmp"); }));
     ASSERT_TRUE(WaitFor([&] { return server.QueueSize() == 0; }));
-    QThread::msleep(100);
+    QThread::msleep(300);
     server.Stop();
     EXPECT_FALSE(server.TakeNewTileFlag());
     QFile kept(tile);
@@ -248,7 +247,7 @@ TEST(TileServerLookup, PlaceholdersForTilesThatCannotBeShown)
     EXPECT_EQ(server.QueueSize(), 0);
 }
 
-TEST(TileServerLookup, DirectDownloadWhenToldToFetchAtOnce)
+TEST(TileServerLookup, FetchedThroughTheServiceWhenAnOffscreenRenderAsks)
 {
     TempFolder temp;
     const auto http = StartMisbehavingServer(temp.path(), SolidPng(qRgb(9, 99, 199)), temp.file("log"));
@@ -256,15 +255,14 @@ TEST(TileServerLookup, DirectDownloadWhenToldToFetchAtOnce)
     const QString cache = temp.file("geocache");
 
     TileServer server;
-    server.SetMissingTiles(MissingTiles::FetchedNow);
     ASSERT_TRUE(server.Open(cache, LocalSite(http->BaseUrl(), "/ok"), ProxySettings()));
-    const QImage* picture = server.GetTile(TileIndex(3, -1, 4));
+    const QImage* picture = FetchAndShow(server, TileIndex(3, -1, 4));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->pixel(0, 0), qRgb(9, 99, 199));
     EXPECT_EQ(FilesBelow(cache), QStringList{"_ok/3/7/4.png"});
 
     ASSERT_TRUE(server.Open(cache, LocalSite(http->BaseUrl(), "/missing"), ProxySettings()));
-    EXPECT_TRUE(IsPlaceholder(server, server.GetTile(TileIndex(3, 1, 4)), TilePlaceholder::DownloadError));
+    EXPECT_TRUE(IsPlaceholder(server, FetchAndShow(server, TileIndex(3, 1, 4)), TilePlaceholder::DownloadError));
     EXPECT_EQ(FilesBelow(cache + "/_missing"), QStringList());
 
     // A stalled server is given up at the download's time limit (shortened here from the program's).
@@ -274,7 +272,7 @@ TEST(TileServerLookup, DirectDownloadWhenToldToFetchAtOnce)
     server.SetDownloadTimeouts(shortLimits);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(IsPlaceholder(server, server.GetTile(TileIndex(3, 1, 4)), TilePlaceholder::DownloadError));
+    EXPECT_TRUE(IsPlaceholder(server, FetchAndShow(server, TileIndex(3, 1, 4)), TilePlaceholder::DownloadError));
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(FilesBelow(cache + "/_stall"), QStringList());
     server.SetDownloadTimeouts(DownloadTimeouts());
@@ -282,7 +280,7 @@ TEST(TileServerLookup, DirectDownloadWhenToldToFetchAtOnce)
     // A cache folder whose tile folder cannot be made.
     ASSERT_TRUE(WriteFile(cache + "/_ok/3/1", "a file where a folder belongs"));
     ASSERT_TRUE(server.Open(cache, LocalSite(http->BaseUrl(), "/ok"), ProxySettings()));
-    EXPECT_TRUE(IsPlaceholder(server, server.GetTile(TileIndex(3, 1, 4)), TilePlaceholder::PathError));
+    EXPECT_TRUE(IsPlaceholder(server, FetchAndShow(server, TileIndex(3, 1, 4)), TilePlaceholder::PathError));
 }
 
 TEST(TileServerLookup, FailedOpenLeavesTheServerClosed)
@@ -382,9 +380,10 @@ TEST(TileServerLookup, OnlyPicturesOfTheTileSizeAreShown)
     }
 }
 
-// The worker downloads into one temporary file beside the cache folder, so a second server's
-// worker on the same folder, however it is named, is refused until the first one stops.
-TEST(TileServerWorker, OneWorkerPerCacheFolder)
+// The worker downloads into one temporary file beside the cache folder, so every server on one
+// folder, however it is named, shares the folder's one service and its one worker; a server on
+// another folder has its own. No server stops the worker of another by opening, closing or going.
+TEST(TileServerWorker, OneServicePerCacheFolder)
 {
     TempFolder temp;
     const TileSite site = LocalSite("http://127.0.0.1:9", "/t");
@@ -395,17 +394,20 @@ TEST(TileServerWorker, OneWorkerPerCacheFolder)
     ASSERT_TRUE(second.Open(temp.file("cache") + "/", site, ProxySettings()));
     ASSERT_TRUE(elsewhere.Open(temp.file("other"), site, ProxySettings()));
     ASSERT_TRUE(QFile::link(temp.file("cache"), temp.file("link")));
-    TileServer linked;
-    ASSERT_TRUE(linked.Open(temp.file("link"), site, ProxySettings()));
+    auto linked = std::make_unique<TileServer>();
+    ASSERT_TRUE(linked->Open(temp.file("link"), site, ProxySettings()));
 
     ASSERT_TRUE(first.Start());
-    EXPECT_FALSE(second.Start());
-    EXPECT_FALSE(second.HasWorker());
-    EXPECT_FALSE(linked.Start());
+    EXPECT_TRUE(second.HasWorker());
+    EXPECT_TRUE(linked->HasWorker());
+    EXPECT_EQ(linked->TempFilePath(), temp.file("cache") + "tmp");
+    EXPECT_FALSE(elsewhere.HasWorker());
+    second.Close();
+    linked.reset();
+    ASSERT_TRUE(second.Open(temp.file("cache"), LocalSite("http://127.0.0.1:9", "/u"), ProxySettings()));
+    EXPECT_TRUE(first.HasWorker());
     EXPECT_TRUE(elsewhere.Start());
     first.Stop();
-    EXPECT_TRUE(second.Start());
-    EXPECT_FALSE(first.Start());
-    second.Close();
-    EXPECT_TRUE(first.Start());
+    EXPECT_FALSE(second.HasWorker());
+    EXPECT_TRUE(elsewhere.HasWorker());
 }
