@@ -122,11 +122,10 @@ Fixture& Shared12Mp()
     return fixture;
 }
 
-// The whole report of the 12-MP photos with the photo pictures made on that many threads (0: one per
-// core).
-void WholeReport12Mp(benchmark::State& state, int threads)
+// The whole report of the fixture with the photo pictures made on that many threads (0: one per core), with
+// the time the writer's thread spent on photo pictures, the rest, and the pictures' share.
+void WholeReport(benchmark::State& state, Fixture& f, int threads)
 {
-    Fixture& f = Shared12Mp();
     double whole = 0, pictures = 0;
     for (auto _ : state) {
         LocationMapReport report(f.project, f.templatePath);
@@ -139,39 +138,27 @@ void WholeReport12Mp(benchmark::State& state, int threads)
         whole += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         pictures += std::chrono::duration<double, std::milli>(report.PhotoPictureTime()).count();
     }
+    const double runs = double(state.iterations());
+    state.counters["photo_pictures_ms"] = pictures / runs;
+    state.counters["without_photo_pictures_ms"] = (whole - pictures) / runs;
     state.counters["photo_picture_share"] = pictures / whole;
 }
 
 void BM_WholeReport12Mp_one_thread(benchmark::State& state)
 {
-    WholeReport12Mp(state, 1);
+    WholeReport(state, Shared12Mp(), 1);
 }
 BENCHMARK(BM_WholeReport12Mp_one_thread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WholeReport12Mp_all_cores(benchmark::State& state)
 {
-    WholeReport12Mp(state, 0);
+    WholeReport(state, Shared12Mp(), 0);
 }
 BENCHMARK(BM_WholeReport12Mp_all_cores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WholeReport(benchmark::State& state)
 {
-    Fixture& f = Shared();
-    double whole = 0, pictures = 0;
-    for (auto _ : state) {
-        LocationMapReport report(f.project, f.templatePath);
-        const auto start = std::chrono::steady_clock::now();
-        if (report.Run(f.project.DatedExcelFolder()) != LocationMapReport::kDone) {
-            state.SkipWithError("the report failed");
-            return;
-        }
-        whole += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        pictures += std::chrono::duration<double, std::milli>(report.PhotoPictureTime()).count();
-    }
-    const double runs = double(state.iterations());
-    state.counters["photo_pictures_ms"] = pictures / runs;
-    state.counters["without_photo_pictures_ms"] = (whole - pictures) / runs;
-    state.counters["photo_picture_share"] = pictures / whole;
+    WholeReport(state, Shared(), 0);
 }
 BENCHMARK(BM_WholeReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -41,6 +41,17 @@ std::vector<int> EveryThirdColumn(int first, int last)
     return columns;
 }
 
+// The places in the list of the entries whose photo is still in the project.
+std::vector<size_t> EntriesOfExistingPhotos(const Project& project, const PlacedPhotoList& list)
+{
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        if (project.photos.IndexOfId(list.entries[i].photoId) >= 0)
+            shown.push_back(i);
+    }
+    return shown;
+}
+
 }  // namespace
 
 QString BesideMapSlot(const QString& startCell, int rowStep, int k)
@@ -86,11 +97,7 @@ void LocationMapReport::PlacePhotosBesideMap(int mapIndex, const QString& startC
     const bool comments = project.outputOptions.ShouldPlacePhotoComments();
     const PlacedPhotoList& list = project.maps.maps[size_t(mapIndex)].photos;
     // A photo that is gone leaves its slot to the next one.
-    std::vector<size_t> shown;
-    for (size_t i = 0; i < list.entries.size(); ++i) {
-        if (project.photos.IndexOfId(list.entries[i].photoId) >= 0)
-            shown.push_back(i);
-    }
+    const std::vector<size_t> shown = EntriesOfExistingPhotos(project, list);
     PhotoPicturePool pictures = StartPhotoPictures(qsizetype(shown.size()), [&](qsizetype k) {
         return MakePlacedPicture(list.entries[shown[size_t(k)]], kListBox, false);
     });
@@ -115,11 +122,7 @@ void LocationMapReport::PlacePhotosAroundMap(int mapIndex, int arrangement)
     const std::vector<QString> places = A3PhotoSlots(arrangement);
     const PlacedPhotoList& list = project.maps.maps[size_t(mapIndex)].photos;
     // Every photo that exists gets a picture: a slot around the map or one in the overflow.
-    std::vector<size_t> shown;
-    for (size_t i = 0; i < list.entries.size(); ++i) {
-        if (project.photos.IndexOfId(list.entries[i].photoId) >= 0)
-            shown.push_back(i);
-    }
+    const std::vector<size_t> shown = EntriesOfExistingPhotos(project, list);
     PhotoPicturePool pictures = StartPhotoPictures(qsizetype(shown.size()), [&](qsizetype k) {
         return MakePlacedPicture(list.entries[shown[size_t(k)]], box, false);
     });
