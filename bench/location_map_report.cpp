@@ -1,15 +1,18 @@
-// The location-map report of one picture map with 100 placed photos (3000 × 2000 JPEGs): the map sheet V
-// and the photo ledger in layout V at the standard qualities, from the shipped template. The whole run
-// gives with it the time the writer spent making the ledger's photo pictures (its own timer: reading,
-// reducing and saving each photo) and their share; beside it the two picture steps alone: the 100 ledger
-// photos rendered into their boxes, and the map picture. The rest of the whole run is the sheets and
-// writing the package.
+// The location-map report of one picture map with 100 placed photos: the map sheet V and the photo ledger
+// in layout V at the standard qualities, from the shipped template. The whole run with 3000 × 2000 JPEGs
+// gives with it the time the writer's thread spent making the ledger's photo pictures or waiting for them
+// (its own timer: reading, reducing and saving each photo) and their share; beside it the two picture
+// steps alone: the 100 ledger photos rendered into their boxes, and the map picture. The rest of the
+// whole run is the sheets and writing the package. The whole run with 12-MP photos (4000 × 3000, textured
+// like a photograph, as users import them) is measured with the photo pictures made on one thread and on
+// all cores.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <chrono>
 
@@ -23,13 +26,32 @@ namespace {
 
 constexpr int kPhotos = 100;
 
+// A photograph's worth of detail: many small shapes in many colours, so that the JPEG holds and decodes
+// about what a camera's photo does.
+QImage TexturedPicture(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(120, 140, 110));
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    QRandomGenerator random(57);
+    const int shapes = size.width() * size.height() / 400;
+    for (int k = 0; k < shapes; ++k) {
+        painter.setBrush(QColor::fromRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
+        painter.drawEllipse(random.bounded(size.width()), random.bounded(size.height()), 4 + random.bounded(40),
+                            4 + random.bounded(40));
+    }
+    return image;
+}
+
 struct Fixture
 {
     QTemporaryDir dir;
     Project project;
     QString templatePath = LocationMapReport::DefaultTemplatePath();
 
-    Fixture()
+    // Photos of the size given; textured ones look like photographs, the others are flat with a number.
+    Fixture(QSize photoSize, bool textured)
     {
         fe::SetWritableFolder(dir.path() + QStringLiteral("/writable/"));
         (void)project.CreateNew(QStringLiteral("bench"), dir.path());
@@ -45,13 +67,17 @@ struct Fixture
         map.pictureWidth = 4000;
         map.pictureHeight = 3000;
         map.frame.rectA = Rect2(0, 0, 4000, 3000);
+        const QImage texture = textured ? TexturedPicture(photoSize) : QImage();
         for (int k = 1; k <= kPhotos; ++k) {
             PhotoRecord photo(k);
             photo.date = QStringLiteral("2024/05/01");
             photo.time = QStringLiteral("10:00:00");
             project.photos.photos.push_back(photo);
-            QImage image(3000, 2000, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv(k * 37 % 360, 120, 200));
+            QImage image = textured ? texture.copy() : QImage(photoSize, QImage::Format_RGB32);
+            if (textured)
+                QPainter(&image).fillRect(0, 0, photoSize.width(), 300, QColor::fromHsv(k * 37 % 360, 120, 200));
+            else
+                image.fill(QColor::fromHsv(k * 37 % 360, 120, 200));
             QPainter(&image).drawText(200, 200, QString::number(k));
             image.save(project.PhotoFolder() + PhotoFileName(k), "JPEG", 90);
             PlacedPhoto entry;
@@ -71,7 +97,7 @@ struct Fixture
     }
 };
 
-Fixture& Shared()
+void StartApplication()
 {
     // Drawing text needs the GUI application; the offscreen platform needs no display.
     static int argc = 1;
@@ -80,16 +106,30 @@ Fixture& Shared()
     static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
     (void)offscreen;
-    static Fixture fixture;
+}
+
+Fixture& Shared()
+{
+    StartApplication();
+    static Fixture fixture(QSize(3000, 2000), false);
     return fixture;
 }
 
-void BM_WholeReport(benchmark::State& state)
+Fixture& Shared12Mp()
 {
-    Fixture& f = Shared();
+    StartApplication();
+    static Fixture fixture(QSize(4000, 3000), true);
+    return fixture;
+}
+
+// The whole report of the fixture with the photo pictures made on that many threads (0: one per core), with
+// the time the writer's thread spent on photo pictures, the rest, and the pictures' share.
+void WholeReport(benchmark::State& state, Fixture& f, int threads)
+{
     double whole = 0, pictures = 0;
     for (auto _ : state) {
         LocationMapReport report(f.project, f.templatePath);
+        report.pictureThreads = threads;
         const auto start = std::chrono::steady_clock::now();
         if (report.Run(f.project.DatedExcelFolder()) != LocationMapReport::kDone) {
             state.SkipWithError("the report failed");
@@ -102,6 +142,23 @@ void BM_WholeReport(benchmark::State& state)
     state.counters["photo_pictures_ms"] = pictures / runs;
     state.counters["without_photo_pictures_ms"] = (whole - pictures) / runs;
     state.counters["photo_picture_share"] = pictures / whole;
+}
+
+void BM_WholeReport12Mp_one_thread(benchmark::State& state)
+{
+    WholeReport(state, Shared12Mp(), 1);
+}
+BENCHMARK(BM_WholeReport12Mp_one_thread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WholeReport12Mp_all_cores(benchmark::State& state)
+{
+    WholeReport(state, Shared12Mp(), 0);
+}
+BENCHMARK(BM_WholeReport12Mp_all_cores)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WholeReport(benchmark::State& state)
+{
+    WholeReport(state, Shared(), 0);
 }
 BENCHMARK(BM_WholeReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 

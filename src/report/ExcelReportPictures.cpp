@@ -84,24 +84,48 @@ bool CExcelReportWriter::InsertPictureFile(const QString& path, int rotation, co
 bool CExcelReportWriter::InsertPhotoPicture(int photoId, const QString& cell, double x, double y,
                                             double width, double height)
 {
-    ReportPhotoSource::Photo photo;
-    if (!m_document || !m_document->FindPhoto(photoId, photo))
-        return false;
-    int outX = 0, outY = 0, outW = 0, outH = 0;
-    QString file;
+    PhotoPicture picture;
     {
         const PhotoPictureClock clock(*this);
-        QImage image;
-        const RenderResult result = RenderPhoto(image, photoId, static_cast<int>(MmToPixels(width)),
-                                                static_cast<int>(MmToPixels(height)), outX, outY, outW, outH);
-        if (result == kRenderFailed)
-            return false;
-        if (result == kUseStoredPhoto && QFileInfo(photo.storedFile).isFile())
-            file = photo.storedFile;
-        else if (!m_cache.SaveImage(image, 0, file))
-            return false;
+        picture = MakePhotoPicture(photoId, width, height);
     }
-    return PlacePicture(file, cell, outX, outY, outW, outH, x, y);
+    return PlacePhotoPicture(picture, cell, x, y);
+}
+
+PhotoPicture CExcelReportWriter::MakePhotoPicture(int photoId, double width, double height)
+{
+    ReportPhotoSource::Photo photo;
+    if (!m_document || !m_document->FindPhoto(photoId, photo))
+        return {};
+    int outX = 0, outY = 0, outW = 0, outH = 0;
+    QImage image;
+    const RenderResult result = RenderPhoto(image, photoId, static_cast<int>(MmToPixels(width)),
+                                            static_cast<int>(MmToPixels(height)), outX, outY, outW, outH);
+    if (result == kRenderFailed)
+        return {};
+    PhotoPicture picture;
+    if (result == kUseStoredPhoto && QFileInfo(photo.storedFile).isFile())
+        picture.file = photo.storedFile;
+    else if (!m_cache.SaveImage(image, 0, picture.file))
+        return {};
+    picture.made = true;
+    picture.x = outX;
+    picture.y = outY;
+    picture.width = outW;
+    picture.height = outH;
+    return picture;
+}
+
+bool CExcelReportWriter::PlacePhotoPicture(const PhotoPicture& picture, const QString& cell, double x, double y)
+{
+    return picture.made &&
+           PlacePicture(picture.file, cell, picture.x, picture.y, picture.width, picture.height, x, y);
+}
+
+PhotoPicture CExcelReportWriter::TakePhotoPicture(PhotoPicturePool& pictures, qsizetype index)
+{
+    const PhotoPictureClock clock(*this);
+    return pictures.Take(index);
 }
 
 CExcelReportWriter::RenderResult CExcelReportWriter::RenderPhoto(QImage& target, int photoId, int boxWidth,

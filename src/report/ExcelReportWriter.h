@@ -8,6 +8,7 @@
 
 #include "fe/img/ImageCache.h"
 #include "report/CXlsxReport.h"
+#include "report/PhotoPicturePool.h"
 #include "report/ReportPhotoSource.h"
 #include "report/TextBoxFit.h"
 #include "report/ReportProgress.h"
@@ -61,6 +62,23 @@ public:
                                          double y, double width, double height);
     [[nodiscard]] bool InsertPhotoPicture(int photoId, const QString& cell, double x, double y, double width,
                                           double height);
+    // The picture of a project photo fitted and centred in a box of the given millimetres: read, reduced,
+    // turned and saved into the run's picture folder, or the stored photo itself. Safe on several threads
+    // at once (the picture workers) while the project does not change.
+    PhotoPicture MakePhotoPicture(int photoId, double width, double height);
+    // Places a made picture at the cell, moved by x and y millimetres; false when nothing was placed.
+    [[nodiscard]] bool PlacePhotoPicture(const PhotoPicture& picture, const QString& cell, double x, double y);
+
+    // Workers that make the photo pictures of a run: 0 one per core, 1 every picture on the calling thread.
+    int pictureThreads = 0;
+    // The pictures of a run of `count` photos, made ahead on the picture workers by the maker (which
+    // follows the rules of PhotoPicturePool) and taken in order with TakePhotoPicture.
+    PhotoPicturePool StartPhotoPictures(qsizetype count, PhotoPicturePool::Maker maker) const
+    {
+        return PhotoPicturePool(count, std::move(maker), pictureThreads);
+    }
+    // The next picture of the pool, its making or waiting counted as photo picture time.
+    PhotoPicture TakePhotoPicture(PhotoPicturePool& pictures, qsizetype index);
     // How RenderPhoto went (the numbers of the first version's writers).
     enum RenderResult : int
     {
@@ -78,8 +96,9 @@ public:
     CXlsxReport* Report() const { return m_report.get(); }
     fe::img::ImageCache& Cache() { return m_cache; }
 
-    // The time this writer has spent so far making the pictures of photos: reading each photo, reducing
-    // it into its box and saving the scratch picture (placing the picture in the workbook not counted).
+    // The time this writer's thread has spent so far making the pictures of photos or waiting for the
+    // picture workers to make them: reading each photo, reducing it into its box and saving the scratch
+    // picture (placing the picture in the workbook not counted).
     std::chrono::steady_clock::duration PhotoPictureTime() const { return m_photoPictureTime; }
 
     QString fileName;

@@ -77,14 +77,18 @@ int LedgerListReport::WriteSheet()
     }
     FinishListPages();
 
-    // Pictures on the whole sheet: entry k (from 1) sits in row k + 1.
+    // Pictures on the whole sheet: entry k (from 1) sits in row k + 1. They are made ahead on the workers;
+    // an entry whose photo is gone gets none.
+    PhotoPicturePool pictures = StartPhotoPictures(entries.Count(), [&](qsizetype i) {
+        return MakePhotoPicture(entries.entries[static_cast<size_t>(i)].photoId, 38.1, 24.8);
+    });
     for (int i = 0; i < entries.Count(); ++i) {
         if (StopAsked())
             return Cancel();
         const std::int32_t id = entries.entries[static_cast<size_t>(i)].photoId;
+        const PhotoPicture picture = TakePhotoPicture(pictures, i);
         if (photos.Find(id))
-            (void)InsertPhotoPicture(id, QStringLiteral("B%1").arg(i + 2), kListPictureOffset, kListPictureOffset,
-                                     38.1, 24.8);
+            (void)PlacePhotoPicture(picture, QStringLiteral("B%1").arg(i + 2), kListPictureOffset, kListPictureOffset);
         if (StopAsked())
             return Cancel();
         StepDone();

@@ -132,7 +132,10 @@ int LocationMapReport::WriteLedgerSheet(int mapIndex)
         page.PageAttrPrintArea(layout.printFirstColumn, 0, layout.printLastColumn,
                                layout.rowsPerPage * pages - 1);
 
-    // Picture pass: each photo anchored in its slot of its page.
+    // Picture pass: each photo anchored in its slot of its page, the pictures made ahead on the workers.
+    PhotoPicturePool pictures = StartPhotoPictures(qsizetype(entries.size()), [&](qsizetype k) {
+        return MakePlacedPicture(*entries[size_t(k)], layout.box, true);
+    });
     for (size_t k = 0; k < entries.size(); ++k) {
         if (SheetCancelled())
             return kCancelled;
@@ -141,10 +144,11 @@ int LocationMapReport::WriteLedgerSheet(int mapIndex)
         const int column = layout.pictureColumns[size_t(slot % layout.columns)];
         const int row = layout.pictureRows[size_t(slot / layout.columns)] + layout.rowsPerPage * pageIndex;
         const QString cell = CellReference(column, row);
+        const PhotoPicture picture = TakePhotoPicture(pictures, qsizetype(k));
         if (layout.inset < 0)
-            (void)PutPhotoPicture(*entries[k], cell, layout.box);
+            (void)PutPhotoPicture(picture, cell);
         else
-            (void)PutPhotoPictureInset(*entries[k], cell, layout.box, layout.inset, layout.inset);
+            (void)PutPhotoPictureInset(picture, cell, layout.inset, layout.inset);
         if (SheetCancelled())
             return kCancelled;
     }

@@ -41,6 +41,17 @@ std::vector<int> EveryThirdColumn(int first, int last)
     return columns;
 }
 
+// The places in the list of the entries whose photo is still in the project.
+std::vector<size_t> EntriesOfExistingPhotos(const Project& project, const PlacedPhotoList& list)
+{
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        if (project.photos.IndexOfId(list.entries[i].photoId) >= 0)
+            shown.push_back(i);
+    }
+    return shown;
+}
+
 }  // namespace
 
 QString BesideMapSlot(const QString& startCell, int rowStep, int k)
@@ -85,17 +96,19 @@ void LocationMapReport::PlacePhotosBesideMap(int mapIndex, const QString& startC
         return;
     const bool comments = project.outputOptions.ShouldPlacePhotoComments();
     const PlacedPhotoList& list = project.maps.maps[size_t(mapIndex)].photos;
-    int slot = 0;
-    for (size_t i = 0; i < list.entries.size(); ++i) {
-        const PlacedPhoto& entry = list.entries[i];
+    // A photo that is gone leaves its slot to the next one.
+    const std::vector<size_t> shown = EntriesOfExistingPhotos(project, list);
+    PhotoPicturePool pictures = StartPhotoPictures(qsizetype(shown.size()), [&](qsizetype k) {
+        return MakePlacedPicture(list.entries[shown[size_t(k)]], kListBox, false);
+    });
+    for (size_t slot = 0; slot < shown.size(); ++slot) {
+        const size_t i = shown[slot];
         PumpMessages();
         if (Cancelled())
             return;
-        // A photo that is gone leaves its slot to the next one.
-        if (project.photos.IndexOfId(entry.photoId) < 0)
-            continue;
-        const QString cell = BesideMapSlot(startCell, rowStep, slot++);
-        (void)PutListPhotoPicture(entry, cell, kListBox, comments);
+        const QString cell = BesideMapSlot(startCell, rowStep, int(slot));
+        (void)PutListPhotoPicture(TakePhotoPicture(pictures, qsizetype(slot)), list.entries[i], cell, kListBox,
+                                  comments);
         PutCellText(CellReference(ColumnNumberFromCell(cell), RowNumberFromCell(cell) - 1), list.NumberText(int(i)));
     }
 }
@@ -108,6 +121,12 @@ void LocationMapReport::PlacePhotosAroundMap(int mapIndex, int arrangement)
     const QSize box = comments && arrangement == 0 ? kAroundWithCommentsBox : kListBox;
     const std::vector<QString> places = A3PhotoSlots(arrangement);
     const PlacedPhotoList& list = project.maps.maps[size_t(mapIndex)].photos;
+    // Every photo that exists gets a picture: a slot around the map or one in the overflow.
+    const std::vector<size_t> shown = EntriesOfExistingPhotos(project, list);
+    PhotoPicturePool pictures = StartPhotoPictures(qsizetype(shown.size()), [&](qsizetype k) {
+        return MakePlacedPicture(list.entries[shown[size_t(k)]], box, false);
+    });
+    qsizetype picture = 0;
     size_t slot = 0;
     int overflow = 0;
     QStringList outside;
@@ -127,7 +146,7 @@ void LocationMapReport::PlacePhotosAroundMap(int mapIndex, int arrangement)
             outsideArea = true;  // the overflow columns lie right of the printed area
         }
         if (exists && !cell.isEmpty()) {
-            (void)PutListPhotoPicture(entry, cell, box, comments);
+            (void)PutListPhotoPicture(TakePhotoPicture(pictures, picture++), entry, cell, box, comments);
             PutCellText(CellReference(ColumnNumberFromCell(cell), RowNumberFromCell(cell) - 1), list.NumberText(int(i)));
             if (outsideArea)
                 outside.append(list.NumberText(int(i)));
@@ -248,50 +267,55 @@ bool LocationMapReport::PlacePicture(const QString& file, const QString& cell, d
     return Report() && Report()->Cell(cell).drawing.DrawingAddImageW(file, x, y, 0, 0, width, height) != 0;
 }
 
-bool LocationMapReport::PutPicture(const PlacedPhoto& entry, const QString& cell, const QSize& box, PictureUse use,
-                                   double insetX, double insetY)
+PhotoPicture LocationMapReport::MakePlacedPicture(const PlacedPhoto& entry, const QSize& box, bool storedAllowed)
 {
-    double x = 0, y = 0, w = 0, h = 0;
-    QString file;
-    {
-        const PhotoPictureClock clock(*this);
-        QImage image;
-        const RenderResult result = RenderPlacedPhoto(image, entry, box, x, y, w, h);
-        if (result == kRenderFailed)
-            return false;
-        const QString stored = project.PhotoFolder() + PhotoFileName(entry.photoId);
-        if (result == kUseStoredPhoto && use != PictureUse::RenderedOnly && QFileInfo(stored).isFile())
-            file = stored;
-        else if (image.isNull() || !Cache().SaveImage(image, 0, file))
-            return false;
-    }
-    double xMm = PixelsToMm(x + (use == PictureUse::Inset ? insetX : 0));
-    double yMm = PixelsToMm(y + (use == PictureUse::Inset ? insetY : 0));
-    if (use != PictureUse::Inset) {
+    PhotoPicture picture;
+    QImage image;
+    const RenderResult result = RenderPlacedPhoto(image, entry, box, picture.x, picture.y, picture.width,
+                                                  picture.height);
+    if (result == kRenderFailed)
+        return {};
+    const QString stored = project.PhotoFolder() + PhotoFileName(entry.photoId);
+    if (result == kUseStoredPhoto && storedAllowed && QFileInfo(stored).isFile())
+        picture.file = stored;
+    else if (image.isNull() || !Cache().SaveImage(image, 0, picture.file))
+        return {};
+    picture.made = true;
+    return picture;
+}
+
+bool LocationMapReport::PutPicture(const PhotoPicture& picture, const QString& cell, bool inset, double insetX,
+                                   double insetY)
+{
+    if (!picture.made)
+        return false;
+    double xMm = PixelsToMm(picture.x + (inset ? insetX : 0));
+    double yMm = PixelsToMm(picture.y + (inset ? insetY : 0));
+    if (!inset) {
         // Small margins keep the picture off the cell's lines.
         if (xMm < kPictureMarginX)
             xMm += kPictureMarginX;
         if (yMm < kPictureMarginY)
             yMm += kPictureMarginY;
     }
-    return PlacePicture(file, cell, xMm, yMm, PixelsToMm(w), PixelsToMm(h));
+    return PlacePicture(picture.file, cell, xMm, yMm, PixelsToMm(picture.width), PixelsToMm(picture.height));
 }
 
-bool LocationMapReport::PutPhotoPicture(const PlacedPhoto& entry, const QString& cell, const QSize& box)
+bool LocationMapReport::PutPhotoPicture(const PhotoPicture& picture, const QString& cell)
 {
-    return PutPicture(entry, cell, box, PictureUse::StoredOrRendered, 0, 0);
+    return PutPicture(picture, cell, false, 0, 0);
 }
 
-bool LocationMapReport::PutPhotoPictureInset(const PlacedPhoto& entry, const QString& cell, const QSize& box,
-                                             double insetX, double insetY)
+bool LocationMapReport::PutPhotoPictureInset(const PhotoPicture& picture, const QString& cell, double insetX,
+                                             double insetY)
 {
-    return PutPicture(entry, cell, box, PictureUse::Inset, insetX, insetY);
+    return PutPicture(picture, cell, true, insetX, insetY);
 }
 
-bool LocationMapReport::PutListPhotoPicture(const PlacedPhoto& entry, const QString& cell, const QSize& box,
-                                            bool comment)
+bool LocationMapReport::PutListPhotoPicture(const PhotoPicture& picture, const PlacedPhoto& entry,
+                                            const QString& cell, const QSize& box, bool comment)
 {
-    if (!PutPicture(entry, cell, box, PictureUse::RenderedOnly, 0, 0))
+    if (!PutPicture(picture, cell, false, 0, 0))
         return false;
     if (comment && !entry.comment.isEmpty() && Report()) {
         // A white box as wide as the picture box and a third of its height, below the picture and its

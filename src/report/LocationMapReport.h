@@ -74,13 +74,17 @@ public:
     void PlacePhotosBesideMap(int mapIndex, const QString& startCell, int rowStep);
     void PlacePhotosAroundMap(int mapIndex, int arrangement);
 
-    // A placed photo's picture, cut to its crop frame, fitted and centred in the box (pixels), anchored at
-    // the cell. The inset variant moves it by the inset instead of keeping small margins; the list variant
-    // always writes the rendered picture and can add the comment in a box below.
-    bool PutPhotoPicture(const PlacedPhoto& entry, const QString& cell, const QSize& box);
-    bool PutPhotoPictureInset(const PlacedPhoto& entry, const QString& cell, const QSize& box, double insetX,
-                              double insetY);
-    bool PutListPhotoPicture(const PlacedPhoto& entry, const QString& cell, const QSize& box, bool comment);
+    // A placed photo's picture, cut to its crop frame, fitted and centred in the box (pixels), made ready to
+    // be placed: the rendered picture saved in the run's picture folder, or, with storedAllowed, the stored
+    // photo where it goes in as it is. Safe on the picture workers (StartPhotoPictures).
+    PhotoPicture MakePlacedPicture(const PlacedPhoto& entry, const QSize& box, bool storedAllowed);
+    // A made picture anchored at the cell. The inset variant moves it by the inset instead of keeping small
+    // margins; the list variant takes the rendered picture of the entry in the box (storedAllowed false)
+    // and can add the comment in a box below.
+    bool PutPhotoPicture(const PhotoPicture& picture, const QString& cell);
+    bool PutPhotoPictureInset(const PhotoPicture& picture, const QString& cell, double insetX, double insetY);
+    bool PutListPhotoPicture(const PhotoPicture& picture, const PlacedPhoto& entry, const QString& cell,
+                             const QSize& box, bool comment);
 
     // Draws the entry's photo, turned and cut to its crop frame, at the size the photo quality allows; the
     // offsets and size of the fitted picture in the box come back in pixels.
@@ -106,14 +110,7 @@ private:
     int WriteMapWorkbook(int mapIndex);
     bool PlacePicture(const QString& file, const QString& cell, double x, double y, double width,
                       double height);
-    enum class PictureUse
-    {
-        StoredOrRendered,
-        Inset,
-        RenderedOnly
-    };
-    bool PutPicture(const PlacedPhoto& entry, const QString& cell, const QSize& box, PictureUse use,
-                    double insetX, double insetY);
+    bool PutPicture(const PhotoPicture& picture, const QString& cell, bool inset, double insetX, double insetY);
 
     QString m_templatePath;
     // The numbers of the photos placed outside the printed area, by map name, in the order written.

@@ -123,11 +123,15 @@ int PhotoListReport::WriteSheet()
     FinishListPages();
 
     // Pictures are placed on the whole sheet now that every block is closed: photo k sits in row k + 1.
+    // They are made ahead on the workers.
+    PhotoPicturePool pictures = StartPhotoPictures(qsizetype(photos.size()), [&](qsizetype k) {
+        return MakePhotoPicture(photos[static_cast<size_t>(k)].id, 38.1, 24.8);
+    });
     for (int k = 1; k <= static_cast<int>(photos.size()); ++k) {
         if (StopAsked())
             return Cancel();
-        (void)InsertPhotoPicture(photos[static_cast<size_t>(k - 1)].id, QStringLiteral("B%1").arg(k + 1),
-                                 kListPictureOffset, kListPictureOffset, 38.1, 24.8);
+        (void)PlacePhotoPicture(TakePhotoPicture(pictures, k - 1), QStringLiteral("B%1").arg(k + 1),
+                                kListPictureOffset, kListPictureOffset);
         if (StopAsked())
             return Cancel();
         StepDone();

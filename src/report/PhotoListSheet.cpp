@@ -79,14 +79,19 @@ int LocationMapReport::WritePhotoListSheet(int mapIndex)
             page.PageAttrPrintArea(1, 0, kLastColumn, kPageRows * finished + kPageRows - 1);
     }
 
-    // Picture pass: anchored on the whole sheet, with the original file name in a box above each.
+    // Picture pass: anchored on the whole sheet, with the original file name in a box above each; the
+    // pictures are made ahead on the workers.
+    PhotoPicturePool pictures = StartPhotoPictures(qsizetype(entries.size()), [&](qsizetype k) {
+        return MakePlacedPicture(list.entries[size_t(entries[size_t(k)])], kListPhotoBox, false);
+    });
     int g = 0, m = 0, p = 0;
-    for (const int index : entries) {
+    for (size_t k = 0; k < entries.size(); ++k) {
         if (SheetCancelled())
             return kCancelled;
-        const PlacedPhoto& entry = list.entries[size_t(index)];
+        const PlacedPhoto& entry = list.entries[size_t(entries[k])];
         const int top = kPageRows * p + kBlockRows * g;
-        (void)PutListPhotoPicture(entry, CellReference(3 * m + 2, top + 2), kListPhotoBox, false);
+        (void)PutListPhotoPicture(TakePhotoPicture(pictures, qsizetype(k)), entry, CellReference(3 * m + 2, top + 2),
+                                  kListPhotoBox, false);
         if (options.listOriginalFileName) {
             const PhotoRecord* photo = project.photos.Find(entry.photoId);
             const FittedText name =

@@ -108,12 +108,15 @@ int PhotoSetReport::WriteSheet()
     }
 
     // Pictures on the whole sheet: the card of photo n lies in band n / 4, its picture in row 6·band + 2.
+    // They are made ahead on the workers.
+    PhotoPicturePool pictures = StartPhotoPictures(count, [&](qsizetype n) {
+        return MakePhotoPicture(m_photos[static_cast<size_t>(n)].id, 39.2, 28.8);
+    });
     for (int n = 0; n < count; ++n) {
         if (StopAsked())
             return Cancel();
         const QString cell = CardColumn(n % kCardsPerBand) + QString::number(kRowsPerCard * (n / kCardsPerBand) + 2);
-        (void)InsertPhotoPicture(m_photos[static_cast<size_t>(n)].id, cell, kListPictureOffset, kListPictureOffset,
-                                 39.2, 28.8);
+        (void)PlacePhotoPicture(TakePhotoPicture(pictures, n), cell, kListPictureOffset, kListPictureOffset);
         if (StopAsked())
             return Cancel();
         StepDone();

@@ -5,7 +5,8 @@
 #include <QString>
 
 // What the report engine needs of the open project's photos. The document supplies it, so that the
-// engine does not depend on the project model.
+// engine does not depend on the project model. The report's picture workers call it on several threads
+// at once, so it only reads, and the project does not change while a report runs.
 class ReportPhotoSource
 {
 public:

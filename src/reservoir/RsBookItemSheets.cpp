@@ -92,6 +92,10 @@ int RsBookReport::WriteItemSheet(int table)
             placed.push_back(&row);
     }
     const int n = int(placed.size());
+    // The photos' pictures are made ahead on the workers and placed in order.
+    PhotoPicturePool pictures = StartPhotoPictures(n, [&](qsizetype j) {
+        return MakePhotoPicture(placed[size_t(j)]->photoId, kPhotoWidth, kPhotoHeight);
+    });
     const bool firstTable = table == 0;
     int page = 1, r = grid.firstRow, lastPairRow = 0;
     bool left = true;
@@ -103,8 +107,8 @@ int RsBookReport::WriteItemSheet(int table)
         // Table 1's descriptions stay on one line.
         if (firstTable)
             Report()->Cell(description).attr.OverReturn = 0;
-        (void)InsertPhotoPicture(row.photoId, column + QString::number(r), kPhotoOffsetX, kPhotoOffsetY, kPhotoWidth,
-                                 kPhotoHeight);
+        (void)PlacePhotoPicture(TakePhotoPicture(pictures, j - 1), column + QString::number(r), kPhotoOffsetX,
+                                kPhotoOffsetY);
         PumpMessages();
         lastPairRow = r;
         if (left) {

@@ -228,6 +228,26 @@ TEST_F(SurveyBooks, ALongPondNamePrintsWholeOnEveryHeaderAndTheSummary)
     EXPECT_GE(printed.count(survey.reservoirName), 9) << pdf.text.toStdString();
 }
 
+// The photo pictures made on several threads give the same books, part for part, as on one.
+TEST_F(SurveyBooks, BooksMadeOnManyThreadsAreTheBooksMadeOnOne)
+{
+    QJsonObject parts[2][2];
+    for (const int threads : {1, 4}) {
+        const QString out = root.file(QStringLiteral("threads%1").arg(threads));
+        ASSERT_TRUE(QDir().mkpath(out));
+        RsBookReport report(project, kTemplate);
+        report.folder = out;
+        report.pictureThreads = threads;
+        ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
+        for (const int book : {0, 1})
+            parts[threads == 1 ? 0 : 1][book] = workbook_check::PartDigests(out + '/' + (book ? kBankBook : kPondBook));
+    }
+    for (const int book : {0, 1}) {
+        EXPECT_GE(workbook_check::PictureCount(parts[0][book]), book ? 10 : 5);
+        EXPECT_EQ(parts[1][book], parts[0][book]);
+    }
+}
+
 TEST_F(SurveyBooks, ADrawingNamedOutsideTheImageFolderIsNeverPutIntoTheWorkbook)
 {
     // A received project names drawings that lie outside its image folder: climbing out of it, and by an

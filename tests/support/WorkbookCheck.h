@@ -43,6 +43,32 @@ inline QJsonObject Dump(const QString& path)
     return QJsonDocument::fromJson(out.toUtf8()).object();
 }
 
+// Every part of a workbook's package by name with a digest of its bytes, read by Python's zipfile: cells,
+// drawings with their anchors, and the pictures' bytes. The document properties, which hold the time of
+// writing, are left out. Empty when the package cannot be read.
+inline QJsonObject PartDigests(const QString& path)
+{
+    int code = 0;
+    const QString out = Run("/usr/bin/python3",
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import hashlib, json, sys, zipfile\n"
+                                            "z = zipfile.ZipFile(sys.argv[1])\n"
+                                            "print(json.dumps({n: hashlib.sha256(z.read(n)).hexdigest()\n"
+                                            "      for n in z.namelist() if n != 'docProps/core.xml'}))\n"),
+                             path},
+                            &code);
+    return code == 0 ? QJsonDocument::fromJson(out.toUtf8()).object() : QJsonObject();
+}
+
+// The number of pictures in a package's parts (PartDigests).
+inline int PictureCount(const QJsonObject& parts)
+{
+    int count = 0;
+    for (auto it = parts.begin(); it != parts.end(); ++it)
+        count += it.key().startsWith(QStringLiteral("xl/media/")) ? 1 : 0;
+    return count;
+}
+
 // Copies a written file into $KELVOR_KEEP_DIR when it is set, to look at it after the test.
 inline void Keep(const QString& path)
 {

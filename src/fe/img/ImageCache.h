@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
 
 #include "fe/img/PictureFile.h"
@@ -28,7 +29,8 @@ public:
     void Remove();
 
     QString Path() const;  // ends with '/', or empty
-    // The running number for the next picture file name; each call takes one.
+    // The running number for the next picture file name; each call takes one. SaveImage may be called on
+    // several threads at once (the report's picture workers): each save takes a name of its own.
     int NextNumber() { return m_number++; }
     FileIO& Files() { return m_fileIO; }
 
@@ -38,7 +40,7 @@ public:
     bool SaveImage(const QImage& image, int type, QString& path);
 
 private:
-    int m_number = 0;
+    std::atomic<int> m_number = 0;
     std::unique_ptr<QTemporaryDir> m_dir;
     FileIO m_fileIO{FileIO::NotStarted{}};
 };
