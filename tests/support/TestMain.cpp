@@ -34,7 +34,7 @@ class NoKeyHeldAtStart : public testing::EmptyTestEventListener
         if (QApplication::keyboardModifiers() == Qt::NoModifier)
             return;
         QWidget target;
-        QTest::keyRelease(&target, Qt::Key_unknown);
+        QTest::keyRelease(&target, Qt::Key_Control);
     }
 };
 
