@@ -162,15 +162,28 @@ TEST(PhotoImportBatch, StoppingEarlyLeavesOnlyTheFilesImportedSoFar)
                   QStringList({"p000001.jpg", "p000002.jpg", "p000003.jpg"}));
 }
 
-TEST(PhotoImportBatch, StartingRemovesStagedFilesAKilledImportLeftAndNothingElse)
+// A camera card and a new project "p" with its photo folder and three thumbnail folders.
+struct CardAndProject
 {
     TempFolder temp;
     const QStringList files = MakeCard(temp);
     TempFolder parent;
     Project project;
-    ASSERT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
-    const QStringList folders = {project.PhotoFolder(), project.ThumbFolderS(), project.ThumbFolderM(),
-                                 project.ThumbFolderL()};
+    QStringList folders;
+
+    CardAndProject()
+    {
+        EXPECT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
+        folders = {project.PhotoFolder(), project.ThumbFolderS(), project.ThumbFolderM(), project.ThumbFolderL()};
+    }
+};
+
+TEST(PhotoImportBatch, StartingRemovesStagedFilesAKilledImportLeftAndNothingElse)
+{
+    CardAndProject card;
+    const QStringList& files = card.files;
+    Project& project = card.project;
+    const QStringList& folders = card.folders;
     for (const QString& folder : folders) {
         WriteAll(folder + QStringLiteral(".import-00000000deadbeef.tmp"), "half a photo");
         WriteAll(folder + QStringLiteral("import-kept.tmp"), "not staged by an import");
@@ -189,13 +202,10 @@ TEST(PhotoImportBatch, StartingRemovesStagedFilesAKilledImportLeftAndNothingElse
 // killed at that moment would have left them, are removed when the next batch starts.
 TEST(PhotoImportBatch, FilesStagedAheadAreHiddenAndTheNextImportRemovesThem)
 {
-    TempFolder temp;
-    const QStringList files = MakeCard(temp);
-    TempFolder parent;
-    Project project;
-    ASSERT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
-    const QStringList folders = {project.PhotoFolder(), project.ThumbFolderS(), project.ThumbFolderM(),
-                                 project.ThumbFolderL()};
+    CardAndProject card;
+    const QStringList& files = card.files;
+    Project& project = card.project;
+    const QStringList& folders = card.folders;
     // What a folder holds beside the photos' own files.
     const auto foreign = [](const QString& folder) {
         QStringList names;
