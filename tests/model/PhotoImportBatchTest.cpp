@@ -164,15 +164,28 @@ TEST(PhotoImportBatch, StoppingEarlyLeavesOnlyTheFilesImportedSoFar)
                   QStringList({"p000001.jpg", "p000002.jpg", "p000003.jpg"}));
 }
 
-TEST(PhotoImportBatch, StartingRemovesStagedFilesAKilledImportLeftAndNothingElse)
+// A camera card and a new project "p" with its photo folder and three thumbnail folders.
+struct CardAndProject
 {
     TempFolder temp;
     const QStringList files = MakeCard(temp);
     TempFolder parent;
     Project project;
-    ASSERT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
-    const QStringList folders = {project.PhotoFolder(), project.ThumbFolderS(), project.ThumbFolderM(),
-                                 project.ThumbFolderL()};
+    QStringList folders;
+
+    CardAndProject()
+    {
+        EXPECT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
+        folders = {project.PhotoFolder(), project.ThumbFolderS(), project.ThumbFolderM(), project.ThumbFolderL()};
+    }
+};
+
+TEST(PhotoImportBatch, StartingRemovesStagedFilesAKilledImportLeftAndNothingElse)
+{
+    CardAndProject card;
+    const QStringList& files = card.files;
+    Project& project = card.project;
+    const QStringList& folders = card.folders;
     // Only the exact names an import makes go; a user's files that merely look alike stay.
     const QStringList kept = {".import-0000000000deadbeef.tmp", ".import-00000000DEADBEEF.tmp",
                               ".import-notes.tmp", "import-kept.tmp"};
@@ -347,13 +360,10 @@ TEST(PhotoImportBatch, DISABLED_ImportsUnderAFileSizeLimit)
 // killed at that moment would have left them, are removed when the next batch starts.
 TEST(PhotoImportBatch, FilesStagedAheadAreHiddenAndTheNextImportRemovesThem)
 {
-    TempFolder temp;
-    const QStringList files = MakeCard(temp);
-    TempFolder parent;
-    Project project;
-    ASSERT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
-    const QStringList folders = {project.PhotoFolder(), project.ThumbFolderS(), project.ThumbFolderM(),
-                                 project.ThumbFolderL()};
+    CardAndProject card;
+    const QStringList& files = card.files;
+    Project& project = card.project;
+    const QStringList& folders = card.folders;
     // What a folder holds beside the photos' own files.
     const auto foreign = [](const QString& folder) {
         QStringList names;

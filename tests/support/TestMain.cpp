@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
 #include <clocale>
 #include <cstdlib>
@@ -21,6 +22,24 @@ extern "C" const char* __lsan_default_options()
     return "use_tls=0";
 }
 
+namespace {
+
+// QTest lets go of a modifier key with an event that still carries the key, which the application then
+// takes as held (QApplication::keyboardModifiers): in a later case of the same process a plain click would
+// be a Ctrl-click. Every case starts with no key held.
+class NoKeyHeldAtStart : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        if (QApplication::keyboardModifiers() == Qt::NoModifier)
+            return;
+        QWidget target;
+        QTest::keyRelease(&target, Qt::Key_Control);
+    }
+};
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
@@ -34,6 +53,7 @@ int main(int argc, char* argv[])
     if (!writable.isValid())
         return 3;
     fe::SetWritableFolder(writable.path());
+    testing::UnitTest::GetInstance()->listeners().Append(new NoKeyHeldAtStart);
     const int result = RUN_ALL_TESTS();
     // Smooth picture scaling runs on the global thread pool, whose idle threads live on for half a minute.
     // Their thread data is held by thread-local storage alone, which LeakSanitizer does not take as a root

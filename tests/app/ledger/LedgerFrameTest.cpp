@@ -108,6 +108,10 @@ struct LedgerFrame
         grid.setFocus();
         grid.SetActiveCell(Dlg::kColComment, row);
         QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+        // QTest's release of Ctrl leaves the application taking Ctrl as held: a later click of this case
+        // would be a Ctrl-click. A release without modifiers lets go of it.
+        QTest::keyRelease(&grid, Qt::Key_Control);
+        ASSERT_EQ(QApplication::keyboardModifiers(), Qt::NoModifier);
         ASSERT_EQ(GetSpreadCellText(grid, Dlg::kColComment, row), text);
     }
 };
