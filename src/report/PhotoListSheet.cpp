@@ -19,9 +19,11 @@ constexpr int kLastColumn = 33; // AH, zero-based
 // top), so that no picture reaches the next photo's number or the next column's pictures.
 const QSize kListPhotoBox(136, 96);
 // The original file name stands in a box in the white number row above the picture (5.5 mm high in the
-// template), in the two columns right of the number, clear of the picture above and the one below.
-constexpr double kNameBoxWidth = 24.5, kNameBoxHeight = 4.5, kNameBoxTop = 0.5;
-constexpr double kNamePoints = 8.0, kSmallestNamePoints = 5.0, kNameMargin = 0.3;
+// template), in the two columns right of the number, clear of the picture above (which ends in the row
+// before) and of its own picture (0.2 mm down the row below). The box is high enough for two lines of the
+// smallest size, so that a camera's long file name breaks onto a second line rather than losing characters.
+constexpr double kNameBoxWidth = 24.5, kNameBoxHeight = 5.0, kNameBoxTop = 0.25;
+constexpr double kNamePoints = 8.0, kSmallestNamePoints = 5.0, kNameMargin = 0.25;
 
 }  // namespace
 
@@ -95,8 +97,8 @@ int LocationMapReport::WritePhotoListSheet(int mapIndex)
         if (options.listOriginalFileName) {
             const PhotoRecord* photo = project.photos.Find(entry.photoId);
             const FittedText name =
-                FitTextInBox(photo ? photo->sourceName : QString(), QSizeF(kNameBoxWidth, kNameBoxHeight),
-                             kNameMargin, kNamePoints, kSmallestNamePoints, TextCut::Middle);
+                FitTextInCell(photo ? photo->sourceName : QString(), QSizeF(kNameBoxWidth, kNameBoxHeight),
+                              kNameMargin, kNamePoints, kSmallestNamePoints, TextCut::Middle);
             CXlsxDrawingT& drawing = Report()->Cell(CellReference(3 * m + 3, top + 1)).drawing;
             drawing.LineStyle = 0;
             drawing.FontPoint = name.points;

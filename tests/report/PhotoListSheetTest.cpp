@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 
@@ -141,14 +143,14 @@ TEST(PhotoListSheet, NameBoxesOnlyWithOriginalFileNames)
     EXPECT_EQ(first["text"].toString(), QStringLiteral("DSC_0001.JPG"));
     EXPECT_EQ(first["sz"].toString(), QStringLiteral("800"));
     EXPECT_EQ(first["line"].toString(), QStringLiteral("none"));
-    // Each box stands 0.5 mm down in its photo's number row, right of the number: the first's in C1, the
-    // second's in C8, the tenth's (first of the next column) in F1.
+    // Each box stands a quarter millimetre down in its photo's number row, right of the number: the
+    // first's in C1, the second's in C8, the tenth's (first of the next column) in F1.
     const char* const anchors[] = {"C1", "C8", "F1"};
     const int boxes[] = {0, 1, 9};
     for (int k = 0; k < 3; ++k) {
         const QJsonArray from = shapes[boxes[k]].toObject()["from"].toArray();
         EXPECT_EQ(from[0].toString(), QString::fromLatin1(anchors[k]));
-        EXPECT_EQ(from[2].toInt(), 18000);
+        EXPECT_EQ(from[2].toInt(), 9000);
     }
     EXPECT_EQ(shapes[9].toObject()["text"].toString(), QStringLiteral("DSC_0010.JPG"));
 }
@@ -219,4 +221,46 @@ TEST(PhotoListSheet, PicturesStayInTheirBlocksBelowTheirNumbers)
         EXPECT_LE(offset[1].toDouble() + size[1].toDouble(), blockHeight);
         EXPECT_GT(size[0].toDouble(), blockWidth / 2);  // still as large as the block allows
     }
+}
+
+TEST(PhotoListSheet, PrintsAcrossTheA3PageWithWholeFileNames)
+{
+    // A full page of 99 photos with the long names cameras and users give their files, printed by
+    // LibreOffice: every name prints whole, and the eleven columns spread over the width of the A3 page.
+    ListProject f(99);
+    f.project.outputOptions.listOriginalFileName = 1;
+    QStringList names;
+    for (int k = 1; k <= 99; ++k) {
+        QString name = QStringLiteral("IMG_20240817_1030%1.jpg").arg(k, 2, 10, QChar('0'));
+        if (k == 1)
+            name = QStringLiteral("Canon_PowerShot_S40.jpg");
+        else if (k == 2)
+            name = QStringLiteral("右岸護岸_崩落箇所_上流側.jpg");
+        else if (k == 3)
+            name = QStringLiteral("WhatsApp_Image_2024-08-17.jpeg");
+        f.project.photos.photos[size_t(k - 1)].sourceName = name;
+        names << name;
+    }
+    const QString book = f.Write();
+    TempFolder printed;
+    workbook_check::ConvertAllToPdf({book}, printed.path());
+    const QString pdf = printed.file(QFileInfo(book).completeBaseName() + QStringLiteral(".pdf"));
+    workbook_check::Keep(pdf);
+    QFile texts(printed.file(QStringLiteral("names.json")));
+    ASSERT_TRUE(texts.open(QIODevice::WriteOnly));
+    texts.write(QJsonDocument(QJsonArray::fromStringList(names)).toJson());
+    texts.close();
+    int code = -1;
+    const QString out = workbook_check::Run(
+        "/usr/bin/python3", {QStringLiteral(KELVOR_TEST_DATA_DIR "/printed_texts_check.py"), pdf, texts.fileName()},
+        &code);
+    ASSERT_EQ(code, 0) << out.toStdString();
+    const QJsonObject result = QJsonDocument::fromJson(out.toUtf8()).object();
+    ASSERT_EQ(result["pages"].toInt(), 1);
+    EXPECT_TRUE(result["missing"].toArray().isEmpty())
+        << QJsonDocument(result["missing"].toArray()).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_TRUE(result["overlaps"].toArray().isEmpty())
+        << QJsonDocument(result["overlaps"].toArray()).toJson(QJsonDocument::Compact).toStdString();
+    // From the first column's numbers to the last column's names: the page less its margins.
+    EXPECT_GT(result["spans"].toArray()[0].toDouble(), 0.85);
 }

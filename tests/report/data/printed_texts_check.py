@@ -47,7 +47,7 @@ def page_lines(pdf):
             words = [w.text or "" for w in line if w.tag.endswith("word")]
             box = [float(line.get(k)) for k in ("xMin", "yMin", "xMax", "yMax")]
             lines.append((box, " ".join(words)))
-        pages.append(lines)
+        pages.append((float(page.get("width")), lines))
     return pages
 
 
@@ -65,12 +65,14 @@ def main():
     missing = [t for t in texts if squeezed(t) and not any(squeezed(t) in p for p in printed)]
     pages = page_lines(pdf)
     overlaps = []
-    for number, lines in enumerate(pages, start=1):
+    spans = [(max(box[2] for box, _ in lines) - min(box[0] for box, _ in lines)) / width if lines else 0.0
+             for width, lines in pages]
+    for number, (_, lines) in enumerate(pages, start=1):
         for i in range(len(lines)):
             for j in range(i + 1, len(lines)):
                 if overlapping(lines[i][0], lines[j][0]):
                     overlaps.append({"page": number, "a": lines[i][1], "b": lines[j][1]})
-    json.dump({"pages": len(pages), "missing": missing, "overlaps": overlaps}, sys.stdout,
+    json.dump({"pages": len(pages), "missing": missing, "overlaps": overlaps, "spans": spans}, sys.stdout,
               ensure_ascii=False)
 
 
