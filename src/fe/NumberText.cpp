@@ -49,19 +49,33 @@ bool ScanInteger(QStringView text, T& value, bool allowMinus)
     return true;
 }
 
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Exactly eight decimal digits of the value (below 10^8), with leading zeros.
 void PutEightDigits(char* out, std::uint32_t value)
 {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     const std::uint32_t high = value / 10000;
     const std::uint32_t low = value % 10000;
     std::memcpy(out, kPairs + 2 * (high / 100), 2);
     std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
     std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
     std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+}
+
+// Exactly count decimal digits of the value (below 10^count, count at most 8), with leading zeros.
+void PutDigits(char* out, std::uint32_t value, int count)
+{
+    char* at = out + count;
+    for (; count >= 2; count -= 2) {
+        at -= 2;
+        std::memcpy(at, kPairs + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (count == 1)
+        at[-1] = char('0' + value);
 }
 
 }  // namespace
@@ -146,14 +160,23 @@ std::to_chars_result ToCharsFixed(char* first, char* last, double value, int dec
     end = std::to_chars(end, out + kLongest, whole).ptr;
     if (decimals > 0) {
         *end++ = '.';
-        // All 17 places of the fraction, in three independent parts; the last ones are kept.
-        char places[kMaxDecimals];
-        const std::uint64_t rest = fraction % kPowersOf10[16];
-        places[0] = char('0' + fraction / kPowersOf10[16]);
-        PutEightDigits(places + 1, std::uint32_t(rest / kPowersOf10[8]));
-        PutEightDigits(places + 9, std::uint32_t(rest % kPowersOf10[8]));
-        std::memcpy(end, places + kMaxDecimals - decimals, std::size_t(decimals));
-        end += decimals;
+        // The places go straight to their final bytes. Made in a buffer and copied, they were read
+        // back before the narrow stores that made them had settled, a stall costing more than the
+        // digits themselves.
+        constexpr std::uint64_t kEightPlaces = 100000000;
+        int places = decimals;
+        if (places > 16) {  // the first of 17 places; the other 16 as below
+            *end++ = char('0' + fraction / kPowersOf10[16]);
+            fraction %= kPowersOf10[16];
+            places = 16;
+        }
+        if (places > 8) {
+            PutDigits(end, std::uint32_t(fraction / kEightPlaces), places - 8);
+            PutEightDigits(end + places - 8, std::uint32_t(fraction % kEightPlaces));
+        } else {
+            PutDigits(end, std::uint32_t(fraction), places);
+        }
+        end += places;
     }
     if (out == first)
         return {end, std::errc()};
