@@ -19,7 +19,7 @@
 #include "ExcelReportFixture.h"
 #include "RoadDriver.h"
 #include "WorkbookCheck.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/HelpCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MenuTable.h"

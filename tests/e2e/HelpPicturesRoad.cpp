@@ -23,7 +23,7 @@
 #include "app/controls/ExpButton.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/ledger/ReportLocPhotoDlg.h"

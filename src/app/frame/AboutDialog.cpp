@@ -9,7 +9,7 @@
 
 #include "app/AppTitle.h"
 #include "app/FolderOpener.h"
-#include "app/frame/FrameTexts.h"
+#include "app/defs/FrameTexts.h"
 #include "app/frame/ToolbarIcons.h"
 #include "fe/AppFolders.h"
 

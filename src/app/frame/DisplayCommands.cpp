@@ -5,7 +5,7 @@
 
 #include "app/FolderOpener.h"
 #include "app/controls/BlankValues.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/OutputCommands.h"
 #include "app/frame/SettingsCommands.h"

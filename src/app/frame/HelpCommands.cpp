@@ -6,7 +6,7 @@
 #include "app/AppTitle.h"
 #include "app/FolderOpener.h"
 #include "app/Prompts.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/MainFrame.h"
 #include "fe/AppFolders.h"
 

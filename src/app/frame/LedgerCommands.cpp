@@ -5,8 +5,8 @@
 
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/CommandIds.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/ListExportCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommandSupport.h"

@@ -25,6 +25,7 @@
 #include "app/frame/TrackCommands.h"
 #include "app/panes/MapPane.h"
 #include "app/panes/PaneHost.h"
+#include "app/frame/InstallPanes.h"
 #include "app/panes/PaneVarious.h"
 #include "app/panes/PhotoPane.h"
 #include "app/view/TavrelView.h"

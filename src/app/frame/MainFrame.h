@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/frame/CommandRules.h"
-#include "app/frame/FrameMessages.h"
-#include "app/frame/FrameTexts.h"
+#include "app/defs/CommandRules.h"
+#include "app/defs/FrameMessages.h"
+#include "app/defs/FrameTexts.h"
 #include "app/frame/FrameView.h"
 #include "app/frame/RecentFiles.h"
 

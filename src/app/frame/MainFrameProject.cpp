@@ -11,7 +11,7 @@
 #include "app/FolderOpener.h"
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/PhotoPropertyCommands.h"

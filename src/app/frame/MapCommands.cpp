@@ -4,8 +4,8 @@
 
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/CommandIds.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"

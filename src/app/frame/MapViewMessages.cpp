@@ -1,7 +1,7 @@
 #include "app/frame/MapViewMessages.h"
 
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"

@@ -1,6 +1,6 @@
 #include "app/frame/MenuTable.h"
 
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include "app/cad/PhotoPositionOutputs.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/CommandIds.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/ReservoirCommands.h"
 #include "model/Project.h"

@@ -5,7 +5,7 @@
 
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"

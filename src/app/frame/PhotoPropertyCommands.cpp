@@ -4,7 +4,7 @@
 #include <QScreen>
 
 #include "app/controls/ClearPlacement.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/panes/PhotoPane.h"
 #include "app/photos/PropertyPhotoDlg.h"

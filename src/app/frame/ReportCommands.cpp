@@ -2,7 +2,7 @@
 
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"

@@ -5,7 +5,7 @@
 
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"

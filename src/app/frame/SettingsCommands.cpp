@@ -4,7 +4,7 @@
 
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/MainFrame.h"
 #include "app/settings/CommentTemplate.h"
 #include "app/settings/CommentTemplateSettingDlg.h"

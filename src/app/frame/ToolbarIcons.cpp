@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <functional>
 
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 
 namespace app {
 namespace {

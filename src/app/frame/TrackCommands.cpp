@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/CommandIds.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
 #include "app/panes/PhotoPane.h"

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "app/controls/ExpButton.h"
-#include "app/frame/CommandIds.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/CommandIds.h"
+#include "app/defs/FrameMessages.h"
 #include "app/panes/PaneHost.h"
 
 namespace app {

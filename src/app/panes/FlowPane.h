@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/frame/CommandRules.h"
+#include "app/defs/CommandRules.h"
 
 namespace app {
 

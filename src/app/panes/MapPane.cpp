@@ -13,8 +13,8 @@
 #include "app/controls/RefPictureDialogs.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/CommandIds.h"
+#include "app/defs/FrameMessages.h"
 #include "app/panes/MapThumbnails.h"
 #include "app/panes/PaneHost.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/controls/PendingRefresh.h"
-#include "app/frame/CommandRules.h"
+#include "app/defs/CommandRules.h"
 
 class CTavrelDoc;
 

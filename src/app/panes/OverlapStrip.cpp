@@ -5,7 +5,7 @@
 
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/panes/PaneHost.h"
 
 namespace app {

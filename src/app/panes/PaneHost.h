@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "app/frame/CommandRules.h"
+#include "app/defs/CommandRules.h"
 
 class QWidget;
 struct PhotoList;

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class CMainFrame;
-
 namespace app {
 
 class CPaneFlowDlg;
@@ -37,9 +35,5 @@ private:
     CPaneFlowDlg* m_flow = nullptr;
     CPaneVariousDlg* m_maps = nullptr;
 };
-
-// Docks the panes into the frame's left pane, asking `host` what they need of the frame; the map list
-// follows the document's notices.
-CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host);
 
 }  // namespace app

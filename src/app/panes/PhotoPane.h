@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/controls/PendingRefresh.h"
-#include "app/frame/CommandRules.h"
+#include "app/defs/CommandRules.h"
 #include "app/panes/PhotoRows.h"
 #include "app/view/ViewContextMenu.h"
 

@@ -17,7 +17,7 @@
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/panes/PhotoPane.h"
 #include "app/photos/DateField.h"

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "app/AppTitle.h"
-#include "app/frame/FrameTexts.h"
+#include "app/defs/FrameTexts.h"
 
 CSplashWnd* CSplashWnd::s_splash = nullptr;
 

@@ -17,7 +17,7 @@
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
 #include "app/view/TavrelView.h"
 #include "fe/StaticTables.h"

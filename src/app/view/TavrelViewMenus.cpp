@@ -5,7 +5,7 @@
 #include <QMenu>
 
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/view/TavrelView.h"
 #include "app/view/ViewContextMenu.h"
 #include "app/view/ViewHost.h"

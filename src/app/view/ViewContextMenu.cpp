@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "app/frame/CommandIds.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/CommandIds.h"
+#include "app/defs/FrameMessages.h"
 #include "fe/AppFolders.h"
 #include "model/Project.h"
 

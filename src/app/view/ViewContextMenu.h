@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/frame/CommandRules.h"
+#include "app/defs/CommandRules.h"
 
 class QMenu;
 class QWidget;

@@ -18,7 +18,7 @@
 #include "app/FolderOpener.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/AboutDialog.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/CommandLine.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MenuTable.h"

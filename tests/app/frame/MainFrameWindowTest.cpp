@@ -16,7 +16,7 @@
 #include "TestFifo.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/PhotoCommands.h"
 #include "app/frame/Profile.h"

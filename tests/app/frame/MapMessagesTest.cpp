@@ -11,7 +11,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/SpreadGrid.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameViewHost.h"

@@ -7,7 +7,7 @@
 
 #include "PhotoFrameFixture.h"
 #include "app/FolderOpener.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/HelpCommands.h"
 #include "app/frame/MainFrameViewHost.h"
 #include "app/frame/MapCommands.h"

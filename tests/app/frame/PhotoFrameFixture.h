@@ -11,7 +11,7 @@
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/PhotoCommands.h"
 #include "app/frame/Profile.h"

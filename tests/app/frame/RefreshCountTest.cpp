@@ -9,7 +9,7 @@
 #include "SettleEvents.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/SpreadGrid.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MapCommands.h"
 #include "app/ledger/ReportLocPhotoDlg.h"

@@ -29,7 +29,7 @@
 #include "app/controls/ExpEdit.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameViewHost.h"

@@ -8,8 +8,8 @@
 
 #include "app/controls/ExpButton.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/CommandIds.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/CommandIds.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/Profile.h"
 #include "app/panes/FlowPane.h"

@@ -11,7 +11,7 @@
 #include "LocalServers.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/SpreadGrid.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/panes/MapPane.h"
 #include "app/panes/MapThumbnails.h"
 #include "app/panes/PaneVarious.h"

@@ -9,7 +9,7 @@
 #include "../frame/PhotoFrameFixture.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/SpreadGrid.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/panes/OverlapStrip.h"
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"

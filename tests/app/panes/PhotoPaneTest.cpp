@@ -6,7 +6,7 @@
 
 #include "../frame/PhotoFrameFixture.h"
 #include "app/controls/SpreadGrid.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/panes/MapPane.h"
 #include "app/panes/PaneVarious.h"
 #include "app/panes/PhotoPane.h"

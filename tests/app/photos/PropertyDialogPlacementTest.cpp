@@ -10,7 +10,7 @@
 
 #include "../frame/OfflineView.h"
 #include "app/controls/ExpButton.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/panes/PhotoPane.h"
 #include "app/photos/PropertyPhotoDlg.h"

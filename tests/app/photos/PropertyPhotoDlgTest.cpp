@@ -18,7 +18,7 @@
 #include "app/controls/ExpEdit.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/panes/OverlapStrip.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/panes/PhotoPane.h"
 #include "app/photos/DateField.h"
 #include "app/photos/PropertyPhotoDlg.h"

@@ -14,7 +14,7 @@
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/ReservoirCommands.h"
 #include "app/reservoir/OutputRsBookDlg.h"

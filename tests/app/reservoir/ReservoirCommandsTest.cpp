@@ -6,7 +6,7 @@
 
 #include "SurveyDocument.h"
 #include "app/ScriptedPrompts.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/ReservoirCommands.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"

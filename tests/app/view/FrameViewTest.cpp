@@ -11,7 +11,7 @@
 #include "TrackCsvScenario.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/SpreadGrid.h"
-#include "app/frame/FrameMessages.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameViewHost.h"
 #include "app/frame/MapCommands.h"

@@ -2,7 +2,7 @@
 #include <QMenu>
 
 #include "MainViewFixture.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/view/ViewContextMenu.h"
 #include "model/LocationMap.h"
 

@@ -10,7 +10,7 @@
 #include "MainViewFixture.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/SpreadGrid.h"
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/SettingsCommands.h"
 #include "app/settings/SetTileDlg.h"
 #include "app/settings/TileSiteEdits.h"

@@ -1,4 +1,4 @@
-#include "app/frame/FrameTexts.h"
+#include "app/defs/FrameTexts.h"
 
 #include <cfloat>
 #include <climits>

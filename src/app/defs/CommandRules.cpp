@@ -1,8 +1,8 @@
-#include "app/frame/CommandRules.h"
+#include "app/defs/CommandRules.h"
 
 #include <algorithm>
 
-#include "app/frame/CommandIds.h"
+#include "app/defs/CommandIds.h"
 
 namespace app {
 namespace {

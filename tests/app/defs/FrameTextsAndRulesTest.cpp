@@ -4,9 +4,9 @@
 #include <climits>
 #include <functional>
 
-#include "app/frame/CommandIds.h"
-#include "app/frame/CommandRules.h"
-#include "app/frame/FrameTexts.h"
+#include "app/defs/CommandIds.h"
+#include "app/defs/CommandRules.h"
+#include "app/defs/FrameTexts.h"
 #include "app/frame/RecentFiles.h"
 
 using namespace app;
