@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFlags>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 // What one change of the project touched. The document announces the kinds after the change was saved;
 // the view and the panes redraw what shows them.
@@ -27,3 +30,32 @@ inline constexpr ProjectChanges kWholeProject =
 // The kinds of run-time state: a change of only these is announced and never saved.
 inline constexpr ProjectChanges kRunTimeChanges =
     ProjectChanges(ProjectChange::Selection) | ProjectChange::CurrentMap;
+
+// One notice of the document: the kinds a change touched and, where the change names them, the ids of
+// the photos and the location maps it touched, so that a list updates those rows instead of refilling.
+// An empty id list names none in particular: any photo (map) of the kinds may have changed.
+struct ProjectNotice
+{
+    ProjectChanges kinds;
+    std::vector<int> photoIds;
+    std::vector<int> mapIds;
+
+    ProjectNotice() = default;
+    // A change that names no photo or map by id.
+    ProjectNotice(ProjectChanges changed) : kinds(changed) {}  // NOLINT: kinds alone read as a notice
+    ProjectNotice(ProjectChange changed) : kinds(changed) {}   // NOLINT
+    ProjectNotice(ProjectChanges changed, std::vector<int> photos, std::vector<int> maps = {})
+        : kinds(changed), photoIds(std::move(photos)), mapIds(std::move(maps))
+    {
+    }
+
+    // Whether the photo (map) with this id may have changed: no id is named, or this one is.
+    bool MayTouchPhoto(int id) const { return photoIds.empty() || Names(photoIds, id); }
+    bool MayTouchMap(int id) const { return mapIds.empty() || Names(mapIds, id); }
+
+private:
+    static bool Names(const std::vector<int>& ids, int id)
+    {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+};

@@ -89,8 +89,10 @@ CTavrelDoc::CTavrelDoc() : startFolder(WithoutTrailingSeparator(fe::GetProjectSt
     m_project.Reset();
 }
 
-ProjectChangeOutcome CTavrelDoc::Change(ProjectChanges kinds, const std::function<bool(Project&)>& edit)
+ProjectChangeOutcome CTavrelDoc::Change(const ProjectNotice& what, const std::function<bool(Project&)>& edit)
 {
+    ProjectNotice notice = what;
+    ProjectChanges& kinds = notice.kinds;
     ProjectChangeOutcome outcome;
     if (m_changeRunning) {
         outcome.refused = true;
@@ -111,7 +113,7 @@ ProjectChangeOutcome CTavrelDoc::Change(ProjectChanges kinds, const std::functio
         if (saving)
             outcome.saved = m_project.Save();
     }
-    emit ProjectChanged(kinds);
+    emit ProjectChanged(notice);
     // Told after the announcement, so that the screen already shows what the message is about.
     if (saving)
         TellSaveOutcome(outcome.saved);

@@ -76,12 +76,13 @@ public:
     bool IsModified() const { return false; }
 
     // Runs `edit` on the project; it returns whether it changed anything. When it did: the placed photos
-    // are brought in step with the photos when `kinds` holds Photos (PlacedPhotos is then announced too),
-    // the project is saved once unless only run-time state changed (kRunTimeChanges), and ProjectChanged(kinds) is emitted
+    // are brought in step with the photos when the kinds hold Photos (PlacedPhotos is then announced too),
+    // the project is saved once unless only run-time state changed (kRunTimeChanges), and ProjectChanged
+    // with `what` (its kinds, and the photos and maps it names by id) is emitted
     // once, also after a failed save (the project in memory did change). Refused while another change
     // runs, which also covers anything started from events that the edit lets through. A failed save
     // is told (see the class comment); callers only look at the outcome to decide what to do next.
-    ProjectChangeOutcome Change(ProjectChanges kinds, const std::function<bool(Project&)>& edit);
+    ProjectChangeOutcome Change(const ProjectNotice& what, const std::function<bool(Project&)>& edit);
     // Writes the open project to its file again, as a change does, and tells a failure the same way.
     ProjectResult SaveProject();
 
@@ -104,7 +105,7 @@ public:
 
 signals:
     // What the last change touched; emitted once per change, after its save.
-    void ProjectChanged(ProjectChanges kinds);
+    void ProjectChanged(const ProjectNotice& notice);
 
 private:
     void ClearProject();

@@ -22,7 +22,8 @@ CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host)
     if (CTavrelDoc* document = frame.Document()) {
         // The list follows every change of the maps. Its rows show the maps' names and pictures, never
         // the photos placed on them.
-        QObject::connect(document, &CTavrelDoc::ProjectChanged, maps, [maps](ProjectChanges kinds) {
+        QObject::connect(document, &CTavrelDoc::ProjectChanged, maps, [maps](const ProjectNotice& notice) {
+            const ProjectChanges kinds = notice.kinds;
             if (kinds & ProjectChange::Maps)
                 maps->RequestFill();
         });

@@ -1,8 +1,9 @@
 #pragma once
 
+class CMainFrame;
+
 namespace app {
 
-class CMainFrame;
 class CPaneVarious;
 class PaneHost;
 

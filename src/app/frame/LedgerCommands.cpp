@@ -73,7 +73,8 @@ CLedgerCommands::CLedgerCommands(CMainFrame& frame)
 {
     if (CTavrelDoc* document = m_frame.Document()) {
         // The dialog belongs to the project it was opened on; the switch committed it already.
-        connect(document, &CTavrelDoc::ProjectChanged, this, [this](ProjectChanges kinds) {
+        connect(document, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
+            const ProjectChanges kinds = notice.kinds;
             if (kinds == kWholeProject)
                 Destroy();
         });

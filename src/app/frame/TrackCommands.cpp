@@ -57,7 +57,8 @@ CTrackCommands::CTrackCommands(CMainFrame& frame)
 {
     if (CTavrelDoc* document = m_frame.Document()) {
         // The dialog belongs to the project it was opened on.
-        connect(document, &CTavrelDoc::ProjectChanged, this, [this](ProjectChanges kinds) {
+        connect(document, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
+            const ProjectChanges kinds = notice.kinds;
             if (kinds == kWholeProject)
                 DestroyDialog();
         });

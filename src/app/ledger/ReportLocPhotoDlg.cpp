@@ -70,7 +70,8 @@ CReportLocPhotoDlg::CReportLocPhotoDlg(CTavrelDoc& doc, LedgerHost& host, const 
     // The grid follows the entries and the photos whoever changed them, so that its rows are always the
     // map's: ↑ and ↓ swap the entries of the rows shown. A change of the maps themselves is the frame's
     // to follow, which binds the ledger to the map then current.
-    connect(&m_doc, &CTavrelDoc::ProjectChanged, this, [this](ProjectChanges kinds) {
+    connect(&m_doc, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
+        const ProjectChanges kinds = notice.kinds;
         if (!m_changing && !m_inFill && kinds != kWholeProject && !(kinds & ProjectChange::Maps) &&
             (kinds & (ProjectChange::PlacedPhotos | ProjectChange::Photos)))
             RefillKeepingEdits();

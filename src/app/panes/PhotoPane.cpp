@@ -512,7 +512,8 @@ CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame, PaneHost& host)
     if (CTavrelDoc* document = frame.Document()) {
         // The list follows every change of the photos, of what is placed on the maps and of the map
         // whose numbers it shows.
-        QObject::connect(document, &CTavrelDoc::ProjectChanged, pane, [pane](ProjectChanges kinds) {
+        QObject::connect(document, &CTavrelDoc::ProjectChanged, pane, [pane](const ProjectNotice& notice) {
+            const ProjectChanges kinds = notice.kinds;
             if (kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos | ProjectChange::Maps |
                          ProjectChange::CurrentMap))
                 pane->RequestFill();

@@ -256,8 +256,9 @@ bool CCmdSiteMapDlg::Change(ProjectChanges kinds, const std::function<bool(Proje
     return outcome.changed;
 }
 
-void CCmdSiteMapDlg::OnProjectChanged(ProjectChanges kinds)
+void CCmdSiteMapDlg::OnProjectChanged(const ProjectNotice& notice)
 {
+    const ProjectChanges kinds = notice.kinds;
     // The dialog's own changes refill it themselves; a callout stored by the view changes no control.
     if (m_changing || m_calloutHeld || m_busy)
         return;

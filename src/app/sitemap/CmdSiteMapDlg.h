@@ -84,7 +84,7 @@ private:
     void ColourGrid();
     // Runs an edit of the project as one change; false when it did not run or changed nothing.
     bool Change(ProjectChanges kinds, const std::function<bool(Project&)>& edit);
-    void OnProjectChanged(ProjectChanges kinds);
+    void OnProjectChanged(const ProjectNotice& notice);
     void RefreshView();
     void FitView();
 

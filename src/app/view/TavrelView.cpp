@@ -94,8 +94,9 @@ QString CTavrelView::TileCacheFolder() const
     return locmap::ResolveTileCacheFolder(m_settings->tileCacheFolder, fe::GetWritableFolder());
 }
 
-void CTavrelView::OnProjectChanged(ProjectChanges kinds)
+void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
 {
+    const ProjectChanges kinds = notice.kinds;
     // Opening, creating or emptying a project: the frame restarts the view afterwards.
     if (kinds == kWholeProject) {
         ClearCurrentMaps();

@@ -164,7 +164,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void OnProjectChanged(ProjectChanges kinds);
+    void OnProjectChanged(const ProjectNotice& notice);
     bool OpenTileServer(const fe::geo::TileSite& site);
     void StartWorker();
     locmap::WebViewGeometry Geometry(int zoom) const;

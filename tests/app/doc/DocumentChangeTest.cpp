@@ -47,7 +47,8 @@ struct ChangingDocument
             return true;
         });
         EXPECT_TRUE(made.Ok());
-        QObject::connect(&doc, &CTavrelDoc::ProjectChanged, [this](ProjectChanges kinds) {
+        QObject::connect(&doc, &CTavrelDoc::ProjectChanged, [this](const ProjectNotice& notice) {
+            const ProjectChanges kinds = notice.kinds;
             Announcement seen{kinds};
             Project onDisk;
             if (LoadProject(onDisk, doc.GetProject().ProjectFilePath()) == kProjectOk) {

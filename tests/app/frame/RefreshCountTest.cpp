@@ -47,7 +47,8 @@ protected:
         photos = frame->findChild<app::CPanePhotoDlg*>();
         ASSERT_NE(maps, nullptr);
         ASSERT_NE(photos, nullptr);
-        QObject::connect(&document, &CTavrelDoc::ProjectChanged, [this](ProjectChanges kinds) {
+        QObject::connect(&document, &CTavrelDoc::ProjectChanged, [this](const ProjectNotice& notice) {
+            const ProjectChanges kinds = notice.kinds;
             if (kinds & ~kRunTimeChanges)
                 ++saves;
         });

@@ -154,7 +154,7 @@ TEST(ReportLocPhotoDlg, EditsAreWrittenByPhotoIdAndSaved)
     const QByteArray before = QFile(l.d.project().ProjectFilePath()).exists() ? QByteArray("x") : QByteArray();
     ASSERT_FALSE(before.isEmpty());
     int announced = 0;
-    QObject::connect(&l.d.doc, &CTavrelDoc::ProjectChanged, [&announced](ProjectChanges) { ++announced; });
+    QObject::connect(&l.d.doc, &CTavrelDoc::ProjectChanged, [&announced](const ProjectNotice&) { ++announced; });
     l.dialog->ReadGrid();
     EXPECT_EQ(announced, 0);
 }
@@ -403,7 +403,7 @@ TEST(ReportLocPhotoDlg, WorkingNumbersStayInTheLedgerUntilApplied)
         return true;
     }).Ok());
     int announced = 0;
-    QObject::connect(&l.d.doc, &CTavrelDoc::ProjectChanged, [&announced](ProjectChanges) { ++announced; });
+    QObject::connect(&l.d.doc, &CTavrelDoc::ProjectChanged, [&announced](const ProjectNotice&) { ++announced; });
     l.dialog->NumberSerially();
     EXPECT_EQ(l.cell(Dlg::kColWorkNumber, 1), QStringLiteral("P20"));
     EXPECT_EQ(l.cell(Dlg::kColWorkNumber, kGoneRow), QStringLiteral("P24"));

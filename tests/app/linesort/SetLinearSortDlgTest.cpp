@@ -29,7 +29,7 @@ struct MapDocument
         });
         EXPECT_TRUE(made.Ok());
         QObject::connect(&doc, &CTavrelDoc::ProjectChanged,
-                         [this](ProjectChanges kinds) { announced.push_back(kinds); });
+                         [this](const ProjectNotice& notice) { announced.push_back(notice.kinds); });
     }
     int Width() const { return doc.GetProject().maps.maps[0].runtime.sortContactWidth; }
     QByteArray ProjectBytes() const { return ReadAll(doc.GetProject().ProjectFilePath()); }

@@ -36,7 +36,8 @@ struct Fixture
             return true;
         });
         EXPECT_TRUE(made.Ok());
-        QObject::connect(&doc, &CTavrelDoc::ProjectChanged, [this](ProjectChanges kinds) {
+        QObject::connect(&doc, &CTavrelDoc::ProjectChanged, [this](const ProjectNotice& notice) {
+            const ProjectChanges kinds = notice.kinds;
             announced.push_back(kinds);
             Project onDisk;
             photosOnDisk.push_back(LoadProject(onDisk, project().ProjectFilePath()) == kProjectOk

@@ -32,7 +32,7 @@ struct TrackDocument
             return true;
         });
         EXPECT_TRUE(made.Ok());
-        QObject::connect(&doc, &CTavrelDoc::ProjectChanged, [this](ProjectChanges) { ++announced; });
+        QObject::connect(&doc, &CTavrelDoc::ProjectChanged, [this](const ProjectNotice&) { ++announced; });
     }
 
     QString WriteFile(const QString& name, const QByteArray& bytes) const

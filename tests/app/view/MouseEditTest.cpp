@@ -61,7 +61,8 @@ protected:
     void SetUp() override
     {
         MainViewTest::SetUp();
-        QObject::connect(&document, &CTavrelDoc::ProjectChanged, [this](ProjectChanges kinds) {
+        QObject::connect(&document, &CTavrelDoc::ProjectChanged, [this](const ProjectNotice& notice) {
+            const ProjectChanges kinds = notice.kinds;
             if (kinds != ProjectChanges(ProjectChange::Selection))
                 ++saves;
         });
