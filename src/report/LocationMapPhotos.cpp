@@ -321,8 +321,9 @@ bool LocationMapReport::PutListPhotoPicture(const PhotoPicture& picture, const P
         // A white box as wide as the picture box and a third of its height, below the picture and its
         // margin; the comment is broken into lines and sized to stay inside it.
         const double w = box.width() * kReportMmPerPixel, h = box.height() * kReportMmPerPixel;
-        const FittedText fitted = FitTextInBox(entry.comment, QSizeF(w, h / 3), kCommentMargin,
-                                               kCommentPoints, kSmallestCommentPoints);
+        const FittedText fitted =
+            FitTextInBox(entry.comment, XlsxReportGetDefaultFontNameW(Report()->Handle()), QSizeF(w, h / 3),
+                         kCommentMargin, kCommentPoints, kSmallestCommentPoints);
         CXlsxDrawingT& drawing = Report()->Cell(cell).drawing;
         drawing.FillColor = 0xFFFFFFu;
         drawing.FontPoint = fitted.points;
