@@ -212,8 +212,9 @@ void CExcelReportWriter::PutFittedText(const QString& cell, const QString& text,
         return;
     }
     const FittedText fitted =
-        FitTextInCell(text, QSizeF(area.widthPoints * kMmPerPoint, area.heightPoints * kMmPerPoint),
-                      kCellMarginMm, area.fontPoint, std::max(kSmallestPoints, area.fontPoint / 2), cut);
+        FitTextInCell(text, QString::fromStdString(area.fontName),
+                      QSizeF(area.widthPoints * kMmPerPoint, area.heightPoints * kMmPerPoint), kCellMarginMm,
+                      area.fontPoint, std::max(kSmallestPoints, area.fontPoint / 2), cut);
     target.PutValueStringW(fitted.text);
     if (fitted.points < area.fontPoint)
         (void)XlsxReportAttrPutFontPoint(m_report->Handle(), fitted.points);

@@ -24,9 +24,12 @@ const QSize kAroundWithCommentsBox(113, 69);
 // The smallest margins a picture keeps from its cell's edges (mm); its comment box keeps them as well.
 constexpr double kPictureMarginX = 0.5;
 constexpr double kPictureMarginY = 0.2;
-// Comments: 7-point type where it fits, else smaller down to 5 points, then cut.
+// Comments: 7-point type where it fits, else smaller down to 4 points, then cut. The box below a picture
+// beside a V or H map has the whole room down to the next slot's number row (7.4 mm) and the picture's
+// width: four lines of 21 characters at 4 points, so that a comment of three short lines (about 60
+// characters) prints whole, where 5 points holds three lines of 17.
 constexpr double kCommentPoints = 7.0;
-constexpr double kSmallestCommentPoints = 5.0;
+constexpr double kSmallestCommentPoints = 4.0;
 constexpr double kCommentMargin = 0.3;
 // Boxes narrower and lower than this hold small pictures, rendered at most 240 × 180.
 constexpr int kSmallBox = 150;
@@ -321,8 +324,9 @@ bool LocationMapReport::PutListPhotoPicture(const PhotoPicture& picture, const P
         // A white box as wide as the picture box and a third of its height, below the picture and its
         // margin; the comment is broken into lines and sized to stay inside it.
         const double w = box.width() * kReportMmPerPixel, h = box.height() * kReportMmPerPixel;
-        const FittedText fitted = FitTextInBox(entry.comment, QSizeF(w, h / 3), kCommentMargin,
-                                               kCommentPoints, kSmallestCommentPoints);
+        const FittedText fitted =
+            FitTextInBox(entry.comment, XlsxReportGetDefaultFontNameW(Report()->Handle()), QSizeF(w, h / 3),
+                         kCommentMargin, kCommentPoints, kSmallestCommentPoints);
         CXlsxDrawingT& drawing = Report()->Cell(cell).drawing;
         drawing.FillColor = 0xFFFFFFu;
         drawing.FontPoint = fitted.points;

@@ -96,9 +96,10 @@ int LocationMapReport::WritePhotoListSheet(int mapIndex)
                                   kListPhotoBox, false);
         if (options.listOriginalFileName) {
             const PhotoRecord* photo = project.photos.Find(entry.photoId);
-            const FittedText name =
-                FitTextInCell(photo ? photo->sourceName : QString(), QSizeF(kNameBoxWidth, kNameBoxHeight),
-                              kNameMargin, kNamePoints, kSmallestNamePoints, TextCut::Middle);
+            const FittedText name = FitTextInCell(photo ? photo->sourceName : QString(),
+                                                  XlsxReportGetDefaultFontNameW(Report()->Handle()),
+                                                  QSizeF(kNameBoxWidth, kNameBoxHeight), kNameMargin,
+                                                  kNamePoints, kSmallestNamePoints, TextCut::Middle);
             CXlsxDrawingT& drawing = Report()->Cell(CellReference(3 * m + 3, top + 1)).drawing;
             drawing.LineStyle = 0;
             drawing.FontPoint = name.points;

@@ -4,41 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/TextMeasure.h"
+
 namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72;
-// Lines stand this many ems apart: the broad faces readers put in for the Japanese ones reach 1.17 em from
-// ascent to descent, and a reader may add a little leading.
-constexpr double kLinePitch = 1.25;
 // Readers put a little space between Japanese and Latin text, on each side of a change between them.
 constexpr double kScriptSpace = 0.25;
 const QString kEllipsis = QStringLiteral("…");
-
-bool IsFullWidth(QStringView character)
-{
-    const char16_t c = character[0].unicode();
-    return character.size() != 1 || (c >= 0x2E80 && !(c >= 0xFF61 && c <= 0xFF9F));
-}
-
-// The width of a character in ems, generous for every face a reader may use: full-width characters one
-// em, Latin letters, digits and signs by the widths of a broad proportional face.
-double CharacterEms(QStringView character)
-{
-    if (IsFullWidth(character))
-        return 1.0;
-    const char16_t c = character[0].unicode();
-    if (c >= 0xFF61)  // half-width katakana
-        return 0.6;
-    if (c >= 0x80)
-        return c < 0x250 ? 0.8 : 1.0;  // accented Latin letters, then other signs
-    if (QStringView(u" !'(),-./:;I[\\]fijlrt|").contains(QChar(c)))
-        return 0.42;
-    if (QStringView(u"%@MWmw").contains(QChar(c)))
-        return 1.0;
-    if (QStringView(u"#&+<=>^~").contains(QChar(c)))
-        return 0.85;
-    return c >= u'A' && c <= u'Z' ? 0.8 : 0.64;
-}
 
 // The text's characters: a surrogate pair or a character followed by its combining marks stays whole.
 QList<QStringView> Characters(QStringView text)
@@ -66,7 +39,7 @@ bool MayNotStartLine(QStringView character)
 
 // The non-empty lines of the text, each broken into pieces no wider than `ems`. A character that may not
 // start a line takes the one before it along to the next line.
-QStringList WrapLines(const QString& text, double ems)
+QStringList WrapLines(const QString& text, const TextMeasure& measure, double ems)
 {
     QStringList lines;
     for (const QString& paragraph : text.split(u'\n', Qt::SkipEmptyParts)) {
@@ -74,20 +47,21 @@ QStringList WrapLines(const QString& text, double ems)
         double used = 0;
         QStringView previous;
         for (QStringView character : Characters(paragraph)) {
-            double width = CharacterEms(character);
-            if (!previous.isEmpty() && IsFullWidth(previous) != IsFullWidth(character))
+            double width = measure.Ems(character);
+            if (!previous.isEmpty() &&
+                TextMeasure::IsFullWidth(previous) != TextMeasure::IsFullWidth(character))
                 width += kScriptSpace;
             if (!line.isEmpty() && used + width > ems) {
                 QString carried;
                 if (MayNotStartLine(character) && line.size() > 1 && !line.back().isLowSurrogate() &&
-                    !line.back().isMark() && CharacterEms(QStringView(line).last(1)) + width <= ems) {
+                    !line.back().isMark() && measure.Ems(QStringView(line).last(1)) + width <= ems) {
                     carried = line.back();
                     line.chop(1);
                 }
                 lines.append(line);
                 line = carried;
-                used = carried.isEmpty() ? 0 : CharacterEms(carried);
-                width = CharacterEms(character);
+                used = carried.isEmpty() ? 0 : measure.Ems(carried);
+                width = measure.Ems(character);
             }
             line += character;
             used += width;
@@ -109,9 +83,11 @@ QString Joined(const QList<QStringView>& characters, qsizetype from, qsizetype c
 
 }  // namespace
 
-FittedText FitTextInBox(const QString& text, const QSizeF& boxMm, double margin, double largest,
-                        double smallest, TextCut cut)
+FittedText FitTextInBox(const QString& text, const QString& face, const QSizeF& boxMm, double margin,
+                        double largest, double smallest, TextCut cut)
 {
+    const TextMeasure measure(face);
+    const double pitch = measure.LinePitch();
     QString flat = text;
     flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const double width = std::max(boxMm.width() - 2 * margin, 0.0);
@@ -120,14 +96,14 @@ FittedText FitTextInBox(const QString& text, const QSizeF& boxMm, double margin,
     // Whole half points from the largest size down.
     for (double points = largest; points >= smallest - 1e-9; points -= 0.5) {
         const double em = points * kMmPerPoint;
-        const QStringList lines = WrapLines(flat, width / em);
-        if (lines.size() * kLinePitch * em <= height + 1e-9)
+        const QStringList lines = WrapLines(flat, measure, width / em);
+        if (lines.size() * pitch * em <= height + 1e-9)
             return {lines.join(u'\n'), points};
     }
     // At the smallest size characters go, from the end or from the middle, until the rest and the
     // ellipsis that stands for them fill no more lines than the box holds.
     const double em = smallest * kMmPerPoint;
-    const qsizetype kept = std::max<qsizetype>(1, qsizetype(std::floor(height / (kLinePitch * em) + 1e-9)));
+    const qsizetype kept = std::max<qsizetype>(1, qsizetype(std::floor(height / (pitch * em) + 1e-9)));
     const QList<QStringView> characters = Characters(flat);
     const qsizetype n = characters.size();
     const auto shortened = [&](qsizetype removed) {
@@ -135,7 +111,7 @@ FittedText FitTextInBox(const QString& text, const QSizeF& boxMm, double margin,
         const qsizetype tail = n - removed - head;
         return WrapLines(
             Joined(characters, 0, head).trimmed() + kEllipsis + Joined(characters, n - tail, tail).trimmed(),
-            width / em);
+            measure, width / em);
     };
     // Fewer characters never take more lines: the fewest to leave out are found by halving.
     qsizetype low = 1, high = n;
@@ -150,9 +126,10 @@ FittedText FitTextInBox(const QString& text, const QSizeF& boxMm, double margin,
     return {lines.join(u'\n'), smallest};
 }
 
-FittedText FitTextInCell(const QString& text, const QSizeF& boxMm, double margin, double largest,
-                         double smallest, TextCut cut)
+FittedText FitTextInCell(const QString& text, const QString& face, const QSizeF& boxMm, double margin,
+                         double largest, double smallest, TextCut cut)
 {
+    const TextMeasure measure(face);
     QString flat = text;
     flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const double width = std::max(boxMm.width() - 2 * margin, 0.0);
@@ -160,10 +137,10 @@ FittedText FitTextInCell(const QString& text, const QSizeF& boxMm, double margin
     if (!flat.trimmed().contains(u'\n')) {
         // One line first, shrunk: a title or a name reads best whole on its line.
         for (double points = largest; points >= smallest - 1e-9; points -= 0.5) {
-            const QStringList lines = WrapLines(flat, width / (points * kMmPerPoint));
+            const QStringList lines = WrapLines(flat, measure, width / (points * kMmPerPoint));
             if (lines.size() <= 1)
                 return {lines.join(u'\n'), points};
         }
     }
-    return FitTextInBox(text, boxMm, margin, largest, smallest, cut);
+    return FitTextInBox(text, face, boxMm, margin, largest, smallest, cut);
 }

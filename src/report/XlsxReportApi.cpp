@@ -167,6 +167,10 @@ int XlsxReportGetCellArea(XlsxHandle h, xlsx::CellArea& area)
 {
     return h ? h->book.GetCellArea(area) : 0;
 }
+QString XlsxReportGetDefaultFontNameW(XlsxHandle h)
+{
+    return h ? QString::fromStdString(h->book.DefaultFontName()) : QString();
+}
 int XlsxReportPutValueString(XlsxHandle h, const QByteArray& cp932Text)
 {
     return XlsxReportPutValueStringW(h, fe::FromCp932(cp932Text));

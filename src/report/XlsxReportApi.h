@@ -61,6 +61,8 @@ int XlsxReportCell(XlsxHandle h, const QByteArray& cp932Reference, int, int);
 int XlsxReportPutValueStringW(XlsxHandle h, const QString& text);
 // The printed area and font size of the chosen cell (see xlsx::Book::GetCellArea).
 int XlsxReportGetCellArea(XlsxHandle h, xlsx::CellArea& area);
+// The face of the workbook's default font (see xlsx::Book::DefaultFontName); empty on a null handle.
+QString XlsxReportGetDefaultFontNameW(XlsxHandle h);
 int XlsxReportPutValueString(XlsxHandle h, const QByteArray& cp932Text);
 int XlsxReportPutValueDouble(XlsxHandle h, double value);
 int XlsxReportPutValueLong(XlsxHandle h, std::int32_t value);

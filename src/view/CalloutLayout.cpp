@@ -57,4 +57,46 @@ CalloutLayout LayOutCallout(const QPoint& p, const QPoint& c, int w, int h, int 
     return layout;
 }
 
+void GrowCallout(CalloutLayout& layout, const QPoint& anchor, int extra, int pictureHeight)
+{
+    if (layout.box.y1 <= anchor.y()) {
+        if (layout.target.y() == layout.box.y0)
+            layout.target.ry() -= extra;
+        layout.box.y0 -= extra;
+        layout.textAt.ry() -= extra;
+    } else {
+        if (layout.target.y() == layout.box.y1)
+            layout.target.ry() += extra;
+        layout.box.y1 += extra;
+    }
+    const int shift = layout.box.y0 < 0 ? -layout.box.y0 : std::min(0, pictureHeight - 1 - layout.box.y1);
+    layout.box.y0 += shift;
+    layout.box.y1 += shift;
+    layout.textAt.ry() += shift;
+    layout.target.ry() += shift;
+}
+
+QStringList BreakCalloutName(const QString& name, int width,
+                             const std::function<int(const QString&)>& measure)
+{
+    if (measure(name) <= width)
+        return {name};
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < name.size();) {
+        const qsizetype n =
+            name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString character = name.mid(i, n);
+        if (!line.isEmpty() && measure(line + character) > width) {
+            lines.append(line);
+            line.clear();
+        }
+        line += character;
+        i += n;
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
 }  // namespace locmap

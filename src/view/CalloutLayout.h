@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "fe/Rect2i.h"
 
@@ -19,5 +22,16 @@ struct CalloutLayout
 
 CalloutLayout LayOutCallout(const QPoint& anchor, const QPoint& centre, int textWidth, int textHeight, int k,
                             int viewportWidth);
+
+// Makes the box `extra` pixels higher for the further lines of a name: upward when the box stands above the
+// anchor, else downward; then moves the box, its text and its arrow's start back within the picture's
+// height where the box reached out of it.
+void GrowCallout(CalloutLayout& layout, const QPoint& anchor, int extra, int pictureHeight);
+
+// The lines a map's name takes in its callout: the whole name when `width` (in the pixels `measure` gives)
+// holds it, else the longest runs of characters that fit, one after another; a character wider than
+// `width` takes a line of its own. A surrogate pair stays whole.
+QStringList BreakCalloutName(const QString& name, int width,
+                             const std::function<int(const QString&)>& measure);
 
 }  // namespace locmap

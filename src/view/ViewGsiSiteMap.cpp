@@ -12,6 +12,9 @@
 namespace locmap {
 namespace {
 
+// A callout's name is drawn no smaller than this part of its size before it is broken into lines.
+constexpr double kSmallestCalloutScale = 0.6;
+
 bool HasArea(const LocationMap& map)
 {
     return map.showCallout && map.HasCoordinates() && map.outline.size() >= 4;
@@ -74,6 +77,38 @@ void ViewGsi::DrawMapCallout(const LocationMap& map, int k, bool highlighted, do
         m_dc->setFont(previousFont);
         return;
     }
+    // A name wider than the picture leaves its box is drawn smaller, down to a floor, and broken into lines
+    // below that, so that it prints whole.
+    const int room = k * viewport.width - 20 * k;
+    if (size.width() > room) {
+        QFont font = m_dc->font();
+        const bool pixels = font.pixelSize() > 0;
+        const double full = pixels ? font.pixelSize() : font.pointSizeF();
+        double points = std::max(full * kSmallestCalloutScale, full * room / size.width());
+        for (QSize smaller;; points = std::max(full * kSmallestCalloutScale, points * 0.95)) {
+            if (pixels)
+                font.setPixelSize(std::max(1, int(points)));
+            else
+                font.setPointSizeF(points);
+            m_dc->setFont(font);
+            if (!MeasureText(map.name, smaller))
+                break;
+            size = smaller;
+            if (size.width() <= room || points <= full * kSmallestCalloutScale)
+                break;
+        }
+    }
+    const int lineHeight = size.height();
+    const QStringList lines = BreakCalloutName(map.name, room, [this](const QString& text) {
+        QSize extent;
+        return MeasureText(text, extent) ? extent.width() : 0;
+    });
+    int widest = 0;
+    for (const QString& line : lines) {
+        QSize extent;
+        if (MeasureText(line, extent))
+            widest = std::max(widest, extent.width());
+    }
     const QPoint p = viewport.ToScreen(map.calloutAnchor, k, scale);
     QPoint c = p;
     if (!map.outline.empty()) {
@@ -87,7 +122,9 @@ void ViewGsi::DrawMapCallout(const LocationMap& map, int k, bool highlighted, do
         centre.SetFromWorldPixel((x0 + x1) / 2, (y0 + y1) / 2, viewport.zoom);
         c = viewport.ToScreen(centre, k, scale);
     }
-    const CalloutLayout layout = LayOutCallout(p, c, size.width(), size.height(), k, viewport.width);
+    CalloutLayout layout = LayOutCallout(p, c, widest, lineHeight, k, viewport.width);
+    if (lines.size() > 1)
+        GrowCallout(layout, p, lineHeight * int(lines.size() - 1), k * viewport.height);
     const std::uint32_t previousColor = m_textColor;
     const unsigned previousAlign = m_textAlign;
     const bool previousOpaque = m_opaque;
@@ -101,7 +138,8 @@ void ViewGsi::DrawMapCallout(const LocationMap& map, int k, bool highlighted, do
     else
         SelectWhiteBrush();
     DrawRect(layout.box.x0, layout.box.y0, layout.box.x1, layout.box.y1);
-    TextAt(layout.textAt.x(), layout.textAt.y(), map.name);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        TextAt(layout.textAt.x(), layout.textAt.y() + int(i) * lineHeight, lines[i]);
     m_textColor = previousColor;
     m_textAlign = previousAlign;
     m_opaque = previousOpaque;

@@ -65,6 +65,7 @@ struct CellArea
     double widthPoints = 0;
     double heightPoints = 0;
     double fontPoint = 11;  // the size of the cell's font
+    std::string fontName;   // the face of the cell's font
     bool wraps = false;     // the cell breaks its text into lines
 };
 
@@ -93,6 +94,8 @@ public:
     int PutValueString(const std::string& text);
     // The printed area of the chosen cell (its merged range when it starts one); 0 without a choice.
     int GetCellArea(CellArea& area) const;
+    // The face of the workbook's default font, which text boxes without a face of their own print in.
+    std::string DefaultFontName() const { return m_styles.DefaultFontName(); }
     int PutValueDouble(double value);
     int PutValueLong(std::int32_t value);
     int PutColWidth(double characters);

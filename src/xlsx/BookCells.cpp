@@ -195,6 +195,7 @@ int Book::GetCellArea(CellArea& area) const
     const auto found = sheet->cells.find({m_selection.r0, m_selection.c0});
     const int xf = found == sheet->cells.end() ? 0 : found->second.style;
     area.fontPoint = m_styles.FontPoint(xf);
+    area.fontName = m_styles.FontName(xf);
     area.wraps = m_styles.Wraps(xf);
     return 1;
 }

@@ -184,18 +184,38 @@ double Styles::DefaultFontPoint() const
     return doc.first_child().child("sz").attribute("val").as_double(11);
 }
 
+namespace {
+
+// The font element of the cell format xf in the font table, empty when xf or its font id is not one.
+pugi::xml_node FontOf(const std::vector<std::string>& xfs, const std::vector<std::string>& fonts, int xf,
+                      pugi::xml_document& fontDoc)
+{
+    if (xf < 0 || xf >= int(xfs.size()))
+        return {};
+    pugi::xml_document doc;
+    doc.load_string(xfs[size_t(xf)].c_str());
+    const int font = doc.first_child().attribute("fontId").as_int(0);
+    if (font < 0 || font >= int(fonts.size()))
+        return {};
+    fontDoc.load_string(fonts[size_t(font)].c_str());
+    return fontDoc.first_child();
+}
+
+}  // namespace
+
 double Styles::FontPoint(int xf) const
 {
-    if (!ValidXf(xf))
-        return DefaultFontPoint();
-    pugi::xml_document doc;
-    doc.load_string(m_xfs.items[size_t(xf)].c_str());
-    const int font = doc.first_child().attribute("fontId").as_int(0);
-    if (font < 0 || font >= int(m_fonts.items.size()))
-        return DefaultFontPoint();
     pugi::xml_document fontDoc;
-    fontDoc.load_string(m_fonts.items[size_t(font)].c_str());
-    return fontDoc.first_child().child("sz").attribute("val").as_double(DefaultFontPoint());
+    const pugi::xml_node font = FontOf(m_xfs.items, m_fonts.items, xf, fontDoc);
+    return font ? font.child("sz").attribute("val").as_double(DefaultFontPoint()) : DefaultFontPoint();
+}
+
+std::string Styles::FontName(int xf) const
+{
+    pugi::xml_document fontDoc;
+    const pugi::xml_node font = FontOf(m_xfs.items, m_fonts.items, xf, fontDoc);
+    const std::string name = font ? font.child("name").attribute("val").value() : std::string();
+    return name.empty() ? DefaultFontName() : name;
 }
 
 bool Styles::Wraps(int xf) const

@@ -38,6 +38,8 @@ public:
 
     // The font size in points of the cell format xf (of the default font when xf is not one).
     double FontPoint(int xf) const;
+    // The font face of the cell format xf (the default font's when xf or its font names none).
+    std::string FontName(int xf) const;
     // True when the cell format xf breaks its text into lines (wrapText).
     bool Wraps(int xf) const;
     // The default font of the workbook (the first one), for drawings and width measures.

@@ -4,8 +4,36 @@
 #include <gtest/gtest.h>
 
 #include "report/TextBoxFit.h"
+#include "report/TextMeasure.h"
 
 namespace {
+
+// Characters are as wide as the widest of the fonts that may print them: the IPA fonts of both pitches
+// for the face and the broad face readers take for Latin text (figures from the font files' advances).
+TEST(TextMeasure, TakesTheWidestOfTheFontsThatMayPrintACharacter)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xB7");
+    const struct
+    {
+        const char* what;
+        const char16_t* face;
+        QString character;
+        double ems;
+    } cases[] = {
+        {"kana: the fixed-pitch IPA font", u"ＭＳ Ｐゴシック", QStringLiteral("あ"), 1.0},
+        {"a full-width bracket: the fixed-pitch IPA font", u"ＭＳ Ｐゴシック", QStringLiteral("（"), 1.0},
+        {"a broad Latin letter: DejaVu Sans", u"ＭＳ Ｐゴシック", QStringLiteral("W"), 0.989},
+        {"a narrow Latin letter: the half-width IPA one", u"ＭＳ Ｐゴシック", QStringLiteral("i"), 0.5},
+        {"a Latin letter of a Mincho face: DejaVu Serif", u"ＭＳ 明朝", QStringLiteral("W"), 1.028},
+        {"a face the program does not know measures as the gothic one", u"Calibri", QStringLiteral("W"),
+         0.989},
+        {"a character no font holds is reckoned as full width", u"ＭＳ Ｐゴシック", emoji, 1.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(TextMeasure(QString::fromUtf16(c.face)).Ems(c.character), c.ems, 0.002) << c.what;
+    // From DejaVu's ascent to its descent, the deepest of the fonts.
+    EXPECT_NEAR(TextMeasure(QStringLiteral("ＭＳ Ｐゴシック")).LinePitch(), 1.164, 0.002);
+}
 
 // The comment box beside a V or H map (29.9 × 7.41 mm) and the photo list's name box (24.5 × 4.5 mm).
 const QSizeF kCommentBox(29.9, 7.41);
@@ -28,7 +56,7 @@ TEST(TextBoxFit, KeepsShrinksOrCutsTheText)
         {"empty lines dropped", QStringLiteral("\r\n護岸\r\r\n\n"), kCommentBox, TextCut::End,
          QStringLiteral("護岸"), 7.0},
         {"three lines made smaller", QStringLiteral("一\n二\n三"), kCommentBox, TextCut::End,
-         QStringLiteral("一\n二\n三"), 5.0},
+         QStringLiteral("一\n二\n三"), 5.5},
         {"a long line broken where the box ends", QString(14, QChar(u'あ')), kCommentBox, TextCut::End,
          QString(11, QChar(u'あ')) + QStringLiteral("\nあああ"), 7.0},
         {"a closing bracket takes the character before it to the next line",
@@ -44,7 +72,8 @@ TEST(TextBoxFit, KeepsShrinksOrCutsTheText)
          kNameBox, TextCut::End, QString(11, QChar(u'あ')) + emoji + QStringLiteral("…"), 5.0},
     };
     for (const auto& c : cases) {
-        const FittedText fitted = FitTextInBox(c.text, c.box, 0.3, c.box == kNameBox ? 8.0 : 7.0, 5.0, c.cut);
+        const FittedText fitted = FitTextInBox(c.text, QStringLiteral("ＭＳ Ｐゴシック"), c.box, 0.3,
+                                               c.box == kNameBox ? 8.0 : 7.0, 5.0, c.cut);
         EXPECT_EQ(fitted.text.toStdString(), c.fitted.toStdString()) << c.what;
         EXPECT_EQ(fitted.points, c.points) << c.what;
     }
@@ -80,7 +109,8 @@ TEST(TextBoxFit, CellTextsShrinkThenBreakThenCut)
          true},
     };
     for (const auto& c : cases) {
-        const FittedText fitted = FitTextInCell(c.text, c.box, 0.4, c.largest, std::max(6.0, c.largest / 2));
+        const FittedText fitted = FitTextInCell(c.text, QStringLiteral("ＭＳ Ｐゴシック"), c.box, 0.4,
+                                                c.largest, std::max(6.0, c.largest / 2));
         EXPECT_EQ(fitted.points < c.largest, c.shrunk) << c.what << " at " << fitted.points;
         EXPECT_GE(fitted.points, std::max(6.0, c.largest / 2)) << c.what;
         EXPECT_EQ(fitted.text.count(u'\n') + 1, c.lines) << c.what << ": " << fitted.text.toStdString();

@@ -244,6 +244,110 @@ TEST(Furniture, ALongCalloutStaysWithinThePicture)
     }
 }
 
+// A name wider than the picture leaves its callout box goes onto lines that each fit, in order and whole.
+TEST(Furniture, ACalloutNameTooWideForThePictureIsBrokenIntoLines)
+{
+    // Ten pixels a character, a surrogate pair counted as one.
+    const auto measure = [](const QString& text) { return 10 * int(text.toUcs4().size()); };
+    const QString camera = QString::fromUtf8("\xF0\x9F\x93\xB7");
+    const struct
+    {
+        const char* what;
+        QString name;
+        int width;
+        QStringList lines;
+    } cases[] = {
+        {"a name that fits stays on its line", QStringLiteral("堤防右岸"), 40, {QStringLiteral("堤防右岸")}},
+        {"a long name fills lines in order",
+         QStringLiteral("国道12号改良工事"),
+         40,
+         {QStringLiteral("国道12"), QStringLiteral("号改良工"), QStringLiteral("事")}},
+        {"a surrogate pair stays whole",
+         QStringLiteral("ab") + camera + QStringLiteral("cd"),
+         30,
+         {QStringLiteral("ab") + camera, QStringLiteral("cd")}},
+        {"a picture narrower than a character takes one a line",
+         QStringLiteral("工区"),
+         5,
+         {QStringLiteral("工"), QStringLiteral("区")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BreakCalloutName(c.name, c.width, measure).join(u'|').toStdString(),
+                  c.lines.join(u'|').toStdString())
+            << c.what;
+}
+
+// A callout of several lines grows away from its anchor and stays within the picture's height.
+TEST(Furniture, ACalloutOfSeveralLinesGrowsAwayFromItsAnchorWithinThePicture)
+{
+    const struct
+    {
+        const char* what;
+        QPoint anchor;
+        QPoint centre;  // of the map's outline: the box goes away from it
+    } cases[] = {
+        {"above the anchor: upward", {400, 150}, {400, 200}},
+        {"below the anchor: downward", {400, 150}, {400, 100}},
+        {"above the anchor near the top: moved down", {400, 45}, {400, 95}},
+        {"below the anchor near the bottom: moved up", {400, 260}, {400, 210}},
+    };
+    for (const auto& c : cases) {
+        const CalloutLayout one = LayOutCallout(c.anchor, c.centre, 100, 10, 1, 800);
+        CalloutLayout grown = one;
+        GrowCallout(grown, c.anchor, 20, 300);
+        EXPECT_EQ(grown.box.y1 - grown.box.y0, one.box.y1 - one.box.y0 + 20) << c.what;
+        EXPECT_GE(grown.box.y0, 0) << c.what;
+        EXPECT_LE(grown.box.y1, 299) << c.what;
+        // The text keeps its place in the box, the arrow starts at one of its corners.
+        EXPECT_EQ(grown.textAt.y() - grown.box.y0, one.textAt.y() - one.box.y0) << c.what;
+        EXPECT_TRUE(grown.target.y() == grown.box.y0 || grown.target.y() == grown.box.y1) << c.what;
+        const bool above = one.box.y1 <= c.anchor.y();
+        const bool moved = one.box.y0 - (above ? 20 : 0) < 0 || one.box.y1 + (above ? 0 : 20) > 299;
+        if (!moved) {
+            EXPECT_EQ(grown.box.y0, one.box.y0 - (above ? 20 : 0)) << c.what;
+        }
+    }
+}
+
+// A name wider than the picture prints whole in its callout: drawn smaller and, where that is not enough,
+// on further lines, in a white box whose four edges lie inside the picture.
+TEST(Furniture, ACalloutWiderThanThePictureIsDrawnWholeInsideIt)
+{
+    const struct
+    {
+        const char* what;
+        int length;
+    } cases[] = {
+        {"smaller on one line", 40},
+        {"on further lines", 120},
+    };
+    for (const auto& c : cases) {
+        WebView view(16, false);
+        LocationMap map =
+            view.MapOver(LocationMap::kWebStandard, 180, 150, 220, 190, QString(c.length, QChar(u'護')));
+        ASSERT_TRUE(map.SetCalloutAnchorFromOutline());
+        view.Paint([&](ViewGsi& d) { d.DrawMapCallout(map, 1, false, 1.0); });
+        // The box's white inside, and the callout's colour on either side of it in its middle row.
+        int x0 = 400, x1 = -1, y0 = 300, y1 = -1;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                if (view.canvas.At(x, y) == Qt::white)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+        ASSERT_LE(x0, x1) << c.what;
+        EXPECT_GT(x0, 0) << c.what;
+        EXPECT_LT(x1, 399) << c.what;
+        EXPECT_GT(y0, 0) << c.what;
+        EXPECT_LT(y1, 299) << c.what;
+        EXPECT_EQ(view.canvas.At(x0 - 1, (y0 + y1) / 2), kRed) << c.what;
+        EXPECT_EQ(view.canvas.At(x1 + 1, (y0 + y1) / 2), kRed) << c.what;
+        // The characters' ink lies inside the box: a few pixels of the callout's colour for each.
+        EXPECT_GT(view.canvas.Count(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1), kRed, 60), c.length * 4)
+            << c.what;
+    }
+}
+
 TEST(Furniture, OutputFrameIsCulledByItsCornerSpans)
 {
     const Rect2 view(0, 0, 400, 300);

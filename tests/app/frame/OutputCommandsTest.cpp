@@ -183,6 +183,78 @@ TEST_F(OutputCommandsTest, TheViewKeepsFetchingTilesThroughAReport)
     EXPECT_FALSE(resting());
 }
 
+// The A3 sheet holds 36 photos around its map; a run with more says, before the folder opens, which of
+// them lie beyond the printed area.
+TEST_F(OutputCommandsTest, PhotosBeyondTheA3PrintAreaAreNamedBeforeTheFolderOpens)
+{
+    constexpr int kPhotos = 40;
+    ASSERT_TRUE(
+        f.document
+            .Change(ProjectChange::Photos | ProjectChange::Maps | ProjectChange::Settings,
+                    [](Project& project) {
+                        LocationMap map = project.maps.MakeNewMap();
+                        map.kind = LocationMap::kPicture;
+                        map.name = QStringLiteral("護岸");
+                        map.pictureFormat = 1;
+                        map.pictureWidth = 400;
+                        map.pictureHeight = 300;
+                        map.frame.rectA = Rect2(0, 0, 400, 300);
+                        map.transform.Reset(LocationMapTransform::kNone);
+                        for (int k = 1; k <= kPhotos; ++k) {
+                            PhotoRecord photo(k);
+                            project.photos.photos.push_back(photo);
+                            QImage picture(64, 48, QImage::Format_RGB32);
+                            picture.fill(QColor::fromHsv(k * 9 % 360, 160, 220));
+                            if (!picture.save(project.PhotoFolder() + PhotoFileName(k), "JPEG"))
+                                return false;
+                            PlacedPhoto entry;
+                            entry.photoId = k;
+                            entry.x = 10.0 + k * 9;
+                            entry.y = 20.0 + k * 6;
+                            entry.numberText = QStringLiteral("No.%1").arg(k);
+                            map.photos.entries.push_back(entry);
+                        }
+                        project.photos.nextId = kPhotos + 1;
+                        project.maps.Append(map);
+                        QImage plan(400, 300, QImage::Format_RGB32);
+                        plan.fill(Qt::white);
+                        if (!QDir().mkpath(project.MapFolder()) ||
+                            !plan.save(project.MapFolder() + project.maps.maps.back().ImageFileName(), "PNG"))
+                            return false;
+                        ReportOutputOptions& o = project.outputOptions;
+                        o.outputKind = 1;
+                        o.outputCover = o.outputLedger = o.outputPhotoList = 0;
+                        o.outputMapSheets = 1;
+                        o.mapLayout = 2;
+                        o.photoPlacement = 0;
+                        o.placePhotos = 1;
+                        return true;
+                    })
+            .Ok());
+    QStringList seen;  // messages and opened folders in the order they came
+    SetFolderOpener([&](const QString& folder) {
+        seen << folder;
+        return true;
+    });
+    BusyProbe probe(f.prompts, *f.frame);
+    probe.atMessage = [&] { seen << QStringLiteral("message"); };
+    // The output dialog is closed with OK as soon as it shows.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    OutputReportCommand(*f.frame);
+
+    const QString folder = f.document.GetProject().DatedExcelFolder();
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("1護岸.xlsx")).isFile());
+    EXPECT_EQ(
+        Messages().join(u'|').toStdString(),
+        QStringLiteral(
+            "写真位置図「護岸」の写真4枚（No.37、No.38、No.39、No.40）は印刷範囲の外に配置されています。")
+            .toStdString());
+    EXPECT_EQ(seen.join(u'|').toStdString(), (QStringLiteral("message|") + folder).toStdString());
+}
+
 TEST_F(OutputCommandsTest, CurrentMapDxfOnlyForARegisteredPicture)
 {
     // A web map made current: nothing written, nothing shown.

@@ -2,7 +2,8 @@
 lines of text share area on a page. Prints JSON:
 
   pages:    the number of pages;
-  missing:  the expected texts not found whole in the printed text (blanks and line breaks ignored);
+  missing:  the expected texts not found whole in the printed text (blanks and line breaks ignored), or
+            found fewer times than the list holds them;
   overlaps: pairs of printed lines on the same page whose boxes share more than the sliver that lines
             following one another share, each with its page and texts.
 
@@ -62,7 +63,12 @@ def main():
     with open(texts_file, encoding="utf-8") as f:
         texts = json.load(f)
     printed = [squeezed(text) for text in printed_texts(pdf)]
-    missing = [t for t in texts if squeezed(t) and not any(squeezed(t) in p for p in printed)]
+    missing = []
+    for t in dict.fromkeys(texts):
+        wanted = texts.count(t)
+        found = max(p.count(squeezed(t)) for p in printed) if squeezed(t) else wanted
+        if found < wanted:
+            missing.append(t if wanted == 1 else f"{t} ({found} of {wanted})")
     pages = page_lines(pdf)
     overlaps = []
     spans = [(max(box[2] for box, _ in lines) - min(box[0] for box, _ in lines)) / width if lines else 0.0
