@@ -35,6 +35,43 @@ QStringList TileFiles(const QString& folder)
     return files;
 }
 
+// Placeholders differ only in their text. Of the pixels of the view's middle tile where the two pictures
+// differ, the share that shows the first one.
+double MiddleTileShowsRatherThan(CTavrelView& shown, const QImage& picture, const QImage& other)
+{
+    const fe::geo::TileViewport& viewport = shown.MapServer().Viewport();
+    const fe::geo::TileIndex middle(viewport.zoom, int(std::floor(viewport.centreX / 256)),
+                                    int(std::floor(viewport.centreY / 256)));
+    const QPoint origin = viewport.TileOrigin(middle);
+    const fe::img::Image& buffer = shown.BackBuffer();
+    int telling = 0, same = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const int bx = origin.x() + x, by = origin.y() + y;
+            const QRgb wanted = picture.pixel(x, y) & 0xFFFFFF;
+            if (bx < 0 || by < 0 || bx >= buffer.Width() || by >= buffer.Height() ||
+                wanted == (other.pixel(x, y) & 0xFFFFFF))
+                continue;
+            ++telling;
+            same += (buffer.Pixel(bx, by) & 0xFFFFFF) == wanted;
+        }
+    }
+    return telling == 0 ? 0.0 : double(same) / telling;
+}
+
+// How surely the view's middle tile shows the placeholder: the least share it shows of the pixels that tell
+// it from another placeholder.
+double MiddleTileShowsPlaceholder(CTavrelView& shown, TilePlaceholder which)
+{
+    const fe::geo::TileTextImage& placeholders = shown.MapServer().Server().Placeholders();
+    double least = 1.0;
+    for (int k = 0; k < fe::geo::kPlaceholderCount; ++k)
+        if (k != int(which))
+            least = std::min(least, MiddleTileShowsRatherThan(shown, placeholders.Get(which),
+                                                              placeholders.Get(TilePlaceholder(k))));
+    return least;
+}
+
 class ViewTilesTest : public MainViewTest
 {
 protected:
@@ -240,12 +277,11 @@ TEST_F(ViewTilesTest, AFailedTileShowsWhyItIsMissingAndIsStillRetried)
         view->MapServer().Server().SetRetryDelays(std::chrono::milliseconds(300), std::chrono::seconds(1));
         (void)view->RestartTileRequests();
         view->RenderAndUpdate();
-        const QImage& placeholder = view->MapServer().Server().Placeholders().Get(c.shown);
         QElapsedTimer clock;
         clock.start();
-        while (MiddleTileShows(*view, placeholder) < 0.9 && clock.elapsed() < 15000)
+        while (MiddleTileShowsPlaceholder(*view, c.shown) < 0.9 && clock.elapsed() < 15000)
             QTest::qWait(50);
-        EXPECT_GE(MiddleTileShows(*view, placeholder), 0.9);
+        EXPECT_GE(MiddleTileShowsPlaceholder(*view, c.shown), 0.9);
     }
 
     // A tile that failed for the moment is asked for again, its placeholder staying meanwhile.
@@ -271,8 +307,43 @@ TEST_F(ViewTilesTest, AFailedTileShowsWhyItIsMissingAndIsStillRetried)
     while (asked() < before + 3 && clock.elapsed() < 15000)
         QTest::qWait(50);
     EXPECT_GE(asked(), before + 3);
-    const QImage& error = view->MapServer().Server().Placeholders().Get(TilePlaceholder::DownloadError);
-    EXPECT_GE(MiddleTileShows(*view, error), 0.9);
+    EXPECT_GE(MiddleTileShowsPlaceholder(*view, TilePlaceholder::DownloadError), 0.9);
+}
+
+// A tile the server refuses after the view's last drawing is shown as refused at the redraw its refusal
+// asks for: no retry delay runs out meanwhile to redraw the view, and nothing else moves it.
+TEST_F(ViewTilesTest, ATileRefusedAfterTheLastDrawingShowsTheErrorAtTheNextRedraw)
+{
+    TempFolder scripts;
+    const QString log = scripts.file(QStringLiteral("requests.log"));
+    const auto refusing = localserver::StartMisbehavingServer(scripts.path(), localserver::SolidPng(kZoom6), log);
+    ASSERT_TRUE(refusing && refusing->IsUp());
+    Start();
+    fe::geo::TileServer& server = view->MapServer().Server();
+    server.SetRetryDelays(std::chrono::seconds(60), std::chrono::seconds(60));
+    // The refusing site is opened only now, so that none of its tiles was asked for before this drawing.
+    for (fe::geo::TileSite& site : settings.tileSites)
+        site.baseUrl = refusing->BaseUrl() + QStringLiteral("/missing");
+    ASSERT_TRUE(view->RestartTileRequests());
+    view->RenderAndUpdate();
+    const int renders = view->RenderCount();
+    ASSERT_GE(MiddleTileShowsPlaceholder(*view, TilePlaceholder::Downloading), 0.9);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (MiddleTileShowsPlaceholder(*view, TilePlaceholder::DownloadError) < 0.9 && clock.elapsed() < 15000)
+        QTest::qWait(50);
+    EXPECT_GE(MiddleTileShowsPlaceholder(*view, TilePlaceholder::DownloadError), 0.9);
+    EXPECT_GT(view->RenderCount(), renders);
+    // Asked for once: the redraw came from the refusal, not from a retry.
+    const fe::geo::TileViewport& viewport = view->MapServer().Viewport();
+    const QString middle = QStringLiteral("/missing/t/%1/%2/%3.png")
+                               .arg(viewport.zoom)
+                               .arg(int(std::floor(viewport.centreX / 256)))
+                               .arg(int(std::floor(viewport.centreY / 256)));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count(middle.toUtf8() + '\n'), 1);
 }
 
 TEST_F(ViewTilesTest, TheWorkerRestsWhileNothingIsQueued)
