@@ -35,30 +35,6 @@ QStringList TileFiles(const QString& folder)
     return files;
 }
 
-// Placeholders differ only in their text. Of the pixels of the view's middle tile where the two pictures
-// differ, the share that shows the first one.
-double MiddleTileShowsRatherThan(CTavrelView& shown, const QImage& picture, const QImage& other)
-{
-    const fe::geo::TileViewport& viewport = shown.MapServer().Viewport();
-    const fe::geo::TileIndex middle(viewport.zoom, int(std::floor(viewport.centreX / 256)),
-                                    int(std::floor(viewport.centreY / 256)));
-    const QPoint origin = viewport.TileOrigin(middle);
-    const fe::img::Image& buffer = shown.BackBuffer();
-    int telling = 0, same = 0;
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            const int bx = origin.x() + x, by = origin.y() + y;
-            const QRgb wanted = picture.pixel(x, y) & 0xFFFFFF;
-            if (bx < 0 || by < 0 || bx >= buffer.Width() || by >= buffer.Height() ||
-                wanted == (other.pixel(x, y) & 0xFFFFFF))
-                continue;
-            ++telling;
-            same += (buffer.Pixel(bx, by) & 0xFFFFFF) == wanted;
-        }
-    }
-    return telling == 0 ? 0.0 : double(same) / telling;
-}
-
 // How surely the view's middle tile shows the placeholder: the least share it shows of the pixels that tell
 // it from another placeholder.
 double MiddleTileShowsPlaceholder(CTavrelView& shown, TilePlaceholder which)
@@ -67,8 +43,8 @@ double MiddleTileShowsPlaceholder(CTavrelView& shown, TilePlaceholder which)
     double least = 1.0;
     for (int k = 0; k < fe::geo::kPlaceholderCount; ++k)
         if (k != int(which))
-            least = std::min(least, MiddleTileShowsRatherThan(shown, placeholders.Get(which),
-                                                              placeholders.Get(TilePlaceholder(k))));
+            least = std::min(least, MiddleTileShows(shown, placeholders.Get(which),
+                                                    &placeholders.Get(TilePlaceholder(k))));
     return least;
 }
 
@@ -120,8 +96,19 @@ protected:
         return true;
     }
 
+    // A server of the tests' own (localserver::StartMisbehavingServer), logging the paths asked for into
+    // requestLog.
+    std::unique_ptr<localserver::Server> StartMisbehaving()
+    {
+        auto server =
+            localserver::StartMisbehavingServer(scripts.path(), localserver::SolidPng(kZoom6), requestLog);
+        EXPECT_TRUE(server && server->IsUp());
+        return server;
+    }
+
     QString writable;
-    TempFolder served;
+    TempFolder served, scripts;
+    const QString requestLog = scripts.file(QStringLiteral("requests.log"));
     std::unique_ptr<localserver::Server> http;
     app::ScriptedPrompts prompts;
 };
@@ -191,16 +178,16 @@ TEST_F(ViewTilesTest, ATileRefusedOnceComesBackWithTheCacheClear)
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1280, 900));
     // Without the clear the tile would wait a minute before it is asked for again.
     shown->MapServer().Server().SetRetryDelays(std::chrono::seconds(60), std::chrono::seconds(60));
-    const QImage& error = shown->MapServer().Server().Placeholders().Get(TilePlaceholder::DownloadError);
     QElapsedTimer clock;
     clock.start();
-    while (MiddleTileShows(*shown, error) < 0.9 && clock.elapsed() < 15000)
+    while (MiddleTileShowsPlaceholder(*shown, TilePlaceholder::DownloadError) < 0.9 &&
+           clock.elapsed() < 15000)
         QTest::qWait(50);
-    ASSERT_GE(MiddleTileShows(*shown, error), 0.9);
+    ASSERT_GE(MiddleTileShowsPlaceholder(*shown, TilePlaceholder::DownloadError), 0.9);
 
     Serve(QStringLiteral("t"), 6, kZoom6);
     QTest::qWait(300);
-    EXPECT_GE(MiddleTileShows(*shown, error), 0.9);
+    EXPECT_GE(MiddleTileShowsPlaceholder(*shown, TilePlaceholder::DownloadError), 0.9);
     prompts.QueueAnswer(app::PromptAnswer::Ok);
     frame.RunCommand(app::kCmdClearTileCache);
     EXPECT_TRUE(WaitForMiddleColour(*shown, kZoom6));
@@ -252,9 +239,7 @@ TEST_F(ViewTilesTest, AnEditedTileSiteIsFetchedAtOnceWhetherOrNotTheCacheIsClear
 
 TEST_F(ViewTilesTest, AFailedTileShowsWhyItIsMissingAndIsStillRetried)
 {
-    TempFolder scripts;
-    const QString log = scripts.file(QStringLiteral("requests.log"));
-    const auto misbehaving = localserver::StartMisbehavingServer(scripts.path(), localserver::SolidPng(kZoom6), log);
+    const auto misbehaving = StartMisbehaving();
     ASSERT_TRUE(misbehaving && misbehaving->IsUp());
     struct Case
     {
@@ -298,7 +283,7 @@ TEST_F(ViewTilesTest, AFailedTileShowsWhyItIsMissingAndIsStillRetried)
                                .arg(int(std::floor(viewport.centreX / 256)))
                                .arg(int(std::floor(viewport.centreY / 256)));
     const auto asked = [&] {
-        QFile file(log);
+        QFile file(requestLog);
         return file.open(QIODevice::ReadOnly) ? int(file.readAll().count(middle.toUtf8() + '\n')) : 0;
     };
     const int before = asked();
@@ -314,9 +299,7 @@ TEST_F(ViewTilesTest, AFailedTileShowsWhyItIsMissingAndIsStillRetried)
 // asks for: no retry delay runs out meanwhile to redraw the view, and nothing else moves it.
 TEST_F(ViewTilesTest, ATileRefusedAfterTheLastDrawingShowsTheErrorAtTheNextRedraw)
 {
-    TempFolder scripts;
-    const QString log = scripts.file(QStringLiteral("requests.log"));
-    const auto refusing = localserver::StartMisbehavingServer(scripts.path(), localserver::SolidPng(kZoom6), log);
+    const auto refusing = StartMisbehaving();
     ASSERT_TRUE(refusing && refusing->IsUp());
     Start();
     fe::geo::TileServer& server = view->MapServer().Server();
@@ -341,7 +324,7 @@ TEST_F(ViewTilesTest, ATileRefusedAfterTheLastDrawingShowsTheErrorAtTheNextRedra
                                .arg(viewport.zoom)
                                .arg(int(std::floor(viewport.centreX / 256)))
                                .arg(int(std::floor(viewport.centreY / 256)));
-    QFile file(log);
+    QFile file(requestLog);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count(middle.toUtf8() + '\n'), 1);
 }

@@ -270,7 +270,8 @@ TEST(TileFailureReason, TheLatestFailureSaysWhyATileIsMissing)
     constexpr auto kDelay = 100ms;
     server.SetRetryDelays(kDelay, kDelay);
     ASSERT_TRUE(server.Open(temp.file("geocache"),
-                            LocalSite(QStringLiteral("http://127.0.0.1:%1/missing").arg(port), "/t"), ProxySettings()));
+                            LocalSite(QStringLiteral("http://127.0.0.1:%1/missing").arg(port), "/t"),
+                            ProxySettings()));
     const TileIndex tile(3, 4, 4);
     const QString log = temp.file("requests.log");
     std::unique_ptr<Server> http;

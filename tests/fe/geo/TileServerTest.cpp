@@ -292,7 +292,8 @@ TEST(TileServerLookup, AnOffscreenRenderShowsOfflineForAServerThatCannotBeReache
     TileServer server;
     const int closedPort = FreePort();
     ASSERT_GT(closedPort, 0);
-    ASSERT_TRUE(server.Open(temp.file("geocache"), LocalSite(QStringLiteral("http://127.0.0.1:%1").arg(closedPort), "/t"),
+    ASSERT_TRUE(server.Open(temp.file("geocache"),
+                            LocalSite(QStringLiteral("http://127.0.0.1:%1").arg(closedPort), "/t"),
                             ProxySettings()));
     ASSERT_FALSE(server.HasWorker());
     server.SetMissingTiles(MissingTiles::Bulk);
