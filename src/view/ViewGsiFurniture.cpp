@@ -39,6 +39,22 @@ double PlaneDistance(int zone, double west, double east, double latitude)
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
+// Screen points of a frame or a box are kept within an eighth of the int range: the drawing adds them up
+// (midpoints) and offsets them (handles, name bands), which must not overflow for a point as far away as
+// the screen allows (a box without a position lies at the clamped edge). A point that far lies off the view
+// either way.
+constexpr int kFarAway = 1 << 28;
+
+int KeptNear(int value)
+{
+    return std::clamp(value, -kFarAway, kFarAway);
+}
+
+QPoint KeptNear(const QPoint& point)
+{
+    return QPoint(KeptNear(point.x()), KeptNear(point.y()));
+}
+
 int QuarterWidth(double west, double east, int zoom)
 {
     const double w = fe::geo::GeoPoint(west, 0).ToWorldPixel(zoom).x;
@@ -63,24 +79,26 @@ void ViewGsi::DrawOutputFrame(const LocationMap& map, const Rect2& view, int zoo
     QPoint corners[4];
     Point2 centre;
     for (size_t k = 0; k < 4; ++k) {
-        corners[k] = QPoint(fe::geo::TruncToInt(turned[k].x), fe::geo::TruncToInt(turned[k].y));
+        corners[k] = KeptNear(QPoint(fe::geo::TruncToInt(turned[k].x), fe::geo::TruncToInt(turned[k].y)));
         centre = centre + Point2(corners[k].x(), corners[k].y());
     }
     centre = centre.Scale(0.25);
     const QPoint topMiddle((corners[0].x() + corners[3].x()) / 2, (corners[0].y() + corners[3].y()) / 2);
     const Point2 handle = PointBeyond(centre, Point2(topMiddle.x(), topMiddle.y()), 32);
     DrawFrameShape(corners, map.name, zoom >= 14, topMiddle,
-                   QPoint(fe::geo::TruncToInt(handle.x), fe::geo::TruncToInt(handle.y)));
+                   KeptNear(QPoint(fe::geo::TruncToInt(handle.x), fe::geo::TruncToInt(handle.y))));
 }
 
 void ViewGsi::DrawSiteMapBox(const LocationMap& siteMap, const Rect2& view, int zoom)
 {
     if (m_dc == nullptr)
         return;
-    const QPoint a = ScreenPoint(fe::geo::GeoPoint(siteMap.box.x1, siteMap.box.y0));
-    const QPoint b = ScreenPoint(fe::geo::GeoPoint(siteMap.box.x0, siteMap.box.y1));
+    QPoint a = ScreenPoint(fe::geo::GeoPoint(siteMap.box.x1, siteMap.box.y0));
+    QPoint b = ScreenPoint(fe::geo::GeoPoint(siteMap.box.x0, siteMap.box.y1));
     if (!BoxShown(a, b, view))
         return;
+    a = KeptNear(a);
+    b = KeptNear(b);
     const int left = std::min(a.x(), b.x());
     const int right = std::max(a.x(), b.x());
     const int top = std::min(a.y(), b.y());

@@ -372,3 +372,22 @@ TEST(Furniture, OutputFrameIsCulledByItsCornerSpans)
 }
 
 }  // namespace
+
+// A web map whose box was never set lies (clamped) at the very edge of the coordinate range. Its frame
+// must be culled or drawn without an integer overflow, in the output frame and in the site-map box alike.
+TEST(Furniture, AMapWithoutABoxIsDrawnWithoutOverflow)
+{
+    for (const double angle : {0.0, 0.4}) {
+        WebView web(15, false);
+        LocationMap map(7);
+        map.kind = LocationMap::kWebStandard;
+        map.name = QStringLiteral("A");
+        map.frame.angle = angle;
+        ASSERT_TRUE(map.box.IsUnset());
+        web.Paint([&](ViewGsi& d) {
+            d.DrawOutputFrame(map, Rect2(0, 0, 400, 300), 15);
+            d.DrawSiteMapBox(map, Rect2(0, 0, 400, 300), 15);
+        });
+        EXPECT_EQ(web.canvas.Count(web.canvas.image.rect(), kRed), 0) << angle;
+    }
+}

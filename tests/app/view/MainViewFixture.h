@@ -81,8 +81,10 @@ inline QByteArray GroundTile(int z, int x, int y)
     return png;
 }
 
-// The share of the pixels of the view's middle tile that show the picture (a placeholder).
-inline double MiddleTileShows(CTavrelView& shown, const QImage& picture)
+// The share of the pixels of the view's middle tile that show the picture (a placeholder). With `unlike`,
+// only the pixels where the two pictures differ count: placeholders share their ground and differ in their
+// texts alone.
+inline double MiddleTileShows(CTavrelView& shown, const QImage& picture, const QImage* unlike = nullptr)
 {
     const fe::geo::TileViewport& viewport = shown.MapServer().Viewport();
     const fe::geo::TileIndex middle(viewport.zoom, int(std::floor(viewport.centreX / 256)),
@@ -93,10 +95,12 @@ inline double MiddleTileShows(CTavrelView& shown, const QImage& picture)
     for (int y = 0; y < 256; ++y) {
         for (int x = 0; x < 256; ++x) {
             const int bx = origin.x() + x, by = origin.y() + y;
-            if (bx < 0 || by < 0 || bx >= buffer.Width() || by >= buffer.Height())
+            const QRgb wanted = picture.pixel(x, y) & 0xFFFFFF;
+            if (bx < 0 || by < 0 || bx >= buffer.Width() || by >= buffer.Height() ||
+                (unlike && wanted == (unlike->pixel(x, y) & 0xFFFFFF)))
                 continue;
             ++inside;
-            same += (buffer.Pixel(bx, by) & 0xFFFFFF) == (picture.pixel(x, y) & 0xFFFFFF);
+            same += (buffer.Pixel(bx, by) & 0xFFFFFF) == wanted;
         }
     }
     return inside == 0 ? 0.0 : double(same) / inside;

@@ -35,6 +35,19 @@ QStringList TileFiles(const QString& folder)
     return files;
 }
 
+// How surely the view's middle tile shows the placeholder: the least share it shows of the pixels that tell
+// it from another placeholder.
+double MiddleTileShowsPlaceholder(CTavrelView& shown, TilePlaceholder which)
+{
+    const fe::geo::TileTextImage& placeholders = shown.MapServer().Server().Placeholders();
+    double least = 1.0;
+    for (int k = 0; k < fe::geo::kPlaceholderCount; ++k)
+        if (k != int(which))
+            least = std::min(least, MiddleTileShows(shown, placeholders.Get(which),
+                                                    &placeholders.Get(TilePlaceholder(k))));
+    return least;
+}
+
 class ViewTilesTest : public MainViewTest
 {
 protected:
@@ -83,8 +96,19 @@ protected:
         return true;
     }
 
+    // A server of the tests' own (localserver::StartMisbehavingServer), logging the paths asked for into
+    // requestLog.
+    std::unique_ptr<localserver::Server> StartMisbehaving()
+    {
+        auto server =
+            localserver::StartMisbehavingServer(scripts.path(), localserver::SolidPng(kZoom6), requestLog);
+        EXPECT_TRUE(server && server->IsUp());
+        return server;
+    }
+
     QString writable;
-    TempFolder served;
+    TempFolder served, scripts;
+    const QString requestLog = scripts.file(QStringLiteral("requests.log"));
     std::unique_ptr<localserver::Server> http;
     app::ScriptedPrompts prompts;
 };
@@ -154,16 +178,16 @@ TEST_F(ViewTilesTest, ATileRefusedOnceComesBackWithTheCacheClear)
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1280, 900));
     // Without the clear the tile would wait a minute before it is asked for again.
     shown->MapServer().Server().SetRetryDelays(std::chrono::seconds(60), std::chrono::seconds(60));
-    const QImage& error = shown->MapServer().Server().Placeholders().Get(TilePlaceholder::DownloadError);
     QElapsedTimer clock;
     clock.start();
-    while (MiddleTileShows(*shown, error) < 0.9 && clock.elapsed() < 15000)
+    while (MiddleTileShowsPlaceholder(*shown, TilePlaceholder::DownloadError) < 0.9 &&
+           clock.elapsed() < 15000)
         QTest::qWait(50);
-    ASSERT_GE(MiddleTileShows(*shown, error), 0.9);
+    ASSERT_GE(MiddleTileShowsPlaceholder(*shown, TilePlaceholder::DownloadError), 0.9);
 
     Serve(QStringLiteral("t"), 6, kZoom6);
     QTest::qWait(300);
-    EXPECT_GE(MiddleTileShows(*shown, error), 0.9);
+    EXPECT_GE(MiddleTileShowsPlaceholder(*shown, TilePlaceholder::DownloadError), 0.9);
     prompts.QueueAnswer(app::PromptAnswer::Ok);
     frame.RunCommand(app::kCmdClearTileCache);
     EXPECT_TRUE(WaitForMiddleColour(*shown, kZoom6));
@@ -215,9 +239,7 @@ TEST_F(ViewTilesTest, AnEditedTileSiteIsFetchedAtOnceWhetherOrNotTheCacheIsClear
 
 TEST_F(ViewTilesTest, AFailedTileShowsWhyItIsMissingAndIsStillRetried)
 {
-    TempFolder scripts;
-    const QString log = scripts.file(QStringLiteral("requests.log"));
-    const auto misbehaving = localserver::StartMisbehavingServer(scripts.path(), localserver::SolidPng(kZoom6), log);
+    const auto misbehaving = StartMisbehaving();
     ASSERT_TRUE(misbehaving && misbehaving->IsUp());
     struct Case
     {
@@ -240,12 +262,11 @@ TEST_F(ViewTilesTest, AFailedTileShowsWhyItIsMissingAndIsStillRetried)
         view->MapServer().Server().SetRetryDelays(std::chrono::milliseconds(300), std::chrono::seconds(1));
         (void)view->RestartTileRequests();
         view->RenderAndUpdate();
-        const QImage& placeholder = view->MapServer().Server().Placeholders().Get(c.shown);
         QElapsedTimer clock;
         clock.start();
-        while (MiddleTileShows(*view, placeholder) < 0.9 && clock.elapsed() < 15000)
+        while (MiddleTileShowsPlaceholder(*view, c.shown) < 0.9 && clock.elapsed() < 15000)
             QTest::qWait(50);
-        EXPECT_GE(MiddleTileShows(*view, placeholder), 0.9);
+        EXPECT_GE(MiddleTileShowsPlaceholder(*view, c.shown), 0.9);
     }
 
     // A tile that failed for the moment is asked for again, its placeholder staying meanwhile.
@@ -262,7 +283,7 @@ TEST_F(ViewTilesTest, AFailedTileShowsWhyItIsMissingAndIsStillRetried)
                                .arg(int(std::floor(viewport.centreX / 256)))
                                .arg(int(std::floor(viewport.centreY / 256)));
     const auto asked = [&] {
-        QFile file(log);
+        QFile file(requestLog);
         return file.open(QIODevice::ReadOnly) ? int(file.readAll().count(middle.toUtf8() + '\n')) : 0;
     };
     const int before = asked();
@@ -271,8 +292,41 @@ TEST_F(ViewTilesTest, AFailedTileShowsWhyItIsMissingAndIsStillRetried)
     while (asked() < before + 3 && clock.elapsed() < 15000)
         QTest::qWait(50);
     EXPECT_GE(asked(), before + 3);
-    const QImage& error = view->MapServer().Server().Placeholders().Get(TilePlaceholder::DownloadError);
-    EXPECT_GE(MiddleTileShows(*view, error), 0.9);
+    EXPECT_GE(MiddleTileShowsPlaceholder(*view, TilePlaceholder::DownloadError), 0.9);
+}
+
+// A tile the server refuses after the view's last drawing is shown as refused at the redraw its refusal
+// asks for: no retry delay runs out meanwhile to redraw the view, and nothing else moves it.
+TEST_F(ViewTilesTest, ATileRefusedAfterTheLastDrawingShowsTheErrorAtTheNextRedraw)
+{
+    const auto refusing = StartMisbehaving();
+    ASSERT_TRUE(refusing && refusing->IsUp());
+    Start();
+    fe::geo::TileServer& server = view->MapServer().Server();
+    server.SetRetryDelays(std::chrono::seconds(60), std::chrono::seconds(60));
+    // The refusing site is opened only now, so that none of its tiles was asked for before this drawing.
+    for (fe::geo::TileSite& site : settings.tileSites)
+        site.baseUrl = refusing->BaseUrl() + QStringLiteral("/missing");
+    ASSERT_TRUE(view->RestartTileRequests());
+    view->RenderAndUpdate();
+    const int renders = view->RenderCount();
+    ASSERT_GE(MiddleTileShowsPlaceholder(*view, TilePlaceholder::Downloading), 0.9);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (MiddleTileShowsPlaceholder(*view, TilePlaceholder::DownloadError) < 0.9 && clock.elapsed() < 15000)
+        QTest::qWait(50);
+    EXPECT_GE(MiddleTileShowsPlaceholder(*view, TilePlaceholder::DownloadError), 0.9);
+    EXPECT_GT(view->RenderCount(), renders);
+    // Asked for once: the redraw came from the refusal, not from a retry.
+    const fe::geo::TileViewport& viewport = view->MapServer().Viewport();
+    const QString middle = QStringLiteral("/missing/t/%1/%2/%3.png")
+                               .arg(viewport.zoom)
+                               .arg(int(std::floor(viewport.centreX / 256)))
+                               .arg(int(std::floor(viewport.centreY / 256)));
+    QFile file(requestLog);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count(middle.toUtf8() + '\n'), 1);
 }
 
 TEST_F(ViewTilesTest, TheWorkerRestsWhileNothingIsQueued)

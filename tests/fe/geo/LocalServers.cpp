@@ -153,13 +153,14 @@ std::unique_ptr<Server> StartFileServer(const QString& folder)
 }
 
 std::unique_ptr<Server> StartMisbehavingServer(const QString& scriptFolder, const QByteArray& png,
-                                               const QString& logFile)
+                                               const QString& logFile, int port)
 {
     const QString script = scriptFolder + "/misbehaving_server.py";
     const QString pngFile = scriptFolder + "/served.png";
     if (!WriteFile(script, kMisbehavingScript) || !WriteFile(pngFile, png))
         return nullptr;
-    const int port = FreePort();
+    if (port == 0)
+        port = FreePort();
     return std::make_unique<Server>(QStringLiteral("/usr/bin/python3"),
                                     QStringList{script, QString::number(port), pngFile, logFile}, port);
 }
@@ -211,6 +212,25 @@ const QImage* FetchAndShow(fe::geo::TileServer& server, const fe::geo::TileIndex
     (void)server.FetchTiles({tile}, wait);
     const QImage* shown = server.GetTile(tile);
     return shown ? shown : &server.MissingTilePicture(tile);
+}
+
+std::string PlaceholderName(fe::geo::TilePlaceholder which)
+{
+    static const char* const kNames[fe::geo::kPlaceholderCount] = {
+        "downloading", "offline",        "no tile",           "URL error",
+        "path error",  "download error", "zoom out of range", "tile out of range",
+    };
+    return kNames[static_cast<int>(which)];
+}
+
+std::string ShownName(const fe::geo::TileServer& server, const QImage* picture)
+{
+    for (int k = 0; k < fe::geo::kPlaceholderCount; ++k) {
+        const auto which = static_cast<fe::geo::TilePlaceholder>(k);
+        if (picture == &server.Placeholders().Get(which))
+            return PlaceholderName(which);
+    }
+    return "a tile";
 }
 
 bool WriteFile(const QString& path, const QByteArray& data)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QThread>
 #include <memory>
+#include <string>
 
 #include "fe/geo/TileServer.h"
 #include "fe/geo/TileSite.h"
@@ -49,9 +50,10 @@ std::unique_ptr<Server> StartFileServer(const QString& folder);
 //   /stall/...       accepts and never answers
 //   /slow/...        200 with the given PNG after half a second
 //   /status/N/...    status N with the given PNG as the body
-// Every request path is appended to logFile.
+// Every request path is appended to logFile. It listens on the port given (one where nothing listened
+// before), else on a free one.
 std::unique_ptr<Server> StartMisbehavingServer(const QString& scriptFolder, const QByteArray& png,
-                                               const QString& logFile);
+                                               const QString& logFile, int port = 0);
 
 // tinyproxy on a free port, asking for basic authentication with the user and password.
 std::unique_ptr<Server> StartAuthProxy(const QString& folder, const QString& user, const QString& password);
@@ -86,6 +88,10 @@ struct NoWindowWait : fe::geo::TileWait
 // Asks the server's tile service for the tile on the bulk queue and waits until it settled (no window to
 // keep alive); returns what a drawing shows for it: the tile, else the placeholder of its failure.
 const QImage* FetchAndShow(fe::geo::TileServer& server, const fe::geo::TileIndex& tile);
+// Which of the server's placeholders the picture is, named in ASCII for a readable failure message
+// ("offline", "download error", ...); "a tile" for any other picture.
+std::string ShownName(const fe::geo::TileServer& server, const QImage* picture);
+std::string PlaceholderName(fe::geo::TilePlaceholder which);
 // Waits until every tile the server asked for on the bulk queue has settled.
 void WaitForRequested(fe::geo::TileServer& server);
 

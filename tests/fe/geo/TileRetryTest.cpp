@@ -258,3 +258,46 @@ TEST_F(TileRetry, FetchingForARenderKeepsTheFailuresAndADrawingNeverWaits)
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->pixel(0, 0), qRgb(0, 0, 255));
 }
+
+// A tile that failed again for another reason shows the reason of its latest failure: a server that could
+// not be reached and then refuses the tile shows "ダウンロードエラー", and gone again "オフライン".
+TEST(TileFailureReason, TheLatestFailureSaysWhyATileIsMissing)
+{
+    TempFolder temp;
+    const int port = FreePort();
+    ASSERT_GT(port, 0);
+    TileServer server;
+    constexpr auto kDelay = 100ms;
+    server.SetRetryDelays(kDelay, kDelay);
+    ASSERT_TRUE(server.Open(temp.file("geocache"),
+                            LocalSite(QStringLiteral("http://127.0.0.1:%1/missing").arg(port), "/t"),
+                            ProxySettings()));
+    const TileIndex tile(3, 4, 4);
+    const QString log = temp.file("requests.log");
+    std::unique_ptr<Server> http;
+    const struct
+    {
+        const char* what;
+        bool listening;  // the server answers 404; otherwise nothing listens on the port
+        TilePlaceholder shown;
+    } steps[] = {
+        {"nothing listens", false, TilePlaceholder::Offline},
+        {"then refused", true, TilePlaceholder::DownloadError},
+        {"then gone again", false, TilePlaceholder::Offline},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.listening) {
+            http = StartMisbehavingServer(temp.path(), SolidPng(qRgb(0, 0, 255)), log, port);
+            ASSERT_TRUE(http && http->IsUp());
+        } else {
+            http.reset();
+        }
+        // The tile is asked for again only once the delay of its last failure has run out.
+        QThread::msleep(std::chrono::duration_cast<std::chrono::milliseconds>(kDelay).count() + 50);
+        EXPECT_EQ(ShownName(server, FetchAndShow(server, tile)), PlaceholderName(step.shown));
+    }
+    QFile asked(log);
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(asked.readAll(), "/missing/t/3/4/4.png\n");
+}

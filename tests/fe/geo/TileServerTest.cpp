@@ -283,6 +283,33 @@ TEST(TileServerLookup, FetchedThroughTheServiceWhenAnOffscreenRenderAsks)
     EXPECT_TRUE(IsPlaceholder(server, FetchAndShow(server, TileIndex(3, 1, 4)), TilePlaceholder::PathError));
 }
 
+// An off-screen render starts no worker of its own: its request alone sets the service fetching, and a
+// server where nothing listens gives its tiles "オフライン" at once, not "ダウンロード中" after the
+// render's time limit nor "ダウンロードエラー".
+TEST(TileServerLookup, AnOffscreenRenderShowsOfflineForAServerThatCannotBeReached)
+{
+    TempFolder temp;
+    TileServer server;
+    const int closedPort = FreePort();
+    ASSERT_GT(closedPort, 0);
+    ASSERT_TRUE(server.Open(temp.file("geocache"),
+                            LocalSite(QStringLiteral("http://127.0.0.1:%1").arg(closedPort), "/t"),
+                            ProxySettings()));
+    ASSERT_FALSE(server.HasWorker());
+    server.SetMissingTiles(MissingTiles::Bulk);
+    NoWindowWait wait;
+    wait.limit = std::chrono::seconds(20);
+    const std::vector<TileIndex> tiles = {TileIndex(5, 10, 12), TileIndex(5, 11, 12)};
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(server.FetchTiles(tiles, wait), TileWaitEnd::Settled);
+    EXPECT_LT(timer.elapsed(), 10000);
+    for (const TileIndex& tile : tiles) {
+        EXPECT_EQ(server.GetTile(tile), nullptr);
+        EXPECT_EQ(ShownName(server, &server.MissingTilePicture(tile)), "offline") << tile.x;
+    }
+}
+
 TEST(TileServerLookup, FailedOpenLeavesTheServerClosed)
 {
     TempFolder temp;
