@@ -44,8 +44,8 @@ bool PassesDateFilter(const QString& photoDate, const QString& fromDate, const Q
 
 // Writes the bytes to a new hidden file of the folder; its path, or empty when it could not. The file is
 // made like any new file (not private to the user), as the renamed copy keeps it; a photo's copy goes past
-// the page cache. It is not flushed here: the import makes all its files durable at once
-// (FlushStoredPhotos) before the project naming them is saved.
+// the page cache. It is not flushed here: the import makes its files durable (StagePreparedPhoto,
+// FlushStoredPhotos) before the project naming them is saved.
 QString WriteStagedFile(const QString& folder, const QByteArray& bytes)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -182,6 +182,13 @@ void StagePreparedPhoto(PreparedPhoto& photo, const ProjectFolders& project)
                 *parts[k] = QByteArray();
         }
     }
+    // Flushed after all four are written, so that the first flush commits the records of all of them and
+    // the others only wait for their own data.
+    photo.flushed = true;
+    for (const QString& staged : photo.staged) {
+        if (!staged.isEmpty() && !fe::SyncFileData(staged))
+            photo.flushed = false;
+    }
 }
 
 void RemoveStagedLeftovers(const ProjectFolders& project)
@@ -229,8 +236,10 @@ bool StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const Project
         const QString target = folders[k] + record.FileName();
         // A part not staged ahead is staged now: written whole under a hidden name, then renamed, so that
         // a killed import never leaves a cut file under a photo's name.
-        if (photo.staged[k].isEmpty() && !parts[k]->isEmpty() && IsFolder(folders[k]))
+        if (photo.staged[k].isEmpty() && !parts[k]->isEmpty() && IsFolder(folders[k])) {
             photo.staged[k] = WriteStagedFile(folders[k], *parts[k]);
+            photo.flushed = false;
+        }
         bool stored = false;
         if (!photo.staged[k].isEmpty()) {
             stored = std::rename(QFile::encodeName(photo.staged[k]).constData(),
@@ -249,10 +258,20 @@ bool StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const Project
     return true;
 }
 
-std::vector<std::int32_t> FlushStoredPhotos(const ProjectFolders& project, const std::vector<std::int32_t>& ids)
+std::vector<std::int32_t> FlushStoredPhotos(const ProjectFolders& project,
+                                            const std::vector<std::int32_t>& ids, bool dataFlushed)
 {
     if (ids.empty())
         return {};
+    if (dataFlushed) {
+        bool named = true;
+        for (const QString& folder : PartFolders(project)) {
+            if (IsFolder(folder) && !fe::SyncFolder(folder))
+                named = false;
+        }
+        if (named)
+            return {};
+    }
     // One flush of each file system the folders lie on (normally one, and a second call finds nothing
     // left to write) makes the data and the names of every stored file durable.
     bool flushed = true;
