@@ -66,12 +66,6 @@ std::string DxfLines::Take()
     return text;
 }
 
-void DxfLines::Line(std::string_view ascii)
-{
-    Append(ascii);
-    EndLine();
-}
-
 void DxfLines::Int(int value, int width)
 {
     char buffer[16];
@@ -151,12 +145,6 @@ std::string DxfLines::Encode(const QString& text) const
     }
     const QByteArray bytes = value.toUtf8();
     return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-void DxfLines::EncodedText(std::string_view bytes)
-{
-    Append(bytes);
-    EndLine();
 }
 
 }  // namespace fe::cad

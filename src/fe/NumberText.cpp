@@ -151,7 +151,23 @@ bool SplitFixed(double value, int decimals, FixedParts& parts)
     const std::uint64_t scale = kPowersOf10[decimals];
     parts.whole = shift < 64 ? mantissa >> shift : 0;
     parts.fraction = 0;
-    if (shift > 0 && shift < 128) {
+    if (shift > 0 && shift < 64) {
+        // Values of 2^-11 and more, the usual case: the fraction's bits and what is left below the
+        // decimals each fit in 64 bits, and only the product needs 128.
+        const std::uint64_t mask = (std::uint64_t(1) << shift) - 1;
+        const Wide scaled = Wide(mantissa & mask) * scale;
+        const auto low = std::uint64_t(scaled);
+        parts.fraction = (low >> shift) | (std::uint64_t(scaled >> 64) << (64 - shift));
+        const std::uint64_t rest = low & mask;
+        const std::uint64_t half = std::uint64_t(1) << (shift - 1);
+        const bool odd = decimals > 0 ? (parts.fraction & 1) != 0 : (parts.whole & 1) != 0;
+        if (rest > half || (rest == half && odd)) {
+            if (++parts.fraction == scale) {
+                parts.fraction = 0;
+                ++parts.whole;
+            }
+        }
+    } else if (shift > 0 && shift < 128) {
         const Wide fractionBits = shift < 64 ? mantissa & ((std::uint64_t(1) << shift) - 1) : mantissa;
         const Wide scaled = fractionBits * scale;  // below 2^shift * 10^17
         parts.fraction = std::uint64_t(scaled >> shift);

@@ -13,10 +13,10 @@
 
 namespace {
 
-std::string Fast(double value, int decimals)
+std::string Fast(double value, int decimals, decltype(&fe::ToCharsFixed) convert = fe::ToCharsFixed)
 {
     char buffer[400];
-    const auto result = fe::ToCharsFixed(buffer, buffer + sizeof buffer, value, decimals);
+    const auto result = convert(buffer, buffer + sizeof buffer, value, decimals);
     EXPECT_EQ(result.ec, std::errc());
     return std::string(buffer, result.ptr);
 }
@@ -33,10 +33,7 @@ std::string Reference(double value, int decimals)
 // at the end of the decimals go while one decimal stays.
 std::string FastTrimmed(double value, int decimals)
 {
-    char buffer[400];
-    const auto result = fe::ToCharsFixedTrimmed(buffer, buffer + sizeof buffer, value, decimals);
-    EXPECT_EQ(result.ec, std::errc());
-    return std::string(buffer, result.ptr);
+    return Fast(value, decimals, fe::ToCharsFixedTrimmed);
 }
 
 std::string ReferenceTrimmed(double value, int decimals)
