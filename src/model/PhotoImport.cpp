@@ -80,6 +80,17 @@ std::array<QString, 4> PartFolders(const ProjectFolders& project)
     return {project.photo, project.thumbS, project.thumbM, project.thumbL};
 }
 
+// Runs the flush on each of the photo and thumbnail folders that exists; false when any of them fails.
+bool FlushEachFolder(const ProjectFolders& project, bool (*flush)(const QString&))
+{
+    bool flushed = true;
+    for (const QString& folder : PartFolders(project)) {
+        if (IsFolder(folder) && !flush(folder))
+            flushed = false;
+    }
+    return flushed;
+}
+
 }  // namespace
 
 bool PhotoRecord::ReadExif(const QString& path)
@@ -263,23 +274,12 @@ std::vector<std::int32_t> FlushStoredPhotos(const ProjectFolders& project,
 {
     if (ids.empty())
         return {};
-    if (dataFlushed) {
-        bool named = true;
-        for (const QString& folder : PartFolders(project)) {
-            if (IsFolder(folder) && !fe::SyncFolder(folder))
-                named = false;
-        }
-        if (named)
-            return {};
-    }
+    // With the files' data flushed, a flush of each folder makes their names durable.
+    if (dataFlushed && FlushEachFolder(project, fe::SyncFolder))
+        return {};
     // One flush of each file system the folders lie on (normally one, and a second call finds nothing
     // left to write) makes the data and the names of every stored file durable.
-    bool flushed = true;
-    for (const QString& folder : PartFolders(project)) {
-        if (IsFolder(folder) && !fe::SyncFileSystemOf(folder))
-            flushed = false;
-    }
-    if (flushed)
+    if (FlushEachFolder(project, fe::SyncFileSystemOf))
         return {};
     // The file system did not confirm: each file is flushed on its own, and a photo whose copy cannot be
     // made durable is given up rather than named by the saved project. A thumbnail that cannot be flushed
