@@ -1,6 +1,7 @@
 #include "cad/DxfLines.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 
 #include "fe/Cp932.h"
@@ -65,12 +66,6 @@ std::string DxfLines::Take()
     return text;
 }
 
-void DxfLines::Line(std::string_view ascii)
-{
-    Append(ascii);
-    EndLine();
-}
-
 void DxfLines::Int(int value, int width)
 {
     char buffer[16];
@@ -87,12 +82,10 @@ void DxfLines::Real(double value, int decimals, bool trim)
 {
     // The number is formatted in place; kNumberBuffer covers the longest fixed text.
     char* line = Room(kNumberBuffer + std::size_t(std::max(decimals, 0)) + 2);
-    const auto result = fe::ToCharsFixed(line, line + kNumberBuffer + std::max(decimals, 0), value, decimals);
-    char* end = result.ptr;
-    if (trim && std::find(line, end, '.') != end) {
-        while (end - line >= 2 && end[-1] == '0' && end[-2] != '.')
-            --end;
-    }
+    char* const last = line + kNumberBuffer + std::max(decimals, 0);
+    char* end = (trim ? fe::ToCharsFixedTrimmed(line, last, value, decimals)
+                      : fe::ToCharsFixed(line, last, value, decimals))
+                    .ptr;
     end[0] = '\r';
     end[1] = '\n';
     m_size += std::size_t(end + 2 - line);
@@ -100,16 +93,18 @@ void DxfLines::Real(double value, int decimals, bool trim)
 
 void DxfLines::Hex(int value)
 {
-    char* line = Room(16);
-    const auto result = std::to_chars(line, line + 14, static_cast<unsigned>(value), 16);
-    char* end = result.ptr;
-    for (char* c = line; c != end; ++c) {
-        if (*c >= 'a' && *c <= 'f')
-            *c = char(*c - 'a' + 'A');
+    // The digits are put from the last one back, each taken from the table by its four bits.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    auto bits = static_cast<unsigned>(value);
+    const int count = std::max(1, (int(std::bit_width(bits)) + 3) / 4);
+    char* line = Room(std::size_t(count) + 2);
+    for (int i = count - 1; i >= 0; --i) {
+        line[i] = kDigits[bits & 0xF];
+        bits >>= 4;
     }
-    end[0] = '\r';
-    end[1] = '\n';
-    m_size += std::size_t(end + 2 - line);
+    line[count] = '\r';
+    line[count + 1] = '\n';
+    m_size += std::size_t(count) + 2;
 }
 
 void DxfLines::Text(const QString& text)
@@ -150,12 +145,6 @@ std::string DxfLines::Encode(const QString& text) const
     }
     const QByteArray bytes = value.toUtf8();
     return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-void DxfLines::EncodedText(std::string_view bytes)
-{
-    Append(bytes);
-    EndLine();
 }
 
 }  // namespace fe::cad

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -36,17 +37,15 @@ public:
             Int(code, 3);
             return;
         }
-        // Every code below 1000 fills exactly three characters; the most frequent line of all.
+        // Every code below 1000 fills exactly three characters; the most frequent line of all, copied
+        // whole from a table.
         char* line = Room(5);
-        line[0] = code < 100 ? ' ' : char('0' + code / 100);
-        line[1] = code < 10 ? ' ' : char('0' + code / 10 % 10);
-        line[2] = char('0' + code % 10);
-        line[3] = '\r';
+        std::memcpy(line, kCodeLines[code].data(), 4);
         line[4] = '\n';
         m_size += 5;
     }
     // A line of ASCII text as it is.
-    void Line(std::string_view ascii);
+    void Line(std::string_view ascii) { PutLine(ascii); }
     // An integer right-aligned to the width; width 0 writes it as it is.
     void Int(int value, int width);
     // A real in fixed notation with the given decimals; with trim, trailing zeros are removed
@@ -63,7 +62,7 @@ public:
     // The bytes Text would write, without the line end, for values written many times.
     std::string Encode(const QString& text) const;
     // A text value already encoded by Encode.
-    void EncodedText(std::string_view bytes);
+    void EncodedText(std::string_view bytes) { PutLine(bytes); }
 
     std::size_t Size() const { return m_size; }
     std::string_view Bytes() const { return {m_bytes.get(), m_size}; }
@@ -71,6 +70,18 @@ public:
     std::string Take();
 
 private:
+    // Each group code below 1000 right-aligned to three characters, and the CR of its line end.
+    static constexpr auto kCodeLines = [] {
+        std::array<std::array<char, 4>, 1000> lines{};
+        for (int code = 0; code < 1000; ++code) {
+            lines[code][0] = code < 100 ? ' ' : char('0' + code / 100);
+            lines[code][1] = code < 10 ? ' ' : char('0' + code / 10 % 10);
+            lines[code][2] = char('0' + code % 10);
+            lines[code][3] = '\r';
+        }
+        return lines;
+    }();
+
     // Room for size more bytes at the end; the caller fills them and moves m_size on. A line is
     // written straight into the buffer: a value costs a few stores, not a string append.
     char* Room(std::size_t size)
@@ -87,6 +98,26 @@ private:
     }
     void Append(std::string_view text) { Append(text.data(), text.size()); }
     void EndLine() { Append("\r\n", 2); }
+    // The bytes and a line end. Most lines are short names and literals: up to 16 bytes they are moved
+    // by two overlapping fixed-size copies, which cost a few stores instead of a call.
+    void PutLine(std::string_view bytes)
+    {
+        const std::size_t size = bytes.size();
+        char* line = Room(size + 2);
+        const char* from = bytes.data();
+        if (size >= 8 && size <= 16) {
+            std::memcpy(line, from, 8);
+            std::memcpy(line + size - 8, from + size - 8, 8);
+        } else if (size >= 4 && size < 8) {
+            std::memcpy(line, from, 4);
+            std::memcpy(line + size - 4, from + size - 4, 4);
+        } else {
+            std::memcpy(line, from, size);
+        }
+        line[size] = '\r';
+        line[size + 1] = '\n';
+        m_size += size + 2;
+    }
 
     std::unique_ptr<char[]> m_bytes;  // the text: its first m_size bytes
     std::size_t m_size = 0;

@@ -22,6 +22,11 @@ bool ScanDouble(QStringView text, double& value);
 // path that costs a fraction of the general one; other values go through std::to_chars.
 std::to_chars_result ToCharsFixed(char* first, char* last, double value, int decimals);
 
+// ToCharsFixed's text with the zeros at the end of the decimals removed while at least one decimal stays
+// ("2.5", "3.0", "-0.0"); with 0 decimals the same as ToCharsFixed. The short path drops the zeros from
+// the number before writing it.
+std::to_chars_result ToCharsFixedTrimmed(char* first, char* last, double value, int decimals);
+
 // The double with six decimals, as "%lf" writes it ("1.500000", "-0.250000", "inf", "nan").
 QString DoubleToFixed6(double value);
 

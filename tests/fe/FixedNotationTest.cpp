@@ -7,15 +7,16 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "fe/NumberText.h"
 
 namespace {
 
-std::string Fast(double value, int decimals)
+std::string Fast(double value, int decimals, decltype(&fe::ToCharsFixed) convert = fe::ToCharsFixed)
 {
     char buffer[400];
-    const auto result = fe::ToCharsFixed(buffer, buffer + sizeof buffer, value, decimals);
+    const auto result = convert(buffer, buffer + sizeof buffer, value, decimals);
     EXPECT_EQ(result.ec, std::errc());
     return std::string(buffer, result.ptr);
 }
@@ -26,6 +27,23 @@ std::string Reference(double value, int decimals)
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, result.ptr);
+}
+
+// The fast text with its trailing zeros dropped in place, and the standard text trimmed by hand: the zeros
+// at the end of the decimals go while one decimal stays.
+std::string FastTrimmed(double value, int decimals)
+{
+    return Fast(value, decimals, fe::ToCharsFixedTrimmed);
+}
+
+std::string ReferenceTrimmed(double value, int decimals)
+{
+    std::string text = Reference(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0' && text[text.size() - 2] != '.')
+            text.pop_back();
+    }
+    return text;
 }
 
 double FromBits(std::uint64_t bits)
@@ -70,11 +88,26 @@ TEST(FixedNotation, EdgeValuesMatchTheStandardConversion)
         for (const int decimals : {0, 1, 6, 12, 16, 17, 20}) {
             SCOPED_TRACE(testing::Message() << value << " with " << decimals << " decimals");
             EXPECT_EQ(Fast(value, decimals), Reference(value, decimals));
+            EXPECT_EQ(FastTrimmed(value, decimals), ReferenceTrimmed(value, decimals));
         }
     }
     EXPECT_EQ(Fast(139.7, 16), "139.6999999999999886");
     EXPECT_EQ(Fast(0x1p-17, 16), "0.0000076293945312");  // the tie goes to the even digit
     EXPECT_EQ(Fast(3 * 0x1p-17, 16), "0.0000228881835938");
+    // Zeros go in runs of every length, from the point to the last place; one decimal stays.
+    const std::pair<double, const char*> trimmed[] = {{3.0, "3.0"},
+                                                      {-0.0, "-0.0"},
+                                                      {2.5, "2.5"},
+                                                      {1037.25, "1037.25"},
+                                                      {0.125, "0.125"},
+                                                      {0x1p-17, "0.0000076293945312"},
+                                                      {1e-16, "0.0000000000000001"},
+                                                      {12345678.5, "12345678.5"},
+                                                      {0.1, "0.1"},
+                                                      {139.7, "139.6999999999999886"}};
+    for (const auto& [value, text] : trimmed)
+        EXPECT_EQ(FastTrimmed(value, 16), text) << value;
+    EXPECT_EQ(FastTrimmed(2.5, 0), "2");
 }
 
 TEST(FixedNotation, RandomValuesMatchTheStandardConversion)
@@ -91,13 +124,16 @@ TEST(FixedNotation, RandomValuesMatchTheStandardConversion)
             value = FromBits(random());
         const int d = decimals(random);
         ASSERT_EQ(Fast(value, d), Reference(value, d)) << value << " with " << d << " decimals";
+        ASSERT_EQ(FastTrimmed(value, d), ReferenceTrimmed(value, d)) << value << " with " << d << " decimals";
     }
 }
 
 TEST(FixedNotation, ReportsAShortBuffer)
 {
-    char buffer[4];
-    const auto result = fe::ToCharsFixed(buffer, buffer + sizeof buffer, 12.5, 6);
-    EXPECT_EQ(result.ec, std::errc::value_too_large);
-    EXPECT_EQ(result.ptr, buffer + sizeof buffer);
+    char buffer[3];
+    for (const auto convert : {fe::ToCharsFixed, fe::ToCharsFixedTrimmed}) {
+        const auto result = convert(buffer, buffer + sizeof buffer, 12.5, 6);
+        EXPECT_EQ(result.ec, std::errc::value_too_large);
+        EXPECT_EQ(result.ptr, buffer + sizeof buffer);
+    }
 }

@@ -387,3 +387,49 @@ TEST(PhotoImport, APhotoWhoseDataEndsEarlyOrThatClaimsTooManyPixelsIsRefused)
     ASSERT_TRUE(p.ImportPhoto(f.Source("good.jpg")));
     EXPECT_EQ(p.photos.photos.back().id, 1);
 }
+
+// A photo staged on a worker has the data of every staged part flushed, which lets the end of a batch flush
+// only the folders; a part the store has to write itself (not staged, or its folder made after staging) is
+// not flushed, and the photo says so, so that the end of the batch flushes the whole file system instead.
+TEST(PhotoImport, OnlyAPhotoWhosePartsWereAllStagedCountsAsFlushed)
+{
+    struct Case
+    {
+        const char* what;
+        bool stage;
+        bool folderLateM;  // the middle thumbnail folder appears only after staging
+        bool flushedAfterStaging;
+        bool flushedAfterStore;
+    };
+    const Case cases[] = {
+        {"staged whole", true, false, true, true},
+        {"stored without staging", false, false, false, false},
+        {"a thumbnail folder made after staging", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectFixture f;
+        Project& p = f.project;
+        ASSERT_TRUE(MakeCameraPhoto(f.Source("a.jpg"), 640, 480, Shot("2020:04:01 09:05:07")));
+        if (c.folderLateM) {
+            ASSERT_TRUE(QDir(p.ThumbFolderM()).removeRecursively());
+        }
+        PreparedPhoto photo = PreparePhoto(f.Source("a.jpg"), nullptr, nullptr);
+        ASSERT_TRUE(photo.accepted);
+        if (c.stage)
+            StagePreparedPhoto(photo, p.Folders());
+        EXPECT_EQ(photo.flushed, c.flushedAfterStaging);
+        if (c.folderLateM) {
+            ASSERT_TRUE(QDir().mkpath(p.ThumbFolderM()));
+        }
+        ASSERT_TRUE(p.AppendPreparedPhoto(photo));
+        EXPECT_EQ(photo.flushed, c.flushedAfterStore);
+        // Either way every file is in place under the photo's id, and nothing staged is left.
+        for (const QString& folder :
+             {p.PhotoFolder(), p.ThumbFolderS(), p.ThumbFolderM(), p.ThumbFolderL()}) {
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"p000001.jpg"})
+                << folder.toStdString();
+        }
+        EXPECT_TRUE(FlushStoredPhotos(p.Folders(), {1}, photo.flushed).empty());
+    }
+}
