@@ -286,9 +286,6 @@ private:
         MarkLayer layer;
         PassEnd end;
         QHash<std::int32_t, Rect2i> labelBoxes;  // those of the kept mark pass
-        // Where the kept pass's marks (or dots) were, and what each covered, in the painter's coordinates.
-        std::vector<QPoint> places;
-        std::vector<QRect> extents;
     };
     PassEnd TakePassEnd() const;
     void ApplyPassEnd(const PassEnd& end);

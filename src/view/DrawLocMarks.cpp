@@ -284,19 +284,16 @@ bool DrawLoc::DrawThroughLayer(KeptLayer& kept, const QByteArray& key, const std
         return false;
     }
     QImage& target = *m_blendTarget;
-    const bool held = kept.layer.Holds(key, target.size());
-    if (held && kept.places == places) {
+    const MarkLayer::Pass pass = kept.layer.StartPass(key, target.size(), places, m_visible, m_blendShift);
+    if (pass.copy) {
         kept.layer.DrawOnto(*m_dc, m_blendShift);
         ApplyPassEnd(kept.end);
         return true;
     }
-    // Marks that came back moved, as in a dragged view, move the layer; what it does not hold is drawn.
-    const std::optional<MarkMove> move =
-        held ? MoveOfMarks(kept.places, kept.extents, places, m_visible) : std::nullopt;
-    QImage* layer = move ? kept.layer.Move(key, move->by, move->redraw.translated(m_blendShift))
-                         : kept.layer.Begin(key, target.size());
+    QImage* layer = pass.picture;
     if (layer == nullptr)
         return false;
+    const std::optional<MarkMove>& move = pass.move;
     // The layer measures text and draws shapes as the target does: the same resolution, painter state
     // and offset.
     layer->setDotsPerMeterX(target.dotsPerMeterX());
@@ -321,13 +318,11 @@ bool DrawLoc::DrawThroughLayer(KeptLayer& kept, const QByteArray& key, const std
     m_open = nullptr;
     m_redraw.clear();
     m_visible = visible;
-    kept.places = places;
-    kept.extents = std::move(extents);
     kept.end = TakePassEnd();
     m_dc = targetPainter;
     m_blendTarget = &target;
     painter.end();
-    kept.layer.Done();
+    kept.layer.EndPass(places, std::move(extents));
     kept.layer.DrawOnto(*m_dc, m_blendShift);
     ApplyPassEnd(kept.end);
     return true;

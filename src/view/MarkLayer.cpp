@@ -11,6 +11,30 @@ bool MarkLayer::Holds(const QByteArray& key, QSize size) const
     return !m_key.isNull() && m_image.size() == size && m_key == key;
 }
 
+MarkLayer::Pass MarkLayer::StartPass(const QByteArray& key, QSize size, const std::vector<QPoint>& places,
+                                     const QRect& visible, QPoint shift)
+{
+    Pass pass;
+    const bool held = Holds(key, size);
+    if (held && m_places == places) {
+        pass.copy = true;
+        return pass;
+    }
+    // Marks that came back moved, as in a dragged view, move the layer; what it does not hold is drawn.
+    if (held)
+        pass.move = MoveOfMarks(m_places, m_extents, places, visible);
+    pass.picture =
+        pass.move ? Move(key, pass.move->by, pass.move->redraw.translated(shift)) : Begin(key, size);
+    return pass;
+}
+
+void MarkLayer::EndPass(std::vector<QPoint> places, std::vector<QRect> extents)
+{
+    m_places = std::move(places);
+    m_extents = std::move(extents);
+    m_key = m_pendingKey;
+}
+
 QImage* MarkLayer::Begin(const QByteArray& key, QSize size)
 {
     m_key = QByteArray();

@@ -6,6 +6,10 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <optional>
+#include <vector>
+
+#include "view/MarkMove.h"
 
 class QPainter;
 
@@ -21,17 +25,25 @@ public:
     // Pictures above this many pixels are not kept, so that the memory stays bounded.
     static constexpr qint64 kMaxPixels = 3840LL * 2160;
 
-    // Whether the last pass drew the marks of `key` into a picture of this size.
-    bool Holds(const QByteArray& key, QSize size) const;
+    // How a pass is drawn through the layer.
+    struct Pass
+    {
+        bool copy = false;             // the layer holds the very pass: copy it, draw nothing
+        QImage* picture = nullptr;     // else the picture to draw into; null when none can be kept
+        std::optional<MarkMove> move;  // the picture moved with the marks: only `move->redraw` is drawn
+    };
 
-    // A transparent picture of the size to draw the marks of `key` into; null when too large. The pass
-    // adds what it covered with Cover and ends with Done; until then the layer holds nothing.
-    QImage* Begin(const QByteArray& key, QSize size);
+    // A pass of the marks of `key` at `places` (each mark's or dot's anchor in the painter's coordinates)
+    // onto a target of `size` whose painter coordinates are its pixels moved by -shift, of which `visible`
+    // is shown. The layer is copied when its last pass was this one at the same places; it is moved when
+    // the same marks came back moved alike (as in a dragged view) and only what it does not hold is drawn;
+    // else the whole pass is drawn into the cleared picture. A pass drawn into the picture adds what it
+    // covered with Cover and ends with EndPass; until then the layer holds nothing.
+    Pass StartPass(const QByteArray& key, QSize size, const std::vector<QPoint>& places, const QRect& visible,
+                   QPoint shift);
     void Cover(const QRect& area) { m_covered |= area; }
-    // The held picture moved by `by` for a pass of `key` that draws `redraw` (in the picture's pixels)
-    // again: what moves out is dropped, and `redraw` is cleared to be drawn into. The pass ends with Done.
-    QImage* Move(const QByteArray& key, QPoint by, const QRegion& redraw);
-    void Done() { m_key = m_pendingKey; }
+    // The pass drawn: the places of its marks and what each covered (in the painter's coordinates).
+    void EndPass(std::vector<QPoint> places, std::vector<QRect> extents);
     // Forgets the picture (a pass that could not use it).
     void Clear();
 
@@ -40,6 +52,13 @@ public:
     void DrawOnto(QPainter& painter, QPoint shift) const;
 
 private:
+    // Whether the last pass drew the marks of `key` into a picture of this size.
+    bool Holds(const QByteArray& key, QSize size) const;
+    // A transparent picture of the size to draw the marks of `key` into; null when too large.
+    QImage* Begin(const QByteArray& key, QSize size);
+    // The held picture moved by `by` for a pass of `key` that draws `redraw` (in the picture's pixels)
+    // again: what moves out is dropped, and `redraw` is cleared to be drawn into.
+    QImage* Move(const QByteArray& key, QPoint by, const QRegion& redraw);
     // Makes the pixels of the area transparent.
     void ClearArea(const QRect& area);
 
@@ -47,6 +66,9 @@ private:
     QByteArray m_pendingKey;
     QImage m_image;
     QRect m_covered;
+    // Where the held pass's marks were, and what each covered, in the painter's coordinates.
+    std::vector<QPoint> m_places;
+    std::vector<QRect> m_extents;
 };
 
 }  // namespace locmap

@@ -28,6 +28,28 @@ bool IsProjectFileName(const QString& path)
     return suffix == QStringLiteral(".kvr2") || suffix == QStringLiteral(".kvr");
 }
 
+// Brings the frame to what an open of the document ended in: the project loaded, the empty project after
+// a failure (the document told it), a message for a chosen file that is missing, nothing for a declined
+// open. Answers the result.
+DocOpenResult FinishOpen(CMainFrame& frame, DocOpenResult result)
+{
+    switch (result) {
+        case kDocOpened:
+            frame.OnProjectLoaded();
+            break;
+        case kDocOpenFailed:
+            frame.ResetToEmptyProject();
+            break;
+        case kDocFileMissing:
+            app::ShowMessage(&frame, QStringLiteral("ファイルが見つかりません。"), app::kProductName,
+                             app::PromptIcon::Warning);
+            break;
+        case kDocOpenDeclined:
+            break;
+    }
+    return result;
+}
+
 }  // namespace
 
 void CMainFrame::CommitBeforeSwitch()
@@ -88,20 +110,7 @@ void CMainFrame::OnOpenProject()
     if (!m_document)
         return;
     CommitBeforeSwitch();
-    switch (m_document->PromptOpenProject()) {
-        case kDocOpened:
-            OnProjectLoaded();
-            break;
-        case kDocOpenFailed:
-            ResetToEmptyProject();
-            break;
-        case kDocFileMissing:
-            app::ShowMessage(this, QStringLiteral("ファイルが見つかりません。"), app::kProductName,
-                             app::PromptIcon::Warning);
-            break;
-        case kDocOpenDeclined:
-            break;
-    }
+    (void)FinishOpen(*this, m_document->PromptOpenProject());
 }
 
 void CMainFrame::OnOpenRecentFile(int index)
@@ -122,17 +131,9 @@ void CMainFrame::OnOpenRecentFile(int index)
     }
     fe::CloseStream(test);
     CommitBeforeSwitch();
-    switch (m_document->OpenProjectFile(path)) {
-        case kDocOpened:
-            OnProjectLoaded();
-            break;
-        case kDocOpenFailed:
-            m_recent.Remove(int(m_recent.Paths().indexOf(path)));
-            RebuildRecentMenu();
-            ResetToEmptyProject();
-            break;
-        default:
-            break;
+    if (FinishOpen(*this, m_document->OpenProjectFile(path)) == kDocOpenFailed) {
+        m_recent.Remove(int(m_recent.Paths().indexOf(path)));
+        RebuildRecentMenu();
     }
 }
 
@@ -165,16 +166,7 @@ void CMainFrame::OpenProjectPath(const QString& path)
     if (!m_document)
         return;
     CommitBeforeSwitch();
-    switch (m_document->OpenProjectFile(path)) {
-        case kDocOpened:
-            OnProjectLoaded();
-            break;
-        case kDocOpenFailed:
-            ResetToEmptyProject();
-            break;
-        default:
-            break;
-    }
+    (void)FinishOpen(*this, m_document->OpenProjectFile(path));
 }
 
 void CMainFrame::OnOpenProjectFolder()

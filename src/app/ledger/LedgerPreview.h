@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QFrame>
 #include <QImage>
 
+#include "app/controls/PicturePreview.h"
 #include "fe/Rect2.h"
-#include "fe/gdi/MapFunc2.h"
 
 namespace app {
 
-// The photo preview of the ledger: the current entry's photo, already turned by its rotation, fitted at
-// 0.95 over the grey checkerboard, with the entry's crop frame in red and its eight handles. The left
-// button drags the frame's edges (moving it), corners and edge midpoints; the middle button pans; the
-// wheel zooms about the pointer by 1.1. A finished drag reports the new frame (picture pixels of the
-// turned photo, y downwards); the frame may leave the picture.
-class CLedgerPreview : public QFrame
+// The photo preview of the ledger: the current entry's photo, already turned by its rotation, in the
+// picture preview at 0.95 of its fitted size, with the entry's crop frame in red and its eight handles
+// drawn over it. The left button drags the frame's edges (moving it), corners and edge midpoints; the
+// middle button pans and the wheel zooms about the pointer as in every picture preview. A finished drag
+// reports the new frame (picture pixels of the turned photo, y downwards); the frame may leave the
+// picture.
+class CLedgerPreview : public PicturePreview
 {
     Q_OBJECT
 
@@ -28,52 +28,38 @@ public:
     // The frame changes without refitting (the 4:3 and whole-picture buttons).
     void SetFrame(const Rect2& frame);
     const Rect2& Frame() const { return m_frame; }
-    const QImage& Photo() const { return m_photo; }
-    QSize FullSize() const { return m_fullSize; }
-    bool HasPhoto() const { return !m_photo.isNull(); }
+    const QImage& Photo() const { return Picture(); }
+    QSize FullSize() const { return Extent(); }
+    bool HasPhoto() const { return !Picture().isNull(); }
     // The photo fitted again at the start zoom; nothing held.
     void ResetZoom();
 
-    // What the pointer holds or hovers (CropPart), what is shown now, and the mapping of picture pixels
-    // to preview pixels (the preview's inside starts one pixel in).
+    // What the pointer holds or hovers (CropPart).
     int GrabPart() const { return m_part; }
-    const QImage& Target() const { return m_target; }
-    const fe::gdi::MapFunc2& Mapping() const { return m_mapping; }
-    // A point of the widget in preview pixels.
-    QPointF ToPreview(const QPointF& widgetPoint) const;
     // A picture point in widget coordinates (for tests that drag handles).
     QPoint ToWidget(double pictureX, double pictureY) const;
-    // Draws the preview again.
-    void Render();
+    // Draws the preview again, the frame over the photo.
+    void Render() override;
 
 signals:
     // A drag of the frame ended with the frame changed.
     void FrameEdited(const Rect2& frame);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
-    void Fit(QSize target);
     void DrawCropFrame(QPainter& painter) const;
     int HitTest(const QPointF& preview) const;
     void UpdateCursor();
 
-    QImage m_photo;
-    QSize m_fullSize;
-    QImage m_target;
     Rect2 m_frame;
     Rect2 m_frameAtPress;
-    fe::gdi::MapFunc2 m_mapping;  // picture pixels to preview pixels
     int m_part = 0;
     bool m_leftDown = false;
-    bool m_middleDown = false;
     QPointF m_previous;  // preview pixels of the last mouse event of a drag
 };
 

@@ -39,7 +39,7 @@ void CReportLocPhotoDlg::ReorderAndRefill(ProjectChanges kinds,
                                           const std::function<void(Project&, LocationMap&)>& sort)
 {
     ReadGrid();
-    (void)ChangeMap(kinds, [&](Project& project, LocationMap& map) {
+    (void)ChangeMap(MapNotice(kinds), [&](Project& project, LocationMap& map) {
         sort(project, map);
         return true;
     });
@@ -80,7 +80,7 @@ void CReportLocPhotoDlg::OnHeaderClicked(int col)
     m_ascending = !m_ascending;
     m_sortedColumn = col;
     UpdateSortMarks(false);
-    const int currentPhoto = m_currentRow > 0 ? m_rows[size_t(m_currentRow - 1)].photoId : -1;
+    const int currentPhoto = CurrentPhotoId();
     const bool ascending = m_ascending;
     ReorderAndRefill(ProjectChange::PlacedPhotos, [col, ascending](Project& project, LocationMap& map) {
         if (col == kColNumber)
@@ -109,8 +109,8 @@ void CReportLocPhotoDlg::OnCellChanged(int col, int row)
     if (m_filling)
         return;
     ReadGrid();
-    if ((col == kColDate || col == kColTime) && row >= 1 && row <= int(m_rows.size())) {
-        const int index = m_doc.GetProject().photos.IndexOfId(m_rows[size_t(row - 1)].photoId);
+    if ((col == kColDate || col == kColTime) && m_ledger.HasRow(row)) {
+        const int index = m_doc.GetProject().photos.IndexOfId(m_ledger.Row(row).photoId);
         if (index >= 0)
             m_host.PhotoFieldsChanged(index);
     }
@@ -179,7 +179,7 @@ void CReportLocPhotoDlg::ChooseCommentCategory()
 std::unique_ptr<QMenu> CReportLocPhotoDlg::MakeTemplateMenu()
 {
     if (m_currentRow <= 0 || m_grid->ActiveCol() != kColComment || m_category < 0 ||
-        m_category >= int(m_templates.categories.size()) || m_rows[size_t(m_currentRow - 1)].locked)
+        m_category >= int(m_templates.categories.size()) || m_ledger.Row(m_currentRow).locked)
         return nullptr;
     const QStringList& lines = m_templates.categories[size_t(m_category)].lines;
     if (lines.size() < 2)
@@ -195,7 +195,7 @@ std::unique_ptr<QMenu> CReportLocPhotoDlg::MakeTemplateMenu()
 
 std::unique_ptr<QMenu> CReportLocPhotoDlg::MakeNoTemplatesMenu()
 {
-    if (m_currentRow <= 0 || m_grid->ActiveCol() != kColComment || m_rows[size_t(m_currentRow - 1)].locked)
+    if (m_currentRow <= 0 || m_grid->ActiveCol() != kColComment || m_ledger.Row(m_currentRow).locked)
         return nullptr;
     // The file as it is now: templates made since the ledger opened count.
     CommentTemplateSet current;
@@ -214,7 +214,7 @@ void CReportLocPhotoDlg::ApplyCommentTemplate(int index)
     if (m_currentRow <= 0 || m_category < 0 || m_category >= int(m_templates.categories.size()))
         return;
     const QStringList& lines = m_templates.categories[size_t(m_category)].lines;
-    if (index < 0 || index >= lines.size() || m_rows[size_t(m_currentRow - 1)].locked)
+    if (index < 0 || index >= lines.size() || m_ledger.Row(m_currentRow).locked)
         return;
     if (m_grid->EditMode())
         m_grid->SetEditMode(false);
@@ -241,7 +241,7 @@ void CReportLocPhotoDlg::OnKeyDown(int* keyCode, int shift)
     }
     if (*keyCode == 'V' && (shift & kCtrlBit) && m_grid->ActiveCol() == kColComment) {
         const int row = m_grid->ActiveRow();
-        if (row <= 0 || row > int(m_rows.size()) || m_rows[size_t(row - 1)].locked)
+        if (!m_ledger.HasRow(row) || m_ledger.Row(row).locked)
             return;
         // The pasted text stays in the cell until the next read-back.
         SetSpreadCellText(*m_grid, kColComment, row, QGuiApplication::clipboard()->text());
@@ -307,7 +307,7 @@ void CReportLocPhotoDlg::NumberSerially()
 void CReportLocPhotoDlg::ApplyNewNumbers()
 {
     ReadGrid();
-    (void)ChangeMap(ProjectChange::PlacedPhotos, [this](Project&, LocationMap& map) {
+    (void)ChangeMap(MapNotice(ProjectChange::PlacedPhotos), [this](Project&, LocationMap& map) {
         m_workingNumbers.Follow(map.id, map.photos);
         m_workingNumbers.ApplyTo(map.photos);
         return true;
@@ -350,7 +350,8 @@ void CReportLocPhotoDlg::TurnPhoto(bool left)
     if (index >= 0) {
         ReadGrid();
         const std::int32_t photoId = m_doc.GetProject().photos.photos[size_t(index)].id;
-        (void)ChangeMap(ProjectChange::Photos | ProjectChange::PlacedPhotos, [&](Project& project, LocationMap&) {
+        const ProjectNotice turned(ProjectChange::Photos | ProjectChange::PlacedPhotos, {photoId});
+        (void)ChangeMap(turned, [&](Project& project, LocationMap&) {
             PhotoRecord* photo = project.photos.Find(photoId);
             if (!photo)
                 return false;

@@ -74,7 +74,7 @@ CReportLocPhotoDlg::CReportLocPhotoDlg(CTavrelDoc& doc, LedgerHost& host, const 
         const ProjectChanges kinds = notice.kinds;
         if (!m_changing && !m_inFill && kinds != kWholeProject && !(kinds & ProjectChange::Maps) &&
             (kinds & (ProjectChange::PlacedPhotos | ProjectChange::Photos)))
-            RefillKeepingEdits();
+            FollowChange(notice);
     });
 }
 
@@ -202,7 +202,7 @@ void CReportLocPhotoDlg::BuildControls()
         OnCurrentCellChanged(row + 1, previousRow + 1);
         const bool edit = m_editOnArrival && col + 1 == kColComment;
         m_editOnArrival = false;
-        if (edit && !m_filling && row + 1 <= int(m_rows.size()) && !m_rows[size_t(row)].locked)
+        if (edit && !m_filling && m_ledger.HasRow(row + 1) && !m_ledger.Row(row + 1).locked)
             m_grid->SetEditMode(true);
     });
     connect(m_grid, &CSpread7U::RightClick, this, [this](int kind, int col, int row, int x, int y) {
@@ -289,42 +289,29 @@ void CReportLocPhotoDlg::SetLedgerTitle()
 
 void CReportLocPhotoDlg::FillGrid(bool keepRow)
 {
+    const LocationMap* map = Map();
+    m_workingNumbers.Follow(map ? map->id : -1, map ? map->photos : PlacedPhotoList());
+    m_ledger.Fill(map, m_doc.GetProject().photos, m_workingNumbers);
+    ShowRows(keepRow ? m_currentRow : 0);
+}
+
+void CReportLocPhotoDlg::ShowRows(int row)
+{
     // Rebinding the renumbering dialog stores its fields, a change of the document the fill must not follow.
     const QScopedValueRollback<bool> filling(m_inFill, true);
     m_filling = true;
-    const int kept = m_currentRow;
+    ++m_fillCount;
     m_grid->SetPainting(false);
-    m_rows.clear();
-    const LocationMap* map = Map();
-    const int count = map ? map->photos.Count() : 0;
-    m_workingNumbers.Follow(map ? map->id : -1, map ? map->photos : PlacedPhotoList());
+    const int count = m_ledger.Count();
     m_grid->SetRows(0);  // every picture and colour of the last fill goes
     m_grid->SetRows(count);
     m_grid->SetCol(kColWorkNumber);
     m_grid->SetColHidden(!NumberingDialogShown());
-    const PhotoList& photos = m_doc.GetProject().photos;
-    for (int r = 1; r <= count; ++r) {
-        const PlacedPhoto& entry = map->photos.entries[size_t(r - 1)];
-        FilledRow filled;
-        filled.photoId = entry.photoId;
-        filled.workNumber = m_workingNumbers.Of(entry.photoId);
-        SetSpreadCellText(*m_grid, kColNumber, r, map->photos.NumberText(r - 1));
-        SetSpreadCellText(*m_grid, kColWorkNumber, r, filled.workNumber);
-        const PhotoRecord* photo = photos.Find(entry.photoId);
-        filled.locked = !photo;
-        if (photo) {
-            filled.date = photo->date;
-            filled.time = photo->time;
-            filled.comment = entry.comment;
-            SetSpreadCellText(*m_grid, kColDate, r, filled.date);
-            SetSpreadCellText(*m_grid, kColTime, r, filled.time);
-            SetSpreadCellText(*m_grid, kColComment, r, filled.comment);
-        }
-        m_rows.push_back(filled);
-    }
+    for (int r = 1; r <= count; ++r)
+        ShowRowTexts(r);
     ApplyDateLock();
     m_firstThumb = m_lastThumb = 0;
-    m_currentRow = keepRow && kept <= count ? kept : 0;
+    m_currentRow = row > 0 && row <= count ? row : 0;
     if (m_currentRow > 0)
         m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), m_currentRow);
     else
@@ -342,13 +329,40 @@ void CReportLocPhotoDlg::FillGrid(bool keepRow)
     UpdateControls();
 }
 
+void CReportLocPhotoDlg::ShowRowTexts(int row)
+{
+    // A locked row's date, time and comment are empty: its photo has gone.
+    const LedgerRow& shown = m_ledger.Row(row);
+    SetSpreadCellText(*m_grid, kColNumber, row, shown.number);
+    SetSpreadCellText(*m_grid, kColWorkNumber, row, shown.shown.workNumber);
+    SetSpreadCellText(*m_grid, kColDate, row, shown.shown.date);
+    SetSpreadCellText(*m_grid, kColTime, row, shown.shown.time);
+    SetSpreadCellText(*m_grid, kColComment, row, shown.shown.comment);
+}
+
+void CReportLocPhotoDlg::TakeCellTexts()
+{
+    if (m_grid->EditMode())
+        m_grid->SetEditMode(false);  // the editor's text goes into the cell (and is read below)
+    const int rows = std::min(m_grid->Rows(), m_ledger.Count());
+    for (int r = 1; r <= rows; ++r) {
+        LedgerRow& row = m_ledger.Row(r);
+        row.shown.workNumber = GetSpreadCellText(*m_grid, kColWorkNumber, r);
+        if (row.locked)
+            continue;
+        row.shown.date = GetSpreadCellText(*m_grid, kColDate, r);
+        row.shown.time = GetSpreadCellText(*m_grid, kColTime, r);
+        row.shown.comment = GetSpreadCellText(*m_grid, kColComment, r);
+    }
+}
+
 // Columns 1 and 3 are never typed into; 2 and 6 are open on rows with a photo; 4 and 5 only while date
 // editing is allowed. A row whose photo is gone keeps only its working number.
 void CReportLocPhotoDlg::ApplyDateLock()
 {
     const bool dates = static_cast<QCheckBox*>(m_controls[kCtlAllowDateEdit])->isChecked();
-    for (int r = 1; r <= int(m_rows.size()); ++r) {
-        const bool locked = m_rows[size_t(r - 1)].locked;
+    for (int r = 1; r <= m_ledger.Count(); ++r) {
+        const bool locked = m_ledger.Row(r).locked;
         for (int col = 1; col <= 6; ++col) {
             bool lock = locked || col == kColNumber || col == kColThumbnail;
             if (col == kColWorkNumber)
@@ -375,8 +389,8 @@ void CReportLocPhotoDlg::ApplyColours()
         SetSpreadBlockBackColor(*m_grid, kColNumber, m_currentRow, kColNumber, m_currentRow, kCurrentNumber);
     if (!dates)
         SetSpreadBlockBackColor(*m_grid, kColDate, 1, kColTime, n, kNumberColumn);
-    for (int r = 1; r <= n && r <= int(m_rows.size()); ++r)
-        if (m_rows[size_t(r - 1)].locked)
+    for (int r = 1; r <= n && r <= m_ledger.Count(); ++r)
+        if (m_ledger.Row(r).locked)
             SetSpreadBlockBackColor(*m_grid, kColDate, r, kColTime, r, kLockedDate);
 }
 
@@ -395,147 +409,115 @@ void CReportLocPhotoDlg::ReadGrid()
 {
     if (!Bound() || m_filling)
         return;
-    if (m_grid->EditMode())
-        m_grid->SetEditMode(false);  // the editor's text goes into the cell (and is read below)
-    struct Edit
-    {
-        int row;
-        FilledRow now;
-    };
-    std::vector<Edit> edits;
-    bool photoFields = false;
-    bool recordFields = false;
-    bool refusedDate = false;
-    bool refusedTime = false;
-    const int rows = std::min<int>(m_grid->Rows(), int(m_rows.size()));
-    for (int r = 1; r <= rows; ++r) {
-        const FilledRow& filled = m_rows[size_t(r - 1)];
-        FilledRow now = filled;
-        now.workNumber = GetSpreadCellText(*m_grid, kColWorkNumber, r);
-        if (!filled.locked) {
-            now.date = GetSpreadCellText(*m_grid, kColDate, r);
-            now.time = GetSpreadCellText(*m_grid, kColTime, r);
-            now.comment = GetSpreadCellText(*m_grid, kColComment, r);
-            // The date and time are the photo's own, written into its Exif, its shapefile record and
-            // every sort by shot time: a text that does not read is put back as it was.
-            if (now.date != filled.date && !now.date.isEmpty() && !ParseYearFirstDate(now.date)) {
-                SetSpreadCellText(*m_grid, kColDate, r, filled.date);
-                now.date = filled.date;
-                refusedDate = true;
-            }
-            if (now.time != filled.time && !now.time.isEmpty() && !ParseShotTime(now.time)) {
-                SetSpreadCellText(*m_grid, kColTime, r, filled.time);
-                now.time = filled.time;
-                refusedTime = true;
-            }
-        }
-        if (now.workNumber == filled.workNumber && now.date == filled.date && now.time == filled.time &&
-            now.comment == filled.comment)
-            continue;
-        photoFields = photoFields || now.date != filled.date || now.time != filled.time;
-        recordFields = recordFields || photoFields || now.comment != filled.comment;
-        edits.push_back({r, now});
+    TakeCellTexts();
+    const LedgerRefusal refused = m_ledger.RefuseUnreadTimes();
+    for (const int r : refused.rows) {
+        SetSpreadCellText(*m_grid, kColDate, r, m_ledger.Row(r).shown.date);
+        SetSpreadCellText(*m_grid, kColTime, r, m_ledger.Row(r).shown.time);
     }
-    if (refusedDate)
+    if (refused.date)
         Warn(this, UnreadDateMessage(QStringLiteral("撮影日")));
-    if (refusedTime)
+    if (refused.time)
         Warn(this, UnreadTimeMessage());
-    if (edits.empty())
+    if (!m_ledger.HasEdits())
         return;
-    // Matched by photo id: the entry may have moved, or gone, since the fill.
-    for (const Edit& edit : edits) {
-        const FilledRow& filled = m_rows[size_t(edit.row - 1)];
-        if (edit.now.workNumber != filled.workNumber && Map()->photos.IndexOfPhoto(filled.photoId) >= 0)
-            m_workingNumbers.Set(filled.photoId, edit.now.workNumber);
+    m_ledger.WriteWorkingNumbers(*Map(), m_workingNumbers);
+    const std::vector<int> edited = m_ledger.EditedPhotos();
+    if (!edited.empty()) {
+        // A date or time is the photo's own, shown on every map that holds it: the change then names
+        // the photos only; a comment is this map's.
+        const ProjectNotice what =
+            m_ledger.HasPhotoEdits()
+                ? ProjectNotice(ProjectChange::Photos | ProjectChange::PlacedPhotos, edited)
+                : MapNotice(ProjectChange::PlacedPhotos, edited);
+        (void)ChangeMap(
+            what, [this](Project& project, LocationMap& map) { return m_ledger.WriteInto(project, map); });
     }
-    ProjectChanges kinds = ProjectChange::PlacedPhotos;
-    if (photoFields)
-        kinds |= ProjectChange::Photos;
-    if (recordFields) {
-        (void)ChangeMap(kinds, [&](Project& project, LocationMap& map) {
-            for (const Edit& edit : edits) {
-                const FilledRow& filled = m_rows[size_t(edit.row - 1)];
-                PlacedPhoto* entry = map.photos.FindByPhotoId(filled.photoId);
-                if (!entry || filled.locked)
-                    continue;
-                if (edit.now.comment != filled.comment)
-                    entry->comment = edit.now.comment;
-                if (PhotoRecord* photo = project.photos.Find(filled.photoId)) {
-                    if (edit.now.date != filled.date)
-                        photo->date = edit.now.date;
-                    if (edit.now.time != filled.time)
-                        photo->time = edit.now.time;
-                }
-            }
-            return true;
-        });
-    }
-    for (const Edit& edit : edits)
-        m_rows[size_t(edit.row - 1)] = edit.now;
+    m_ledger.Settle();
 }
 
 void CReportLocPhotoDlg::RefillKeepingEdits()
 {
-    if (!Bound() || m_filling)
+    const LocationMap* map = Map();
+    if (!map || m_filling)
         return;
-    if (m_grid->EditMode())
-        m_grid->SetEditMode(false);  // the editor's text goes into the cell, kept below
-    // The typed texts by photo id: column → text, for the cells that differ from what was filled.
-    QHash<int, QHash<int, QString>> typed;
-    const int rows = std::min<int>(m_grid->Rows(), int(m_rows.size()));
-    for (int r = 1; r <= rows; ++r) {
-        const FilledRow& filled = m_rows[size_t(r - 1)];
-        const std::pair<int, const QString*> cells[] = {{kColWorkNumber, &filled.workNumber},
-                                                        {kColDate, &filled.date},
-                                                        {kColTime, &filled.time},
-                                                        {kColComment, &filled.comment}};
-        for (const auto& [col, was] : cells) {
-            if (filled.locked && col != kColWorkNumber)
-                continue;
-            const QString now = GetSpreadCellText(*m_grid, col, r);
-            if (now != *was)
-                typed[filled.photoId].insert(col, now);
-        }
-    }
-    const int shownId = m_currentRow > 0 && m_currentRow <= int(m_rows.size())
-                            ? m_rows[size_t(m_currentRow - 1)].photoId
-                            : -1;
-    const int keptRow = m_currentRow;
-    std::vector<int> before;
-    for (const FilledRow& filled : m_rows)
-        before.push_back(filled.photoId);
+    TakeCellTexts();
+    const std::vector<int> before = m_ledger.PhotoIds();
+    const int shownId = CurrentPhotoId();
+    m_workingNumbers.Follow(map->id, map->photos);
+    m_ledger.Refill(map, m_doc.GetProject().photos, m_workingNumbers);
+    ShowRefilled(before, shownId, m_currentRow);
+}
+
+void CReportLocPhotoDlg::ShowRefilled(const std::vector<int>& idsBefore, int shownPhotoId, int keptRow)
+{
     SetLedgerTitle();
-    FillGrid(false);
-    int row = 0;
-    for (int r = 1; r <= int(m_rows.size()); ++r) {
-        const FilledRow& filled = m_rows[size_t(r - 1)];
-        if (filled.photoId == shownId && row == 0)
-            row = r;
-        const auto found = typed.constFind(filled.photoId);
-        if (found == typed.constEnd())
-            continue;
-        for (auto cell = found->constBegin(); cell != found->constEnd(); ++cell)
-            if (!filled.locked || cell.key() == kColWorkNumber)
-                SetSpreadCellText(*m_grid, cell.key(), r, cell.value());
-        typed.erase(found);  // an entry of a photo placed twice keeps its texts once
-    }
-    FollowRow(row > 0 ? row : std::min(keptRow, int(m_rows.size())));
+    ShowRows(0);
+    const int row = m_ledger.RowOfPhoto(shownPhotoId);
+    FollowRow(row > 0 ? row : std::min(keptRow, m_ledger.Count()));
     // Reordered elsewhere: the header no longer shows how the rows are sorted.
-    std::vector<int> after;
-    for (const FilledRow& filled : m_rows)
-        after.push_back(filled.photoId);
-    if (after != before)
+    if (m_ledger.PhotoIds() != idsBefore)
         UpdateSortMarks(true);
 }
 
-bool CReportLocPhotoDlg::ChangeMap(ProjectChanges kinds, const std::function<bool(Project&, LocationMap&)>& edit)
+void CReportLocPhotoDlg::FollowChange(const ProjectNotice& notice)
+{
+    const LocationMap* map = Map();
+    if (!map || m_filling)
+        return;
+    // Placed photos changed on other maps only: this ledger's entries are as they were.
+    if (!(notice.kinds & ProjectChange::Photos) && !notice.MayTouchMap(map->id))
+        return;
+    TakeCellTexts();
+    const std::vector<int> before = m_ledger.PhotoIds();
+    const int shownId = CurrentPhotoId();
+    const int keptRow = m_currentRow;
+    m_workingNumbers.Follow(map->id, map->photos);
+    const LedgerFollow follow = m_ledger.Follow(map, m_doc.GetProject().photos, m_workingNumbers, notice);
+    if (follow.refilled) {
+        ShowRefilled(before, shownId, keptRow);
+        return;
+    }
+    if (follow.updated.empty())
+        return;
+    m_filling = true;
+    for (const int r : follow.updated)
+        ShowRowTexts(r);
+    m_filling = false;
+    ApplyDateLock();
+    ApplyColours();
+    // A photo's own change (a turn) may have made its thumbnail and its preview anew.
+    if (notice.kinds & ProjectChange::Photos) {
+        m_grid->SetPainting(false);
+        for (const int r : follow.updated)
+            if (m_firstThumb > 0 && r >= m_firstThumb && r <= m_lastThumb)
+                LoadThumbnail(r, true);
+        m_grid->SetPainting(true);
+    }
+    if (std::find(follow.updated.begin(), follow.updated.end(), m_currentRow) != follow.updated.end())
+        LoadPreviewPhoto(false);
+}
+
+ProjectNotice CReportLocPhotoDlg::MapNotice(ProjectChanges kinds, std::vector<int> photoIds) const
+{
+    const LocationMap* map = Map();
+    return ProjectNotice(kinds, std::move(photoIds), map ? std::vector<int>{map->id} : std::vector<int>());
+}
+
+int CReportLocPhotoDlg::CurrentPhotoId() const
+{
+    return m_ledger.HasRow(m_currentRow) ? m_ledger.Row(m_currentRow).photoId : -1;
+}
+
+bool CReportLocPhotoDlg::ChangeMap(const ProjectNotice& what,
+                                   const std::function<bool(Project&, LocationMap&)>& edit)
 {
     if (!Bound())
         return false;
     const QScopedValueRollback<bool> changing(m_changing, true);
     const int index = m_mapIndex;
     return m_doc
-        .Change(kinds,
+        .Change(what,
                 [&](Project& project) {
                     if (index < 0 || index >= project.maps.Count())
                         return false;
@@ -589,29 +571,34 @@ void CReportLocPhotoDlg::LoadVisibleThumbnails()
     const int last = std::min(n, top + inView);
     if (m_firstThumb == top && m_lastThumb >= last)
         return;
-    const Project& project = m_doc.GetProject();
-    const LocationMap* map = Map();
     m_grid->SetPainting(false);
-    m_grid->SetCol(kColThumbnail);
     for (int row = 1; row <= n; ++row) {
         const bool wasLoaded = m_firstThumb > 0 && row >= m_firstThumb && row <= m_lastThumb;
         const bool wanted = row >= top && row <= last;
-        if (wanted == wasLoaded)
-            continue;
-        QPixmap picture;
-        if (wanted && map && row <= map->photos.Count()) {
-            const int index = project.photos.IndexOfId(map->photos.entries[size_t(row - 1)].photoId);
-            fe::img::Image image;
-            if (index >= 0 && (project.LoadPhotoThumbnail(image, index) ||
-                               project.LoadPhotoImage(image, index, QSize(kThumbWidth, kThumbHeight))))
-                picture = QPixmap::fromImage(image.Picture());
-        }
-        m_grid->SetRow(row);
-        m_grid->SetCellPicture(picture);
+        if (wanted != wasLoaded)
+            LoadThumbnail(row, wanted);
     }
     m_grid->SetPainting(true);
     m_firstThumb = top;
     m_lastThumb = last;
+}
+
+// The row's thumbnail is loaded into its cell (wanted), or its cell let go.
+void CReportLocPhotoDlg::LoadThumbnail(int row, bool wanted)
+{
+    const Project& project = m_doc.GetProject();
+    const LocationMap* map = Map();
+    QPixmap picture;
+    if (wanted && map && row <= map->photos.Count()) {
+        const int index = project.photos.IndexOfId(map->photos.entries[size_t(row - 1)].photoId);
+        fe::img::Image image;
+        if (index >= 0 && (project.LoadPhotoThumbnail(image, index) ||
+                           project.LoadPhotoImage(image, index, QSize(kThumbWidth, kThumbHeight))))
+            picture = QPixmap::fromImage(image.Picture());
+    }
+    m_grid->SetCol(kColThumbnail);
+    m_grid->SetRow(row);
+    m_grid->SetCellPicture(picture);
 }
 
 void CReportLocPhotoDlg::LoadPreviewPhoto(bool resetFrame)
@@ -654,7 +641,7 @@ void CReportLocPhotoDlg::SetCurrentFrame(const Rect2& frame)
     if (!map || m_currentRow <= 0 || !m_preview->HasPhoto())
         return;
     const int photoId = map->photos.entries[size_t(m_currentRow - 1)].photoId;
-    (void)ChangeMap(ProjectChange::PlacedPhotos, [&](Project&, LocationMap& m) {
+    (void)ChangeMap(MapNotice(ProjectChange::PlacedPhotos, {photoId}), [&](Project&, LocationMap& m) {
         PlacedPhoto* entry = m.photos.FindByPhotoId(photoId);
         if (!entry)
             return false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/doc/ProjectChange.h"
+#include "app/ledger/LedgerGrid.h"
 #include "app/ledger/LedgerHost.h"
 #include "app/ledger/WorkingNumbers.h"
 #include "app/settings/CommentTemplate.h"
@@ -29,12 +30,15 @@ namespace app {
 class CLedgerPreview;
 class CSpread7U;
 
-// "写真台帳": the modeless editor of one location map's photo ledger. Its grid shows the map's entries in
-// their order (number, working number, thumbnail, shot date, shot time, comment); the editable cells are
-// a working copy that ReadGrid writes into the project, matched by photo id and only where a cell differs
-// from what was filled, so a change the frame or the view made meanwhile (a mark moved, a photo removed)
-// is kept. The working numbers are the ledger's own (WorkingNumbers) until they are applied. Reorders, numbering, crop frames and turns go into the records at once. Every change runs
-// through the document, which saves it; a failed save is told once, until a save succeeds again.
+// "写真台帳": the modeless editor of one location map's photo ledger. Its grid shows the rows of a
+// LedgerGrid, the map's entries in their order keyed by photo id (number, working number, thumbnail, shot
+// date, shot time, comment); the editable cells are a working copy that ReadGrid writes into the project,
+// matched by photo id and only where a cell differs from what was filled, so a change the frame or the
+// view made meanwhile (a mark moved, a photo removed) is kept. A change made elsewhere updates the rows
+// of the photos its notice names; only a change of the entries themselves (added, removed, reordered)
+// fills the grid again. The working numbers are the ledger's own (WorkingNumbers) until they are applied.
+// Reorders, numbering, crop frames and turns go into the records at once. Every change runs through the
+// document, which saves it; a failed save is told once, until a save succeeds again.
 //
 // The left half is the preview of the current entry's photo with its crop frame; the control ids of the
 // buttons are the program's own (Control).
@@ -96,6 +100,10 @@ public:
     // mark placed or removed): the grid is filled again, the current row stays on its photo, and the cells
     // typed but not yet written keep their texts on their photos' rows, still to be written.
     void RefillKeepingEdits();
+    // How often the grid was filled whole (every row made again).
+    int FillCount() const { return m_fillCount; }
+    // The rows as the grid shows them.
+    const LedgerGrid& Rows() const { return m_ledger; }
     // Writes the cells that differ from what was filled, matched by photo id: the photos' dates and times
     // and the comments into the records, the working numbers into the ledger's own. An open cell editor
     // is closed first.
@@ -148,18 +156,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct FilledRow
-    {
-        int photoId = -1;
-        bool locked = false;
-        QString workNumber, date, time, comment;
-    };
-
     void BuildControls();
     bool Bound() const;
     const LocationMap* Map() const;
     // Runs a change of the bound map through the document; false when nothing changed.
-    bool ChangeMap(ProjectChanges kinds, const std::function<bool(Project&, LocationMap&)>& edit);
+    bool ChangeMap(const ProjectNotice& what, const std::function<bool(Project&, LocationMap&)>& edit);
+    // The texts of the cells (an open editor's first) into the rows: every typed text of a row with a
+    // photo, only the working number of a locked row.
+    void TakeCellTexts();
+    // Makes every cell again from the rows; the current row becomes `row` (none when out of range).
+    void ShowRows(int row);
+    // The texts of one row into its cells.
+    void ShowRowTexts(int row);
+    // A change of the project made elsewhere: the rows of the photos it names are updated, or all are
+    // filled again when the entries changed.
+    void FollowChange(const ProjectNotice& notice);
+    // After the rows were filled again keeping edits: the cells, the title, the current row on its photo
+    // (else on `keptRow`) and, when the order changed, the header's sort marks.
+    void ShowRefilled(const std::vector<int>& idsBefore, int shownPhotoId, int keptRow);
+    // A notice of a change of the bound map's entries, naming the map and the given photos.
+    ProjectNotice MapNotice(ProjectChanges kinds, std::vector<int> photoIds = {}) const;
+    // The photo id of the current row, -1 when there is none.
+    int CurrentPhotoId() const;
+    void LoadThumbnail(int row, bool wanted);
     void ApplyColours();
     void ApplyDateLock();
     void WidenCommentColumn();
@@ -203,7 +222,8 @@ private:
     int m_currentRow = 0;
     int m_firstThumb = 0;
     int m_lastThumb = 0;
-    std::vector<FilledRow> m_rows;
+    int m_fillCount = 0;
+    LedgerGrid m_ledger;
     WorkingNumbers m_workingNumbers;
     QPointer<QWidget> m_numbering;
     QRect m_numberingRect;

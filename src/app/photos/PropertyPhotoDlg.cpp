@@ -16,13 +16,13 @@
 #include "app/Prompts.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
-#include "app/doc/TavrelDoc.h"
+#include "app/controls/PicturePreview.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/panes/PhotoPane.h"
 #include "app/photos/DateField.h"
 #include "app/photos/YearFirstDate.h"
-#include "app/reservoir/SurveyPicturePreview.h"
 #include "fe/img/Image.h"
 #include "fe/img/PictureFile.h"
 #include "model/ProjectResult.h"
@@ -95,7 +95,7 @@ CPropertyPhotoDlg::CPropertyPhotoDlg(CMainFrame& frame)
     m_fit = new QPushButton(QStringLiteral("全体表示"), this);
     m_previous = PictureButton(this, "Previous", QStringLiteral("前の写真"), 473, 477, 474);
     m_next = PictureButton(this, "Next", QStringLiteral("次の写真"), 475, 478, 476);
-    m_preview = new SurveyPicturePreview(this);
+    m_preview = new PicturePreview(this);
     m_preview->setObjectName(QStringLiteral("PhotoPreview"));
     m_preview->SetZoomable(true);
     m_preview->setMinimumSize(200, 150);
@@ -153,7 +153,7 @@ CPropertyPhotoDlg::CPropertyPhotoDlg(CMainFrame& frame)
 
     connect(m_left, &CExpButton::clicked, this, &CPropertyPhotoDlg::RotateLeft);
     connect(m_right, &CExpButton::clicked, this, &CPropertyPhotoDlg::RotateRight);
-    connect(m_fit, &QPushButton::clicked, m_preview, &SurveyPicturePreview::FitAll);
+    connect(m_fit, &QPushButton::clicked, m_preview, &PicturePreview::FitAll);
     connect(m_previous, &CExpButton::clicked, this, &CPropertyPhotoDlg::StepPrevious);
     connect(m_next, &CExpButton::clicked, this, &CPropertyPhotoDlg::StepNext);
     connect(clearPosition, &QPushButton::clicked, this, &CPropertyPhotoDlg::ClearPosition);

@@ -16,7 +16,7 @@ namespace app {
 class CDateField;
 class CExpButton;
 class CExpEdit;
-class SurveyPicturePreview;
+class PicturePreview;
 
 // 写真プロパティ: the modeless dialog that edits one photo of the project beside a zoomable preview: its
 // latitude, longitude and direction, shot date and time and rotation, and reads its EXIF data again; ←/→
@@ -57,7 +57,7 @@ public:
     CExpEdit* TimeEdit() const { return m_time; }
     CExpButton* PreviousButton() const { return m_previous; }
     CExpButton* NextButton() const { return m_next; }
-    SurveyPicturePreview* Preview() const { return m_preview; }
+    PicturePreview* Preview() const { return m_preview; }
 
 protected:
     bool KeepsEnter(QWidget* focus) const override;
@@ -80,7 +80,7 @@ private:
     CTavrelDoc* m_document;
     int m_index = -1;
     bool m_loading = false;
-    SurveyPicturePreview* m_preview = nullptr;
+    PicturePreview* m_preview = nullptr;
     CExpButton* m_left = nullptr;
     CExpButton* m_right = nullptr;
     CExpButton* m_previous = nullptr;

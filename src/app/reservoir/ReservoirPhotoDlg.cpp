@@ -9,12 +9,12 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "app/controls/PicturePreview.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/reservoir/RsBookItemChildDlg.h"
 #include "app/reservoir/SurveyLayout.h"
-#include "app/reservoir/SurveyPicturePreview.h"
 #include "app/reservoir/SurveyShared.h"
 #include "fe/img/Image.h"
 #include "reservoir/ReservoirSurveyEdit.h"
@@ -74,7 +74,7 @@ CReservoirPhotoDlg::~CReservoirPhotoDlg() = default;
 
 void CReservoirPhotoDlg::BuildControls()
 {
-    m_preview = new SurveyPicturePreview(this);
+    m_preview = new PicturePreview(this);
     m_preview->setGeometry(DluRect(7, 7, 301, 133));
 
     m_mapLabel = MakeLabel(QStringLiteral("写真位置図"), DluRect(7, 143, 47, 12), this);

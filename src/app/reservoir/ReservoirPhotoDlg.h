@@ -17,7 +17,7 @@ namespace app {
 
 class CRsBookItemChildDlg;
 class CSpread7U;
-class SurveyPicturePreview;
+class PicturePreview;
 
 // "ため池劣化状況評価調査表": the modal editor of one location map's reservoir survey at a time. On the left
 // a photo preview, the map list and the map's placed photos; on the right the reservoir's ID, name and
@@ -67,7 +67,7 @@ public:
     QPushButton* ChangeButton() const { return m_change; }
     QPushButton* OutputButton() const { return m_output; }
     QPushButton* CloseButton() const { return m_close; }
-    SurveyPicturePreview* Preview() const { return m_preview; }
+    PicturePreview* Preview() const { return m_preview; }
     QLabel* Caption() const { return m_caption; }
     // The rows of the photo grid whose thumbnails are loaded (1-based, both ends), 0 and 0 for none.
     int LoadedFirst() const { return m_loadedFirst; }
@@ -106,7 +106,7 @@ private:
     std::function<void()> m_outputHandler;
     bool m_filling = false;
 
-    SurveyPicturePreview* m_preview = nullptr;
+    PicturePreview* m_preview = nullptr;
     QLabel* m_mapLabel = nullptr;
     QComboBox* m_mapList = nullptr;
     CSpread7U* m_photoGrid = nullptr;

@@ -6,12 +6,12 @@
 #include <QPushButton>
 
 #include "app/Prompts.h"
+#include "app/controls/PicturePreview.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
 #include "app/reservoir/SurveyLayout.h"
-#include "app/reservoir/SurveyPicturePreview.h"
 #include "app/reservoir/SurveyShared.h"
 #include "fe/img/ExifInfo.h"
 #include "fe/img/Image.h"
@@ -68,7 +68,7 @@ CRsBookItemChildDlg::CRsBookItemChildDlg(CTavrelDoc& document, CReservoirPhotoDl
 {
     m_title = new QLabel(this);
     m_title->setGeometry(DluRect(5, 5, 147, 10));
-    m_pictureFrame = new SurveyPicturePreview(this);
+    m_pictureFrame = new PicturePreview(this);
     m_pictureFrame->setGeometry(DluRect(5, 20, 60, 45));
     m_load = new QPushButton(QStringLiteral("読込"), this);
     m_load->setGeometry(DluRect(70, 20, 45, 14));
@@ -123,7 +123,7 @@ CRsBookItemChildDlg::CRsBookItemChildDlg(CTavrelDoc& document, CReservoirPhotoDl
             ShowRowPhoto(newRow);
         }
     });
-    connect(m_pictureFrame, &SurveyPicturePreview::Clicked, this, [this] {
+    connect(m_pictureFrame, &PicturePreview::Clicked, this, [this] {
         const ReservoirItem* item = ReservoirSurveyEdit::Table(m_document.GetProject(), m_mapIndex, m_kind);
         if (item && !item->pictureFile.isEmpty())
             m_owner.ShowPicturePreview(m_picture);

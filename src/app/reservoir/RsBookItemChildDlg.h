@@ -12,7 +12,7 @@ namespace app {
 
 class CReservoirPhotoDlg;
 class CSpread7U;
-class SurveyPicturePreview;
+class PicturePreview;
 
 // One tab page of the survey dialog: the photo rows of one survey table of the chosen map (number,
 // thumbnail, editable 変状説明, the photo's number on the map), with row delete and moves, and on the
@@ -40,7 +40,7 @@ public:
 
     // The controls, for the survey dialog and the tests.
     CSpread7U* Grid() const { return m_grid; }
-    SurveyPicturePreview* PictureFrame() const { return m_pictureFrame; }
+    PicturePreview* PictureFrame() const { return m_pictureFrame; }
     QPushButton* LoadButton() const { return m_load; }
     QPushButton* DeletePictureButton() const { return m_deletePicture; }
     QPushButton* DeleteRowButton() const { return m_deleteRow; }
@@ -71,7 +71,7 @@ private:
     QImage m_picture;  // the table's picture, turned by its rotation
 
     QLabel* m_title = nullptr;
-    SurveyPicturePreview* m_pictureFrame = nullptr;
+    PicturePreview* m_pictureFrame = nullptr;
     QPushButton* m_load = nullptr;
     QPushButton* m_deletePicture = nullptr;
     QLabel* m_rowsLabel = nullptr;

@@ -41,6 +41,35 @@ constexpr double kOriginLongitude[PlaneRectConverter::kZoneCount] = {
 // The estimate is good enough once it maps back within 1 cm of the given point.
 constexpr double kGoodEnough = 0.01;
 
+// What a halving search does after a step that left the error as it was.
+enum class OnEqualError
+{
+    Reverse,
+    KeepGoing,
+};
+
+// Walks `value` by `step` for at most `rounds` steps, keeping in `best` the least error seen: a step that
+// worsens the error (or, with Reverse, does not lessen it) is taken back, and the search turns with half
+// the step. True as soon as the error is within kGoodEnough, `value` then where it was found.
+template <class ErrorAt>
+bool HalvingSearch(double& value, double step, int rounds, double& best, OnEqualError onEqual,
+                   const ErrorAt& errorAt)
+{
+    for (int i = 0; i < rounds; ++i) {
+        const double error = errorAt();
+        if (error <= kGoodEnough)
+            return true;
+        if (error < best) {
+            best = error;
+        } else if (error > best || onEqual == OnEqualError::Reverse) {
+            value -= step;
+            step *= -0.5;
+        }
+        value += step;
+    }
+    return false;
+}
+
 }  // namespace
 
 GeoPoint PlaneRectConverter::ZoneOrigin(int zone)
@@ -185,44 +214,17 @@ GeoPoint& PlaneRectConverter::ToGeoPoint(GeoPoint& out, const Point2& xy) const
 
     // Should the series miss by more than 1 cm (far from the central meridian), search the
     // longitude and then the latitude with halving steps that reverse on every worsening.
+    const auto errorAt = [&] { return PlaneError(longitude, latitude, xy); };
     double best = kUnset;
-    double step = 0.1;
-    for (int i = 0; i < 100; ++i) {
-        const double error = PlaneError(longitude, latitude, xy);
-        if (error <= kGoodEnough) {
-            out = GeoPoint(longitude, latitude);
-            return out;
+    if (!HalvingSearch(longitude, 0.1, 100, best, OnEqualError::Reverse, errorAt)) {
+        const double longitudeBest = best;
+        const double savedLongitude = longitude;
+        const double savedLatitude = latitude;
+        if (!HalvingSearch(latitude, 0.001, 30, best, OnEqualError::KeepGoing, errorAt) &&
+            !(best < longitudeBest)) {
+            longitude = savedLongitude;
+            latitude = savedLatitude;
         }
-        if (error < best) {
-            best = error;
-        } else {
-            longitude -= step;
-            step *= -0.5;
-        }
-        longitude += step;
-    }
-
-    const double longitudeBest = best;
-    const double savedLongitude = longitude;
-    const double savedLatitude = latitude;
-    step = 0.001;
-    for (int i = 0; i < 30; ++i) {
-        const double error = PlaneError(longitude, latitude, xy);
-        if (error <= kGoodEnough) {
-            out = GeoPoint(longitude, latitude);
-            return out;
-        }
-        if (error < best) {
-            best = error;
-        } else if (error > best) {
-            latitude -= step;
-            step *= -0.5;
-        }
-        latitude += step;
-    }
-    if (!(best < longitudeBest)) {
-        longitude = savedLongitude;
-        latitude = savedLatitude;
     }
     out = GeoPoint(longitude, latitude);
     return out;

@@ -8,6 +8,7 @@
 #include "fe/img/Rotate.h"
 #include "model/LocationMap.h"
 #include "model/Project.h"
+#include "view/MarkTemplate.h"
 
 namespace locmap {
 
@@ -46,29 +47,6 @@ const LocationMap* MapAt(const Project& project, int mapIndex)
 }
 
 }  // namespace
-
-void ApplyMarkTemplateScaled(DrawLoc& drawer, const MarkStyle& style, const MarkSetting& setting, double a,
-                             double b)
-{
-    const double f = a * b;
-    MarkDrawStyle& out = drawer.style;
-    out.markKind = style.kind;
-    drawer.palette.mapMark = style.drawColor;
-    drawer.palette.base = style.outlineColor;
-    drawer.palette.numberText = style.textColor;
-    drawer.palette.labelFill = style.textBackColor;
-    out.markRadius = std::int32_t(setting.coreRadius * f);
-    out.baseExtraWidth = std::int32_t(setting.outlineWidth * f);
-    out.arrowLength = float(setting.arrowLength * f);
-    out.labelDistance = float(setting.labelDistance * f);
-    out.headLength = setting.arrowHeadLength * f;
-    out.fontHeight = std::int32_t(setting.fontSize * f);
-    out.lineWidth = std::int32_t(std::lround(setting.lineWidth == 1 ? b : setting.lineWidth * f));
-    out.sizeFactor = f / 1.5;
-    out.plain = setting.textBackClear;
-    out.showArrows = setting.arrow;
-    out.showLeaders = setting.leader;
-}
 
 void UseOutputPalette(DrawLoc& drawer)
 {
@@ -111,8 +89,10 @@ void ImageMaker::SetMarkStyle(const MarkStyle& style)
 
 void ImageMaker::ApplyMarkStyleScaled(double a, double b)
 {
-    ApplyMarkTemplateScaled(viewMap, markStyle, markStyle.excel, a, b);
-    ApplyMarkTemplateScaled(viewGsi, markStyle, markStyle.excel, a, b);
+    // Output pictures scale the marks' size factor with the drawing: f / 1.5 at f = a × b.
+    const double sizeFactor = a * b / 1.5;
+    ApplyMarkTemplate(viewMap, markStyle, markStyle.excel, a, b, sizeFactor);
+    ApplyMarkTemplate(viewGsi, markStyle, markStyle.excel, a, b, sizeFactor);
 }
 
 bool ImageMaker::RenderImageMap(fe::img::Image& target, const Project& project, int mapIndex, double scale)

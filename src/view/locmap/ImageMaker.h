@@ -18,13 +18,6 @@ class Image;
 
 namespace locmap {
 
-// Puts a mark template into a drawer's palette and mark style at the factor f = a × b: the mark kind, the
-// four colours (map mark, base, number text, label fill) and the sizes of the given setting, each size × f
-// (integers truncated), a line width w as round(w × f) except that a width of exactly 1 becomes round(b),
-// the size factor f / 1.5, and the three switches.
-void ApplyMarkTemplateScaled(DrawLoc& drawer, const MarkStyle& style, const MarkSetting& setting, double a,
-                             double b);
-
 // The palette of output pictures: red marks and numbers, white bases, pale yellow labels.
 void UseOutputPalette(DrawLoc& drawer);
 
@@ -57,7 +50,8 @@ public:
 
     // Keeps the template and puts it into both drawers at the factor 2.
     void SetMarkStyle(const MarkStyle& style);
-    // Puts the kept template's Excel sizes into both drawers at the factor a × b.
+    // Puts the kept template's Excel sizes into both drawers at the factor f = a × b (ApplyMarkTemplate),
+    // with the size factor f / 1.5.
     void ApplyMarkStyleScaled(double a, double b);
 
     // A map of kind 0 or 1 over its background picture. False for another kind, an index outside the map

@@ -159,6 +159,52 @@ TEST(ReportLocPhotoDlg, EditsAreWrittenByPhotoIdAndSaved)
     EXPECT_EQ(announced, 0);
 }
 
+// A change made elsewhere that leaves the entries as they are updates the rows of the photos it names
+// in place: no fill, and a text put into a cell and not yet written stays. A change of
+// the entries' order fills the grid once, the text on its photo's row.
+TEST(ReportLocPhotoDlg, AChangeMadeElsewhereUpdatesTheRowsItNamesWithoutAFill)
+{
+    Ledger l;
+    // The first change of the photos drops the entry of the gone photo, which fills the grid again.
+    ASSERT_TRUE(l.d.doc.Change(ProjectChange::Photos, [](Project&) { return true; }).Ok());
+    ASSERT_EQ(l.grid().Rows(), 11);
+    SetSpreadCellText(l.grid(), Dlg::kColComment, 4, QStringLiteral("貼付"));  // as Ctrl+V leaves it
+    const int fills = l.dialog->FillCount();
+    const int mapId = l.d.map().id;
+
+    ASSERT_TRUE(l.d.doc
+                    .Change(ProjectNotice(ProjectChange::Photos, {2}),
+                            [](Project& p) {
+                                p.photos.Find(2)->date = QStringLiteral("2022/02/22");
+                                return true;
+                            })
+                    .Ok());
+    ASSERT_TRUE(l.d.doc
+                    .Change(ProjectNotice(ProjectChange::PlacedPhotos, {3}, {mapId}),
+                            [](Project& p) {
+                                p.maps.maps[0].photos.FindByPhotoId(3)->x = 555;
+                                return true;
+                            })
+                    .Ok());
+    EXPECT_EQ(l.dialog->FillCount(), fills);
+    EXPECT_EQ(l.cell(Dlg::kColDate, 2), QStringLiteral("2022/02/22"));
+    EXPECT_EQ(l.cell(Dlg::kColComment, 4), QStringLiteral("貼付"));
+
+    ASSERT_TRUE(l.d.doc
+                    .Change(ProjectNotice(ProjectChange::PlacedPhotos, {}, {mapId}),
+                            [](Project& p) {
+                                std::vector<PlacedPhoto>& entries = p.maps.maps[0].photos.entries;
+                                std::swap(entries[0], entries[3]);
+                                return true;
+                            })
+                    .Ok());
+    EXPECT_EQ(l.dialog->FillCount(), fills + 1);
+    EXPECT_EQ(l.cell(Dlg::kColComment, 1), QStringLiteral("貼付"));
+    EXPECT_EQ(l.dialog->Rows().Row(1).photoId, 4);
+    l.dialog->ReadGrid();
+    EXPECT_EQ(l.d.Saved().maps.maps[0].photos.FindByPhotoId(4)->comment, QStringLiteral("貼付"));
+}
+
 TEST(ReportLocPhotoDlg, UpAndDownSwapEntriesAndSave)
 {
     Ledger l;

@@ -16,13 +16,13 @@
 #include "../frame/PhotoFrameFixture.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
+#include "app/controls/PicturePreview.h"
 #include "app/controls/SpreadGrid.h"
-#include "app/panes/OverlapStrip.h"
 #include "app/defs/FrameMessages.h"
+#include "app/panes/OverlapStrip.h"
 #include "app/panes/PhotoPane.h"
 #include "app/photos/DateField.h"
 #include "app/photos/PropertyPhotoDlg.h"
-#include "app/reservoir/SurveyPicturePreview.h"
 
 namespace {
 
@@ -392,7 +392,7 @@ TEST(PropertyPhotoDialog, ThePreviewZoomsPansAndFitsAgain)
     f.dialog->resize(640, 600);
     f.dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.dialog));
-    SurveyPicturePreview* preview = f.dialog->Preview();
+    PicturePreview* preview = f.dialog->Preview();
     const auto scale = [preview] { return preview->Mapping().Map(Point2{64, 0}).x - preview->Mapping().Map(Point2{0, 0}).x; };
     const double fitted = scale();
     ASSERT_GT(fitted, 0.0);

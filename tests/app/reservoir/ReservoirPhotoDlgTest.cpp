@@ -9,12 +9,12 @@
 
 #include "SurveyDocument.h"
 #include "app/ScriptedPrompts.h"
+#include "app/controls/PicturePreview.h"
 #include "app/controls/SpreadCellDelegate.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
 #include "app/reservoir/RsBookItemChildDlg.h"
-#include "app/reservoir/SurveyPicturePreview.h"
 
 using app::CReservoirPhotoDlg;
 

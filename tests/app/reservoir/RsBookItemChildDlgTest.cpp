@@ -10,11 +10,11 @@
 #include "DamagedJpeg.h"
 #include "SurveyDocument.h"
 #include "app/ScriptedPrompts.h"
+#include "app/controls/PicturePreview.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
 #include "app/reservoir/RsBookItemChildDlg.h"
-#include "app/reservoir/SurveyPicturePreview.h"
 #include "reservoir/ReservoirPictures.h"
 
 using app::CReservoirPhotoDlg;
