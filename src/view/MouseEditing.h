@@ -23,6 +23,18 @@ enum DragKind : int
     kDragRotation = 17,
 };
 
+// Kinds that move the frame or box: the whole, an edge, a corner or a middle, or the rotation handle.
+inline bool IsFrameDragKind(int kind)
+{
+    return (kind >= kDragWhole && kind <= kDragHandleLast) || kind == kDragRotation;
+}
+
+// Kinds that resize the frame or box by a corner or an edge's middle.
+inline bool IsResizeDragKind(int kind)
+{
+    return kind >= kDragCornerFirst && kind <= kDragHandleLast;
+}
+
 // The direction, in degrees within [0, 360), that a mark at `mark` gets from a pointer at `pointer` (screen
 // y down: up 0, right 90, down 180, left 270), plus `rotation` degrees.
 double DirectionTowards(const Point2& mark, const Point2& pointer, double rotation = 0.0);

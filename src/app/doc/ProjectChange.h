@@ -15,8 +15,11 @@ enum class ProjectChange : unsigned
     SiteMaps = 1u << 3,      // the site location maps and their zone
     Settings = 1u << 4,      // report headers, output options and photo import settings
     Tracks = 1u << 5,        // GNSS tracks
-    Selection = 1u << 6,     // selected photos, display switches of maps: run-time state that is never saved
+    Selection = 1u << 6,     // the selected photos: run-time state that is never saved
     CurrentMap = 1u << 7,    // another map became the current map: run-time state that is never saved
+    Display = 1u << 8,       // what the view draws of a map or track, not the records: a map's overlay
+                             // switches, its sort line and contact width, a track's current point; never
+                             // saved by this change
 };
 Q_DECLARE_FLAGS(ProjectChanges, ProjectChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ProjectChanges)
@@ -25,11 +28,11 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ProjectChanges)
 inline constexpr ProjectChanges kWholeProject =
     ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos | ProjectChange::Maps |
     ProjectChange::SiteMaps | ProjectChange::Settings | ProjectChange::Tracks | ProjectChange::Selection |
-    ProjectChange::CurrentMap;
+    ProjectChange::CurrentMap | ProjectChange::Display;
 
 // The kinds of run-time state: a change of only these is announced and never saved.
 inline constexpr ProjectChanges kRunTimeChanges =
-    ProjectChanges(ProjectChange::Selection) | ProjectChange::CurrentMap;
+    ProjectChanges(ProjectChange::Selection) | ProjectChange::CurrentMap | ProjectChange::Display;
 
 // One notice of the document: the kinds a change touched and, where the change names them, the ids of
 // the photos and the location maps it touched, so that a list updates those rows instead of refilling.

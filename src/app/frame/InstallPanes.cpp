@@ -20,13 +20,8 @@ CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host)
     CPaneVariousDlg* maps = various->Maps();
     maps->SetDocument(frame.Document());
     if (CTavrelDoc* document = frame.Document()) {
-        // The list follows every change of the maps. Its rows show the maps' names and pictures, never
-        // the photos placed on them.
-        QObject::connect(document, &CTavrelDoc::ProjectChanged, maps, [maps](const ProjectNotice& notice) {
-            const ProjectChanges kinds = notice.kinds;
-            if (kinds & ProjectChange::Maps)
-                maps->RequestFill();
-        });
+        // The list follows every change of the maps; the rows of the maps a change names are made again.
+        QObject::connect(document, &CTavrelDoc::ProjectChanged, maps, &CPaneVariousDlg::FollowChange);
     }
     return *various;
 }

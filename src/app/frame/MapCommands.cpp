@@ -100,7 +100,7 @@ void SetSelectedPhotos(CMainFrame& frame, const std::vector<int>& photos)
 void ToggleOverlay(CMainFrame& frame, std::uint8_t MapOverlayLayout::*flag)
 {
     // A display switch: kept in memory and written with the next change of the project.
-    (void)ChangeCurrentMap(frame, ProjectChange::Selection, [flag](Project& project, int index) {
+    (void)ChangeCurrentMap(frame, ProjectChange::Display, [flag](Project& project, int index) {
         std::uint8_t& value = project.maps.maps[static_cast<size_t>(index)].overlay.*flag;
         value = value ? 0 : 1;
         return true;

@@ -49,8 +49,8 @@ void CSetLinearSortDlg::StoreContactWidth(int width)
 {
     if (!m_doc.GetProject().maps.IsValidIndex(m_mapIndex))
         return;
-    // The width is never stored: a selection change redraws without saving.
-    (void)m_doc.Change(ProjectChange::Selection, [&](Project& project) {
+    // The width is never stored: a display change redraws without saving.
+    (void)m_doc.Change(ProjectChange::Display, [&](Project& project) {
         std::int32_t& stored = project.maps.maps[static_cast<size_t>(m_mapIndex)].runtime.sortContactWidth;
         if (stored == width)
             return false;

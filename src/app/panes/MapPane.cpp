@@ -177,10 +177,14 @@ void CPaneVariousDlg::FillList()
     m_fill.Done();
     ++m_fillCount;
     const int count = m_document ? m_document->GetProject().maps.Count() : 0;
+    m_rowRefresh.Done();
+    m_staleMapIds.clear();
     m_thumbs.assign(size_t(count), QImage());
+    m_rowMapIds.assign(size_t(count), -1);
     m_grid->SetRows(count);
     for (int row = 1; row <= count; ++row) {
         const LocationMap& map = m_document->GetProject().maps.maps[size_t(row - 1)];
+        m_rowMapIds[size_t(row - 1)] = map.id;
         m_grid->SetRow(row);
         m_grid->SetCol(1);
         m_grid->SetText(QString::number(row));
@@ -197,9 +201,64 @@ void CPaneVariousDlg::FillList()
     UpdateOwnButtons();
 }
 
+void CPaneVariousDlg::FollowChange(const ProjectNotice& notice)
+{
+    const bool maps = notice.kinds & ProjectChange::Maps;
+    const bool placed = notice.kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos);
+    if ((!maps && !placed) || m_fill.Pending())
+        return;
+    if (maps && (notice.mapIds.empty() || !RowsShowTheMaps())) {
+        RequestFill();
+        return;
+    }
+    for (const int id : notice.mapIds)
+        if (std::find(m_rowMapIds.begin(), m_rowMapIds.end(), id) != m_rowMapIds.end() &&
+            std::find(m_staleMapIds.begin(), m_staleMapIds.end(), id) == m_staleMapIds.end())
+            m_staleMapIds.push_back(id);
+    if (!m_staleMapIds.empty())
+        m_rowRefresh.Request();
+}
+
+bool CPaneVariousDlg::RowsShowTheMaps() const
+{
+    const std::vector<LocationMap>& maps = m_document->GetProject().maps.maps;
+    if (maps.size() != m_rowMapIds.size())
+        return false;
+    for (size_t k = 0; k < maps.size(); ++k)
+        if (maps[k].id != m_rowMapIds[k])
+            return false;
+    return true;
+}
+
+void CPaneVariousDlg::RemakeStaleRows()
+{
+    m_rowRefresh.Done();
+    std::vector<int> stale;
+    stale.swap(m_staleMapIds);
+    if (!m_document || m_fill.Pending() || !RowsShowTheMaps())
+        return;  // the fill waiting makes every row
+    const std::vector<LocationMap>& maps = m_document->GetProject().maps.maps;
+    for (const int id : stale) {
+        const auto at = std::find(m_rowMapIds.begin(), m_rowMapIds.end(), id);
+        if (at == m_rowMapIds.end())
+            continue;
+        const int row = int(at - m_rowMapIds.begin()) + 1;
+        m_grid->SetRow(row);
+        m_grid->SetCol(2);
+        m_grid->SetText(maps[size_t(row - 1)].name);
+        m_thumbs[size_t(row - 1)] = QImage();
+        const QImage thumbnail = Thumbnail(row - 1);
+        m_grid->SetCol(3);
+        m_grid->SetCellPicture(thumbnail.isNull() ? QPixmap() : QPixmap::fromImage(thumbnail));
+    }
+}
+
 void CPaneVariousDlg::ClearList()
 {
     m_fill.Done();
+    m_rowRefresh.Done();
+    m_staleMapIds.clear();
+    m_rowMapIds.clear();
     m_selected = -1;
     m_thumbs.clear();
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);

@@ -8,6 +8,7 @@
 
 #include "app/controls/PendingRefresh.h"
 #include "app/defs/CommandRules.h"
+#include "app/doc/ProjectChange.h"
 
 class CTavrelDoc;
 
@@ -42,6 +43,10 @@ public:
     // anything that reads or sets the rows or the selection in between gets them filled first.
     void RequestFill() { m_fill.Request(); }
     void SettleFill() { m_fill.Settle(); }
+    // Follows a change of the document: a change of the maps that names none, or whose maps are not the
+    // rows shown, fills the list again; one that names maps shown makes their rows again (name and
+    // thumbnail), and so does a change of what is placed on them, on the next turn of the event loop.
+    void FollowChange(const ProjectNotice& notice);
     // How many times the list was filled: the tests count them to see that one action fills once.
     int FillCount() const { return m_fillCount; }
     // No rows and no selection.
@@ -79,6 +84,9 @@ private:
     void CheckKindButtons(int kind);
     void ColorRows();
     void ShowThumbnails();
+    // The rows of the maps a change named, made again: their names and their thumbnails.
+    void RemakeStaleRows();
+    bool RowsShowTheMaps() const;
     void MoveMap(int step);
     void SelectionByUser(int index, int previous);
     void UpdateOwnButtons();
@@ -93,6 +101,9 @@ private:
     CExpButton* m_down = nullptr;
     CExpButton* m_help = nullptr;
     std::vector<QImage> m_thumbs;
+    std::vector<int> m_rowMapIds;  // the id of the map of each row, as the last fill made them
+    std::vector<int> m_staleMapIds;  // the maps whose rows a change named, made again on the next turn
+    PendingRefresh m_rowRefresh{PendingRefresh::Stage::List, [this] { RemakeStaleRows(); }};
     int m_selected = -1;
     int m_kind = 0;
     bool m_leaveHandled = false;

@@ -295,7 +295,7 @@ void CIchimillLocusDlg::SetCurrentPoint(int track, int point)
     const std::vector<LocusTrack>& tracks = m_doc.GetProject().tracks;
     if (track < 0 || track >= static_cast<int>(tracks.size()))
         return;
-    (void)m_doc.Change(ProjectChange::Selection, [&](Project& project) {
+    (void)m_doc.Change(ProjectChange::Display, [&](Project& project) {
         project.tracks[static_cast<size_t>(track)].currentPoint = point;
         return true;
     });
@@ -496,7 +496,7 @@ void CIchimillLocusDlg::reject()
 
 void ClearTrackCurrentPoints(CTavrelDoc& doc)
 {
-    (void)doc.Change(ProjectChange::Selection, [](Project& project) {
+    (void)doc.Change(ProjectChange::Display, [](Project& project) {
         for (LocusTrack& track : project.tracks)
             track.currentPoint = -1;
         return true;

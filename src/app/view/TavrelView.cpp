@@ -99,6 +99,8 @@ void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
     const ProjectChanges kinds = notice.kinds;
     // Opening, creating or emptying a project: the frame restarts the view afterwards.
     if (kinds == kWholeProject) {
+        // A drag's draft belongs to the project it was taken from.
+        m_edit = EditState();
         ClearCurrentMaps();
         SetMode(0);
     } else if (m_currentMapId >= 0 && CurrentMap() == nullptr) {

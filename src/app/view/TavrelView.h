@@ -18,9 +18,11 @@
 #include "fe/geo/TileCacheClear.h"
 #include "fe/img/Image.h"
 #include "fe/ui/Mouse.h"
+#include "model/LocationMap.h"
 #include "model/MapRecords.h"
 #include "model/OutputFrame.h"
 #include "model/MarkSettingSet.h"
+#include "model/PhotoRecord.h"
 #include "view/ViewGeometry.h"
 #include "view/ViewGsi.h"
 #include "view/ViewMap.h"
@@ -183,7 +185,10 @@ private:
     void KeepFurnitureClear(const LocationMap& map, const QString& title);
     bool ShowsOverviewPhotos() const;
 
-    // Left-button editing (the drag kinds of locmap::DragKind).
+    // Left-button editing (the drag kinds of locmap::DragKind). A drag works on the view's own draft of
+    // the records it changes: the moves edit the draft, the render pass draws it in place of the records,
+    // and the release writes it into the project as one change of the document. Nothing is announced, and
+    // no list or dialog wakes, before the release.
     struct MarkAt
     {
         int photoId;
@@ -195,8 +200,21 @@ private:
         int photoId = -1;    // the photo whose mark is held
         Point2 offset;       // from the pointer to the held mark, client pixels
         Point2 markPoint;    // the held mark's client point, for direction drags
-        Rect2 startBox;      // the box of the frame or site map when the drag began
+        // The draft, copied from the project when the drag first changes it: the current location map or
+        // the shown site map, and the photo list with the held photo's position or direction changed.
+        std::optional<LocationMap> map;
+        bool siteMap = false;
+        std::optional<PhotoList> photos;
     };
+    // What the render pass and the hit tests read: the drag's draft while a drag holds one, else the
+    // project's records.
+    const PhotoList& ShownPhotos() const;
+    const LocationMap* ShownMap() const;
+    const LocationMap* ShownSiteMap() const;
+    // The drag's draft of the current location map, or else of the shown site map (copied on first use);
+    // null when neither is shown.
+    LocationMap* DraftMap();
+    PhotoRecord* DraftPhoto(int photoId);
     double MarkRadius() const;
     double DirectionReach() const;
     int SingleSelectedPhoto() const;
@@ -207,11 +225,44 @@ private:
     int HitMarkKinds(QPoint pointer, bool hover);
     int HitFrameKinds(QPoint pointer, bool shift, bool hover);
     bool HitTestOnButtonDown(QPoint pointer, Qt::KeyboardModifiers modifiers);
+    // The one hit sequence of web and picture maps (modes 1 to 3): the selected photo's mark, its label
+    // and direction handle; the overlap strip; the frame or the site map's box; a mark to select; a label
+    // to grab or select; nothing, which clears the selection. The helpers below answer in the shown map's
+    // units, picture pixels or client pixels over tiles.
+    bool HitTestOnMap(QPoint pointer, bool shift, bool marksLive, const std::function<void(int)>& select);
+    bool ShowsPictureMap() const;
+    bool MapMarksLive(bool marksLive) const;
+    std::vector<MarkAt> MapMarksNear(QPoint pointer, double radius) const;
+    int HitMapMarkKinds(QPoint pointer, bool hover);
+    int HitMapFrame(QPoint pointer, bool shift, bool hover);
+    // One step of a drag on its draft: a move of the pointer from `previous`, and the release where the
+    // drag's kind takes the release point. Web and picture maps share the edit of the map (StepMapDraft),
+    // each giving the step in its own units.
+    struct MapStep
+    {
+        Point2 at;          // the pointer in the frame's units (client pixels over tiles, picture pixels)
+        Point2 moved;       // the pointer's move since the last step, in the frame's units
+        Point2 entryAt;     // where a held mark goes, in the entries' units
+        Point2 pixels;      // the pointer in client pixels, for directions
+        double rotation = 0.0;  // degrees the shown map is turned by
+        Point2 labelMoved;  // the pointer's move for a label's offset
+    };
     void UpdateDrag(QPoint pointer, QPoint previous, bool shift);
+    MapStep MapStepOf(QPoint pointer, QPoint previous) const;
+    void StepMapDraft(LocationMap& map, const MapStep& step, bool shift);
+    void StepSiteMapDraft(QPoint pointer, QPoint previous);
     // What releasing a drag of the kind changed: a mark moves its photo, a label its entry, a frame its
     // map; a click that held nothing changed nothing.
     static ProjectChanges DragChangeKinds(int kind);
+    // Whether the release point is the drag's last step: the overview's marks, a frame's handles and its
+    // rotation take it; a mark on a map and a moved frame stay where the last move left them.
+    bool ReleaseIsAStep(int kind) const;
+    // The release: the last step, the frame settled, then the draft written into the project as one change
+    // naming the photo and the maps it touched. Whether the drag changed anything.
     bool CommitDrag(QPoint pointer, bool shift);
+    void SettleDraftFrame(const Rect2& boxBeforeRelease);
+    void WriteDraft(Project& project, int mapIndex) const;
+    std::vector<int> MapsTouchedBy(int kind) const;
     void CommitCalloutAnchor(QPoint pointer);
     void FinishLeftDrag(QPoint pointer, Qt::KeyboardModifiers modifiers);
     void UpdateHover(QPoint pointer, Qt::KeyboardModifiers modifiers);
@@ -220,23 +271,22 @@ private:
     OutputFrame PrepareWebFrame(const LocationMap& map) const;
     void StoreWebFrameBox(LocationMap& map) const;
     Rect2 SiteBoxOnScreen(const LocationMap& siteMap) const;
-    // Runs an edit of the current location map, or else of the shown site map, as a change of the kinds.
-    void EditMaps(ProjectChanges kinds, const std::function<void(LocationMap&)>& edit);
+    // Runs an edit on the drag's draft of the current location map, or else of the shown site map.
+    void EditDraftMap(const std::function<void(LocationMap&)>& edit);
     // The same on picture maps, in map units.
     Point2 MapPointOf(QPoint pointer) const;
     double MapUnits(double pixels) const;
+    // The degrees the shown picture map is turned by on screen (its fitted transform's angle).
+    double PictureTurnDegrees() const;
     std::vector<MarkAt> PictureMarksNear(QPoint pointer, double pixels) const;
     int HitPictureMarkKinds(QPoint pointer);
     int HitPictureFrame(QPoint pointer, bool shift, bool hover);
-    bool HitTestOnPicture(QPoint pointer, bool shift, const std::function<void(int)>& select);
     // A click on a number label (labelled marks only) of the drawer's last pass grabs it when its photo is the only one selected,
     // else selects its photo; a click on nothing clears the selection.
     void SelectOrGrabLabel(QPoint pointer, const locmap::DrawLoc& drawer, const std::function<void(int)>& select);
-    void UpdatePictureDrag(QPoint pointer, QPoint previous, bool shift);
     // A click near a point of the track that has a current point, while the track dialog is shown and the
     // drawer shows tracks, makes it the dialog's current point; the point's index, −1 when none.
     int HitTrackPoint(QPoint pointer);
-    bool CommitPictureDrag(QPoint pointer, bool shift);
     static QCursor CursorOfKind(int kind);
     static QCursor LineModeCursor();
 

@@ -1,7 +1,7 @@
 // Left-button editing in the main view on web tiles: selecting photos by their marks, moving a photo's
 // position, turning its direction, moving a placed photo's label, and moving, resizing and turning a web
-// location map's output frame or the site map's box. A drag changes the records in memory as the pointer
-// moves (never saved on the way); the release commits the edit as one change of the document, saved once.
+// location map's output frame or the site map's box. A drag changes the view's draft of the records as the
+// pointer moves (TavrelViewDrag.cpp); the release commits it as one change of the document, saved once.
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
@@ -19,22 +19,11 @@ namespace {
 constexpr double kHandleTolerance = 5.0;
 constexpr double kRotationHandleDistance = 32.0;
 
-bool IsFrameKind(int kind)
-{
-    return (kind >= locmap::kDragWhole && kind <= locmap::kDragHandleLast) || kind == locmap::kDragRotation;
-}
-
-bool IsResizeKind(int kind)
-{
-    return kind >= locmap::kDragCornerFirst && kind <= locmap::kDragHandleLast;
-}
-
 Point2 ToPoint2(QPoint p)
 {
     return Point2(p.x(), p.y());
 }
 
-// Whether the point lies in the label box the drawer stored (either corner order).
 }  // namespace
 
 double CTavrelView::MarkRadius() const
@@ -57,12 +46,12 @@ std::optional<QPoint> CTavrelView::MarkClientPoint(int photoId) const
 {
     const auto client = [](Point2 p) { return std::optional<QPoint>(QPoint(int(std::lround(p.x)), int(std::lround(p.y)))); };
     if (m_mode == 0) {
-        const PhotoRecord* photo = m_document->GetProject().photos.Find(photoId);
+        const PhotoRecord* photo = ShownPhotos().Find(photoId);
         if (!photo || !photo->position.HasPosition())
             return std::nullopt;
         return client(LatLongToPixel(photo->position, m_map.Zoom()));
     }
-    const LocationMap* map = CurrentMap();
+    const LocationMap* map = ShownMap();
     const PlacedPhoto* entry = map ? map->photos.FindByPhotoId(photoId) : nullptr;
     if (!entry || IsUnset(entry->x) || IsUnset(entry->y))
         return std::nullopt;
@@ -197,11 +186,11 @@ int CTavrelView::HitFrameKinds(QPoint pointer, bool shift, bool hover)
         if (kind == locmap::kDragWhole && !shift)
             kind = locmap::kDragNone;
         if (kind != locmap::kDragNone && !hover) {
-            if (IsResizeKind(kind) || kind == locmap::kDragRotation) {
+            if (locmap::IsResizeDragKind(kind) || kind == locmap::kDragRotation) {
                 frame.rectB = frame.rectA;
                 frame.flag = 1;
             }
-            EditMaps(ProjectChange::Selection, [&](LocationMap& m) { m.frame = frame; });
+            EditDraftMap([&](LocationMap& m) { m.frame = frame; });
         }
     } else if (const LocationMap* siteMap = CurrentSiteMap()) {
         kind = locmap::HitTestRectHandles(SiteBoxOnScreen(*siteMap), kHandleTolerance, ToPoint2(pointer));
@@ -249,34 +238,65 @@ bool CTavrelView::HitTestOnButtonDown(QPoint pointer, Qt::KeyboardModifiers modi
             (void)HitTrackPoint(pointer);
         return true;
     }
-    if (m_mode == 1 || m_mode == 2)
-        return HitTestOnPicture(pointer, shift, select);
-    if (m_mode != 3)
+    if (m_mode < 1 || m_mode > 3)
         return false;
-    const bool mapMarks = showMapPhotos && marksLive && CurrentMap();
-    if (mapMarks) {
-        if ((m_edit.kind = HitMarkKinds(pointer, false)) != locmap::kDragNone)
+    return HitTestOnMap(pointer, shift, marksLive, select);
+}
+
+bool CTavrelView::ShowsPictureMap() const
+{
+    return m_mode == 1 || m_mode == 2;
+}
+
+std::vector<CTavrelView::MarkAt> CTavrelView::MapMarksNear(QPoint pointer, double radius) const
+{
+    return ShowsPictureMap() ? PictureMarksNear(pointer, radius) : MarksNear(pointer, radius);
+}
+
+int CTavrelView::HitMapMarkKinds(QPoint pointer, bool hover)
+{
+    return ShowsPictureMap() ? HitPictureMarkKinds(pointer) : HitMarkKinds(pointer, hover);
+}
+
+int CTavrelView::HitMapFrame(QPoint pointer, bool shift, bool hover)
+{
+    return ShowsPictureMap() ? HitPictureFrame(pointer, shift, hover) : HitFrameKinds(pointer, shift, hover);
+}
+
+bool CTavrelView::MapMarksLive(bool marksLive) const
+{
+    // On a picture map the site-map dialog never shows: the view shows the site map while it does.
+    const bool picture = ShowsPictureMap();
+    return showMapPhotos && CurrentMap() && (!picture || m_picture.transform) && (picture || marksLive);
+}
+
+bool CTavrelView::HitTestOnMap(QPoint pointer, bool shift, bool marksLive, const std::function<void(int)>& select)
+{
+    if (ShowsPictureMap() && (!CurrentMap() || !m_picture.transform))
+        return false;
+    const bool marks = MapMarksLive(marksLive);
+    if (marks) {
+        if ((m_edit.kind = HitMapMarkKinds(pointer, false)) != locmap::kDragNone)
             return true;
-        if (overlap())
+        std::vector<int> ids;
+        for (const MarkAt& mark : MapMarksNear(pointer, MarkRadius()))
+            ids.push_back(mark.photoId);
+        m_host->ShowOverlapCandidates(ids);
+        if (ids.size() >= 2)
             return true;
     }
-    if ((m_edit.kind = HitFrameKinds(pointer, shift, false)) != locmap::kDragNone) {
-        if (const LocationMap* map = CurrentMap())
-            m_edit.startBox = map->box;
-        else if (const LocationMap* siteMap = CurrentSiteMap())
-            m_edit.startBox = siteMap->box;
+    if ((m_edit.kind = HitMapFrame(pointer, shift, false)) != locmap::kDragNone)
         return true;
-    }
-    if (!mapMarks) {
+    if (!marks) {
         (void)HitTrackPoint(pointer);
         return false;
     }
-    const std::vector<MarkAt> marks = MarksNear(pointer, MarkRadius());
-    if (!marks.empty()) {
-        select(marks.front().photoId);
+    const std::vector<MarkAt> near = MapMarksNear(pointer, MarkRadius());
+    if (!near.empty()) {
+        select(near.front().photoId);
         return true;
     }
-    SelectOrGrabLabel(pointer, m_gsi, select);
+    SelectOrGrabLabel(pointer, ShowsPictureMap() ? static_cast<const locmap::DrawLoc&>(m_picture) : m_gsi, select);
     return true;
 }
 
@@ -298,120 +318,16 @@ void CTavrelView::SelectOrGrabLabel(QPoint pointer, const locmap::DrawLoc& drawe
     (void)HitTrackPoint(pointer);
 }
 
-void CTavrelView::EditMaps(ProjectChanges kinds, const std::function<void(LocationMap&)>& edit)
-{
-    const int index = CurrentMapIndex();
-    const bool site = index < 0 && CurrentSiteMap();
-    if (index < 0 && !site)
-        return;
-    (void)m_document->Change(kinds, [&](Project& project) {
-        edit(site ? project.siteMaps.maps.front() : project.maps.maps[size_t(index)]);
-        return true;
-    });
-}
-
-void CTavrelView::UpdateDrag(QPoint pointer, QPoint previous, bool shift)
+void CTavrelView::StepSiteMapDraft(QPoint pointer, QPoint previous)
 {
     const Point2 p = ToPoint2(pointer);
     const int kind = m_edit.kind;
     const int zoom = m_map.Zoom();
-    if (m_mode == 0) {
-        if (kind != locmap::kDragPosition && kind != locmap::kDragDirection)
-            return;
-        const int id = m_edit.photoId;
-        const fe::geo::GeoPoint at = PixelToLatLong(zoom, p.x + m_edit.offset.x, p.y + m_edit.offset.y);
-        const double direction = locmap::DirectionTowards(m_edit.markPoint, p);
-        (void)m_document->Change(ProjectChange::Selection, [&](Project& project) {
-            PhotoRecord* photo = project.photos.Find(id);
-            if (!photo)
-                return false;
-            if (kind == locmap::kDragPosition)
-                photo->position = fe::geo::GeoPoint(at.longitude, at.latitude);
-            else
-                photo->direction = direction;
-            return true;
-        });
-        return;
-    }
-    if (m_mode == 1 || m_mode == 2) {
-        UpdatePictureDrag(pointer, previous, shift);
-        return;
-    }
-    if (m_mode != 3)
-        return;
-    if (CurrentMap()) {
-        const int id = m_edit.photoId;
-        const Rect2 before = CurrentMap()->box;
-        bool horizontal = false, vertical = false;
-        EditMaps(ProjectChange::Selection, [&](LocationMap& map) {
-            PlacedPhoto* entry = map.photos.FindByPhotoId(id);
-            switch (kind) {
-                case locmap::kDragPosition:
-                    if (entry) {
-                        const fe::geo::GeoPoint at = PixelToLatLong(zoom, p.x, p.y);
-                        entry->x = at.longitude;
-                        entry->y = at.latitude;
-                    }
-                    return;
-                case locmap::kDragDirection:
-                    if (entry) {
-                        entry->direction = locmap::DirectionTowards(m_edit.markPoint, p);
-                        entry->labelOffset = Point2();
-                    }
-                    return;
-                case locmap::kDragLabel:
-                    if (entry)
-                        entry->labelOffset = entry->labelOffset + Point2(pointer.x() - previous.x(), pointer.y() - previous.y());
-                    return;
-                default:
-                    break;
-            }
-            if (kind >= locmap::kDragWhole && kind <= locmap::kDragEdgeLast) {
-                const double dx = pointer.x() - previous.x(), dy = pointer.y() - previous.y();
-                map.frame.rectA = Rect2(map.frame.rectA.x0 + dx, map.frame.rectA.y0 + dy, map.frame.rectA.x1 + dx,
-                                        map.frame.rectA.y1 + dy);
-                StoreWebFrameBox(map);
-            } else if (IsResizeKind(kind)) {
-                (void)locmap::frame::MoveHandle(map.frame, kind, p);
-                StoreWebFrameBox(map);
-                if (!locmap::WebBoxWithinLimits(map.box, map.tileZoom))
-                    map.box = before;
-            } else if (kind == locmap::kDragRotation) {
-                locmap::frame::AimAt(map.frame, shift, p);
-                StoreWebFrameBox(map);
-                map.frame.angle = locmap::WrapRadians(map.frame.angle);
-            }
-            if (IsResizeKind(kind) || kind == locmap::kDragRotation) {
-                // A dragged edge that crossed the opposite one: the edges are exchanged and the pointer
-                // holds the mirrored handle, so the rectangle stays ordered.
-                Rect2& a = map.frame.rectA;
-                horizontal = a.x0 > a.x1;
-                vertical = a.y0 > a.y1;
-                if (horizontal)
-                    std::swap(a.x0, a.x1);
-                if (vertical)
-                    std::swap(a.y0, a.y1);
-            }
-        });
-        m_edit.kind = locmap::MirrorDragKind(m_edit.kind, horizontal, vertical);
-        if (kind == locmap::kDragDirection) {
-            // The photo's own direction turns with its mark on web maps.
-            const PlacedPhoto* entry = CurrentMap()->photos.FindByPhotoId(id);
-            const double direction = entry ? entry->direction : kUnset;
-            (void)m_document->Change(ProjectChange::Selection, [&](Project& project) {
-                PhotoRecord* photo = project.photos.Find(id);
-                if (photo && entry)
-                    photo->direction = direction;
-                return photo != nullptr;
-            });
-        }
-        return;
-    }
     if (!CurrentSiteMap())
         return;
     const fe::geo::GeoPoint at = PixelToLatLong(zoom, p.x, p.y);
     const fe::geo::GeoPoint was = PixelToLatLong(zoom, previous.x(), previous.y());
-    EditMaps(ProjectChange::Selection, [&](LocationMap& site) {
+    EditDraftMap([&](LocationMap& site) {
         Rect2& box = site.box;
         if (kind >= locmap::kDragWhole && kind <= locmap::kDragEdgeLast) {
             const double dlon = at.longitude - was.longitude, dlat = at.latitude - was.latitude;
@@ -419,7 +335,7 @@ void CTavrelView::UpdateDrag(QPoint pointer, QPoint previous, bool shift)
             site.UpdateWebOutline();
             return;
         }
-        if (!IsResizeKind(kind))
+        if (!locmap::IsResizeDragKind(kind))
             return;
         const Rect2 before = box;
         if (kind == 6 || kind == 8 || kind == 10)
@@ -445,7 +361,7 @@ void CTavrelView::UpdateDrag(QPoint pointer, QPoint previous, bool shift)
         }
         site.UpdateWebOutline();
     });
-    if (const LocationMap* siteMap = CurrentSiteMap())
+    if (const LocationMap* siteMap = ShownSiteMap())
         ExchangeCrossedEdges(siteMap->box);
 }
 
@@ -457,7 +373,7 @@ void CTavrelView::ExchangeCrossedEdges(const Rect2& box)
     const bool horizontal = nw.x > se.x, vertical = nw.y > se.y;
     if (!horizontal && !vertical)
         return;
-    EditMaps(ProjectChange::Selection, [&](LocationMap& map) {
+    EditDraftMap([&](LocationMap& map) {
         if (horizontal)
             std::swap(map.box.x0, map.box.x1);
         if (vertical)
@@ -477,105 +393,6 @@ void CTavrelView::StoreWebFrameBox(LocationMap& map) const
     map.box = Rect2(nw.longitude, se.latitude, se.longitude, nw.latitude);
 }
 
-ProjectChanges CTavrelView::DragChangeKinds(int kind)
-{
-    switch (kind) {
-        case locmap::kDragNone:
-            return {};
-        case locmap::kDragPosition:
-        case locmap::kDragDirection:
-            return ProjectChange::Photos;  // the photo's own position or direction, and its entries
-        case locmap::kDragLabel:
-            return ProjectChange::PlacedPhotos;
-        default:
-            return IsFrameKind(kind) ? ProjectChanges(ProjectChange::Maps) : ProjectChanges();
-    }
-}
-
-bool CTavrelView::CommitDrag(QPoint pointer, bool shift)
-{
-    const int kind = m_edit.kind;
-    const int id = m_edit.photoId;
-    const int zoom = m_map.Zoom();
-    const Point2 p = ToPoint2(pointer);
-    if (m_mode == 0) {
-        if (kind != locmap::kDragPosition && kind != locmap::kDragDirection)
-            return false;
-        const fe::geo::GeoPoint at = PixelToLatLong(zoom, p.x + m_edit.offset.x, p.y + m_edit.offset.y);
-        const double direction = locmap::DirectionTowards(m_edit.markPoint, p);
-        (void)m_document->Change(ProjectChange::Photos, [&](Project& project) {
-            PhotoRecord* photo = project.photos.Find(id);
-            if (!photo)
-                return false;
-            if (kind == locmap::kDragPosition)
-                photo->position = fe::geo::GeoPoint(at.longitude, at.latitude);
-            else
-                photo->direction = direction;
-            return true;
-        });
-        return true;
-    }
-    if (m_mode == 1 || m_mode == 2)
-        return CommitPictureDrag(pointer, shift);
-    if (m_mode != 3)
-        return false;
-    const int index = CurrentMapIndex();
-    if (index < 0) {
-        // The site map's box: what the drag left is kept and saved.
-        if (!CurrentSiteMap() || kind == locmap::kDragNone) {
-            CommitCalloutAnchor(pointer);
-            return false;
-        }
-        (void)m_document->Change(ProjectChange::SiteMaps, [](Project&) { return true; });
-        return true;
-    }
-    const ProjectChanges kinds = DragChangeKinds(kind);
-    if (!kinds)
-        return false;  // a click that moved nothing changes nothing
-    const Rect2 startBox = CurrentMap()->box;
-    (void)m_document->Change(
-        kinds, [&](Project& project) {
-            LocationMap& map = project.maps.maps[size_t(index)];
-            PlacedPhoto* entry = map.photos.FindByPhotoId(id);
-            PhotoRecord* photo = project.photos.Find(id);
-            switch (kind) {
-                case locmap::kDragPosition:
-                    if (entry && photo)
-                        photo->position = fe::geo::GeoPoint(entry->x, entry->y);
-                    break;
-                case locmap::kDragDirection:
-                    if (entry && photo)
-                        photo->direction = entry->direction;
-                    break;
-                case locmap::kDragLabel:
-                    break;
-                case locmap::kDragRotation:
-                    locmap::frame::AimAt(map.frame, shift, p);
-                    map.frame.angle = locmap::WrapRadians(map.frame.angle);
-                    StoreWebFrameBox(map);
-                    map.UpdateWebOutline();
-                    break;
-                default:
-                    if (IsResizeKind(kind)) {
-                        (void)locmap::frame::MoveHandle(map.frame, kind, p);
-                        locmap::frame::Settle(map.frame);
-                        StoreWebFrameBox(map);
-                        if (!locmap::WebBoxWithinLimits(map.box, map.tileZoom))
-                            map.box = startBox;
-                    } else if (kind > locmap::kDragEdgeLast) {
-                        return true;
-                    }
-                    map.UpdateWebOutline();
-                    break;
-            }
-            // The callout follows the map's north edge; set before the one save.
-            if (IsFrameKind(kind) && map.showCallout && map.outline.size() >= 2)
-                (void)map.SetCalloutAnchorFromOutline();
-            return true;
-        });
-    return true;
-}
-
 void CTavrelView::CommitCalloutAnchor(QPoint pointer)
 {
     // A click on the site map while its dialog shows puts the callout of the map of the grid's row there.
@@ -586,8 +403,9 @@ void CTavrelView::CommitCalloutAnchor(QPoint pointer)
     if (!project.maps.IsValidIndex(index) || !project.maps.maps[size_t(index)].showCallout)
         return;
     const fe::geo::GeoPoint at = PixelToLatLong(m_map.Zoom(), pointer.x(), pointer.y());
+    const int mapId = project.maps.maps[size_t(index)].id;
     m_host->HoldCalloutAnchoring(true);
-    (void)m_document->Change(ProjectChange::Maps, [&](Project& p) {
+    (void)m_document->Change(ProjectNotice(ProjectChange::Maps, {}, {mapId}), [&](Project& p) {
         p.maps.maps[size_t(index)].calloutAnchor = fe::geo::GeoPoint(at.longitude, at.latitude);
         return true;
     });
@@ -609,32 +427,6 @@ void CTavrelView::AppendSortLinePoint(QPoint pointer)
     });
 }
 
-void CTavrelView::FinishLeftDrag(QPoint pointer, Qt::KeyboardModifiers modifiers)
-{
-    m_mouse.Release(0);
-    const int kind = m_edit.kind;
-    bool committed = false;
-    if (m_document) {
-        if (SortLineMode()) {
-            if (m_mode == 3 || m_mode == 1 || m_mode == 2)
-                AppendSortLinePoint(pointer);
-        } else {
-            committed = CommitDrag(pointer, modifiers & Qt::ShiftModifier);
-        }
-    }
-    if (committed) {
-        if (m_mode >= 1)
-            m_host->RefreshSelectedMapThumbnail();
-        if (m_edit.photoId >= 0)
-            m_host->RefreshPhotoList();
-    }
-    (void)kind;
-    m_edit = EditState();
-    m_picture.smooth = 1;
-    RenderAndUpdate();
-    unsetCursor();
-}
-
 void CTavrelView::UpdateHover(QPoint pointer, Qt::KeyboardModifiers modifiers)
 {
     if (!m_document)
@@ -646,18 +438,13 @@ void CTavrelView::UpdateHover(QPoint pointer, Qt::KeyboardModifiers modifiers)
     const EditState kept = m_edit;
     int kind = locmap::kDragNone;
     const bool marksLive = !m_host->IsSiteMapDialogVisible();
-    if (m_mode == 0 && showShotPhotos && marksLive)
+    if (m_mode == 0 && showShotPhotos && marksLive) {
         kind = HitMarkKinds(pointer, true);
-    else if ((m_mode == 1 || m_mode == 2) && CurrentMap() && m_picture.transform) {
-        if (showMapPhotos)
-            kind = HitPictureMarkKinds(pointer);
+    } else if (m_mode == 3 || (ShowsPictureMap() && CurrentMap() && m_picture.transform)) {
+        if (MapMarksLive(marksLive))
+            kind = HitMapMarkKinds(pointer, true);
         if (kind == locmap::kDragNone)
-            kind = HitPictureFrame(pointer, modifiers & Qt::ShiftModifier, true);
-    } else if (m_mode == 3) {
-        if (showMapPhotos && marksLive && CurrentMap())
-            kind = HitMarkKinds(pointer, true);
-        if (kind == locmap::kDragNone)
-            kind = HitFrameKinds(pointer, modifiers & Qt::ShiftModifier, true);
+            kind = HitMapFrame(pointer, modifiers & Qt::ShiftModifier, true);
     }
     m_edit = kept;
     m_hoverKind = kind;

@@ -77,8 +77,8 @@ void CTavrelView::EditSortLine(const std::function<void(LocationMap&)>& edit)
     const int index = CurrentMapIndex();
     if (!m_document || index < 0 || !SortLineMode())
         return;
-    // The line is run-time state of the map: a selection change, which is never saved.
-    (void)m_document->Change(ProjectChange::Selection, [&](Project& project) {
+    // The line is run-time state of the map: a display change, which is never saved.
+    (void)m_document->Change(ProjectChange::Display, [&](Project& project) {
         edit(project.maps.maps[size_t(index)]);
         return true;
     });

@@ -335,9 +335,11 @@ void CTavrelView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     m_mouse.Move(p.x(), p.y());
-    if (m_mouse.IsDown(0) && m_document && m_edit.kind != 0)
+    if (m_mouse.IsDown(0) && m_document && m_edit.kind != 0) {
+        // The draft moved: the moves of one turn of the event loop are drawn once.
         UpdateDrag(p, m_mouse.At(0).previous, event->modifiers() & Qt::ShiftModifier);
-    else if (!m_mouse.IsDown(0) && !m_mouse.IsDown(1) && !m_mouse.IsDown(2))
+        RequestRender();
+    } else if (!m_mouse.IsDown(0) && !m_mouse.IsDown(1) && !m_mouse.IsDown(2))
         UpdateHover(p, event->modifiers());
     if (m_mouse.IsDown(1) && !m_mouse.IsDown(0) && m_document) {
         const QPoint delta = m_mouse.Delta(1);

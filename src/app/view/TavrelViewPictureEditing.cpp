@@ -1,12 +1,12 @@
 // Left-button editing on picture maps (modes 1 and 2): the pointer is taken into map units (picture pixels)
-// through the view's fitted transform, and the tolerances with it. Marks are moved and turned on the map;
-// on a map in a plane zone the release also gives the photo its new latitude/longitude or direction.
+// through the view's fitted transform, and the tolerances with it. Marks are moved and turned on the drag's
+// draft of the map; on a map in a plane zone the release also gives the photo its new latitude/longitude
+// or direction (TavrelViewDrag.cpp).
 #include <cmath>
 
 #include "app/doc/TavrelDoc.h"
 #include "app/view/TavrelView.h"
 #include "app/view/ViewHost.h"
-#include "fe/geo/PlaneRectConverter.h"
 #include "model/LocationMap.h"
 #include "view/FrameEditing.h"
 #include "view/MouseEditing.h"
@@ -29,6 +29,11 @@ Point2 CTavrelView::ClientCentreOnPicture() const
     if ((m_mode != 1 && m_mode != 2) || !CurrentMap() || !m_picture.transform)
         return Point2();
     return m_transform.mapping.RmapXY(ClientWidth() / 2.0, ClientHeight() / 2.0);
+}
+
+double CTavrelView::PictureTurnDegrees() const
+{
+    return m_transform.value * kDegreesPerRadian;
 }
 
 double CTavrelView::MapUnits(double pixels) const
@@ -89,7 +94,7 @@ int CTavrelView::HitPictureMarkKinds(QPoint pointer)
             keep(mark);
             const double turned = IsUnset(entry->direction)
                                       ? entry->direction
-                                      : entry->direction - m_transform.value * kDegreesPerRadian;
+                                      : entry->direction - PictureTurnDegrees();
             if (locmap::HitsDirectionHandle(mark.client, turned, DirectionReach(),
                                             Point2(pointer.x(), pointer.y())))
                 return locmap::kDragDirection;
@@ -109,127 +114,10 @@ int CTavrelView::HitPictureFrame(QPoint pointer, bool shift, bool hover)
         kind = locmap::kDragRotation;
     if (kind == locmap::kDragWhole && !shift)
         kind = locmap::kDragNone;
-    if (!hover && kind >= locmap::kDragCornerFirst && kind <= locmap::kDragHandleLast)
-        EditMaps(ProjectChange::Selection, [](LocationMap& m) {
+    if (!hover && locmap::IsResizeDragKind(kind))
+        EditDraftMap([](LocationMap& m) {
             m.frame.rectB = m.frame.rectA;
             m.frame.flag = 1;
         });
     return kind;
-}
-
-bool CTavrelView::HitTestOnPicture(QPoint pointer, bool shift, const std::function<void(int)>& select)
-{
-    const LocationMap* map = CurrentMap();
-    if (!map || !m_picture.transform)
-        return false;
-    const bool marks = showMapPhotos != 0;
-    if (marks) {
-        if ((m_edit.kind = HitPictureMarkKinds(pointer)) != locmap::kDragNone)
-            return true;
-        std::vector<int> ids;
-        for (const MarkAt& mark : PictureMarksNear(pointer, MarkRadius()))
-            ids.push_back(mark.photoId);
-        m_host->ShowOverlapCandidates(ids);
-        if (ids.size() >= 2)
-            return true;
-    }
-    if ((m_edit.kind = HitPictureFrame(pointer, shift, false)) != locmap::kDragNone)
-        return true;
-    if (!marks) {
-        (void)HitTrackPoint(pointer);
-        return false;
-    }
-    const std::vector<MarkAt> near = PictureMarksNear(pointer, MarkRadius());
-    if (!near.empty()) {
-        select(near.front().photoId);
-        return true;
-    }
-    SelectOrGrabLabel(pointer, m_picture, select);
-    return true;
-}
-
-void CTavrelView::UpdatePictureDrag(QPoint pointer, QPoint previous, bool shift)
-{
-    if (!CurrentMap() || !m_picture.transform)
-        return;
-    const int kind = m_edit.kind;
-    const int id = m_edit.photoId;
-    const Point2 at = MapPointOf(pointer);
-    const double dx = m_transform.mapping.X().RmapLength(pointer.x() - previous.x());
-    const double dy = m_transform.mapping.Y().RmapLength(pointer.y() - previous.y());
-    const double rotation = m_transform.value * kDegreesPerRadian;
-    const double ratio = m_transform.mapping.X().Ratio();
-    bool horizontal = false, vertical = false;
-    EditMaps(ProjectChange::Selection, [&](LocationMap& map) {
-        PlacedPhoto* entry = map.photos.FindByPhotoId(id);
-        Rect2& a = map.frame.rectA;
-        if (kind >= locmap::kDragWhole && kind <= locmap::kDragEdgeLast) {
-            a = Rect2(a.x0 + dx, a.y0 + dy, a.x1 + dx, a.y1 + dy);
-        } else if (kind >= locmap::kDragCornerFirst && kind <= locmap::kDragHandleLast) {
-            (void)locmap::frame::MoveHandle(map.frame, kind, at);
-        } else if (kind == locmap::kDragRotation) {
-            locmap::frame::AimAt(map.frame, shift, at);
-        } else if (kind == locmap::kDragPosition && entry) {
-            entry->x = at.x + m_edit.offset.x;
-            entry->y = at.y + m_edit.offset.y;
-        } else if (kind == locmap::kDragDirection && entry) {
-            entry->direction = locmap::DirectionTowards(m_edit.markPoint, Point2(pointer.x(), pointer.y()), rotation);
-            entry->labelOffset = Point2();
-        } else if (kind == locmap::kDragLabel && entry) {
-            entry->labelOffset = entry->labelOffset + Point2(dx * ratio, dy * ratio);
-        }
-        if ((kind >= locmap::kDragCornerFirst && kind <= locmap::kDragHandleLast) || kind == locmap::kDragRotation) {
-            horizontal = a.x0 > a.x1;
-            vertical = a.y0 > a.y1;
-            if (horizontal)
-                std::swap(a.x0, a.x1);
-            if (vertical)
-                std::swap(a.y0, a.y1);
-        }
-    });
-    m_edit.kind = locmap::MirrorDragKind(m_edit.kind, horizontal, vertical);
-}
-
-bool CTavrelView::CommitPictureDrag(QPoint pointer, bool shift)
-{
-    const int index = CurrentMapIndex();
-    if (index < 0 || !m_picture.transform)
-        return false;
-    const int kind = m_edit.kind;
-    const int id = m_edit.photoId;
-    const int mode = m_mode;
-    const Point2 at = MapPointOf(pointer);
-    const ProjectChanges kinds = DragChangeKinds(kind);
-    if (!kinds)
-        return false;  // a click that moved nothing changes nothing
-    (void)m_document->Change(
-        kinds, [&](Project& project) {
-            LocationMap& map = project.maps.maps[size_t(index)];
-            PlacedPhoto* entry = map.photos.FindByPhotoId(id);
-            PhotoRecord* photo = project.photos.Find(id);
-            const bool frameKind = (kind >= locmap::kDragWhole && kind <= locmap::kDragHandleLast) ||
-                                   kind == locmap::kDragRotation;
-            if (kind >= locmap::kDragCornerFirst && kind <= locmap::kDragHandleLast) {
-                (void)locmap::frame::MoveHandle(map.frame, kind, at);
-                locmap::frame::Settle(map.frame);
-            } else if (kind == locmap::kDragRotation) {
-                locmap::frame::AimAt(map.frame, shift, at);
-                map.frame.angle = locmap::WrapRadians(map.frame.angle);
-            } else if (kind == locmap::kDragPosition && mode == 2 && entry && photo && map.HasPlaneZone()) {
-                // The map point through the registration into the plane zone, then latitude/longitude.
-                fe::geo::GeoPoint position;
-                fe::geo::PlaneRectConverter(map.zone).ToGeoPoint(
-                    position, m_transform.forward.Map(Point2(entry->x, entry->y)));
-                photo->position = fe::geo::GeoPoint(position.longitude, position.latitude);
-            } else if (kind == locmap::kDragDirection && mode == 2 && entry && photo) {
-                photo->direction = entry->direction;
-            }
-            if (frameKind) {
-                map.UpdatePlaneOutline();
-                if (mode == 2 && map.showCallout && map.outline.size() >= 2)
-                    (void)map.SetCalloutAnchorFromOutline();
-            }
-            return true;
-        });
-    return true;
 }

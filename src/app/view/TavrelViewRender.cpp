@@ -68,12 +68,12 @@ void CTavrelView::RenderView()
         return;
     ++m_renderCount;
     if (m_mode == 1 || m_mode == 2) {
-        if (const LocationMap* map = CurrentMap())
+        if (const LocationMap* map = ShownMap())
             RenderPictureMap(*map);
         return;
     }
-    const LocationMap* map = m_mode == 3 ? CurrentMap() : nullptr;
-    const LocationMap* siteMap = m_mode == 3 && !map ? CurrentSiteMap() : nullptr;
+    const LocationMap* map = m_mode == 3 ? ShownMap() : nullptr;
+    const LocationMap* siteMap = m_mode == 3 && !map ? ShownSiteMap() : nullptr;
     if (m_mode == 3 && !map && !siteMap) {
         m_buffer.Fill(kBackground);
         return;
@@ -134,7 +134,7 @@ bool CTavrelView::RenderOverview(QPainter* dc)
     if (!title.isEmpty())
         m_gsi.keepClear.push_back(m_gsi.TitleBoxRect(title));
     m_gsi.DrawTracks(project.tracks, box);
-    m_gsi.DrawOverview(project.photos, project.maps, m_map.Zoom(), ShowsOverviewPhotos(),
+    m_gsi.DrawOverview(ShownPhotos(), project.maps, m_map.Zoom(), ShowsOverviewPhotos(),
                        showOverviewFrames != 0);
     if (!title.isEmpty())
         m_gsi.DrawTitleBox(title);
@@ -154,11 +154,11 @@ void CTavrelView::RenderWebLocationMap(QPainter* dc, const LocationMap& map)
     const QString title = IsWebBaseKind(m_document->overviewKind) ? kWebMapTitle : QString();
     KeepFurnitureClear(map, title);
     if (showGreyMarks)
-        m_gsi.DrawShotPositions(project.photos);
+        m_gsi.DrawShotPositions(ShownPhotos());
     const Rect2 box = m_map.VisibleBounds(ClientWidth(), ClientHeight());
     m_gsi.DrawTracks(project.tracks, box);
     if (showMapPhotos)
-        m_gsi.DrawMapPhotos(map, project.photos);
+        m_gsi.DrawMapPhotos(map, ShownPhotos());
     if (showMapFrames)
         m_gsi.DrawOutputFrame(map, Rect2(0, 0, ClientWidth(), ClientHeight()), zoom);
     if (SortLineMode() && !map.runtime.sortLineGeo.empty())
@@ -189,7 +189,7 @@ void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
         const int row = m_host->SiteMapActiveRow();
         highlighted = row == app::kNoSiteMapRow ? -1 : row - 1;
     }
-    m_gsi.DrawSiteMapAreas(project.photos, project.maps, highlighted, zoom, ShowsOverviewPhotos(),
+    m_gsi.DrawSiteMapAreas(ShownPhotos(), project.maps, highlighted, zoom, ShowsOverviewPhotos(),
                            showOverviewFrames != 0);
     m_gsi.DrawTracks(project.tracks, box);
     for (int k = 0; k < project.maps.Count(); ++k)
@@ -227,10 +227,10 @@ void CTavrelView::RenderPictureMap(const LocationMap& map)
     if (m_mode == 2) {
         m_picture.DrawTracks(project.tracks, ClientWidth(), ClientHeight(), map.zone);
         if (showGreyMarks)
-            m_picture.DrawShotPositions(project.photos, map);
+            m_picture.DrawShotPositions(ShownPhotos(), map);
     }
     if (showMapPhotos)
-        m_picture.DrawMapPhotos(map, project.photos);
+        m_picture.DrawMapPhotos(map, ShownPhotos());
     if (showMapFrames)
         m_picture.DrawOutputFrame(map);
     if (SortLineMode())

@@ -48,11 +48,11 @@ public:
     // The track dialog makes the point of its selected track its current point.
     virtual void SelectTrackPoint(int pointIndex) { (void)pointIndex; }
     virtual bool IsLedgerDialogOpen() const { return false; }
-    // Selection messages of a click on a mark (−1 clears the selection), and the refreshes after an edit
-    // was saved: the current map's thumbnail, the photo list and the photo-properties dialog.
+    // Selection messages of a click on a mark (−1 clears the selection), and the refresh after a drag of a
+    // photo was saved: the photo-properties dialog. (The lists and the map pane's thumbnails follow the
+    // change's notice.)
     virtual void SelectPhoto(int photoId) { (void)photoId; }
     virtual void AddPhotoToSelection(int photoId) { (void)photoId; }
-    virtual void RefreshSelectedMapThumbnail() {}
     virtual void RefreshPhotoList() {}
     // The site-map dialog is told while a click sets a callout anchor, so that it ignores the change.
     virtual void HoldCalloutAnchoring(bool held) { (void)held; }

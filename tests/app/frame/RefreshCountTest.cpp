@@ -8,6 +8,7 @@
 #include "../view/MainViewFixture.h"
 #include "SettleEvents.h"
 #include "app/ScriptedPrompts.h"
+#include "app/controls/SpreadCellDelegate.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
@@ -17,6 +18,7 @@
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
 #include "model/LocationMap.h"
+#include "view/MouseEditing.h"
 
 namespace {
 
@@ -180,6 +182,100 @@ TEST_F(RefreshCountTest, ALedgerEditRendersOnceAndFillsThePhotoListOnce)
     });
     EXPECT_EQ(counted, (Counts{1, 1, 0, 1}));
     EXPECT_EQ(document.GetProject().maps.maps[0].photos.entries.front().comment, QStringLiteral("法面"));
+}
+
+
+// A drag is the view's own until the release: its ten moves show the held mark where the pointer is and
+// announce nothing, so no list fills and nothing is saved on the way; the release is one change that names
+// the photo and the map it moved.
+TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceThere)
+{
+    AddWebMaps();
+    const int photoId = document.GetProject().photos.photos.front().id;
+    const int mapId = document.GetProject().maps.maps[0].id;
+    std::vector<ProjectNotice> notices;
+    QObject::connect(&document, &CTavrelDoc::ProjectChanged,
+                     [&notices](const ProjectNotice& notice) { notices.push_back(notice); });
+    const struct
+    {
+        const char* where;
+        std::function<void()> show;
+        std::vector<int> mapIds;
+    } cases[] = {
+        // The photo's own position moves its entry on the map that places it too.
+        {"overview", [] {}, {mapId}},
+        {"web map", [this] { ClickMap(0, -1); }, {mapId}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.show();
+        ASSERT_EQ(frame->SendAppMessage(app::kMsgSelectPhoto, photoId), 1);
+        SettleEvents();
+        const QPoint from = *shown->MarkClientPoint(photoId);
+        const auto stepTo = [&](int k) { return from + QPoint(6 * k, 4 * k); };
+        const Project before = document.GetProject();
+        notices.clear();
+        const Counts moved = Measure([&] {
+            QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, from);
+            ASSERT_EQ(shown->DragKind(), locmap::kDragPosition);
+            for (int k = 1; k <= 10; ++k)
+                QTest::mouseMove(shown, stepTo(k));
+        });
+        EXPECT_TRUE(notices.empty()) << notices.size() << " notices during the moves";
+        EXPECT_EQ(moved, (Counts{1, 0, 0, 0}));  // the moves of one turn of the event loop show once
+        // The records are as they were; the view shows the mark where the pointer is.
+        EXPECT_EQ(document.GetProject().photos.photos.front().position.longitude,
+                  before.photos.photos.front().position.longitude);
+        EXPECT_EQ(*shown->MarkClientPoint(photoId), stepTo(10));
+
+        const Counts released =
+            Measure([&] { QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, stepTo(10)); });
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].photoIds, std::vector<int>{photoId});
+        EXPECT_EQ(notices[0].mapIds, c.mapIds);
+        EXPECT_EQ(released, (Counts{1, 1, 0, 1}));
+        EXPECT_EQ(*shown->MarkClientPoint(photoId), stepTo(10));
+        EXPECT_NE(document.GetProject().photos.photos.front().position.longitude,
+                  before.photos.photos.front().position.longitude);
+    }
+}
+
+// The map pane's thumbnail of the map a mark was dragged on is made again when the release is announced,
+// without filling the list: here it takes up the map's tiles, which reached the cache after the thumbnail
+// was first made (a thumbnail never waits for a download).
+TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotice)
+{
+    AddWebMaps();
+    ClickMap(0, -1);
+    SettleEvents();
+    const auto shownThumbnail = [this](int row) {
+        const QTableWidgetItem* cell = maps->Grid()->item(row, 2);
+        return cell ? cell->data(app::kSpreadPictureRole).value<QPixmap>().toImage() : QImage();
+    };
+    const QImage before = shownThumbnail(0);
+    ASSERT_FALSE(before.isNull());
+    const QPoint middle(before.width() / 2, before.height() / 2);
+    const QRgb missing = before.pixel(middle);
+    EXPECT_TRUE(qRed(missing) == qGreen(missing) && qGreen(missing) == qBlue(missing)) << std::hex << missing;
+    const QImage otherBefore = shownThumbnail(1);
+
+    FillCache(fe::geo::GeoPoint(136.79, 37.62), 15);
+    const int photoId = document.GetProject().photos.photos.front().id;
+    ASSERT_EQ(frame->SendAppMessage(app::kMsgSelectPhoto, photoId), 1);
+    SettleEvents();
+    const QPoint from = *shown->MarkClientPoint(photoId), to = from + QPoint(30, 20);
+    QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, from);
+    ASSERT_EQ(shown->DragKind(), locmap::kDragPosition);
+    QTest::mouseMove(shown, to);
+    const Counts released = Measure([&] { QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, to); });
+    EXPECT_EQ(released.mapFills, 0);
+    const QRgb now = shownThumbnail(0).pixel(middle);
+    EXPECT_LE(std::abs(qRed(now) - kGround.red()) + std::abs(qGreen(now) - kGround.green()) +
+                  std::abs(qBlue(now) - kGround.blue()),
+              9)
+        << std::hex << now;
+    // The other map's row is as it was.
+    EXPECT_EQ(shownThumbnail(1), otherBefore);
 }
 
 }  // namespace

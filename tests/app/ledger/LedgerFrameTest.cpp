@@ -371,7 +371,7 @@ TEST(LedgerFrame, RunSortsTheMapAlongItsDrawnLineAndSavesTheOrder)
     LedgerFrame f;
     // A line drawn from right to left at y = 100; a contact width of 30 reaches the entries at
     // y 72 to 127 (the 3rd to the 8th, the gone photo's entry among them).
-    ASSERT_TRUE(f.d.doc.Change(ProjectChange::Selection, [](Project& p) {
+    ASSERT_TRUE(f.d.doc.Change(ProjectChange::Display, [](Project& p) {
         p.maps.maps[0].runtime.sortLine = {Point2(600, 100), Point2(0, 100)};
         p.maps.maps[0].runtime.sortContactWidth = 30;
         return true;
@@ -398,7 +398,7 @@ TEST(LedgerFrame, RunSortsTheMapAlongItsDrawnLineAndSavesTheOrder)
     EXPECT_EQ(GetSpreadCellText(*f.ledger()->Grid(), Dlg::kColDate, kSpreadHeader), QStringLiteral("撮影日"));
 
     // The view's ソート実行 reaches the same step through its host: the line drawn the other way.
-    ASSERT_TRUE(f.d.doc.Change(ProjectChange::Selection, [](Project& p) {
+    ASSERT_TRUE(f.d.doc.Change(ProjectChange::Display, [](Project& p) {
         p.maps.maps[0].runtime.sortLine = {Point2(0, 100), Point2(600, 100)};
         return true;
     }).changed);

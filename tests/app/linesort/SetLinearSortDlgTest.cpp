@@ -54,7 +54,7 @@ TEST(SetLinearSortDlg, TheSliderSetsTheWidthLiveAndCancelRestoresIt)
         dialog.Slider()->setValue(20);
         EXPECT_EQ(d.Width(), 20);
         ASSERT_EQ(d.announced.size(), 2u);
-        EXPECT_EQ(d.announced[0], ProjectChanges(ProjectChange::Selection));
+        EXPECT_EQ(d.announced[0], ProjectChanges(ProjectChange::Display));
         QTest::keyClick(&dialog, Qt::Key_Escape);  // Esc keeps the dialog
         EXPECT_TRUE(dialog.isVisible());
         dialog.CancelButton()->click();

@@ -164,7 +164,7 @@ TEST_F(MainViewTest, LineCommandsUndoAndClearTheLineOfTheMode)
     Start();
     Edit([](Project& p) { ASSERT_TRUE(p.maps.AddWebMap(2, Rect2(136.78, 37.61, 136.80, 37.63), 16, false)); });
     ASSERT_TRUE(view->SelectLocationMap(0));
-    (void)document.Change(ProjectChange::Selection, [](Project& p) {
+    (void)document.Change(ProjectChange::Display, [](Project& p) {
         p.maps.maps[0].runtime.sortLineGeo = {fe::geo::GeoPoint(136.79, 37.62)};
         return true;
     });
@@ -179,7 +179,7 @@ TEST_F(MainViewTest, LineCommandsUndoAndClearTheLineOfTheMode)
     EXPECT_EQ(line(), 0u);
     view->OnUndoLinePoint();
     EXPECT_EQ(line(), 0u);
-    (void)document.Change(ProjectChange::Selection, [](Project& p) {
+    (void)document.Change(ProjectChange::Display, [](Project& p) {
         p.maps.maps[0].runtime.sortLineGeo.assign(3, fe::geo::GeoPoint(136.79, 37.62));
         return true;
     });
