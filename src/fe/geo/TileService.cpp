@@ -102,6 +102,10 @@ void TileService::Request(const TileSite& site, const TileIndex& key, TileQueue 
         const TileAsker* waiter = queue == TileQueue::Bulk ? asker : nullptr;
         if (Job* known = FindLocked(identity, key)) {
             AddWaiterLocked(*known, waiter);
+            // A tile the view now shows, waiting behind an output's, is fetched ahead of them; its waiters
+            // stay, and a later clear of the on-screen queue puts it back into the bulk queue.
+            if (queue == TileQueue::OnScreen)
+                MoveToOnScreenLocked(identity, key);
             return;
         }
         if (!FailuresLocked(identity).MayFetch(key, TileFailures::Clock::now()))
@@ -115,6 +119,17 @@ void TileService::Request(const TileSite& site, const TileIndex& key, TileQueue 
     m_wake.notify_all();
     if (start)
         (void)Start();
+}
+
+void TileService::MoveToOnScreenLocked(const QString& siteIdentity, const TileIndex& key)
+{
+    const auto found = std::find_if(m_bulk.begin(), m_bulk.end(), [&](const Job& request) {
+        return request.key == key && request.siteIdentity == siteIdentity;
+    });
+    if (found == m_bulk.end())
+        return;
+    m_onScreen.push_back(std::move(*found));
+    m_bulk.erase(found);
 }
 
 void TileService::ClearOnScreen()
