@@ -93,7 +93,7 @@ void TileService::AddWaiterLocked(Job& request, const TileAsker* asker)
     ++m_pending[asker];
 }
 
-void TileService::Request(const TileSite& site, const TileIndex& key, TileQueue queue, TileAsker* asker)
+bool TileService::Request(const TileSite& site, const TileIndex& key, TileQueue queue, TileAsker* asker)
 {
     const QString identity = TileSiteIdentity(site);
     bool start = false;
@@ -106,10 +106,10 @@ void TileService::Request(const TileSite& site, const TileIndex& key, TileQueue 
             // stay, and a later clear of the on-screen queue puts it back into the bulk queue.
             if (queue == TileQueue::OnScreen)
                 MoveToOnScreenLocked(identity, key);
-            return;
+            return true;
         }
         if (!FailuresLocked(identity).MayFetch(key, TileFailures::Clock::now()))
-            return;
+            return false;
         Queue& target = queue == TileQueue::OnScreen ? m_onScreen : m_bulk;
         target.push_back({identity, site, key, {}});
         AddWaiterLocked(target.back(), waiter);
@@ -119,6 +119,7 @@ void TileService::Request(const TileSite& site, const TileIndex& key, TileQueue 
     m_wake.notify_all();
     if (start)
         (void)Start();
+    return true;
 }
 
 void TileService::MoveToOnScreenLocked(const QString& siteIdentity, const TileIndex& key)

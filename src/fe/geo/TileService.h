@@ -81,7 +81,8 @@ public:
     // Queues the tile unless it is queued or being downloaded already, or waiting for its retry delay. An
     // on-screen request for a tile waiting in the bulk queue moves it into the on-screen queue.
     // A bulk request counts for the asker until the tile settles (Pending). Starts the worker when none runs.
-    void Request(const TileSite& site, const TileIndex& key, TileQueue queue, TileAsker* asker = nullptr);
+    // True when the tile is on its way (queued or being downloaded), false while it waits for its retry.
+    bool Request(const TileSite& site, const TileIndex& key, TileQueue queue, TileAsker* asker = nullptr);
     // Empties the on-screen queue (a drawing then queues what it still misses, most needed first).
     void ClearOnScreen();
     int OnScreenCount();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringList>
 #include <atomic>
+#include <string>
 
 #include "LocalServers.h"
 #include "TempFolder.h"
@@ -59,11 +60,11 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Logged(log).size() == 1; }));
     }
     void ViewAsks(int x) { service->Request(site, TileIndex(10, x, 7), TileQueue::OnScreen); }
-    // The logged requests once the output's tiles have all settled.
-    QStringList LoggedWhenSettled()
+    // The logged requests once the output's tiles have all settled, one line.
+    std::string LoggedWhenSettled()
     {
         EXPECT_TRUE(WaitFor([&] { return service->Pending(output) == 0; }, 15000));
-        return Logged(log);
+        return Logged(log).join(u' ').toStdString();
     }
 
     TempFolder temp;
@@ -88,8 +89,8 @@ TEST_F(TileServiceQueues, AnOnScreenRequestTakesATileAheadOutOfTheBulkQueue)
     ViewAsks(4);
     EXPECT_EQ(service->OnScreenKeys(), (std::vector<TileIndex>{TileIndex(10, 4, 7), TileIndex(10, 9, 7)}));
     EXPECT_EQ(service->Pending(output), 5);
-    EXPECT_EQ(LoggedWhenSettled(), (QStringList{"/slow/10/0/7.png", "/slow/10/4/7.png", "/slow/10/9/7.png",
-                                                "/slow/10/1/7.png", "/slow/10/2/7.png", "/slow/10/3/7.png"}));
+    EXPECT_EQ(LoggedWhenSettled(), "/slow/10/0/7.png /slow/10/4/7.png /slow/10/9/7.png /slow/10/1/7.png "
+                                   "/slow/10/2/7.png /slow/10/3/7.png");
     EXPECT_EQ(output.settled.load(), 6);
 }
 
@@ -102,5 +103,5 @@ TEST_F(TileServiceQueues, AClearedOnScreenQueueKeepsTheTilesAnOutputWaitsFor)
     ViewAsks(9);
     service->ClearOnScreen();
     EXPECT_EQ(service->OnScreenCount(), 0);
-    EXPECT_EQ(LoggedWhenSettled(), (QStringList{"/slow/10/0/7.png", "/slow/10/2/7.png", "/slow/10/1/7.png"}));
+    EXPECT_EQ(LoggedWhenSettled(), "/slow/10/0/7.png /slow/10/2/7.png /slow/10/1/7.png");
 }
