@@ -128,12 +128,14 @@ int LocationMapReport::WriteReportSheets()
     for (int i = 0; i < project.maps.Count(); ++i) {
         if (!IsTicked(project.maps.maps[size_t(i)]))
             continue;
-        const int result = WriteMapWorkbook(i);
-        if (result != kDone)
-            return result;
+        // A cancel stops the run before the next workbook; one that came while the last workbook was being
+        // saved leaves a run whose every workbook is written, and so a finished one.
         PumpMessages();
         if (Cancelled())
             return kCancelled;
+        const int result = WriteMapWorkbook(i);
+        if (result != kDone)
+            return result;
     }
     return kDone;
 }
@@ -154,6 +156,8 @@ int LocationMapReport::WriteMapWorkbook(int mapIndex)
     if (!CanWriteFromTemplate(m_templatePath, fileName, QString::fromUtf8(kProbeSheet)))
         return kFailed;
     PumpMessages();
+    if (Cancelled())
+        return kCancelled;
     if (StartFromTemplate(m_templatePath) != 0)
         return kFailed;
     if (writtenCount == 0 && WriteCoverSheet() != kDone) {
@@ -183,6 +187,12 @@ int LocationMapReport::WriteMapWorkbook(int mapIndex)
             continue;
         Release();
         return result == kCancelled ? kCancelled : kFailed;
+    }
+    // A cancel seen before the save leaves the earlier workbook of this name as it was.
+    PumpMessages();
+    if (Cancelled()) {
+        Release();
+        return kCancelled;
     }
     if (Report() && Report()->page.PageTotalCount() > 0 && OutputFile(fileName) != 0)
         return kFailed;

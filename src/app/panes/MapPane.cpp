@@ -58,6 +58,9 @@ CPaneVariousDlg::CPaneVariousDlg(PaneHost& host, QWidget* parent) : QWidget(pare
 {
     setObjectName(QStringLiteral("MapPane"));
     modifiers = [] { return QApplication::keyboardModifiers(); };
+    // Thumbnails that lacked tiles look for their arrival as often as the view does.
+    m_arrivalCheck.setInterval(kArrivalCheckMs);
+    connect(&m_arrivalCheck, &QTimer::timeout, this, &CPaneVariousDlg::RemakeWhenTilesArrived);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(237, 255, 247));
@@ -181,6 +184,7 @@ void CPaneVariousDlg::FillList()
     m_staleMapIds.clear();
     m_thumbs.assign(size_t(count), QImage());
     m_rowMapIds.assign(size_t(count), -1);
+    m_tilesComing.assign(size_t(count), 0);
     m_grid->SetRows(count);
     for (int row = 1; row <= count; ++row) {
         const LocationMap& map = m_document->GetProject().maps.maps[size_t(row - 1)];
@@ -261,6 +265,9 @@ void CPaneVariousDlg::ClearList()
     m_rowMapIds.clear();
     m_selected = -1;
     m_thumbs.clear();
+    m_tilesComing.clear();
+    m_arrivalCheck.stop();
+    m_arrivals.Stop();
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     m_grid->SetRows(0);
     UpdateOwnButtons();
@@ -278,9 +285,30 @@ QImage CPaneVariousDlg::Thumbnail(int index)
     if (project.maps.maps[size_t(index)].IsPictureMap()) {
         cached = PictureMapThumbnail(project, index, size);
     } else if (project.maps.maps[size_t(index)].IsWebMap()) {
-        cached = WebMapThumbnail(project, index, size, m_document->appSettings);
+        QString comingInto;
+        cached = WebMapThumbnail(project, index, size, m_document->appSettings, &comingInto);
+        m_tilesComing[size_t(index)] = !comingInto.isEmpty() && m_arrivals.Watch(comingInto);
+        if (m_tilesComing[size_t(index)] && !m_arrivalCheck.isActive())
+            m_arrivalCheck.start();
     }
     return cached;
+}
+
+void CPaneVariousDlg::RemakeWhenTilesArrived()
+{
+    if (!m_arrivals.Take())
+        return;
+    for (size_t k = 0; k < m_thumbs.size() && k < m_tilesComing.size(); ++k)
+        if (m_tilesComing[k]) {
+            m_thumbs[k] = QImage();
+            m_tilesComing[k] = 0;
+        }
+    // Made again, each thumbnail says whether it still lacks tiles that are on their way.
+    ShowThumbnails();
+    if (std::none_of(m_tilesComing.begin(), m_tilesComing.end(), [](char coming) { return coming != 0; })) {
+        m_arrivalCheck.stop();
+        m_arrivals.Stop();
+    }
 }
 
 void CPaneVariousDlg::ShowThumbnails()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "app/controls/PendingRefresh.h"
 #include "app/defs/CommandRules.h"
 #include "app/doc/ProjectChange.h"
+#include "fe/geo/TileArrivals.h"
 
 class CTavrelDoc;
 
@@ -28,6 +30,7 @@ class CPaneVariousDlg : public QWidget
 public:
     static constexpr int kThumbWidth = 64;
     static constexpr int kThumbHeight = 44;
+    static constexpr int kArrivalCheckMs = 250;
 
     // What the pane asks of the frame goes to `host`: its messages, its commands and committing the ledger's
     // grid.
@@ -76,7 +79,8 @@ public:
     CExpButton* DownButton() const { return m_down; }
     CExpButton* HelpButton() const { return m_help; }
     // The cached thumbnail of a map, made when it is first asked for (a web map's from the tiles of its
-    // box); null when the picture or the tiles cannot be read.
+    // box); null when the picture or the tiles cannot be read. A web map's thumbnail that lacked tiles is
+    // made and shown again when tiles arrive in the cache.
     QImage Thumbnail(int index);
 
 private:
@@ -87,6 +91,8 @@ private:
     // The rows of the maps a change named, made again: their names and their thumbnails.
     void RemakeStaleRows();
     bool RowsShowTheMaps() const;
+    // Makes again the thumbnails whose tiles were on their way, when tiles have arrived since.
+    void RemakeWhenTilesArrived();
     void MoveMap(int step);
     void SelectionByUser(int index, int previous);
     void UpdateOwnButtons();
@@ -104,6 +110,10 @@ private:
     std::vector<int> m_rowMapIds;  // the id of the map of each row, as the last fill made them
     std::vector<int> m_staleMapIds;  // the maps whose rows a change named, made again on the next turn
     PendingRefresh m_rowRefresh{PendingRefresh::Stage::List, [this] { RemakeStaleRows(); }};
+    // Per thumbnail: tiles it lacked were on their way when it was made.
+    std::vector<char> m_tilesComing;
+    fe::geo::TileArrivals m_arrivals;
+    QTimer m_arrivalCheck;
     int m_selected = -1;
     int m_kind = 0;
     bool m_leaveHandled = false;

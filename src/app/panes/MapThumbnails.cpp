@@ -116,8 +116,11 @@ QImage PictureMapThumbnail(const Project& project, int mapIndex, QSize size)
     return thumbnail;
 }
 
-QImage WebMapThumbnail(const Project& project, int mapIndex, QSize size, const AppSettings* settings)
+QImage WebMapThumbnail(const Project& project, int mapIndex, QSize size, const AppSettings* settings,
+                       QString* comingInto)
 {
+    if (comingInto)
+        comingInto->clear();
     if (!project.maps.IsValidIndex(mapIndex) || size.isEmpty())
         return QImage();
     const LocationMap& map = project.maps.maps[size_t(mapIndex)];
@@ -133,14 +136,16 @@ QImage WebMapThumbnail(const Project& project, int mapIndex, QSize size, const A
         maker.proxy.SetEnabled(false);
     const size_t site = size_t(map.kind - LocationMap::kWebStandard);
     // Only tiles already in the cache are drawn: a thumbnail never waits for the network. The missing ones
-    // are asked for in the background, behind the view's, and are there the next time the thumbnail is
-    // made; the map's own tiles are there once the view has shown it. A box too large at the map's zoom is drawn some levels
-    // out, so that the picture reduced into the thumbnail stays small.
+    // are asked for in the background, behind the view's, and the caller is told where they will arrive.
+    // A box too large at the map's zoom is drawn some levels out, so that the picture reduced into the
+    // thumbnail stays small.
     const int zoom = ThumbnailTileZoom(map.box, map.tileZoom);
     fe::img::Image tiles;
     if (site >= maker.settings.tileSites.size() ||
         !maker.DrawBoxTiles(tiles, map.box, zoom, maker.settings.tileSites[site]))
         return QImage();
+    if (comingInto && maker.tilesComing)
+        *comingInto = maker.settings.tileCacheFolder;
     // Turned frames fill the thumbnail; a frame within a tenth of a degree of upright keeps its margins.
     if (std::fabs(map.frame.angle) < 0.1 * M_PI / 180.0)
         return FitOnGrey(tiles.Picture(), size);

@@ -3,7 +3,7 @@
 #include "app/FolderOpener.h"
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/report/ReportProgressWindow.h"
+#include "app/progress/BackgroundReportRun.h"
 #include "fe/AppFolders.h"
 #include "model/MarkSettingSet.h"
 #include "report/LocationMapReport.h"
@@ -29,10 +29,12 @@ int OutputLocationMapReport(CTavrelDoc& document, QWidget* parent)
     if (!project.HasPath())
         return LocationMapReport::kFailed;
     LocationMapReport report(project, LocationMapReport::DefaultTemplatePath());
-    report.SetProgressFactory(MakeReportProgressFactory(parent));
     report.markStyle = CurrentMarkTemplate();
     const QString folder = project.DatedExcelFolder();
-    const int result = folder.isEmpty() ? int(LocationMapReport::kFailed) : report.Run(folder);
+    // The run works on its own copy of the project off the window's thread, so the window stays live through
+    // the map pictures and the workbooks' saves as much as through the wait for tiles.
+    const int result = folder.isEmpty() ? int(LocationMapReport::kFailed)
+                                        : RunReportInBackground(report, parent, [&] { return report.Run(folder); });
     if (result == LocationMapReport::kDone) {
         // Photos the printed sheets do not show are named before the folder opens, so none goes unnoticed.
         if (const QString note = report.OutsidePrintNote(); !note.isEmpty())

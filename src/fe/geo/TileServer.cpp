@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <utility>
 
 #include "fe/geo/TilePicture.h"
 
@@ -206,10 +207,12 @@ void TileServer::RequestTile(const TileIndex& tile)
     const TileIndex key = tile.Normalized();
     if (QFileInfo::exists(TilePath(key)))
         return;
-    if (m_missingTiles == MissingTiles::OnScreen)
-        m_service->Request(m_site, key, TileQueue::OnScreen);
-    else
-        m_service->Request(m_site, key, TileQueue::Bulk, m_missingTiles == MissingTiles::Bulk ? this : nullptr);
+    const bool coming =
+        m_missingTiles == MissingTiles::OnScreen
+            ? m_service->Request(m_site, key, TileQueue::OnScreen)
+            : m_service->Request(m_site, key, TileQueue::Bulk, m_missingTiles == MissingTiles::Bulk ? this : nullptr);
+    if (coming)
+        ++m_asked;
 }
 
 TileWaitEnd TileServer::FetchTiles(const std::vector<TileIndex>& tiles, TileWait& wait)
@@ -260,6 +263,11 @@ void TileServer::ClearQueue()
 {
     if (m_service && m_missingTiles == MissingTiles::OnScreen)
         m_service->ClearOnScreen();
+}
+
+int TileServer::TakeAskedCount()
+{
+    return std::exchange(m_asked, 0);
 }
 
 int TileServer::QueueSize()

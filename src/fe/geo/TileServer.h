@@ -143,6 +143,9 @@ public:
     void ClearQueue();
     int QueueSize();
     std::vector<TileIndex> QueuedKeys();
+    // How many missing tiles RequestTile found on their way (queued, or being downloaded) since the last
+    // call: a drawing without a wait that asked for none shows every tile it will get.
+    int TakeAskedCount();
 
     // A proxy asked for credentials that are not configured: the worker failed that download and
     // raised this request. Returns true once per process; the user-interface thread then asks the
@@ -175,6 +178,7 @@ private:
     TileMemCache m_memCache;
     std::atomic<bool> m_newTile{false};
     MissingTiles m_missingTiles = MissingTiles::OnScreen;
+    int m_asked = 0;
     std::optional<TileFailures::Clock::duration> m_firstRetryDelay;
     std::optional<TileFailures::Clock::duration> m_longestRetryDelay;
     std::optional<DownloadTimeouts> m_timeouts;

@@ -93,7 +93,7 @@ void TileService::AddWaiterLocked(Job& request, const TileAsker* asker)
     ++m_pending[asker];
 }
 
-void TileService::Request(const TileSite& site, const TileIndex& key, TileQueue queue, TileAsker* asker)
+bool TileService::Request(const TileSite& site, const TileIndex& key, TileQueue queue, TileAsker* asker)
 {
     const QString identity = TileSiteIdentity(site);
     bool start = false;
@@ -102,10 +102,14 @@ void TileService::Request(const TileSite& site, const TileIndex& key, TileQueue 
         const TileAsker* waiter = queue == TileQueue::Bulk ? asker : nullptr;
         if (Job* known = FindLocked(identity, key)) {
             AddWaiterLocked(*known, waiter);
-            return;
+            // A tile the view now shows, waiting behind an output's, is fetched ahead of them; its waiters
+            // stay, and a later clear of the on-screen queue puts it back into the bulk queue.
+            if (queue == TileQueue::OnScreen)
+                MoveToOnScreenLocked(identity, key);
+            return true;
         }
         if (!FailuresLocked(identity).MayFetch(key, TileFailures::Clock::now()))
-            return;
+            return false;
         Queue& target = queue == TileQueue::OnScreen ? m_onScreen : m_bulk;
         target.push_back({identity, site, key, {}});
         AddWaiterLocked(target.back(), waiter);
@@ -115,6 +119,18 @@ void TileService::Request(const TileSite& site, const TileIndex& key, TileQueue 
     m_wake.notify_all();
     if (start)
         (void)Start();
+    return true;
+}
+
+void TileService::MoveToOnScreenLocked(const QString& siteIdentity, const TileIndex& key)
+{
+    const auto found = std::find_if(m_bulk.begin(), m_bulk.end(), [&](const Job& request) {
+        return request.key == key && request.siteIdentity == siteIdentity;
+    });
+    if (found == m_bulk.end())
+        return;
+    m_onScreen.push_back(std::move(*found));
+    m_bulk.erase(found);
 }
 
 void TileService::ClearOnScreen()

@@ -78,9 +78,11 @@ public:
     // Also withdraws the asker's bulk requests.
     void Detach(TileAsker& asker);
 
-    // Queues the tile unless it is queued or being downloaded already, or waiting for its retry delay.
+    // Queues the tile unless it is queued or being downloaded already, or waiting for its retry delay. An
+    // on-screen request for a tile waiting in the bulk queue moves it into the on-screen queue.
     // A bulk request counts for the asker until the tile settles (Pending). Starts the worker when none runs.
-    void Request(const TileSite& site, const TileIndex& key, TileQueue queue, TileAsker* asker = nullptr);
+    // True when the tile is on its way (queued or being downloaded), false while it waits for its retry.
+    bool Request(const TileSite& site, const TileIndex& key, TileQueue queue, TileAsker* asker = nullptr);
     // Empties the on-screen queue (a drawing then queues what it still misses, most needed first).
     void ClearOnScreen();
     int OnScreenCount();
@@ -135,6 +137,8 @@ private:
     // Under the lock: the queued or downloading request of the tile, or null.
     Job* FindLocked(const QString& siteIdentity, const TileIndex& key);
     void AddWaiterLocked(Job& request, const TileAsker* asker);
+    // Under the lock: the tile's request waiting in the bulk queue goes to the end of the on-screen queue.
+    void MoveToOnScreenLocked(const QString& siteIdentity, const TileIndex& key);
     // Under the lock: the download of the request ended; its waiters and its site's askers are told.
     void SettleLocked(const Job& request, bool told);
     TileFailures& FailuresLocked(const QString& siteIdentity);

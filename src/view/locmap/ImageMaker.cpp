@@ -1,7 +1,9 @@
 #include "view/locmap/ImageMaker.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "fe/geo/PhotoFit.h"
 #include "fe/img/Image.h"
@@ -30,13 +32,49 @@ QSize FittedSize(double width, double height, const QSize& box)
     return QSize(int(fitted.x), int(fitted.y));
 }
 
-// Reduces the part `source` of the work picture smoothly into the rectangle of the target.
-void StretchInto(fe::img::Image& target, const QRect& into, const QImage& work, const QRect& source)
+// The rows of a picture drawn between two looks at a stop: a band of a large map picture takes a small part
+// of a second even in a slow build, so that a cancel ends the drawing soon.
+constexpr int kBandRows = 64;
+
+// Reduces the part `source` of the work picture smoothly into the rectangle of the target. A reduction to
+// half the height goes band by band, each band from its own rows of the work picture (so the pixels are the
+// same as in one piece), looking at `stop` before each; false when it stopped.
+bool StretchInto(fe::img::Image& target, const QRect& into, const QImage& work, const QRect& source,
+                 const std::function<bool()>& stop = {})
 {
-    const QImage reduced =
-        work.copy(source).scaled(into.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&target.Picture());
-    painter.drawImage(into.topLeft(), reduced);
+    const bool halving = source.height() == 2 * into.height();
+    const int band = halving ? kBandRows : into.height();
+    for (int y = 0; y < into.height(); y += band) {
+        if (stop && stop())
+            return false;
+        const int rows = std::min(band, into.height() - y);
+        const QRect from = halving ? QRect(source.x(), source.y() + 2 * y, source.width(), 2 * rows) : source;
+        painter.drawImage(into.topLeft() + QPoint(0, y),
+                          work.copy(from).scaled(QSize(into.width(), rows), Qt::IgnoreAspectRatio,
+                                                 Qt::SmoothTransformation));
+    }
+    return true;
+}
+
+// Stretches the whole source smoothly over the whole target band by band (each band clipped out of the same
+// drawing, so the pixels are the same as in one piece), looking at `stop` before each; false when it stopped.
+bool StretchInBands(fe::img::Image& source, fe::img::Image& target, const std::function<bool()>& stop)
+{
+    source.ReleaseDC();
+    target.ReleaseDC();
+    QPainter painter;
+    if (source.Picture().isNull() || !painter.begin(&target.Picture()))
+        return false;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QRect whole = target.Picture().rect();
+    for (int y = 0; y < whole.height(); y += 2 * kBandRows) {
+        if (stop())
+            return false;
+        painter.setClipRect(QRect(0, y, whole.width(), std::min(2 * kBandRows, whole.height() - y)));
+        painter.drawImage(whole, source.Picture());
+    }
+    return true;
 }
 
 const LocationMap* MapAt(const Project& project, int mapIndex)
@@ -189,7 +227,9 @@ bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, i
     const int zoom = map.tileZoom;
 
     fe::img::Image tiles;
-    if (!DrawBoxTiles(tiles, map.box, zoom, site, wait))
+    // A cancel is seen between the long steps of the drawing as well as during the wait for tiles.
+    const auto cancelled = [wait] { return wait && wait->Cancelled(); };
+    if (!DrawBoxTiles(tiles, map.box, zoom, site, wait) || cancelled())
         return false;
     const QSize fitted = FittedSize(tiles.Width(), tiles.Height(), target.Picture().size());
     fe::img::Image work;
@@ -205,10 +245,13 @@ bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, i
         RotateImageInto(tiles, map.frame.angle, work);
         viewGsi.SetRotatedTarget(map.frame.angle, &work);
     } else {
-        tiles.StretchTo(work);
         viewGsi.ClearRotatedTarget();
+        if (!StretchInBands(tiles, work, cancelled))
+            return false;
     }
     tiles.Release();
+    if (cancelled())
+        return false;
 
     // Marks at twice the output sizes, then the north arrow and the scale bar, smaller over enlarged tiles.
     const auto pass = [&](double factor, auto&& drawing) {
@@ -232,16 +275,16 @@ bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, i
         });
     viewGsi.ClearRotatedTarget();
     work.ReleaseDC();
-    if (!drawn)
+    if (!drawn || cancelled())
         return false;
 
-    ReduceOntoWhite(target, work);
-    return true;
+    return ReduceOntoWhite(target, work, cancelled);
 }
 
 bool ImageMaker::DrawBoxTiles(fe::img::Image& tiles, const Rect2& box, int zoom, const fe::geo::TileSite& site,
                               fe::geo::TileWait* wait)
 {
+    tilesComing = false;
     const Point2 p = fe::geo::MercatorPixelSize(box, zoom);
     if (!(p.x >= 1.0 && p.y >= 1.0) || p.x * p.y > double(kMaxTilePicturePixels))
         return false;
@@ -257,7 +300,9 @@ bool ImageMaker::DrawBoxTiles(fe::img::Image& tiles, const Rect2& box, int zoom,
     mapServer.SetZoom(zoom);
     // The first drawing asks for what the disk cache lacks; with a wait, the picture is drawn again once
     // those tiles have come.
+    (void)server.TakeAskedCount();
     mapServer.DrawTilesToImage(tiles);
+    tilesComing = !wait && server.TakeAskedCount() > 0;
     bool drawn = true;
     if (wait && server.QueueSize() > 0) {
         drawn = server.FetchTiles({}, *wait) != fe::geo::TileWaitEnd::Cancelled;
@@ -269,17 +314,17 @@ bool ImageMaker::DrawBoxTiles(fe::img::Image& tiles, const Rect2& box, int zoom,
     return drawn;
 }
 
-void ReduceOntoWhite(fe::img::Image& target, const fe::img::Image& work)
+bool ReduceOntoWhite(fe::img::Image& target, const fe::img::Image& work, const std::function<bool()>& stop)
 {
     target.ReleaseDC();
     target.Fill(kWhite);
     const QSize t = target.Picture().size();
     const QSize g = FittedSize(work.Width(), work.Height(), t);
     if (g.isEmpty())
-        return;
+        return true;
     const QRect into = g.width() == t.width() ? QRect(0, (t.height() - g.height()) / 2, t.width(), g.height())
                                               : QRect((t.width() - g.width()) / 2, 0, g.width(), t.height());
-    StretchInto(target, into, work.Picture(), work.Picture().rect());
+    return StretchInto(target, into, work.Picture(), work.Picture().rect(), stop);
 }
 
 }  // namespace locmap

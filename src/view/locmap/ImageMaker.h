@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPen>
+#include <functional>
 
 #include "fe/geo/MapServer.h"
 #include "fe/geo/ProxySettings.h"
@@ -25,8 +26,9 @@ void UseOutputPalette(DrawLoc& drawer);
 // deepest zoom of its site (where the deepest tiles are enlarged): 2 × the levels, else 1.
 int OverzoomFurnitureDivisor(int tileZoom, const fe::geo::TileSite& site);
 
-// The work picture reduced smoothly into the target, fitted keeping its aspect and centred on white.
-void ReduceOntoWhite(fe::img::Image& target, const fe::img::Image& work);
+// The work picture reduced smoothly into the target, fitted keeping its aspect and centred on white. A long
+// reduction looks at `stop` between its bands and gives false once it stopped (the target then half drawn).
+bool ReduceOntoWhite(fe::img::Image& target, const fe::img::Image& work, const std::function<bool()>& stop = {});
 
 // Renders one location map of a project into a picture without a window: the background picture or the web
 // tiles, the photo marks, the north arrow and the scale bar, cut to the map's output frame, turned upright
@@ -61,7 +63,7 @@ public:
     // A map of kind 2 to 4 over the tiles of site 0 to 2 of the maker's list. False for another kind, an
     // index outside the map list, a tile server that cannot be opened, or a box whose picture has no pixels
     // or more than a picture may hold.
-    // A cancelled wait for the tiles gives false too.
+    // A wait that is cancelled, during the wait for tiles or between the steps of the drawing, gives false too.
     bool RenderTileMap(fe::img::Image& target, const Project& project, int mapIndex, double scale,
                        fe::geo::TileWait* wait = nullptr);
     // Makes `tiles` at the Mercator pixel size of the {west, east, south, north} box at the zoom and draws
@@ -72,6 +74,9 @@ public:
     // background and their places are grey RGB(192,192,192) or a placeholder.
     bool DrawBoxTiles(fe::img::Image& tiles, const Rect2& box, int zoom, const fe::geo::TileSite& site,
                       fe::geo::TileWait* wait = nullptr);
+    // After DrawBoxTiles without a wait: true when tiles it lacked are on their way (asked for in the
+    // background), so that a drawing made again once they arrive shows more.
+    bool tilesComing = false;
 
     fe::gdi::Draw draw;  // a plain drawing context for users
     ViewMap viewMap;

@@ -4,12 +4,16 @@
 
 #include <QBuffer>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPixmap>
+#include <QTest>
 
 #include "../RecordingView.h"
 #include "../frame/PhotoFrameFixture.h"
 #include "LocalServers.h"
 #include "app/controls/ExpButton.h"
+#include "app/controls/SpreadCellDelegate.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/defs/FrameMessages.h"
 #include "app/panes/MapPane.h"
@@ -227,4 +231,44 @@ TEST(MapPane, AWebMapThumbnailComesFromTheTileCacheAndFollowsItsMap)
         return true;
     }).Ok());
     EXPECT_TRUE(NearColour(pane->Thumbnail(0).pixel(32, 22), qRgb(30, 160, 60)));
+}
+
+TEST(MapPane, AWebMapThumbnailIsMadeAgainWhenItsMissingTilesArrive)
+{
+    PhotoFrame f(0);
+    // The standard map's tiles come from a local file server; none is in the cache yet.
+    TempFolder served;
+    const fe::geo::GeoPoint centre(139.71, 35.605);
+    FillTiles(served.path(), QStringLiteral("std"), centre, 15, qRgb(200, 30, 30));
+    const auto files = localserver::StartFileServer(served.path());
+    ASSERT_TRUE(files && files->IsUp());
+    const QString cache = f.temp.file("cache");
+    fe::geo::TileSite standard;
+    standard.SetBuiltIn(QStringLiteral("/std"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
+    standard.baseUrl = files->BaseUrl();
+    f.settings.tileCacheFolder = cache;
+    f.settings.tileSites = {standard, standard, standard};
+
+    app::CPaneVariousDlg* pane = MapPaneOf(*f.frame);
+    ASSERT_NE(pane, nullptr);
+    f.frame->SetViewPort(std::make_unique<RecordingView>(f.document));
+    ASSERT_TRUE(f.document.Change(ProjectChange::Maps, [](Project& project) {
+        return project.maps.AddWebMap(2, Rect2(139.70, 35.60, 139.72, 35.61), 15, false);
+    }).Ok());
+    pane->SettleFill();
+    const QRgb before = pane->Thumbnail(0).pixel(32, 22);
+    EXPECT_TRUE(qRed(before) == qGreen(before) && qGreen(before) == qBlue(before)) << std::hex << before;
+
+    // Nothing but the arrival of the tiles makes the thumbnail and the list's picture again.
+    const auto shownCentre = [pane] {
+        const QVariant picture = pane->Grid()->item(0, 2)->data(app::kSpreadPictureRole);
+        return picture.isNull() ? QRgb(0) : picture.value<QPixmap>().toImage().pixel(32, 22);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!NearColour(shownCentre(), qRgb(200, 30, 30)) && clock.elapsed() < 20000)
+        QTest::qWait(50);
+    EXPECT_TRUE(NearColour(shownCentre(), qRgb(200, 30, 30))) << std::hex << shownCentre();
+    EXPECT_TRUE(NearColour(pane->Thumbnail(0).pixel(32, 22), qRgb(200, 30, 30)));
+    EXPECT_TRUE(QDir(cache + QStringLiteral("/_std/15")).exists());
 }

@@ -1,6 +1,7 @@
 // The main view and an output of a web map in one frame, each with its own local tile server: the output's
 // map comes from a slow server (half a second a tile) while the view keeps fetching and showing its own.
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -27,14 +28,19 @@ const QRgb kZoom6 = qRgb(200, 180, 120);
 const QRgb kZoom7 = qRgb(40, 160, 90);
 const QRgb kPale = qRgb(30, 60, 200);
 
-// Every file below the folder with its size, relative to it.
-QStringList FilesWithSizes(const QString& folder)
+// Every file below the folder with its size and a digest of its bytes, relative to it.
+QStringList FilesWithDigests(const QString& folder)
 {
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        files << QDir(folder).relativeFilePath(it.filePath()) + u' ' + QString::number(it.fileInfo().size());
+        QFile file(it.filePath());
+        const QByteArray digest = file.open(QIODevice::ReadOnly)
+                                      ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                      : QByteArray("unreadable");
+        files << QDir(folder).relativeFilePath(it.filePath()) + u' ' + QString::number(it.fileInfo().size()) +
+                     u' ' + QString::fromLatin1(digest.toHex());
     }
     files.sort();
     return files;
@@ -139,6 +145,27 @@ protected:
         return longest;
     }
 
+    // The progress window of a run, when it is shown.
+    static CSubProgressDlg* VisibleProgress()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<CSubProgressDlg*>(widget); progress && progress->isVisible())
+                return progress;
+        return nullptr;
+    }
+
+    // True once a run has put a picture into its picture folder (in the writable folder): the map's.
+    bool MapPictureMade() const
+    {
+        for (const QString& folder : QDir(temp.path()).entryList({QStringLiteral("imgcache-*")}, QDir::Dirs))
+            if (!QDir(temp.file(folder)).entryList(QDir::Files).isEmpty())
+                return true;
+        return false;
+    }
+
+    // How long a run lasted: when its last gap ended.
+    static qint64 RunLength(const std::vector<Gap>& gaps) { return gaps.empty() ? 0 : gaps.back().end; }
+
     // How many tiles the slow server was asked for.
     int SlowRequests() const
     {
@@ -211,16 +238,16 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     ASSERT_GE(allTilesIn, (mapTiles - 1) * 500) << mapTiles << " tiles at half a second each";
     for (const auto& [elapsed, shows] : zoomedShows)
         zoomedShown = zoomedShown || (shows && elapsed < allTilesIn);
-    // The gaps that ended while the output waited for its tiles (the one in which the last tile came holds
-    // the drawing of the map picture that follows the wait).
+    // The window answered from the start of the run to its end: through the wait for the tiles, the
+    // drawing of the map picture and the assembling and saving of the workbook.
     ASSERT_GE(waitBegan, 0);
     std::string listed;
-    EXPECT_LE(LongestWithin(gaps, waitBegan, allTilesIn, listed), 200) << listed;
+    EXPECT_LE(LongestWithin(gaps, 0, RunLength(gaps) + 1, listed), 200) << listed;
     EXPECT_FALSE(offlineSeen);
     EXPECT_TRUE(zoomedShown) << "the zoom made during the output showed its tiles while the output waited";
     EXPECT_TRUE(shown->MapServer().Server().HasWorker());
     const QString excel = document.GetProject().ExcelFolder();
-    const QStringList written = FilesWithSizes(excel);
+    const QStringList written = FilesWithDigests(excel);
     ASSERT_EQ(written.filter(QStringLiteral(".xlsx")).size(), 1) << written.join(u'|').toStdString();
     EXPECT_TRUE(prompts.asked().empty());
 
@@ -251,9 +278,50 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     EXPECT_LT(sinceCancel.elapsed(), 1000);
     listed.clear();
     ASSERT_GE(cancelledWaitBegan, 0);
-    EXPECT_LE(LongestWithin(cancelledGaps, cancelledWaitBegan, cancelAt + 1, listed), 200) << listed;
+    EXPECT_LE(LongestWithin(cancelledGaps, 0, RunLength(cancelledGaps) + 1, listed), 200) << listed;
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("Excel出力がキャンセルされました。"));
-    EXPECT_EQ(FilesWithSizes(excel), written);
+    EXPECT_EQ(FilesWithDigests(excel), written);
     EXPECT_TRUE(shown->MapServer().Server().HasWorker());
+
+    // The first map again, its tiles now in the cache: a キャンセル while the output prepares the workbook,
+    // draws the map picture or puts the sheet together ends the run within a second, tells the user, leaves
+    // the workbook the first run wrote byte for byte, and the window answers all the while.
+    ASSERT_TRUE(document.Change(ProjectChange::Maps, [](Project& project) {
+        project.maps.maps[0].box = Rect2(139.700, 35.600, 139.706, 35.604);
+        return true;
+    }).Ok());
+    const struct
+    {
+        const char* when;
+        std::function<bool(qint64 shownFor)> due;
+    } moments[] = {
+        {"as the progress window shows", [](qint64) { return true; }},
+        {"while the map picture is drawn", [](qint64 shownFor) { return shownFor >= 600; }},
+        {"once the map picture is made", [this](qint64) { return MapPictureMade(); }},
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.when);
+        const size_t told = prompts.asked().size();
+        QElapsedTimer cancelled;
+        qint64 shownAt = -1;
+        const std::vector<Gap> runGaps = RunOutput(frame, [&](qint64 elapsed) {
+            CSubProgressDlg* progress = VisibleProgress();
+            if (cancelled.isValid() || !progress)
+                return;
+            if (shownAt < 0)
+                shownAt = elapsed;
+            if (moment.due(elapsed - shownAt)) {
+                progress->cancelButton()->click();
+                cancelled.start();
+            }
+        });
+        ASSERT_TRUE(cancelled.isValid());
+        EXPECT_LT(cancelled.elapsed(), 1000);
+        listed.clear();
+        EXPECT_LE(LongestWithin(runGaps, 0, RunLength(runGaps) + 1, listed), 200) << listed;
+        ASSERT_EQ(prompts.asked().size(), told + 1);
+        EXPECT_EQ(prompts.asked().back().text, QStringLiteral("Excel出力がキャンセルされました。"));
+        EXPECT_EQ(FilesWithDigests(excel), written);
+    }
 }

@@ -1,0 +1,207 @@
+#include "app/progress/BackgroundReportRun.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "app/progress/ReportProgressWindow.h"
+#include "app/progress/SubProgressDlg.h"
+#include "report/ExcelReportWriter.h"
+
+namespace app {
+namespace {
+
+// How often the window's thread takes the engine's progress over to the window.
+constexpr int kRelayMs = 20;
+
+// Lowers the calling thread's priority a little (Linux gives each thread its own nice value), so that on a
+// busy machine the window's thread is served before the report's drawing and the window keeps answering.
+void GiveWayToTheWindow()
+{
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    if (errno == 0)
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(nice + 5, 19));
+}
+
+// The engine's progress calls, kept for the window's thread to take over; the cancel goes back.
+struct ProgressRelay
+{
+    std::mutex lock;
+    int opened = 0;  // how many progress windows the engine has opened so far
+    bool open = false;
+    std::optional<QString> title;
+    std::optional<int> steps;
+    std::optional<int> position;
+    int advances = 0;
+    std::atomic<bool> cancelled{false};
+};
+
+// The engine's side of the relay, made and used on the worker.
+class RelayedProgress : public ReportProgress
+{
+public:
+    explicit RelayedProgress(ProgressRelay& relay) : m_relay(relay)
+    {
+        const std::lock_guard lock(m_relay.lock);
+        ++m_relay.opened;
+        m_relay.open = true;
+        m_relay.title.reset();
+        m_relay.steps.reset();
+        m_relay.position.reset();
+        m_relay.advances = 0;
+        m_relay.cancelled = false;
+    }
+    ~RelayedProgress() override
+    {
+        const std::lock_guard lock(m_relay.lock);
+        m_relay.open = false;
+    }
+    RelayedProgress(const RelayedProgress&) = delete;
+    RelayedProgress& operator=(const RelayedProgress&) = delete;
+
+    void SetTitle(const QString& title) override
+    {
+        const std::lock_guard lock(m_relay.lock);
+        m_relay.title = title;
+    }
+    void SetRange(int steps) override
+    {
+        const std::lock_guard lock(m_relay.lock);
+        m_relay.steps = steps;
+        m_relay.position.reset();
+        m_relay.advances = 0;
+    }
+    void SetPosition(int position) override
+    {
+        const std::lock_guard lock(m_relay.lock);
+        m_relay.position = position;
+        m_relay.advances = 0;
+    }
+    void Advance() override
+    {
+        const std::lock_guard lock(m_relay.lock);
+        ++m_relay.advances;
+    }
+    bool Cancelled() const override { return m_relay.cancelled.load(); }
+
+private:
+    ProgressRelay& m_relay;
+};
+
+// The window's side: the progress window follows the engine's calls, and its キャンセル is passed on.
+class ProgressFollower
+{
+public:
+    ProgressFollower(ProgressRelay& relay, QWidget* parent) : m_relay(relay), m_parent(parent) {}
+
+    void Follow()
+    {
+        std::optional<QString> title;
+        std::optional<int> steps, position;
+        int advances = 0;
+        bool open = false;
+        int opened = 0;
+        {
+            const std::lock_guard lock(m_relay.lock);
+            open = m_relay.open;
+            opened = m_relay.opened;
+            title.swap(m_relay.title);
+            steps.swap(m_relay.steps);
+            position.swap(m_relay.position);
+            std::swap(advances, m_relay.advances);
+        }
+        // A window the engine has closed (or closed and opened anew) goes.
+        if (m_window && (!open || opened != m_shownOpening))
+            m_window.reset();
+        if (!open)
+            return;
+        if (!m_window) {
+            m_window = std::make_unique<CSubProgressDlg>(m_parent.data());
+            m_shownOpening = opened;
+        }
+        if (title)
+            m_window->setWindowTitle(*title);
+        if (steps)
+            m_window->SetSteps(*steps);
+        if (position)
+            m_window->progressBar()->setValue(*position);
+        for (int k = 0; k < advances; ++k)
+            m_window->Advance();
+        if (m_window->Cancelled())
+            m_relay.cancelled = true;
+    }
+
+    void Close() { m_window.reset(); }
+
+private:
+    ProgressRelay& m_relay;
+    QPointer<QWidget> m_parent;
+    std::unique_ptr<CSubProgressDlg> m_window;
+    int m_shownOpening = 0;
+};
+
+}  // namespace
+
+int RunReportInBackground(CExcelReportWriter& writer, QWidget* parent, const std::function<int()>& work)
+{
+    ProgressRelay relay;
+    ProgressFollower follower(relay, parent);
+    writer.SetProgressFactory([&relay]() -> std::unique_ptr<ReportProgress> {
+        return std::make_unique<RelayedProgress>(relay);
+    });
+
+    std::atomic<bool> done{false};
+    int result = 0;
+    std::exception_ptr thrown;
+    QEventLoop loop;
+    QTimer relayTimer;
+    relayTimer.setInterval(kRelayMs);
+    QObject::connect(&relayTimer, &QTimer::timeout, &loop, [&] {
+        follower.Follow();
+        if (done.load())
+            loop.quit();
+    });
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            GiveWayToTheWindow();
+            try {
+                result = work();
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+            done = true;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the work runs here, letting the window's events through between its steps.
+        writer.SetProgressFactory(MakeReportProgressFactory(parent));
+        result = work();
+        writer.SetProgressFactory({});
+        return result;
+    }
+    relayTimer.start();
+    loop.exec();
+    worker.join();
+    relayTimer.stop();
+    follower.Close();
+    writer.SetProgressFactory({});
+    if (thrown)
+        std::rethrow_exception(thrown);
+    return result;
+}
+
+}  // namespace app

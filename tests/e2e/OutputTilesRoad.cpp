@@ -1,0 +1,134 @@
+// The main view through a location-map output of a web map: "写真位置図 / 写真台帳 出力" run from the file
+// menu while the view shows the site overview over the road server's tiles. While the output runs the view
+// keeps its tiles (never 「オフライン」), a move of the view fetches and shows the new place's tiles before
+// the output has ended, and afterwards the view still shows tiles.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+#include "ExcelReportFixture.h"
+#include "RoadDriver.h"
+#include "app/doc/TavrelDoc.h"
+#include "app/frame/MainFrame.h"
+#include "app/progress/SubProgressDlg.h"
+#include "app/report/OutputDlg.h"
+#include "app/view/TavrelView.h"
+#include "fe/geo/TileTextImage.h"
+#include "model/LocationMap.h"
+#include "model/Project.h"
+
+namespace {
+
+using fe::geo::TilePlaceholder;
+
+// The share of the view's middle tile that shows the picture, pixel for pixel.
+double MiddleTileShows(CTavrelView& view, const QImage& picture)
+{
+    const fe::geo::TileViewport& viewport = view.MapServer().Viewport();
+    const fe::geo::TileIndex middle(viewport.zoom, int(std::floor(viewport.centreX / 256)),
+                                    int(std::floor(viewport.centreY / 256)));
+    const QPoint origin = viewport.TileOrigin(middle);
+    const fe::img::Image& buffer = view.BackBuffer();
+    int inside = 0, same = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const int bx = origin.x() + x, by = origin.y() + y;
+            if (bx < 0 || by < 0 || bx >= buffer.Width() || by >= buffer.Height())
+                continue;
+            ++inside;
+            same += (buffer.Pixel(bx, by) & 0xFFFFFF) == (picture.pixel(x, y) & 0xFFFFFF);
+        }
+    return inside == 0 ? 0.0 : double(same) / inside;
+}
+
+// True when no tile of the view shows a placeholder: none of the view's pixels has the placeholders'
+// checker greys, which the road server's tiles never use.
+bool AllTilesShown(CTavrelView& view)
+{
+    const fe::img::Image& buffer = view.BackBuffer();
+    for (int y = 0; y < buffer.Height(); y += 2)
+        for (int x = 0; x < buffer.Width(); x += 2) {
+            const std::uint32_t pixel = buffer.Pixel(x, y) & 0xFFFFFF;
+            if (pixel == 0x646464 || pixel == 0x787878)
+                return false;
+        }
+    return buffer.Width() > 0;
+}
+
+bool ProgressShown()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<CSubProgressDlg*>(widget) && widget->isVisible())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Roads, OutputTiles)
+{
+    road::Road road(QStringLiteral("output-tiles"));
+    Project made;
+    ASSERT_TRUE(excel_road::MakeProject(road.Work(), made));
+    // The web map "全景" alone goes into the workbook.
+    for (LocationMap& map : made.maps.maps)
+        map.outputFlag = map.IsWebMap() ? 1 : 0;
+    ASSERT_EQ(made.Save(), kProjectOk);
+
+    road.Start({made.ProjectFilePath()});
+    ASSERT_TRUE(road.Running());
+    CTavrelView* view = road.Frame().MainView();
+    ASSERT_TRUE(view);
+    const fe::geo::GeoPoint site(excel_road::WebCentreLongitude(), excel_road::WebCentreLatitude());
+    view->ShowOverviewAt(site, excel_road::kTileZoom - 1);
+    ASSERT_TRUE(road.WaitUntil([&] { return AllTilesShown(*view); }, 30000)) << "the view did not show its tiles";
+    road.Idle(300);
+    road.Shot(QStringLiteral("view-before-output"));
+    const QImage& offline = view->MapServer().Server().Placeholders().Get(TilePlaceholder::Offline);
+
+    // While the progress window shows: the view's tiles stay, and a move of the view to a place not seen
+    // yet asks the server for that place's tiles and shows them, the output still running.
+    bool offlineSeen = false, movedShown = false, movedWhileRunning = false;
+    QStringList movedRequests;
+    road.WhenDialog(QStringLiteral("写真位置図 / 写真台帳 出力"), [&](QDialog* dialog) {
+        auto* output = qobject_cast<app::COutputDlg*>(dialog);
+        ASSERT_TRUE(output);
+        road.Idle(300);
+        QTest::mouseClick(output->ExcelButton(), Qt::LeftButton);
+    });
+    road.WhenDialog(QStringLiteral("帳票出力準備中"), [&](QDialog*) {
+        offlineSeen = offlineSeen || MiddleTileShows(*view, offline) > 0.5;
+        road.Shot(QStringLiteral("output-running"));
+        const int asked = int(road.TileRequests().size());
+        view->ShowOverviewAt(fe::geo::GeoPoint(site.longitude + 0.05, site.latitude), excel_road::kTileZoom - 1);
+        movedShown = road.WaitUntil([&] { return AllTilesShown(*view) && road.TileRequests().size() > asked; },
+                                    20000);
+        movedWhileRunning = ProgressShown();
+        movedRequests = road.TileRequests().mid(asked);
+        offlineSeen = offlineSeen || MiddleTileShows(*view, offline) > 0.5;
+        road.Idle(200);  // the drawn tiles reach the screen
+        road.Shot(QStringLiteral("moved-during-output"));
+    });
+    road.ChooseMenu({QStringLiteral("ファイル"), QStringLiteral("写真位置図 / 写真台帳 出力")});
+    ASSERT_TRUE(road.WaitUntil([&] { return road.OpenedFolders().size() == 1; }, 120000))
+        << "the output did not end with its folder opened";
+    EXPECT_TRUE(road.DialogsHandled());
+    EXPECT_TRUE(movedShown) << "the moved view did not show its tiles";
+    EXPECT_TRUE(movedWhileRunning) << "the moved view's tiles came only after the output";
+    EXPECT_FALSE(movedRequests.isEmpty());
+    EXPECT_FALSE(offlineSeen);
+
+    // Afterwards the view still shows its tiles, none 「オフライン」.
+    road.Idle(500);
+    EXPECT_TRUE(AllTilesShown(*view));
+    EXPECT_LT(MiddleTileShows(*view, offline), 0.5);
+    road.Shot(QStringLiteral("view-after-output"));
+    EXPECT_EQ(QDir(made.DatedExcelFolder()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).size(), 1);
+    road.CheckPrompts();
+    road.Close();
+}
