@@ -2,8 +2,9 @@
 # test program and writes the CTest file that registers them. Each suite runs as one CTest test
 # (<Suite>.*, one process for all its cases), because starting a sanitised Qt test program costs more
 # than most cases; the suites named in SEPARATE run one process per case (<Suite>.<Case>), so that their
-# long cases spread over the cores, and are started first. A disabled case is registered as disabled.
-#   cmake -DPROGRAM=<test program> -DWORKDIR=<folder> -DSEPARATE=<suites> -DENVIRONMENT=<k=v;...>
+# long cases spread over the cores, and are started first; the suites named in SERIAL measure how soon the
+# window answers and run while no other test runs. A disabled case is registered as disabled.
+#   cmake -DPROGRAM=<test program> -DWORKDIR=<folder> -DSEPARATE=<suites> -DSERIAL=<suites> -DENVIRONMENT=<k=v;...>
 #         -DTIMEOUT=<seconds> -DCTEST_FILE=<file to write> -P ListTestSuites.cmake
 cmake_policy(VERSION 3.25)
 
@@ -21,6 +22,10 @@ function(_write_test name filter disabled cost)
   set(text "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
   string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
                      " ENVIRONMENT [==[${ENVIRONMENT}]==] TIMEOUT ${TIMEOUT} COST ${cost}")
+  string(REGEX REPLACE "\\..*$" "" suite "${name}")
+  if(suite IN_LIST SERIAL)
+    string(APPEND text " RUN_SERIAL TRUE")
+  endif()
   if(disabled)
     string(APPEND text " DISABLED TRUE")
   elseif(NOT name MATCHES "\\.\\*$")

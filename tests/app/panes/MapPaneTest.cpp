@@ -212,7 +212,8 @@ TEST(MapPane, AWebMapThumbnailComesFromTheTileCacheAndFollowsItsMap)
     EXPECT_EQ(thumbnail.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_TRUE(NearColour(thumbnail.pixel(32, 22), qRgb(30, 60, 200)));
 
-    // Tiles the cache lacks are not fetched: the thumbnail shows the greys of tiles not at hand.
+    // Tiles the cache lacks show as the greys of tiles not at hand; they are asked for in the background
+    // (the server here answers nothing), and the thumbnail is made again when they arrive.
     ASSERT_TRUE(f.document.Change(ProjectChange::Maps, [](Project& project) {
         project.maps.maps[0].frame.angle = 0.0;
         project.maps.maps[0].tileZoom = 14;
@@ -220,7 +221,6 @@ TEST(MapPane, AWebMapThumbnailComesFromTheTileCacheAndFollowsItsMap)
     }).Ok());
     const QRgb missing = pane->Thumbnail(0).pixel(32, 22);
     EXPECT_TRUE(qRed(missing) == qGreen(missing) && qGreen(missing) == qBlue(missing)) << std::hex << missing;
-    EXPECT_FALSE(QDir(cache + QStringLiteral("/_pale/14")).exists());
 
     // A box far too large at its zoom is drawn some levels out (here 12 instead of 15), from those tiles.
     const Rect2 wide(139.46, 35.455, 139.96, 35.755);
