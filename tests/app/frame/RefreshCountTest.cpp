@@ -97,6 +97,13 @@ protected:
         (void)frame->SendAppMessage(app::kMsgSelectLocationMap, index, previous);
     }
 
+    // The project's photo taken where it is placed on the first web map, so that its mark shows on both
+    // the map and the overview.
+    void PutPhotoOnFirstMap()
+    {
+        Edit([](Project& p) { p.photos.photos.front().position = fe::geo::GeoPoint(136.79, 37.62); });
+    }
+
     QPoint MarkOfPhoto() const
     {
         const Point2 at = shown->LatLongToPixel(document.GetProject().photos.photos.front().position, shown->Zoom());
@@ -191,6 +198,7 @@ TEST_F(RefreshCountTest, ALedgerEditRendersOnceAndFillsThePhotoListOnce)
 TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceThere)
 {
     AddWebMaps();
+    PutPhotoOnFirstMap();
     const int photoId = document.GetProject().photos.photos.front().id;
     const int mapId = document.GetProject().maps.maps[0].id;
     std::vector<ProjectNotice> notices;
@@ -202,9 +210,9 @@ TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceTh
         std::function<void()> show;
         std::vector<int> mapIds;
     } cases[] = {
-        // The photo's own position moves its entry on the map that places it too.
-        {"overview", [] {}, {mapId}},
         {"web map", [this] { ClickMap(0, -1); }, {mapId}},
+        // The photo's own position moves its entry on the map that places it too.
+        {"overview", [this] { ClickMap(-1, 0); }, {mapId}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -212,6 +220,7 @@ TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceTh
         ASSERT_EQ(frame->SendAppMessage(app::kMsgSelectPhoto, photoId), 1);
         SettleEvents();
         const QPoint from = *shown->MarkClientPoint(photoId);
+        ASSERT_TRUE(shown->rect().contains(from + QPoint(60, 40))) << from.x() << "," << from.y();
         const auto stepTo = [&](int k) { return from + QPoint(6 * k, 4 * k); };
         const Project before = document.GetProject();
         notices.clear();
@@ -246,6 +255,7 @@ TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceTh
 TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotice)
 {
     AddWebMaps();
+    PutPhotoOnFirstMap();
     ClickMap(0, -1);
     SettleEvents();
     const auto shownThumbnail = [this](int row) {
@@ -264,6 +274,7 @@ TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotic
     ASSERT_EQ(frame->SendAppMessage(app::kMsgSelectPhoto, photoId), 1);
     SettleEvents();
     const QPoint from = *shown->MarkClientPoint(photoId), to = from + QPoint(30, 20);
+    ASSERT_TRUE(shown->rect().contains(to));
     QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, from);
     ASSERT_EQ(shown->DragKind(), locmap::kDragPosition);
     QTest::mouseMove(shown, to);
