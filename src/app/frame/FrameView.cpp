@@ -2,6 +2,8 @@
 #include "app/frame/FrameView.h"
 
 #include "app/doc/TavrelDoc.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/MapViewMessages.h"
 #include "app/view/TavrelView.h"
 #include "fe/geo/MapServer.h"
 
@@ -26,6 +28,8 @@ public:
     QSize Size() const override { return QSize(); }
     void ShowOverview(const fe::geo::GeoPoint&, int) override {}
     const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
+    int ShowWebMap(int) override { return 0; }
+    int ShowLocationMap(int, int) override { return 0; }
 
 private:
     const CTavrelDoc* m_document;
@@ -34,7 +38,7 @@ private:
 class MainViewPort final : public FrameView
 {
 public:
-    explicit MainViewPort(CTavrelView& view) : m_view(view) {}
+    MainViewPort(CMainFrame& frame, CTavrelView& view) : m_frame(frame), m_view(view) {}
 
     void Restart() override
     {
@@ -49,8 +53,17 @@ public:
     QSize Size() const override { return m_view.ClientSize(); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { m_view.ShowOverviewAt(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return m_view.MarkSettings().Current(); }
+    int ShowWebMap(int choice) override
+    {
+        return m_frame.Document() ? ShowWebMapInView(m_frame, m_view, choice) : 0;
+    }
+    int ShowLocationMap(int index, int previous) override
+    {
+        return m_frame.Document() ? ShowLocationMapInView(m_frame, m_view, index, previous) : 0;
+    }
 
 private:
+    CMainFrame& m_frame;
     CTavrelView& m_view;
 };
 
@@ -61,9 +74,9 @@ std::unique_ptr<FrameView> MakeOverviewOnlyView(const CTavrelDoc* document)
     return std::make_unique<OverviewOnlyView>(document);
 }
 
-std::unique_ptr<FrameView> MakeMainViewPort(CTavrelView& view)
+std::unique_ptr<FrameView> MakeMainViewPort(CMainFrame& frame, CTavrelView& view)
 {
-    return std::make_unique<MainViewPort>(view);
+    return std::make_unique<MainViewPort>(frame, view);
 }
 
 }  // namespace app

@@ -27,6 +27,7 @@ struct ProjectChangeOutcome;
 namespace app {
 
 class CLedgerPreview;
+class CSetNumberingIdDlg;
 class CSpread7U;
 
 // "写真台帳": the modeless editor of one location map's photo ledger. Its grid shows the map's entries in
@@ -205,7 +206,7 @@ private:
     int m_lastThumb = 0;
     std::vector<FilledRow> m_rows;
     WorkingNumbers m_workingNumbers;
-    QPointer<QWidget> m_numbering;
+    QPointer<CSetNumberingIdDlg> m_numbering;
     QRect m_numberingRect;
 
     CSpread7U* m_grid = nullptr;

@@ -129,7 +129,7 @@ bool CTavrelView::HitTestOnPicture(QPoint pointer, bool shift, const std::functi
         std::vector<int> ids;
         for (const MarkAt& mark : PictureMarksNear(pointer, MarkRadius()))
             ids.push_back(mark.photoId);
-        m_host->ShowOverlapCandidates(ids);
+        m_host.ShowOverlapCandidates(ids);
         if (ids.size() >= 2)
             return true;
     }
