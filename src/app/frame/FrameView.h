@@ -13,6 +13,8 @@ class MarkStyle;
 
 namespace app {
 
+struct UiState;
+
 // What the frame's commands ask of the main view. The frame always holds one (CMainFrame::ViewPort):
 // until InstallMainView puts the view's own in its place, and so in a frame built without the view as the
 // tests of its commands build it, one that shows no picture and answers from the document's site overview.
@@ -45,6 +47,9 @@ public:
     // view changed; 0 without the view or a document, and for a base map while a site map shows.
     virtual int ShowWebMap(int choice) = 0;
     virtual int ShowLocationMap(int index, int previous) = 0;
+    // The view's part of the command state: its mode, the map it shows (in place of the location-map
+    // pane's choice), and the 表示 menu's switches and photo-number kind. Nothing without the view.
+    virtual void AddViewState(UiState& state) const = 0;
 };
 
 // The frame's view before the main view is put in: no picture; the centre and zoom of the document's

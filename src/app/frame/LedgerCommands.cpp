@@ -245,10 +245,6 @@ void InstallLedgerCommands(CMainFrame& frame)
     frame.SetCommandHandler(kCmdFixedItemNames, [&frame] { EditFixedItemNames(frame); });
     CLedgerCommands* commands = &frame.Ledger();
     frame.SetMessageHandler(kMsgOpenLedgerDlg, [commands](qintptr, qintptr) { return commands->Open(); });
-    frame.SetStateSource([commands](UiState& state) {
-        state.ledgerDialogExists = commands->Dialog() != nullptr;
-        state.ledgerDialogVisible = commands->DialogVisible();
-    });
 }
 
 }  // namespace app

@@ -89,11 +89,9 @@ public:
     void SetCommandHandler(int command, std::function<void()> handler);
     // Runs a command as its menu item would: only when its rule allows it now (a pane's button).
     void RunCommand(int command) { Trigger(command); }
-    // Supplies the parts of the command state that the panes and the view know (selected rows, current
-    // map, view mode); the frame fills in busy, the document's project and the dialogs. Each call adds a
-    // source (the view, the panes); they run in the order they were given.
-    void SetStateSource(std::function<void(app::UiState&)> source);
-
+    // The state the command rules read, gathered here from the frame's parts: busy, the document's project,
+    // the photo pane's selected rows and the location-map pane's current map, the modeless dialogs, and
+    // what the view port says of the view (its mode, the map it shows, its display switches).
     app::UiState CurrentState() const;
     // Sets every action's enabled and checked state from the rules.
     void UpdateCommandStates();
@@ -143,7 +141,7 @@ public:
     // whose command has no handler.
     std::vector<int> MessagesWithoutHandler(app::MessageOwner owner) const;
     // Stops the program, naming them, when messages of `owner` have no handler. The frame checks those of
-    // its parts and of the commands once it is built, the view's installation those of the view.
+    // its parts and of the commands once it is built.
     void RequireMessageHandlers(app::MessageOwner owner) const;
     // What the frame answers to the panes' selection and order messages, called directly by its own
     // parts. The photo pane's selected rows become the photos' selection flags (a change of kind
@@ -231,7 +229,6 @@ private:
     QHash<int, std::function<void()>> m_handlers;
     QHash<int, app::AppMessageHandler> m_messageHandlers;
     int m_flowStage = 0;
-    std::function<void(app::UiState&)> m_stateSource;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_recentMenu = nullptr;
     QAction* m_recentAnchor = nullptr;

@@ -10,7 +10,6 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
-#include "app/frame/MapViewMessages.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/PhotoOrdering.h"
 #include "app/frame/SiteMapCommands.h"
@@ -142,17 +141,6 @@ void InstallMainView(CMainFrame& frame, CTavrelView* view)
 {
     frame.SetMainView(view);
     InstallDisplayCommands(frame, *view);
-    frame.SetStateSource([view](UiState& state) {
-        state.viewMode = view->ViewMode();
-        if (const LocationMap* map = view->CurrentMap()) {
-            state.currentMap = true;
-            state.currentMapKind = map->kind;
-            state.currentMapZone = map->zone;
-            state.currentMapPlacedCount = map->photos.Count();
-            state.currentMapNorthArrow = map->overlay.showNorthArrow != 0;
-            state.currentMapScaleBar = map->overlay.showScaleBar != 0;
-        }
-    });
 }
 
 }  // namespace app

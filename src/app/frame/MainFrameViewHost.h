@@ -13,8 +13,8 @@ class ViewHost;
 // holds it (CMainFrame::MainViewHost).
 std::unique_ptr<ViewHost> MakeMainFrameViewHost(CMainFrame& frame);
 
-// Puts the view in the frame's centre and lets it supply the view mode and the current map of the command
-// state.
+// Puts the view in the frame's centre, makes it the frame's view port (which also gives the view's part of
+// the command state) and sets the handlers of the 表示 menu's commands.
 void InstallMainView(CMainFrame& frame, CTavrelView* view);
 
 }  // namespace app

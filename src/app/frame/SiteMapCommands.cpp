@@ -190,7 +190,6 @@ int OutputSiteMaps(CMainFrame& frame)
 void InstallSiteMapCommands(CMainFrame& frame)
 {
     CSiteMapCommands* commands = &frame.SiteMaps();
-    frame.SetStateSource([commands](UiState& state) { state.siteMapDialogVisible = commands->DialogVisible(); });
     frame.SetMessageHandler(kMsgOpenSiteMapDlg, [commands](qintptr, qintptr) { return commands->Open(); });
     frame.SetMessageHandler(kMsgOutputSiteMap, [&frame](qintptr, qintptr) { return qintptr(OutputSiteMaps(frame)); });
 }

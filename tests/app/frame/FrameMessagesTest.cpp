@@ -8,6 +8,7 @@
 #include <QTest>
 #include <map>
 
+#include "../RecordingView.h"
 #include "../PaneRows.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
@@ -234,7 +235,7 @@ TEST(FrameMessages, TheFlowStageStaysWhileTheLedgerOrSiteMapDialogShows)
     EXPECT_EQ(f.PaneStage(), 2);
 
     bool ledger = true;
-    f.frame->SetStateSource([&ledger](app::UiState& s) { s.ledgerDialogVisible = ledger; });
+    RecordViewOf(*f.frame, f.document).viewState = [&ledger](app::UiState& s) { s.ledgerDialogVisible = ledger; };
     f.frame->FlowStagePane().SelectStage(3);  // as a click on the pane's stage shows it
     f.frame->SendAppMessage(app::kMsgFlowStageArrange);
     EXPECT_EQ(f.frame->FlowStage(), 2);
@@ -264,7 +265,7 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
     f.frame->SetCommandHandler(app::kCmdOutputReport, [&reports] { ++reports; });
     f.frame->SendAppMessage(app::kMsgOutputReport);
     EXPECT_EQ(reports, 0);  // no location map yet
-    f.frame->SetStateSource([](app::UiState& s) { s.mapCount = 1; });
+    RecordViewOf(*f.frame, f.document).viewState = [](app::UiState& s) { s.mapCount = 1; };
     f.frame->SendAppMessage(app::kMsgOutputReport);
     EXPECT_EQ(reports, 1);
 

@@ -108,11 +108,11 @@ protected:
         auto port = std::make_unique<RecordingView>(doc);
         view = port.get();
         frame->SetViewPort(std::move(port));
-        frame->SetStateSource([this](UiState& state) {
+        view->viewState = [this](UiState& state) {
             const int current = frame->PaneMapIndex();
             state.currentMap = current >= 0;
             state.viewMode = current < 0 ? 0 : 1;
-        });
+        };
     }
     void TearDown() override
     {

@@ -79,9 +79,8 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     app::CPaneVariousDlg* pane = MapPaneOf(*f.frame);
     ASSERT_NE(pane, nullptr);
     // The maps the pane has the view show, through the frame's view port.
-    auto port = std::make_unique<RecordingView>(f.document);
-    const std::vector<std::pair<int, int>>& selected = port->locationMaps;
-    f.frame->SetViewPort(std::move(port));
+    RecordingView& port = RecordViewOf(*f.frame, f.document);
+    const std::vector<std::pair<int, int>>& selected = port.locationMaps;
     f.frame->UpdatePaneControls(false);
     EXPECT_EQ(pane->Grid()->Rows(), 0);
     EXPECT_FALSE(pane->CopyButton()->isEnabled());
@@ -129,7 +128,7 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
 
     // While the site maps are edited only the base-map buttons react.
     pane->SelectMap(2);
-    f.frame->SetStateSource([](app::UiState& s) { s.siteMapDialogVisible = true; });
+    port.viewState = [](app::UiState& s) { s.siteMapDialogVisible = true; };
     f.frame->UpdatePaneControls(false);
     EXPECT_FALSE(pane->Grid()->isEnabled());
     EXPECT_FALSE(pane->CopyButton()->isEnabled());

@@ -42,16 +42,14 @@ struct FrameFixture : TrackDocument
         QFile::remove(app::ProfilePath());
         doc.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(&doc);
-        frame->SetStateSource([this](app::UiState& s) {
+        port = &RecordViewOf(*frame, doc);
+        port->viewState = [this](app::UiState& s) {
             s.viewMode = pane.viewMode;
             s.currentMap = pane.currentMap;
             s.currentMapKind = pane.currentMapKind;
             s.currentMapZone = pane.currentMapZone;
             s.selected = pane.selected;
-        });
-        auto recording = std::make_unique<RecordingView>(doc);
-        port = recording.get();
-        frame->SetViewPort(std::move(recording));
+        };
         frame->show();
     }
     ~FrameFixture() { frame.reset(); }
