@@ -12,6 +12,7 @@
 #include <map>
 
 #include "app/doc/TavrelDoc.h"
+#include "app/frame/MainFrame.h"
 #include "app/view/TavrelView.h"
 #include "fe/AppFolders.h"
 #include "fe/geo/MapServer.h"
@@ -31,6 +32,8 @@ struct Scene
     QTemporaryDir folder;
     AppSettings settings;
     CTavrelDoc document;
+    // The program's own window around the view, which answers what the view asks of it.
+    std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CTavrelView> view;
 };
 
@@ -98,7 +101,8 @@ Scene& TheScene(int photos)
                 tile.save(path, "PNG");
             }
         }
-        made->view = std::make_unique<CTavrelView>(&made->document);
+        made->frame = std::make_unique<CMainFrame>(&made->document);
+        made->view = std::make_unique<CTavrelView>(&made->document, made->frame->MainViewHost());
         made->view->resize(kWidth, kHeight);
         made->view->show();
         QApplication::processEvents();

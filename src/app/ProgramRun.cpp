@@ -31,7 +31,7 @@ ProgramRun::ProgramRun(const QStringList& arguments)
     m_document->appSettings = &m_settings;
     m_frame = std::make_unique<CMainFrame>(m_document.get());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto* view = new CTavrelView(m_document.get(), MakeMainFrameViewHost(*m_frame));
+    auto* view = new CTavrelView(m_document.get(), m_frame->MainViewHost());
     view->LoadMarkSettings();
     InstallMainView(*m_frame, view);
     m_frame->show();

@@ -2,15 +2,19 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "app/defs/CommandRules.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameView.h"
+#include "app/frame/MainFrame.h"
 
 // A frame's view port for tests of the commands and panes without the main view: the document's site
-// overview, a picture centre the test sets, and the overviews it was asked to show.
+// overview, a picture centre the test sets, and the overviews, base maps and location maps it was asked
+// to show; the command state the test gives it stands for what a view and its dialogs would show.
 struct RecordingView final : app::FrameView
 {
     explicit RecordingView(const CTavrelDoc& document) : overview(app::MakeOverviewOnlyView(&document)) {}
@@ -24,8 +28,43 @@ struct RecordingView final : app::FrameView
     QSize Size() const override { return QSize(800, 600); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { overviews.emplace_back(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
+    int ShowWebMap(int choice) override
+    {
+        webMaps.push_back(choice);
+        return 1;
+    }
+    int ShowLocationMap(int index, int previous) override
+    {
+        locationMaps.emplace_back(index, previous);
+        return 1;
+    }
+    void AddViewState(app::UiState& state) const override
+    {
+        if (viewState)
+            viewState(state);
+    }
+    // The indexes of the location maps shown, in order.
+    std::vector<int> ShownMaps() const
+    {
+        std::vector<int> indexes;
+        for (const auto& shown : locationMaps)
+            indexes.push_back(shown.first);
+        return indexes;
+    }
 
     std::unique_ptr<app::FrameView> overview;
     Point2 pictureCentre;
     std::vector<std::pair<fe::geo::GeoPoint, int>> overviews;
+    std::vector<int> webMaps;
+    std::vector<std::pair<int, int>> locationMaps;  // index, previous
+    std::function<void(app::UiState&)> viewState;
 };
+
+// Puts a RecordingView in the frame as its view port (the frame owns it) and returns it.
+inline RecordingView& RecordViewOf(CMainFrame& frame, const CTavrelDoc& document)
+{
+    auto port = std::make_unique<RecordingView>(document);
+    RecordingView& recording = *port;
+    frame.SetViewPort(std::move(port));
+    return recording;
+}

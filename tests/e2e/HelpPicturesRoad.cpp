@@ -174,7 +174,7 @@ TEST(Roads, HelpPictures)
              {{QStringLiteral("「マウスでソート」に印を付けます。"), ButtonOf(ledger, QStringLiteral("マウスでソート"))},
               {QStringLiteral("地図の上をクリックして線を引き、右クリックで「ソート実行」を選びます。")},
               {QStringLiteral("線に近い写真から順に並び替わります。")}});
-        (void)frame.SendAppMessage(app::kMsgCloseLedgerDlg, 0, 0);
+        (void)frame.Ledger().Close(false);
     }
 
     // The output settings (写真を配置する, 項目切替).

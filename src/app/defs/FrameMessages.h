@@ -13,7 +13,6 @@ enum AppMessage : int
     kMsgFlowStageCommon = 0x8064,
     kMsgNewProject = 0x8065,
     kMsgOpenSiteMapDlg = 0x8066,
-    kMsgCloseSiteMapDlg = 0x8067,  // wParam 1: save the project
     kMsgFlowStageLocmap = 0x80C8,
     kMsgAddLocationMap = 0x80C9,
     kMsgFlowStageArrange = 0x812C,
@@ -22,16 +21,12 @@ enum AppMessage : int
     kMsgOutputReport = 0x8191,
     kMsgLocationMapInfo = 0x8192,
     kMsgOpenLedgerDlg = 0x8193,
-    kMsgCloseLedgerDlg = 0x8194,  // wParam 1: save the project
     kMsgOutputCad = 0x8196,
     kMsgOutputShapefile = 0x8197,
-    kMsgOutputReservoirBook = 0x8198,
     kMsgOutputSiteMap = 0x8199,
     kMsgOutputPhotoPositions = 0x819A,
     kMsgOpenPhotoPropertyDlg = 0x81F5,  // wParam photo index, negative: hide
     kMsgClosePhotoPropertyDlg = 0x81F6,
-    kMsgPositionEditOn = 0x81F7,
-    kMsgPositionEditOff = 0x81F8,
     kMsgOpenIchimillDlg = 0x81F9,
     kMsgCloseIchimillDlg = 0x81FA,
     kMsgMovePhotosUp = 0x8322,    // wParam, lParam: first and last index of the block
@@ -40,31 +35,24 @@ enum AppMessage : int
     kMsgCurrentMapChanged = 0x8328,
     kMsgShowWebMap = 0x832A,         // wParam 0 standard, 1 pale, 2 aerial photo tiles
     kMsgSelectLocationMap = 0x832B,  // wParam map index, lParam previous index or -1
-    kMsgSiteMapsChanged = 0x832C,
-    kMsgLedgerSelectionChanged = 0x832E,
-    kMsgShowPhotoIds = 0x8330,
-    kMsgShowMapPhotoNumbers = 0x8331,
-    kMsgSelectPhoto = 0x8333,           // wParam photo id or -1
-    kMsgAddPhotoToSelection = 0x8334,  // wParam photo id
+    kMsgSelectPhoto = 0x8333,        // wParam photo id or -1
     kMsgSortLatDesc = 0x833E,
     kMsgSortLatAsc = 0x833F,
     kMsgSortLonAsc = 0x8340,
     kMsgSortLonDesc = 0x8341,
-    kMsgResetFlowPane = 0x8343,
 };
 
-// A handler of a message that another part of the program carries out (a dialog, an output, the view).
+// A handler of a message that another part of the program carries out (a dialog, an output).
 using AppMessageHandler = std::function<qintptr(qintptr wParam, qintptr lParam)>;
 
-// Who answers a message: the frame itself; a part the frame builds with itself (its dialogs and outputs),
-// which registers a handler while the frame is built; the main view, which registers its handlers when it
-// is put in the frame; a command of the menus, run under its rule; or nobody (a notice the frame has no
-// use for, answered 0). A frame missing a handler of a part or a command stops the program at its start.
+// Who answers a message: the frame itself (what the view shows through its view port); a part the frame
+// builds with itself (its dialogs and outputs), which registers a handler while the frame is built; a
+// command of the menus, run under its rule; or nobody (a number between the messages that names none,
+// answered 0). A frame missing a handler of a part or a command stops the program at its start.
 enum class MessageOwner
 {
     Frame,
     Part,
-    View,
     Command,
     Nobody,
 };
@@ -83,48 +71,35 @@ constexpr MessageOwner OwnerOf(int message)
         case kMsgPhotoSelectionChanged:
         case kMsgCurrentMapChanged:
         case kMsgSelectPhoto:
-        case kMsgAddPhotoToSelection:
         case kMsgSortLatDesc:
         case kMsgSortLatAsc:
         case kMsgSortLonAsc:
         case kMsgSortLonDesc:
-        case kMsgResetFlowPane:
+        case kMsgShowWebMap:
+        case kMsgSelectLocationMap:
             return MessageOwner::Frame;
         case kMsgOpenSiteMapDlg:
-        case kMsgCloseSiteMapDlg:
         case kMsgReservoirSurvey:
         case kMsgLocationMapInfo:
         case kMsgOpenLedgerDlg:
-        case kMsgCloseLedgerDlg:
         case kMsgOutputCad:
         case kMsgOutputShapefile:
-        case kMsgOutputReservoirBook:
         case kMsgOutputSiteMap:
         case kMsgOutputPhotoPositions:
         case kMsgOpenPhotoPropertyDlg:
         case kMsgClosePhotoPropertyDlg:
         case kMsgCloseIchimillDlg:
-        case kMsgSiteMapsChanged:
-        case kMsgLedgerSelectionChanged:
             return MessageOwner::Part;
-        case kMsgShowWebMap:
-        case kMsgSelectLocationMap:
-            return MessageOwner::View;
         case kMsgAddLocationMap:
         case kMsgOutputReport:
         case kMsgOpenIchimillDlg:
             return MessageOwner::Command;
-        case kMsgPositionEditOn:
-        case kMsgPositionEditOff:
-        case kMsgShowPhotoIds:
-        case kMsgShowMapPhotoNumbers:
-            return MessageOwner::Nobody;
     }
     return MessageOwner::Nobody;
 }
 
 // The span of the message numbers, for going through all of them.
 inline constexpr int kFirstAppMessage = kMsgFlowStageCommon;
-inline constexpr int kLastAppMessage = kMsgResetFlowPane;
+inline constexpr int kLastAppMessage = kMsgSortLonDesc;
 
 }  // namespace app

@@ -107,16 +107,6 @@ void InstallDisplayCommands(CMainFrame& frame, CTavrelView& view)
         (void)OpenWebAddress(WebMapPointAddress(QString::fromUtf8(kWebMapServiceAddress), point.latitude,
                                                 point.longitude, v->ClickedZoom()));
     });
-
-    frame.SetStateSource([v](UiState& state) {
-        state.showShotPhotos = v->showShotPhotos != 0;
-        state.showOverviewFrames = v->showOverviewFrames != 0;
-        state.showMapPhotos = v->showMapPhotos != 0;
-        state.showMapFrames = v->showMapFrames != 0;
-        state.showGreyMarks = v->showGreyMarks != 0;
-        state.showTracks = v->PictureDrawer().showTracks != 0;
-        state.numberKind = v->PictureDrawer().style.numberKind;
-    });
 }
 
 }  // namespace app

@@ -1,9 +1,13 @@
 // The frame's commands reaching the main view, and what they reach before it is there.
 #include "app/frame/FrameView.h"
 
+#include "app/defs/CommandRules.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/MapViewMessages.h"
 #include "app/view/TavrelView.h"
 #include "fe/geo/MapServer.h"
+#include "model/LocationMap.h"
 
 namespace app {
 namespace {
@@ -26,6 +30,9 @@ public:
     QSize Size() const override { return QSize(); }
     void ShowOverview(const fe::geo::GeoPoint&, int) override {}
     const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
+    int ShowWebMap(int) override { return 0; }
+    int ShowLocationMap(int, int) override { return 0; }
+    void AddViewState(UiState&) const override {}
 
 private:
     const CTavrelDoc* m_document;
@@ -34,7 +41,7 @@ private:
 class MainViewPort final : public FrameView
 {
 public:
-    explicit MainViewPort(CTavrelView& view) : m_view(view) {}
+    MainViewPort(CMainFrame& frame, CTavrelView& view) : m_frame(frame), m_view(view) {}
 
     void Restart() override
     {
@@ -49,8 +56,36 @@ public:
     QSize Size() const override { return m_view.ClientSize(); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { m_view.ShowOverviewAt(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return m_view.MarkSettings().Current(); }
+    int ShowWebMap(int choice) override
+    {
+        return m_frame.Document() ? ShowWebMapInView(m_frame, m_view, choice) : 0;
+    }
+    int ShowLocationMap(int index, int previous) override
+    {
+        return m_frame.Document() ? ShowLocationMapInView(m_frame, m_view, index, previous) : 0;
+    }
+    void AddViewState(UiState& state) const override
+    {
+        state.viewMode = m_view.ViewMode();
+        if (const LocationMap* map = m_view.CurrentMap()) {
+            state.currentMap = true;
+            state.currentMapKind = map->kind;
+            state.currentMapZone = map->zone;
+            state.currentMapPlacedCount = map->photos.Count();
+            state.currentMapNorthArrow = map->overlay.showNorthArrow != 0;
+            state.currentMapScaleBar = map->overlay.showScaleBar != 0;
+        }
+        state.showShotPhotos = m_view.showShotPhotos != 0;
+        state.showOverviewFrames = m_view.showOverviewFrames != 0;
+        state.showMapPhotos = m_view.showMapPhotos != 0;
+        state.showMapFrames = m_view.showMapFrames != 0;
+        state.showGreyMarks = m_view.showGreyMarks != 0;
+        state.showTracks = m_view.PictureDrawer().showTracks != 0;
+        state.numberKind = m_view.PictureDrawer().style.numberKind;
+    }
 
 private:
+    CMainFrame& m_frame;
     CTavrelView& m_view;
 };
 
@@ -61,9 +96,9 @@ std::unique_ptr<FrameView> MakeOverviewOnlyView(const CTavrelDoc* document)
     return std::make_unique<OverviewOnlyView>(document);
 }
 
-std::unique_ptr<FrameView> MakeMainViewPort(CTavrelView& view)
+std::unique_ptr<FrameView> MakeMainViewPort(CMainFrame& frame, CTavrelView& view)
 {
-    return std::make_unique<MainViewPort>(view);
+    return std::make_unique<MainViewPort>(frame, view);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "app/panes/MapPane.h"
 #include "app/panes/PaneHost.h"
 #include "app/panes/PaneVarious.h"
+#include "app/panes/PhotoPane.h"
 
 namespace app {
 
@@ -24,6 +25,27 @@ CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host)
         QObject::connect(document, &CTavrelDoc::ProjectChanged, maps, &CPaneVariousDlg::FollowChange);
     }
     return *various;
+}
+
+CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame, PaneHost& host)
+{
+    QDockWidget* dock = frame.PhotoPane();
+    auto* pane = new CPanePhotoDlg(host, dock);
+    if (QWidget* old = dock->widget())
+        pane->SetLeastSize(old->minimumSize());
+    dock->setWidget(pane);
+    pane->SetDocument(frame.Document());
+    if (CTavrelDoc* document = frame.Document()) {
+        // The list follows every change of the photos, of what is placed on the maps and of the map
+        // whose numbers it shows.
+        QObject::connect(document, &CTavrelDoc::ProjectChanged, pane, [pane](const ProjectNotice& notice) {
+            const ProjectChanges kinds = notice.kinds;
+            if (kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos | ProjectChange::Maps |
+                         ProjectChange::CurrentMap))
+                pane->RequestFill();
+        });
+    }
+    return *pane;
 }
 
 }  // namespace app

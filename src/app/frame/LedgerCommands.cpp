@@ -35,8 +35,8 @@ public:
     explicit FrameLedgerHost(CMainFrame& frame) : m_frame(frame) {}
 
     int ViewMode() const override { return m_frame.CurrentState().viewMode; }
-    void CurrentRowChanged() override { (void)m_frame.SendAppMessage(kMsgLedgerSelectionChanged); }
-    void CloseRequested() override { (void)m_frame.SendAppMessage(kMsgCloseLedgerDlg, 1); }
+    void CurrentRowChanged() override { (void)m_frame.Ledger().TakeSelectionFromLedger(); }
+    void CloseRequested() override { (void)m_frame.Ledger().Close(true); }
     void RefreshView() override { m_frame.RefreshView(); }
     void RemoveSelectedFromMap() override { m_frame.RunCommand(kCmdRemoveFromMap); }
     void ExportList(int mapIndex, QWidget* caller) override { ExportLedgerListExcel(m_frame, mapIndex, caller); }
@@ -47,11 +47,12 @@ public:
         CCommentTemplateDlg picker(templatePath, current, parent);
         return picker.exec() == QDialog::Accepted ? picker.CurrentIndex() : -1;
     }
-    QWidget* MakeNumberingDialog(CReportLocPhotoDlg& ledger, int mapIndex) override
+    CSetNumberingIdDlg* MakeNumberingDialog(CReportLocPhotoDlg& ledger, int mapIndex) override
     {
         return MakeLedgerNumberingDialog(*m_frame.Document(), ledger, mapIndex);
     }
-    QWidget* RebindNumberingDialog(CReportLocPhotoDlg& ledger, QWidget* numbering, int mapIndex) override
+    CSetNumberingIdDlg* RebindNumberingDialog(CReportLocPhotoDlg& ledger, CSetNumberingIdDlg& numbering,
+                                              int mapIndex) override
     {
         return RebindLedgerNumberingDialog(*m_frame.Document(), ledger, numbering, mapIndex);
     }
@@ -103,7 +104,7 @@ qintptr CLedgerCommands::Open()
     CTavrelDoc* document = m_frame.Document();
     if (!document)
         return 0;
-    (void)m_frame.SendAppMessage(kMsgClosePhotoPropertyDlg, 1);
+    m_frame.PhotoProperties().Close();
     int map = mapcmd::CurrentMap(m_frame);
     if (map < 0) {
         if (document->GetProject().maps.Count() == 0)
@@ -244,14 +245,6 @@ void InstallLedgerCommands(CMainFrame& frame)
     frame.SetCommandHandler(kCmdFixedItemNames, [&frame] { EditFixedItemNames(frame); });
     CLedgerCommands* commands = &frame.Ledger();
     frame.SetMessageHandler(kMsgOpenLedgerDlg, [commands](qintptr, qintptr) { return commands->Open(); });
-    frame.SetMessageHandler(kMsgCloseLedgerDlg,
-                            [commands](qintptr save, qintptr) { return commands->Close(save == 1); });
-    frame.SetMessageHandler(kMsgLedgerSelectionChanged,
-                            [commands](qintptr, qintptr) { return commands->TakeSelectionFromLedger(); });
-    frame.SetStateSource([commands](UiState& state) {
-        state.ledgerDialogExists = commands->Dialog() != nullptr;
-        state.ledgerDialogVisible = commands->DialogVisible();
-    });
 }
 
 }  // namespace app

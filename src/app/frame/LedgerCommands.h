@@ -16,7 +16,7 @@ class CReportLocPhotoDlg;
 
 // The frame's side of the photo ledger: "写真台帳" (kMsgOpenLedgerDlg) makes the one modeless dialog for
 // the current map (the first map when none is current) or commits and rebinds the one there is; its
-// "閉じる" and kMsgCloseLedgerDlg commit it and delete it, keeping its window rectangle for the next
+// "閉じる" and Close(true) commit it and delete it, keeping its window rectangle for the next
 // opening; its current row becomes the photo selection. The frame's links reach it: the selection moves
 // its current row, refills follow the frame's changes (its pending edits committed first), and every
 // project switch and close commits it. An opened, created or reset project deletes it. The dialog gets

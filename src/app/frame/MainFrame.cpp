@@ -17,6 +17,7 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FramePaneHost.h"
 #include "app/frame/LedgerCommands.h"
+#include "app/frame/MainFrameViewHost.h"
 #include "app/frame/OutputCommands.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/Profile.h"
@@ -29,6 +30,7 @@
 #include "app/panes/PaneVarious.h"
 #include "app/panes/PhotoPane.h"
 #include "app/view/TavrelView.h"
+#include "app/view/ViewHost.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent)
       m_outputs(std::make_unique<app::COutputCommands>(*this)),
       m_siteMaps(std::make_unique<app::CSiteMapCommands>(*this)),
       m_photoProperties(std::make_unique<app::CPhotoPropertyCommands>(*this)),
+      m_viewHost(app::MakeMainFrameViewHost(*this)),
       m_viewPort(app::MakeOverviewOnlyView(document)),
       m_paneHost(app::MakeFramePaneHost(*this))
 {
@@ -98,6 +101,14 @@ CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    // The view reaches the frame through the host, which goes with the frame's members: the view goes
+    // first, not among the children the window deletes after them, and the commands that may still run
+    // while the members go find the overview-only port.
+    if (m_view) {
+        delete m_view;
+        m_view = nullptr;
+        m_viewPort = app::MakeOverviewOnlyView(m_document);
+    }
     if (m_document && m_document->dialogParent == this) {
         m_document->dialogParent = nullptr;
         m_document->addRecentProjectFile = nullptr;
@@ -107,7 +118,7 @@ CMainFrame::~CMainFrame()
 void CMainFrame::SetMainView(CTavrelView* view)
 {
     m_view = view;
-    m_viewPort = app::MakeMainViewPort(*view);
+    m_viewPort = app::MakeMainViewPort(*this, *view);
     setCentralWidget(view);
 }
 
@@ -258,9 +269,9 @@ void CMainFrame::ClearPanes()
     m_photoList->ClearList();
     m_photoList->SetOverlapPhotos({});
     MapListPane().ClearList();
-    SendAppMessage(app::kMsgShowWebMap, 0);
-    SendAppMessage(app::kMsgPhotoSelectionChanged);
-    SendAppMessage(app::kMsgCurrentMapChanged);
+    (void)m_viewPort->ShowWebMap(0);
+    (void)TakePhotoSelectionFromPane();
+    (void)TakeCurrentMapFromPane();
     UpdatePhotoPaneTitle();
 }
 

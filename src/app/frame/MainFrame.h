@@ -31,6 +31,8 @@ class CPhotoPropertyCommands;
 class PaneHost;
 class CSiteMapCommands;
 class CTrackCommands;
+class ViewHost;
+enum class PhotoSortOrder;
 }  // namespace app
 
 // The main window: menu bar, toolbar, status bar, the two docking panes ("フロー" on the left,
@@ -74,6 +76,9 @@ public:
     // The main view, once InstallMainView put it in the centre (the frame owns it); null in a frame built
     // without it, as the tests of its commands build it.
     CTavrelView* MainView() const { return m_view; }
+    // What the main view asks of the window around it, given to the view when it is built; the frame holds
+    // it for its whole life.
+    app::ViewHost& MainViewHost() const { return *m_viewHost; }
     // Puts the view in the centre and makes it the frame's view port.
     void SetMainView(CTavrelView* view);
     // What the commands ask of the view (FrameView.h); there is always one.
@@ -84,11 +89,9 @@ public:
     void SetCommandHandler(int command, std::function<void()> handler);
     // Runs a command as its menu item would: only when its rule allows it now (a pane's button).
     void RunCommand(int command) { Trigger(command); }
-    // Supplies the parts of the command state that the panes and the view know (selected rows, current
-    // map, view mode); the frame fills in busy, the document's project and the dialogs. Each call adds a
-    // source (the view, the panes); they run in the order they were given.
-    void SetStateSource(std::function<void(app::UiState&)> source);
-
+    // The state the command rules read, gathered here from the frame's parts: busy, the document's project,
+    // the photo pane's selected rows and the location-map pane's current map, the modeless dialogs, and
+    // what the view port says of the view (its mode, the map it shows, its display switches).
     app::UiState CurrentState() const;
     // Sets every action's enabled and checked state from the rules.
     void UpdateCommandStates();
@@ -138,8 +141,22 @@ public:
     // whose command has no handler.
     std::vector<int> MessagesWithoutHandler(app::MessageOwner owner) const;
     // Stops the program, naming them, when messages of `owner` have no handler. The frame checks those of
-    // its parts and of the commands once it is built, the view's installation those of the view.
+    // its parts and of the commands once it is built.
     void RequireMessageHandlers(app::MessageOwner owner) const;
+    // What the frame answers to the panes' selection and order messages, called directly by its own
+    // parts. The photo pane's selected rows become the photos' selection flags (a change of kind
+    // Selection, never saved), which the ledger's row and the photo properties follow.
+    qintptr TakePhotoSelectionFromPane();
+    // The location-map pane's selected map becomes the current map (kind Selection, with CurrentMap when
+    // another map became current).
+    qintptr TakeCurrentMapFromPane();
+    // The photo of `photoId` becomes the only selected photo, or joins the selection with `add`; -1 (or
+    // an id of no photo) clears it.
+    qintptr SelectPhotoById(qintptr photoId, bool add);
+    // The photos in a sort order, as one command of the document (saved like every change).
+    qintptr SortPhotos(app::PhotoSortOrder order);
+    // The flow pane back on its first stage (a new, opened or emptied project).
+    void ResetFlowStage();
     // The flow stage (0 to 3). It does not change while the site-map or the ledger dialog is visible:
     // the flow pane shows the stored stage again.
     void SelectFlowStage(int stage);
@@ -187,7 +204,7 @@ private:
     qintptr OnPhotoSelectionChanged(const std::vector<int>& rows);
     qintptr OnCurrentMapChanged();
     qintptr OnSelectPhoto(qintptr photoId, bool add);
-    qintptr OnSortPhotos(int message);
+    qintptr OnSortPhotos(app::PhotoSortOrder order);
     qintptr OnMovePhotos(qintptr wParam, qintptr lParam, bool up);
     qintptr RunAsCommand(const std::function<qintptr()>& handler);
 
@@ -199,6 +216,8 @@ private:
     std::unique_ptr<app::COutputCommands> m_outputs;
     std::unique_ptr<app::CSiteMapCommands> m_siteMaps;
     std::unique_ptr<app::CPhotoPropertyCommands> m_photoProperties;
+    // The main view's host; it reaches the commands above, so it is made after them and goes before them.
+    std::unique_ptr<app::ViewHost> m_viewHost;
     // Children of their docks, built in the constructor before anything can ask for them.
     app::CPaneVarious* m_leftPane = nullptr;
     app::CPanePhotoDlg* m_photoList = nullptr;
@@ -210,7 +229,6 @@ private:
     QHash<int, std::function<void()>> m_handlers;
     QHash<int, app::AppMessageHandler> m_messageHandlers;
     int m_flowStage = 0;
-    std::function<void(app::UiState&)> m_stateSource;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_recentMenu = nullptr;
     QAction* m_recentAnchor = nullptr;

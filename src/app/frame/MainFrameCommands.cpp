@@ -187,20 +187,6 @@ void CMainFrame::SetCommandHandler(int command, std::function<void()> handler)
     UpdateCommandStates();
 }
 
-void CMainFrame::SetStateSource(std::function<void(app::UiState&)> source)
-{
-    if (!source)
-        return;
-    if (!m_stateSource) {
-        m_stateSource = std::move(source);
-        return;
-    }
-    m_stateSource = [earlier = std::move(m_stateSource), added = std::move(source)](app::UiState& state) {
-        earlier(state);
-        added(state);
-    };
-}
-
 app::UiState CMainFrame::CurrentState() const
 {
     app::UiState state;
@@ -238,9 +224,12 @@ app::UiState CMainFrame::CurrentState() const
             state.currentMapPlacedCount = map->photos.Count();
         }
     }
+    // The modeless dialogs the frame holds, then what the view shows.
     state.trackDialogVisible = m_tracks->DialogVisible();
-    if (m_stateSource)
-        m_stateSource(state);
+    state.siteMapDialogVisible = m_siteMaps->DialogVisible();
+    state.ledgerDialogExists = m_ledger->Dialog() != nullptr;
+    state.ledgerDialogVisible = m_ledger->DialogVisible();
+    m_viewPort->AddViewState(state);
     state.busy = state.busy || IsBusy();
     return state;
 }

@@ -33,26 +33,12 @@ int CommandOfMessage(int message)
     }
 }
 
-app::PhotoSortOrder SortOrderOf(int message)
-{
-    switch (message) {
-        case app::kMsgSortLatDesc:
-            return app::PhotoSortOrder::LatitudeDescending;
-        case app::kMsgSortLatAsc:
-            return app::PhotoSortOrder::LatitudeAscending;
-        case app::kMsgSortLonAsc:
-            return app::PhotoSortOrder::LongitudeAscending;
-        default:
-            return app::PhotoSortOrder::LongitudeDescending;
-    }
-}
-
 }  // namespace
 
 void CMainFrame::SetMessageHandler(int message, app::AppMessageHandler handler)
 {
     const app::MessageOwner owner = app::OwnerOf(message);
-    if (owner != app::MessageOwner::Part && owner != app::MessageOwner::View)
+    if (owner != app::MessageOwner::Part)
         qFatal("CMainFrame: message 0x%x is not answered by a handler; the one given would never run",
                message);
     m_messageHandlers.insert(message, std::move(handler));
@@ -101,10 +87,6 @@ qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
         case app::kMsgFlowStageArrange:
             SelectFlowStage(3);
             return 0;
-        case app::kMsgResetFlowPane:
-            FlowStagePane().SelectStage(0);
-            SelectFlowStage(0);
-            return 0;
         case app::kMsgNewProject:
             return RunAsCommand([this] { return qintptr(OnNewProject()); });
         default:
@@ -114,18 +96,20 @@ qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
         return 0;
     switch (message) {
         case app::kMsgPhotoSelectionChanged:
-            return OnPhotoSelectionChanged(m_photoList->GetSelectedRows());
+            return TakePhotoSelectionFromPane();
         case app::kMsgCurrentMapChanged:
-            return OnCurrentMapChanged();
+            return TakeCurrentMapFromPane();
         case app::kMsgSelectPhoto:
-            return OnSelectPhoto(wParam, false);
-        case app::kMsgAddPhotoToSelection:
-            return OnSelectPhoto(wParam, true);
+            return SelectPhotoById(wParam, false);
+        case app::kMsgShowWebMap:
+            return m_viewPort->ShowWebMap(int(wParam));
+        case app::kMsgSelectLocationMap:
+            return m_viewPort->ShowLocationMap(int(wParam), int(lParam));
         case app::kMsgSortLatDesc:
         case app::kMsgSortLatAsc:
         case app::kMsgSortLonAsc:
         case app::kMsgSortLonDesc:
-            return RunAsCommand([this, message] { return OnSortPhotos(message); });
+            return SortPhotos(app::SortOrderOfMessage(message));
         case app::kMsgMovePhotosUp:
         case app::kMsgMovePhotosDown:
             return RunAsCommand([this, message, wParam, lParam] {
@@ -142,6 +126,27 @@ qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
         return 1;
     }
     return 0;
+}
+
+qintptr CMainFrame::TakePhotoSelectionFromPane()
+{
+    return m_document ? OnPhotoSelectionChanged(m_photoList->GetSelectedRows()) : 0;
+}
+
+qintptr CMainFrame::TakeCurrentMapFromPane()
+{
+    return m_document ? OnCurrentMapChanged() : 0;
+}
+
+qintptr CMainFrame::SelectPhotoById(qintptr photoId, bool add)
+{
+    return m_document ? OnSelectPhoto(photoId, add) : 0;
+}
+
+void CMainFrame::ResetFlowStage()
+{
+    FlowStagePane().SelectStage(0);
+    SelectFlowStage(0);
 }
 
 qintptr CMainFrame::RunAsCommand(const std::function<qintptr()>& handler)
@@ -242,11 +247,16 @@ void CMainFrame::SyncSelectionFromPhotos()
     UpdatePhotoPaneTitle();
 }
 
-qintptr CMainFrame::OnSortPhotos(int message)
+qintptr CMainFrame::SortPhotos(app::PhotoSortOrder order)
+{
+    return RunAsCommand([this, order] { return OnSortPhotos(order); });
+}
+
+qintptr CMainFrame::OnSortPhotos(app::PhotoSortOrder order)
 {
     // The new order is saved like every other change, so that it survives the end of the program.
     const ProjectChangeOutcome outcome =
-        m_document->Change(ProjectChange::Photos, [order = SortOrderOf(message)](Project& project) {
+        m_document->Change(ProjectChange::Photos, [order](Project& project) {
             app::SortPhotos(project.photos.photos, order);
             return true;
         });

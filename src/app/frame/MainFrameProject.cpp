@@ -78,7 +78,7 @@ bool CMainFrame::OnNewProject()
         }
         ResetToEmptyProject();
     }
-    SendAppMessage(app::kMsgResetFlowPane);
+    ResetFlowStage();
     // The dialog starts in the user's home: the program's own folder is no place for a project.
     const QString chosen = app::Prompts().SaveFileName(
         this, QStringLiteral("新規作成 （保存フォルダ作成）"), QDir::homePath(),
@@ -195,18 +195,18 @@ void CMainFrame::OnProjectLoaded()
     ClearPanes();
     m_busy = false;
     if (m_document) {
-        SendAppMessage(app::kMsgShowWebMap, 0);
+        (void)m_viewPort->ShowWebMap(0);
         m_photoList->RequestFill();
         MapListPane().RequestFill();
-        SendAppMessage(app::kMsgPhotoSelectionChanged);
-        SendAppMessage(app::kMsgCurrentMapChanged);
+        (void)TakePhotoSelectionFromPane();
+        (void)TakeCurrentMapFromPane();
         m_photoProperties->Reload();
         UpdatePhotoPaneTitle();
     }
     UpdatePaneControls(false);
     CloseModelessDialogs();
     UpdateWindowTitle(m_document ? m_document->GetProject().name : QString());
-    SendAppMessage(app::kMsgResetFlowPane);
+    ResetFlowStage();
     if (m_document && !m_document->GetProject().photos.photos.empty() && CurrentState().viewMode == 0)
         m_viewPort->FitToPhotos(0);
     UpdateCommandStates();

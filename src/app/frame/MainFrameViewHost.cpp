@@ -10,8 +10,8 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
-#include "app/frame/MapViewMessages.h"
 #include "app/frame/PhotoPropertyCommands.h"
+#include "app/frame/PhotoOrdering.h"
 #include "app/frame/SiteMapCommands.h"
 #include "app/frame/TrackCommands.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
@@ -89,11 +89,8 @@ public:
             dialog->SelectTrackPoint(pointIndex);
     }
     int PaneMapIndex() const override { return m_frame.PaneMapIndex(); }
-    void SelectPhoto(int photoId) override { (void)m_frame.SendAppMessage(kMsgSelectPhoto, photoId); }
-    void AddPhotoToSelection(int photoId) override
-    {
-        (void)m_frame.SendAppMessage(kMsgAddPhotoToSelection, photoId);
-    }
+    void SelectPhoto(int photoId) override { (void)m_frame.SelectPhotoById(photoId, false); }
+    void AddPhotoToSelection(int photoId) override { (void)m_frame.SelectPhotoById(photoId, true); }
     // The list itself follows the drag's change; the property dialog shows the moved photo's fields.
     void RefreshPhotoList() override { m_frame.PhotoProperties().Reload(); }
 
@@ -112,7 +109,7 @@ public:
     void RunFrameCommand(int command) override
     {
         if (const int message = SortMessageOfCommand(command))
-            (void)m_frame.SendAppMessage(message);
+            (void)m_frame.SortPhotos(SortOrderOfMessage(message));
         else  // also the commands without a menu item (placing on a track, the browser)
             m_frame.RunCommand(command);
     }
@@ -141,19 +138,6 @@ void InstallMainView(CMainFrame& frame, CTavrelView* view)
 {
     frame.SetMainView(view);
     InstallDisplayCommands(frame, *view);
-    InstallMapViewMessages(frame, *view);
-    frame.RequireMessageHandlers(MessageOwner::View);
-    frame.SetStateSource([view](UiState& state) {
-        state.viewMode = view->ViewMode();
-        if (const LocationMap* map = view->CurrentMap()) {
-            state.currentMap = true;
-            state.currentMapKind = map->kind;
-            state.currentMapZone = map->zone;
-            state.currentMapPlacedCount = map->photos.Count();
-            state.currentMapNorthArrow = map->overlay.showNorthArrow != 0;
-            state.currentMapScaleBar = map->overlay.showScaleBar != 0;
-        }
-    });
 }
 
 }  // namespace app

@@ -34,16 +34,16 @@ void ShowMap(CMainFrame& frame, int index)
     CPaneVariousDlg& maps = frame.MapListPane();
     maps.SelectMap(index);
     if (maps.SelectedMap() >= 0)
-        (void)frame.SendAppMessage(kMsgSelectLocationMap, maps.SelectedMap(), -1);
+        (void)frame.ViewPort().ShowLocationMap(maps.SelectedMap(), -1);
     if (index < 0)
-        (void)frame.SendAppMessage(kMsgShowWebMap, 0);
+        (void)frame.ViewPort().ShowWebMap(0);
 }
 
 void ShowNewMap(CMainFrame& frame, int index)
 {
     // As a click on its row: selected in the list, made the current map, then shown.
     frame.MapListPane().SelectMap(index);
-    (void)frame.SendAppMessage(kMsgCurrentMapChanged);
+    (void)frame.TakeCurrentMapFromPane();
     ShowMap(frame, index);
 }
 
@@ -60,7 +60,7 @@ void ShowPlacedPhotos(CMainFrame& frame)
 
 void CloseLedger(CMainFrame& frame)
 {
-    (void)frame.SendAppMessage(kMsgCloseLedgerDlg, 1);
+    (void)frame.Ledger().Close(true);
 }
 
 }  // namespace mapcmd

@@ -31,7 +31,9 @@ void SetBaseMap(CTavrelView& view, int choice)
         view.SetMapKind(choice + 2, sites[size_t(choice)]);
 }
 
-qintptr ShowWebMap(CMainFrame& frame, CTavrelView& view, qintptr choice)
+}  // namespace
+
+int ShowWebMapInView(CMainFrame& frame, CTavrelView& view, int choice)
 {
     const Project& project = frame.Document()->GetProject();
     // The site-map dialog shows its own map over the tiles.
@@ -44,12 +46,12 @@ qintptr ShowWebMap(CMainFrame& frame, CTavrelView& view, qintptr choice)
         zoom = project.maps.maps[size_t(current)].tileZoom;
     frame.MapListPane().SelectMap(-1);
     if (LedgerExists(frame))
-        (void)frame.SendAppMessage(kMsgCloseLedgerDlg, 1);
+        (void)frame.Ledger().Close(true);
     {
         WaitCursor wait;
         (void)view.SelectLocationMap(-1);
-        SetBaseMap(view, int(choice));
-        frame.MapListPane().SetMapKind(int(choice));
+        SetBaseMap(view, choice);
+        frame.MapListPane().SetMapKind(choice);
         if (zoom >= 0) {
             view.MapServer().SetZoom(zoom);
             view.MapServer().Server().RaiseNewTileFlag();
@@ -60,7 +62,7 @@ qintptr ShowWebMap(CMainFrame& frame, CTavrelView& view, qintptr choice)
     return 1;
 }
 
-qintptr SelectLocationMap(CMainFrame& frame, CTavrelView& view, qintptr index, qintptr previous)
+int ShowLocationMapInView(CMainFrame& frame, CTavrelView& view, int index, int previous)
 {
     WaitCursor wait;
     if (previous >= 0 && LedgerExists(frame))
@@ -74,29 +76,27 @@ qintptr SelectLocationMap(CMainFrame& frame, CTavrelView& view, qintptr index, q
         view.showGreyMarks = 1;
     }
     if (frame.CurrentState().siteMapDialogVisible) {
-        (void)view.SelectSiteMap(int(index));
+        (void)view.SelectSiteMap(index);
         frame.MapListPane().SetMapKind(3);
         view.RequestRender();
     } else if (frame.PaneMapIndex() < 0) {
-        (void)frame.SendAppMessage(kMsgCloseLedgerDlg, 1);
+        (void)frame.Ledger().Close(true);
         ShowOverviewOnPaneBaseMap(frame, view);
         frame.MapListPane().SetMapKind(3);
         view.RequestRender();
     } else {
-        (void)view.SelectLocationMap(int(index));
+        (void)view.SelectLocationMap(index);
         frame.Ledger().Refill();  // bound to the shown map and filled again
         frame.MapListPane().SetMapKind(-1);
         if (!frame.Ledger().DialogVisible()) {
             // Without the ledger the photos selected on the last map are let go.
             frame.PhotoListPane().SetSelectedPhotos({});
-            (void)frame.SendAppMessage(kMsgPhotoSelectionChanged);
+            (void)frame.TakePhotoSelectionFromPane();
         }
     }
     FinishViewChange(frame, &view);
     return 1;
 }
-
-}  // namespace
 
 void ShowOverviewOnPaneBaseMap(CMainFrame& frame, CTavrelView& view)
 {
@@ -116,15 +116,6 @@ void FinishViewChange(CMainFrame& frame, CTavrelView* view)
     frame.UpdatePhotoPaneTitle();
     frame.UpdatePaneControls(false);
     frame.UpdateCommandStates();
-}
-
-void InstallMapViewMessages(CMainFrame& frame, CTavrelView& view)
-{
-    frame.SetMessageHandler(kMsgShowWebMap,
-                            [&frame, &view](qintptr choice, qintptr) { return ShowWebMap(frame, view, choice); });
-    frame.SetMessageHandler(kMsgSelectLocationMap, [&frame, &view](qintptr index, qintptr previous) {
-        return SelectLocationMap(frame, view, index, previous);
-    });
 }
 
 }  // namespace app

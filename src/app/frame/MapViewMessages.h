@@ -5,18 +5,20 @@ class CTavrelView;
 
 namespace app {
 
-// The frame's messages that choose what the main view shows: the web base map of the site overview
-// (kMsgShowWebMap) and a location map, or the site map while its dialog shows (kMsgSelectLocationMap).
-// Both bring the location-map pane's buttons, the ledger, the photo pane's columns and selection, the
-// track dialog, the caption and the status texts along.
-void InstallMapViewMessages(CMainFrame& frame, CTavrelView& view);
+// What the main view shows, as the frame's view port asks for it (FrameView::ShowWebMap and
+// ShowLocationMap, also the panes' messages kMsgShowWebMap and kMsgSelectLocationMap): the web base map of
+// the site overview, keeping the zoom of a web map it leaves and closing the ledger (0 while the site-map
+// dialog shows a site map); and a location map, or the site map while its dialog shows, or the overview on
+// the pane's base map when the pane has no map selected. Both bring the location-map pane's buttons, the
+// ledger, the photo pane's columns and selection, the track dialog, the caption and the status texts along.
+int ShowWebMapInView(CMainFrame& frame, CTavrelView& view, int choice);
+int ShowLocationMapInView(CMainFrame& frame, CTavrelView& view, int index, int previous);
 
 // The view on the site overview over the base map chosen in the location-map pane.
 void ShowOverviewOnPaneBaseMap(CMainFrame& frame, CTavrelView& view);
 
-// The end shared by the messages that change what the view shows: the photo pane's columns for the view
-// mode, the track dialog told of the change, the photo pane's caption, the status texts and the panes'
-// controls.
+// The end shared by the changes of what the view shows: the photo pane's columns for the view mode, the
+// track dialog told of the change, the photo pane's caption, the status texts and the panes' controls.
 void FinishViewChange(CMainFrame& frame, CTavrelView* view);
 
 }  // namespace app

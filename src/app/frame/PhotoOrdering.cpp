@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "app/defs/FrameMessages.h"
 #include "model/PhotoRecord.h"
 
 namespace app {
@@ -63,6 +64,20 @@ MovedPhotoBlock MovePhotoBlock(std::vector<PhotoRecord>& photos, long long a, lo
     for (int i = hi; i >= lo; --i)
         std::swap(photos[size_t(i)], photos[size_t(i + 1)]);
     return {lo + 1, hi + 1};
+}
+
+PhotoSortOrder SortOrderOfMessage(int message)
+{
+    switch (message) {
+        case kMsgSortLatDesc:
+            return PhotoSortOrder::LatitudeDescending;
+        case kMsgSortLatAsc:
+            return PhotoSortOrder::LatitudeAscending;
+        case kMsgSortLonAsc:
+            return PhotoSortOrder::LongitudeAscending;
+        default:
+            return PhotoSortOrder::LongitudeDescending;
+    }
 }
 
 }  // namespace app

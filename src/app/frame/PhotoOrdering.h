@@ -15,6 +15,10 @@ enum class PhotoSortOrder
     LongitudeDescending,  // east first
 };
 
+// The order a sort message of the frame asks for (kMsgSortLatDesc … kMsgSortLonDesc); any other number
+// gives LongitudeDescending.
+PhotoSortOrder SortOrderOfMessage(int message);
+
 // Reorders the photos by the key of the order. A photo without a full position (latitude or longitude
 // unset) sorts as -1000 in the descending orders and +1000 in the ascending ones, so it comes last.
 // Photos with equal keys keep their order.

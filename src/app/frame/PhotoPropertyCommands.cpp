@@ -5,6 +5,7 @@
 
 #include "app/controls/ClearPlacement.h"
 #include "app/defs/FrameMessages.h"
+#include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/panes/PhotoPane.h"
 #include "app/photos/PropertyPhotoDlg.h"
@@ -23,7 +24,7 @@ qintptr CPhotoPropertyCommands::Open(qintptr index)
     }
     if (!m_frame.Document())
         return 0;
-    (void)m_frame.SendAppMessage(kMsgCloseLedgerDlg, 1);
+    (void)m_frame.Ledger().Close(true);
     if (!m_dialog) {
         m_dialog = new CPropertyPhotoDlg(m_frame);
         m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);

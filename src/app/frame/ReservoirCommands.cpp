@@ -53,18 +53,18 @@ void OutputSurveyBooks(CTavrelDoc& document, CMainFrame& frame, QWidget* parent)
     (void)dialog.exec();
 }
 
+int OutputSurveyBooksOverSurvey(CMainFrame& frame)
+{
+    CTavrelDoc* document = frame.Document();
+    if (!document || !document->GetProject().HasPath())
+        return 0;
+    QWidget* parent = QApplication::activeModalWidget();
+    OutputSurveyBooks(*document, frame, parent ? parent : &frame);
+    return 1;
+}
+
 void InstallReservoirCommands(CMainFrame& frame)
 {
-    // The survey dialog's output button, sent while the survey runs as the document's command; the
-    // output dialog opens over the survey dialog.
-    frame.SetMessageHandler(kMsgOutputReservoirBook, [&frame](qintptr, qintptr) -> qintptr {
-        CTavrelDoc* document = frame.Document();
-        if (!document || !document->GetProject().HasPath())
-            return 0;
-        QWidget* parent = QApplication::activeModalWidget();
-        OutputSurveyBooks(*document, frame, parent ? parent : &frame);
-        return 1;
-    });
 
     // The flow pane's "ため池劣化状況評価調査表", for a project with a folder and a name.
     frame.SetMessageHandler(kMsgReservoirSurvey, [&frame](qintptr, qintptr) -> qintptr {
@@ -73,7 +73,7 @@ void InstallReservoirCommands(CMainFrame& frame)
             return 0;
         qintptr result = 0;
         const QString settingsPath = QDir(fe::GetWritableFolder()).filePath(QStringLiteral("setting.bin"));
-        const auto outputBook = [&frame] { (void)frame.SendAppMessage(kMsgOutputReservoirBook); };
+        const auto outputBook = [&frame] { (void)OutputSurveyBooksOverSurvey(frame); };
         if (!document->RunCommand(
                 [&] { result = RunReservoirSurvey(*document, &frame, settingsPath, outputBook); }))
             return 0;

@@ -24,7 +24,11 @@ int RunReservoirSurvey(CTavrelDoc& document, QWidget* parent, const QString& set
 // stores are a change of the document.
 void OutputSurveyBooks(CTavrelDoc& document, CMainFrame& frame, QWidget* parent);
 
-// Sets the frame's handlers of the survey message and of the survey dialog's output message.
+// The survey dialog's output button while the survey runs as the document's command: the output dialog
+// over the survey dialog (the frame without one). Returns 1, or 0 without a project with a path.
+int OutputSurveyBooksOverSurvey(CMainFrame& frame);
+
+// Sets the frame's handler of the survey message.
 void InstallReservoirCommands(CMainFrame& frame);
 
 }  // namespace app

@@ -14,15 +14,49 @@
 #include "app/panes/MapPane.h"
 #include "app/report/ReportProgressWindow.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
+#include "app/sitemap/SiteMapDialogHost.h"
 #include "app/view/TavrelView.h"
 #include "model/Project.h"
 #include "report/SiteMapReport.h"
 
 namespace app {
-CSiteMapCommands::CSiteMapCommands(CMainFrame& frame) : m_frame(frame) {}
+namespace {
 
-// The dialog is a child of the frame, which deletes it.
-CSiteMapCommands::~CSiteMapCommands() = default;
+// The frame around the site location map dialog: the main view (when the frame has one) and the
+// commands that show the site maps and end the dialog.
+class FrameSiteMapHost final : public SiteMapDialogHost
+{
+public:
+    FrameSiteMapHost(CMainFrame& frame, CSiteMapCommands& commands) : m_frame(frame), m_commands(commands) {}
+
+    void RenderView() override { m_frame.RefreshView(); }
+    void FitView() override { m_frame.ViewPort().FitCurrentMap(); }
+    bool VisibleLatLongBox(Rect2& box, int& kind, int& zoom, double aspect) const override
+    {
+        const CTavrelView* view = m_frame.MainView();
+        return view && view->GetVisibleLatLongBox(box, kind, zoom, aspect);
+    }
+    void SiteMapsChanged() override { (void)m_commands.ShowSiteMaps(); }
+    void CloseRequested() override { (void)m_commands.End(true); }
+
+private:
+    CMainFrame& m_frame;
+    CSiteMapCommands& m_commands;
+};
+
+}  // namespace
+
+CSiteMapCommands::CSiteMapCommands(CMainFrame& frame)
+    : m_frame(frame), m_host(std::make_unique<FrameSiteMapHost>(frame, *this))
+{
+}
+
+CSiteMapCommands::~CSiteMapCommands()
+{
+    // The dialog is a child of the frame, which deletes its children only after its parts: it goes now,
+    // while the host it reaches the frame through is still there.
+    delete m_dialog.data();
+}
 
 CCmdSiteMapDlg* CSiteMapCommands::Dialog() const
 {
@@ -43,24 +77,17 @@ qintptr CSiteMapCommands::Open()
     // The view leaves a location map for the overview; the dialog then shows the site map.
     if (view && view->CurrentMap()) {
         m_frame.MapListPane().SelectMap(-1);
-        (void)m_frame.SendAppMessage(kMsgShowWebMap, 0);
+        (void)m_frame.ViewPort().ShowWebMap(0);
     }
-    if (!m_dialog) {
-        CMainFrame& frame = m_frame;
-        m_dialog = new CCmdSiteMapDlg(
-            *document, view,
-            [&frame](int message, qintptr wParam, qintptr lParam) {
-                return frame.SendAppMessage(message, wParam, lParam);
-            },
-            &m_frame);
-    }
+    if (!m_dialog)
+        m_dialog = new CCmdSiteMapDlg(*document, *m_host, &m_frame);
     m_dialog->show();
     m_dialog->raise();
     m_dialog->activateWindow();
     m_frame.UpdatePaneControls(false);
     m_frame.menuBar()->setEnabled(false);
     m_frame.UpdateCommandStates();
-    m_dialog->SendSelectionToFrame();
+    m_dialog->ShowSiteMapsInView();
     return 1;
 }
 
@@ -89,7 +116,7 @@ qintptr CSiteMapCommands::End(bool save)
     if (save && m_frame.Document())
         (void)m_frame.Document()->SaveProject();
     Destroy();
-    (void)m_frame.SendAppMessage(kMsgSelectLocationMap, 0, 0);
+    (void)m_frame.ViewPort().ShowLocationMap(0, 0);
     m_frame.UpdatePaneControls(false);
     m_frame.menuBar()->setEnabled(!m_frame.IsBusy());
     m_frame.UpdateCommandStates();
@@ -163,11 +190,7 @@ int OutputSiteMaps(CMainFrame& frame)
 void InstallSiteMapCommands(CMainFrame& frame)
 {
     CSiteMapCommands* commands = &frame.SiteMaps();
-    frame.SetStateSource([commands](UiState& state) { state.siteMapDialogVisible = commands->DialogVisible(); });
     frame.SetMessageHandler(kMsgOpenSiteMapDlg, [commands](qintptr, qintptr) { return commands->Open(); });
-    frame.SetMessageHandler(kMsgCloseSiteMapDlg,
-                            [commands](qintptr save, qintptr) { return commands->End(save == 1); });
-    frame.SetMessageHandler(kMsgSiteMapsChanged, [commands](qintptr, qintptr) { return commands->ShowSiteMaps(); });
     frame.SetMessageHandler(kMsgOutputSiteMap, [&frame](qintptr, qintptr) { return qintptr(OutputSiteMaps(frame)); });
 }
 

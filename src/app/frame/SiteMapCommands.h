@@ -2,12 +2,14 @@
 
 #include <QPointer>
 #include <QtGlobal>
+#include <memory>
 
 class CMainFrame;
 
 namespace app {
 
 class CCmdSiteMapDlg;
+class SiteMapDialogHost;
 
 // The frame's site location map dialog (at most one, modeless); the frame builds it with itself.
 class CSiteMapCommands
@@ -38,6 +40,8 @@ private:
     void Destroy();
 
     CMainFrame& m_frame;
+    // What the dialog asks of the frame and the view; made with the commands, it outlives the dialog.
+    std::unique_ptr<SiteMapDialogHost> m_host;
     QPointer<CCmdSiteMapDlg> m_dialog;
 };
 

@@ -93,7 +93,7 @@ void CTrackCommands::OpenDialog()
     if (!document || !document->appSettings)
         return;
     if (m_frame.CurrentState().currentMap)
-        (void)m_frame.SendAppMessage(kMsgShowWebMap, 0, 0);
+        (void)m_frame.ViewPort().ShowWebMap(0);
     if (!m_dialog) {
         m_dialog = new CIchimillLocusDlg(*document, *document->appSettings, AppSettings::FilePath(), *m_host,
                                          &m_frame);

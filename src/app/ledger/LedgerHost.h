@@ -8,6 +8,7 @@ struct PhotoList;
 namespace app {
 
 class CReportLocPhotoDlg;
+class CSetNumberingIdDlg;
 
 // What the photo ledger needs of the window around it, given to the dialog by reference when it is built:
 // the frame's ledger commands answer every call (CLedgerCommands); a test gives its own.
@@ -40,8 +41,9 @@ public:
     // it is shown, the dialog stores its edits into the map it numbers and shows the numbering of the
     // ledger's map; answers the dialog that numbers that map from now on (a new one when the map changed,
     // the old one then going).
-    virtual QWidget* MakeNumberingDialog(CReportLocPhotoDlg& ledger, int mapIndex) = 0;
-    virtual QWidget* RebindNumberingDialog(CReportLocPhotoDlg& ledger, QWidget* numbering, int mapIndex) = 0;
+    virtual CSetNumberingIdDlg* MakeNumberingDialog(CReportLocPhotoDlg& ledger, int mapIndex) = 0;
+    virtual CSetNumberingIdDlg* RebindNumberingDialog(CReportLocPhotoDlg& ledger, CSetNumberingIdDlg& numbering,
+                                                      int mapIndex) = 0;
     // "実行" and the view's sort command: the map's entries ordered along the line drawn on it (within
     // the change the ledger runs); "設定": the contact width of that sort, for the map of that index.
     virtual void SortAlongLine(LocationMap& map, const PhotoList& photos) = 0;

@@ -24,7 +24,7 @@ private:
 
 }  // namespace
 
-QWidget* MakeLedgerNumberingDialog(CTavrelDoc& doc, CReportLocPhotoDlg& ledger, int mapIndex)
+CSetNumberingIdDlg* MakeLedgerNumberingDialog(CTavrelDoc& doc, CReportLocPhotoDlg& ledger, int mapIndex)
 {
     auto* steps = new LedgerNumberingSteps(ledger);
     auto* dialog = new CSetNumberingIdDlg(doc, *steps, mapIndex, &ledger);
@@ -32,19 +32,17 @@ QWidget* MakeLedgerNumberingDialog(CTavrelDoc& doc, CReportLocPhotoDlg& ledger, 
     return dialog;
 }
 
-QWidget* RebindLedgerNumberingDialog(CTavrelDoc& doc, CReportLocPhotoDlg& ledger, QWidget* numbering,
-                                     int mapIndex)
+CSetNumberingIdDlg* RebindLedgerNumberingDialog(CTavrelDoc& doc, CReportLocPhotoDlg& ledger,
+                                                CSetNumberingIdDlg& numbering, int mapIndex)
 {
-    auto* dialog = qobject_cast<CSetNumberingIdDlg*>(numbering);
-    if (!dialog)
-        return numbering;
+    CSetNumberingIdDlg* dialog = &numbering;
     dialog->StoreNumbering();
     if (dialog->MapIndex() == mapIndex) {
         dialog->LoadNumbering();
         return dialog;
     }
     // The dialog numbers one map for its life: another map gets a dialog of its own in the same place.
-    QWidget* next = MakeLedgerNumberingDialog(doc, ledger, mapIndex);
+    CSetNumberingIdDlg* next = MakeLedgerNumberingDialog(doc, ledger, mapIndex);
     next->setWindowFlags(dialog->windowFlags());
     next->setGeometry(dialog->geometry());
     next->setObjectName(dialog->objectName());

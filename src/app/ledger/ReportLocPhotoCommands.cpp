@@ -21,6 +21,7 @@
 #include "app/ledger/LedgerOrder.h"
 #include "app/ledger/LedgerPreview.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
+#include "app/photos/NumberingDlg.h"
 #include "model/Project.h"
 
 namespace app {
@@ -335,7 +336,7 @@ void CReportLocPhotoDlg::CloseNumberingDialog()
     if (!NumberingDialogShown())
         return;
     m_numberingRect = m_numbering->frameGeometry();
-    QWidget* numbering = m_numbering;
+    CSetNumberingIdDlg* numbering = m_numbering;
     m_numbering = nullptr;
     // The numbering dialog may be on the stack (its own button): it goes once its event is handled.
     numbering->hide();

@@ -25,6 +25,7 @@
 #include "app/ledger/CropFrame.h"
 #include "app/ledger/LedgerOrder.h"
 #include "app/ledger/LedgerPreview.h"
+#include "app/photos/NumberingDlg.h"
 #include "app/photos/YearFirstDate.h"
 #include "fe/img/Image.h"
 #include "model/Project.h"
@@ -323,7 +324,7 @@ void CReportLocPhotoDlg::ShowRows(int row)
     m_filling = false;
     LoadVisibleThumbnails();
     if (m_numbering && m_numbering->isVisible()) {
-        if (QWidget* numbering = m_host.RebindNumberingDialog(*this, m_numbering, m_mapIndex))
+        if (CSetNumberingIdDlg* numbering = m_host.RebindNumberingDialog(*this, *m_numbering, m_mapIndex))
             m_numbering = numbering;
     }
     UpdateControls();

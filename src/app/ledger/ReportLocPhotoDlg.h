@@ -28,6 +28,7 @@ struct ProjectChangeOutcome;
 namespace app {
 
 class CLedgerPreview;
+class CSetNumberingIdDlg;
 class CSpread7U;
 
 // "写真台帳": the modeless editor of one location map's photo ledger. Its grid shows the rows of a
@@ -225,7 +226,7 @@ private:
     int m_fillCount = 0;
     LedgerGrid m_ledger;
     WorkingNumbers m_workingNumbers;
-    QPointer<QWidget> m_numbering;
+    QPointer<CSetNumberingIdDlg> m_numbering;
     QRect m_numberingRect;
 
     CSpread7U* m_grid = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDockWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -16,8 +15,6 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/MapCommands.h"
 #include "app/panes/OverlapStrip.h"
 #include "app/panes/PaneHost.h"
 #include "fe/geo/MapHelmart.h"
@@ -287,7 +284,6 @@ void CPanePhotoDlg::ApplyViewMode(int viewMode, int numberKind)
         m_grid->SetColHidden(hidden[col - 1]);
     }
     RequestFill();  // fits the pane to the columns now shown
-    m_paneHost.SendMessage(kMsgPositionEditOff, 0, 0);
 }
 
 void CPanePhotoDlg::ColorRows()
@@ -499,27 +495,6 @@ void CPanePhotoDlg::SortByColumn(int column)
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     FillList();
     m_paneHost.SendMessage(kMsgPhotoSelectionChanged, 0, 0);
-}
-
-CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame, PaneHost& host)
-{
-    QDockWidget* dock = frame.PhotoPane();
-    auto* pane = new CPanePhotoDlg(host, dock);
-    if (QWidget* old = dock->widget())
-        pane->SetLeastSize(old->minimumSize());
-    dock->setWidget(pane);
-    pane->SetDocument(frame.Document());
-    if (CTavrelDoc* document = frame.Document()) {
-        // The list follows every change of the photos, of what is placed on the maps and of the map
-        // whose numbers it shows.
-        QObject::connect(document, &CTavrelDoc::ProjectChanged, pane, [pane](const ProjectNotice& notice) {
-            const ProjectChanges kinds = notice.kinds;
-            if (kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos | ProjectChange::Maps |
-                         ProjectChange::CurrentMap))
-                pane->RequestFill();
-        });
-    }
-    return *pane;
 }
 
 }  // namespace app

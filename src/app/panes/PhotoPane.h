@@ -10,7 +10,6 @@
 #include "app/panes/PhotoRows.h"
 #include "app/view/ViewContextMenu.h"
 
-class CMainFrame;
 class QMenu;
 class CTavrelDoc;
 class LocationMap;
@@ -165,10 +164,5 @@ private:
     bool m_activeFromSelection = false;  // the pending fill puts the active cell on the selection
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};
 };
-
-// Docks the photo list into the frame's right pane, asking `host` what it needs of the frame; the list
-// follows the document's notices. Its columns are set once the frame holds it, since they read the frame's
-// state.
-CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame, PaneHost& host);
 
 }  // namespace app

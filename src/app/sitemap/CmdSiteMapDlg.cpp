@@ -17,9 +17,8 @@
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/defs/FrameMessages.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
-#include "app/view/TavrelView.h"
+#include "app/sitemap/SiteMapDialogHost.h"
 #include "fe/StaticTables.h"
 #include "fe/Unset.h"
 #include "model/AppSettings.h"
@@ -46,9 +45,8 @@ QLabel* NoteLabel(const QString& text, QWidget* parent)
 
 }  // namespace
 
-CCmdSiteMapDlg::CCmdSiteMapDlg(CTavrelDoc& document, CTavrelView* view,
-                               std::function<qintptr(int, qintptr, qintptr)> sendToFrame, QWidget* parent)
-    : CKeyPolicyDialog(parent), m_document(&document), m_view(view), m_sendToFrame(std::move(sendToFrame))
+CCmdSiteMapDlg::CCmdSiteMapDlg(CTavrelDoc& document, SiteMapDialogHost& host, QWidget* parent)
+    : CKeyPolicyDialog(parent), m_document(&document), m_host(host)
 {
     setWindowTitle(QStringLiteral("現場位置図"));
     setModal(false);
@@ -171,10 +169,9 @@ QRadioButton* CCmdSiteMapDlg::BaseMapRadio(int kind) const
     return k >= 0 && k < 3 ? m_radios[k] : nullptr;
 }
 
-void CCmdSiteMapDlg::SendSelectionToFrame()
+void CCmdSiteMapDlg::ShowSiteMapsInView()
 {
-    if (m_sendToFrame)
-        (void)m_sendToFrame(kMsgSiteMapsChanged, GetSiteMap() ? 0 : -1, 0);
+    m_host.SiteMapsChanged();
 }
 
 void CCmdSiteMapDlg::RefreshControls()
@@ -266,18 +263,6 @@ void CCmdSiteMapDlg::OnProjectChanged(const ProjectNotice& notice)
         RefreshControls();
 }
 
-void CCmdSiteMapDlg::RefreshView()
-{
-    if (m_view)
-        m_view->RequestRender();
-}
-
-void CCmdSiteMapDlg::FitView()
-{
-    if (m_view)
-        m_view->FitCurrentMap();
-}
-
 void CCmdSiteMapDlg::StoreControls()
 {
     const int rows = m_grid->Rows();
@@ -300,12 +285,10 @@ void CCmdSiteMapDlg::StoreControls()
 void CCmdSiteMapDlg::OnSetFromView()
 {
     StoreControls();
-    if (!m_view)
-        return;
     Rect2 box;
     int kind = 0;
     int zoom = 0;
-    if (!m_view->GetVisibleLatLongBox(box, kind, zoom, 0.7))
+    if (!m_host.VisibleLatLongBox(box, kind, zoom, 0.7))
         return;
     if (kind < LocationMap::kWebStandard || kind > LocationMap::kWebPhoto)
         kind = LocationMap::kWebStandard;
@@ -327,8 +310,8 @@ void CCmdSiteMapDlg::OnSetFromView()
         return true;
     });
     RefreshControls();
-    SendSelectionToFrame();
-    FitView();
+    ShowSiteMapsInView();
+    m_host.FitView();
     RefreshControls();
 }
 
@@ -343,8 +326,8 @@ void CCmdSiteMapDlg::OnBaseMap(int kind)
         siteMap.kind = kind;
         return true;
     });
-    SendSelectionToFrame();
-    FitView();
+    ShowSiteMapsInView();
+    m_host.FitView();
     RefreshControls();
 }
 
@@ -366,7 +349,7 @@ void CCmdSiteMapDlg::OnClear()
         return true;
     });
     RefreshControls();
-    SendSelectionToFrame();
+    ShowSiteMapsInView();
     UpdateControlStates();
 }
 
@@ -386,13 +369,13 @@ void CCmdSiteMapDlg::OnSetZone()
         project.SetSiteMapZone(zone);
         return true;
     });
-    RefreshView();
+    m_host.RenderView();
     RefreshControls();
 }
 
 void CCmdSiteMapDlg::OnPhotoCheck()
 {
-    RefreshView();
+    m_host.RenderView();
 }
 
 void CCmdSiteMapDlg::OnGridLeaveCell(int /*col*/, int /*row*/, int /*newCol*/, int newRow)
@@ -400,7 +383,7 @@ void CCmdSiteMapDlg::OnGridLeaveCell(int /*col*/, int /*row*/, int /*newCol*/, i
     if (m_busy || newRow < 1)
         return;
     UpdateControlStates();
-    RefreshView();
+    m_host.RenderView();
 }
 
 void CCmdSiteMapDlg::OnGridCheck(int col, int /*row*/)
@@ -409,16 +392,13 @@ void CCmdSiteMapDlg::OnGridCheck(int col, int /*row*/)
         return;
     StoreControls();
     UpdateControlStates();
-    SendSelectionToFrame();
+    ShowSiteMapsInView();
 }
 
 void CCmdSiteMapDlg::OnClose()
 {
     StoreControls();
-    if (m_sendToFrame)
-        (void)m_sendToFrame(kMsgCloseSiteMapDlg, 1, 0);
-    else
-        hide();
+    m_host.CloseRequested();
 }
 
 bool CCmdSiteMapDlg::KeepsEnter(QWidget* focus) const

@@ -8,7 +8,6 @@
 #include "app/sitemap/SiteMapActiveRow.h"
 
 class CTavrelDoc;
-class CTavrelView;
 class LocationMap;
 class QCheckBox;
 class QLabel;
@@ -19,6 +18,7 @@ struct Project;
 namespace app {
 
 class CSpread7U;
+class SiteMapDialogHost;
 
 // "現場位置図": the modeless dialog in which the user sets up the site location map: its extent taken from
 // the main view, its base map (standard, pale or aerial-photo tiles), its plane zone (for the scale bar) and
@@ -30,10 +30,9 @@ class CCmdSiteMapDlg : public CKeyPolicyDialog
     Q_OBJECT
 
 public:
-    // sendToFrame carries the dialog's messages to the main frame (site maps changed, close). The view may
-    // be null: the commands that need it then do nothing.
-    CCmdSiteMapDlg(CTavrelDoc& document, CTavrelView* view,
-                   std::function<qintptr(int, qintptr, qintptr)> sendToFrame, QWidget* parent = nullptr);
+    // What the dialog needs of the main view and the frame (a render, the view's box, the site maps
+    // shown, its end) it asks of `host`, which outlives it.
+    CCmdSiteMapDlg(CTavrelDoc& document, SiteMapDialogHost& host, QWidget* parent = nullptr);
 
     // The first site location map of the project, or null.
     static const LocationMap* GetSiteMap(const CTavrelDoc* document);
@@ -48,7 +47,7 @@ public:
     void HoldCalloutAnchoring(bool held) { m_calloutHeld = held; }
 
     // The view shows the first site map, or the overview when there is none.
-    void SendSelectionToFrame();
+    void ShowSiteMapsInView();
     void RefreshControls();
     // The grid's show flags into the project (saved when they changed).
     void StoreControls();
@@ -85,12 +84,9 @@ private:
     // Runs an edit of the project as one change; false when it did not run or changed nothing.
     bool Change(ProjectChanges kinds, const std::function<bool(Project&)>& edit);
     void OnProjectChanged(const ProjectNotice& notice);
-    void RefreshView();
-    void FitView();
 
     CTavrelDoc* m_document = nullptr;
-    CTavrelView* m_view = nullptr;
-    std::function<qintptr(int, qintptr, qintptr)> m_sendToFrame;
+    SiteMapDialogHost& m_host;
     CSpread7U* m_grid = nullptr;
     QPushButton* m_setFromView = nullptr;
     QPushButton* m_clear = nullptr;

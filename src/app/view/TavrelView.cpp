@@ -35,8 +35,8 @@ fe::geo::ProxySettings ReadProxy()
 
 }  // namespace
 
-CTavrelView::CTavrelView(CTavrelDoc* document, std::unique_ptr<app::ViewHost> host, QWidget* parent)
-    : QWidget(parent), m_document(document), m_host(std::move(host))
+CTavrelView::CTavrelView(CTavrelDoc* document, app::ViewHost& host, QWidget* parent)
+    : QWidget(parent), m_document(document), m_host(host)
 {
     setObjectName(QStringLiteral("TavrelView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -45,8 +45,6 @@ CTavrelView::CTavrelView(CTavrelDoc* document, std::unique_ptr<app::ViewHost> ho
     setMouseTracking(true);
     // The menus open from the right button's release and from the menu key, never from Qt's own event.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    if (!m_host)
-        m_host = std::make_unique<app::ViewHost>();
     m_settings = m_document ? m_document->appSettings : nullptr;
     if (!m_settings) {
         m_ownSettings = std::make_unique<AppSettings>(AppSettings::Defaults());

@@ -49,11 +49,10 @@ public:
     static constexpr int kStartZoom = 6;
     static constexpr std::uint32_t kBackground = 0x888888;
 
-    // The document must outlive the view; the view keeps the host (without one nothing is reported and no
-    // dialog is shown). The settings are the document's (its appSettings); a document without them gets
-    // the view's own defaults.
-    explicit CTavrelView(CTavrelDoc* document, std::unique_ptr<app::ViewHost> host = nullptr,
-                         QWidget* parent = nullptr);
+    // The document and the host (the window around the view: the main frame's, or a test's) must outlive
+    // the view. The settings are the document's (its appSettings); a document without them gets the view's
+    // own defaults.
+    CTavrelView(CTavrelDoc* document, app::ViewHost& host, QWidget* parent = nullptr);
     ~CTavrelView() override;
 
     // Reads MarkSetting.bin from the writable folder; an unreadable file gives the factory templates,
@@ -296,7 +295,7 @@ private:
     void EditSortLine(const std::function<void(LocationMap&)>& edit);
 
     CTavrelDoc* m_document = nullptr;
-    std::unique_ptr<app::ViewHost> m_host;
+    app::ViewHost& m_host;
     std::unique_ptr<AppSettings> m_ownSettings;
     AppSettings* m_settings = nullptr;
     MarkSettingSet m_markSettings;

@@ -328,7 +328,7 @@ void CTavrelView::FinishLeftDrag(QPoint pointer, Qt::KeyboardModifiers modifiers
     // The draft is written or refused: from here the records are drawn again.
     m_edit = EditState();
     if (committed && heldPhoto)
-        m_host->RefreshPhotoList();
+        m_host.RefreshPhotoList();
     m_picture.smooth = 1;
     RenderAndUpdate();
     unsetCursor();

@@ -38,7 +38,7 @@ double CTavrelView::DirectionReach() const
 
 int CTavrelView::SingleSelectedPhoto() const
 {
-    const std::vector<int> ids = m_host->SelectedPhotoIds();
+    const std::vector<int> ids = m_host.SelectedPhotoIds();
     return ids.size() == 1 ? ids.front() : -1;
 }
 
@@ -209,18 +209,18 @@ bool CTavrelView::HitTestOnButtonDown(QPoint pointer, Qt::KeyboardModifiers modi
         (void)HitTrackPoint(pointer);
         return false;
     }
-    const bool marksLive = !m_host->IsSiteMapDialogVisible();
+    const bool marksLive = !m_host.IsSiteMapDialogVisible();
     const auto select = [&](int id) {
         if (ctrl && id >= 0)
-            m_host->AddPhotoToSelection(id);
+            m_host.AddPhotoToSelection(id);
         else
-            m_host->SelectPhoto(id);
+            m_host.SelectPhoto(id);
     };
     const auto overlap = [&]() {
         std::vector<int> ids;
         for (const MarkAt& mark : MarksNear(pointer, MarkRadius()))
             ids.push_back(mark.photoId);
-        m_host->ShowOverlapCandidates(ids);
+        m_host.ShowOverlapCandidates(ids);
         return ids.size() >= 2;
     };
     if (m_mode == 0) {
@@ -281,7 +281,7 @@ bool CTavrelView::HitTestOnMap(QPoint pointer, bool shift, bool marksLive, const
         std::vector<int> ids;
         for (const MarkAt& mark : MapMarksNear(pointer, MarkRadius()))
             ids.push_back(mark.photoId);
-        m_host->ShowOverlapCandidates(ids);
+        m_host.ShowOverlapCandidates(ids);
         if (ids.size() >= 2)
             return true;
     }
@@ -396,20 +396,20 @@ void CTavrelView::StoreWebFrameBox(LocationMap& map) const
 void CTavrelView::CommitCalloutAnchor(QPoint pointer)
 {
     // A click on the site map while its dialog shows puts the callout of the map of the grid's row there.
-    if (!m_host->IsSiteMapDialogVisible() || m_edit.kind != locmap::kDragNone)
+    if (!m_host.IsSiteMapDialogVisible() || m_edit.kind != locmap::kDragNone)
         return;
-    const int index = m_host->SiteMapActiveRow() - 1;
+    const int index = m_host.SiteMapActiveRow() - 1;
     const Project& project = m_document->GetProject();
     if (!project.maps.IsValidIndex(index) || !project.maps.maps[size_t(index)].showCallout)
         return;
     const fe::geo::GeoPoint at = PixelToLatLong(m_map.Zoom(), pointer.x(), pointer.y());
     const int mapId = project.maps.maps[size_t(index)].id;
-    m_host->HoldCalloutAnchoring(true);
+    m_host.HoldCalloutAnchoring(true);
     (void)m_document->Change(ProjectNotice(ProjectChange::Maps, {}, {mapId}), [&](Project& p) {
         p.maps.maps[size_t(index)].calloutAnchor = fe::geo::GeoPoint(at.longitude, at.latitude);
         return true;
     });
-    m_host->HoldCalloutAnchoring(false);
+    m_host.HoldCalloutAnchoring(false);
 }
 
 void CTavrelView::AppendSortLinePoint(QPoint pointer)
@@ -437,7 +437,7 @@ void CTavrelView::UpdateHover(QPoint pointer, Qt::KeyboardModifiers modifiers)
     }
     const EditState kept = m_edit;
     int kind = locmap::kDragNone;
-    const bool marksLive = !m_host->IsSiteMapDialogVisible();
+    const bool marksLive = !m_host.IsSiteMapDialogVisible();
     if (m_mode == 0 && showShotPhotos && marksLive) {
         kind = HitMarkKinds(pointer, true);
     } else if (m_mode == 3 || (ShowsPictureMap() && CurrentMap() && m_picture.transform)) {

@@ -20,7 +20,7 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
     app::ViewMenuState state;
     state.lineMode = SortLineMode();
     state.viewMode = m_mode;
-    state.menuMode = m_host->IsSiteMapDialogVisible() ? 0 : m_mode;
+    state.menuMode = m_host.IsSiteMapDialogVisible() ? 0 : m_mode;
     if (!state.lineMode) {
         if (state.menuMode == 3 || state.menuMode == 0) {
             m_clickedPoint = PixelToLatLong(m_map.Zoom(), client.x(), client.y());
@@ -36,10 +36,10 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
             }
         }
     }
-    state.trackDialogVisible = m_host->IsTrackDialogVisible();
-    state.ledgerDialogOpen = m_host->IsLedgerDialogOpen();
+    state.trackDialogVisible = m_host.IsTrackDialogVisible();
+    state.ledgerDialogOpen = m_host.IsLedgerDialogOpen();
     state.numberKind = m_gsi.style.numberKind;
-    app::FillMenuState(state, m_document->GetProject(), m_host->PaneMapIndex(), m_host->SelectedPhotoIds());
+    app::FillMenuState(state, m_document->GetProject(), m_host.PaneMapIndex(), m_host.SelectedPhotoIds());
     std::unique_ptr<QMenu> menu = app::BuildViewContextMenu(state, m_menuIcons, this);
     connect(menu.get(), &QMenu::triggered, this, [this](QAction* action) { RunMenuCommand(action->data().toInt()); });
     return menu;
@@ -67,7 +67,7 @@ void CTavrelView::RunMenuCommand(int command)
             OnRunLineSort();
             break;
         default:
-            m_host->RunFrameCommand(command);
+            m_host.RunFrameCommand(command);
             break;
     }
 }
@@ -108,8 +108,8 @@ void CTavrelView::OnClearLine()
 
 void CTavrelView::OnRunLineSort()
 {
-    if (!m_document || CurrentMapIndex() < 0 || !SortLineMode() || !m_host->IsLedgerDialogVisible())
+    if (!m_document || CurrentMapIndex() < 0 || !SortLineMode() || !m_host.IsLedgerDialogVisible())
         return;
-    m_host->SortAlongLine();
+    m_host.SortAlongLine();
     RequestRender();
 }

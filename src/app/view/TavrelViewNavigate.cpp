@@ -66,7 +66,7 @@ void CTavrelView::SetMode(int mode)
 {
     m_mode = mode;
     const LocationMap* map = CurrentMap();
-    m_host->ViewModeChanged(mode, map != nullptr, map ? map->zone : 0);
+    m_host.ViewModeChanged(mode, map != nullptr, map ? map->zone : 0);
 }
 
 bool CTavrelView::SelectLocationMap(int index)
@@ -104,7 +104,7 @@ bool CTavrelView::SelectLocationMap(int index)
     }
     SetMode(mode);
     if (mode != 0 || oldMode != 0)
-        m_host->ShowOverlapCandidates({});
+        m_host.ShowOverlapCandidates({});
     if (mode == 0 && !returnBox.IsUnset()) {
         fe::geo::GeoPoint centre;
         const int zoom = locmap::ZoomToShowBox(returnBox, m_client, centre);
@@ -119,7 +119,7 @@ bool CTavrelView::SelectLocationMap(int index)
 
 bool CTavrelView::SelectSiteMap(int index)
 {
-    if (!m_host->IsSiteMapDialogVisible())
+    if (!m_host.IsSiteMapDialogVisible())
         return false;
     ClearCurrentMaps();
     if (!m_document || index >= m_document->GetProject().siteMaps.Count())
@@ -374,7 +374,7 @@ void CTavrelView::ShowPointerCoordinates(QPoint pointer)
         const fe::geo::GeoPoint at = PixelToLatLong(m_map.Zoom(), pointer.x(), pointer.y());
         // The map shown keeps its plane zone in the coordinate-system text, as on a change of mode.
         const LocationMap* map = CurrentMap();
-        m_host->SetStatusLatLong(at.latitude, at.longitude, map ? map->zone : 0);
+        m_host.SetStatusLatLong(at.latitude, at.longitude, map ? map->zone : 0);
         return;
     }
     const LocationMap* map = CurrentMap();
@@ -382,9 +382,9 @@ void CTavrelView::ShowPointerCoordinates(QPoint pointer)
         return;
     const Point2 picture = m_transform.mapping.RmapXY(pointer.x(), pointer.y());
     if (m_mode == 1) {
-        m_host->SetStatusPixel(fe::geo::TruncToInt(picture.x), fe::geo::TruncToInt(picture.y));
+        m_host.SetStatusPixel(fe::geo::TruncToInt(picture.x), fe::geo::TruncToInt(picture.y));
         return;
     }
     const Point2 plane = m_transform.forward.Map(picture);
-    m_host->SetStatusPlaneXY(map->zone, plane.y, plane.x);
+    m_host.SetStatusPlaneXY(map->zone, plane.y, plane.x);
 }

@@ -37,13 +37,13 @@ void CTavrelView::RequestRender()
 
 bool CTavrelView::ShowsOverviewPhotos() const
 {
-    return showShotPhotos && (!m_host->IsSiteMapDialogVisible() || m_host->SiteMapShowsPhotos());
+    return showShotPhotos && (!m_host.IsSiteMapDialogVisible() || m_host.SiteMapShowsPhotos());
 }
 
 bool CTavrelView::SortLineMode() const
 {
-    return locmap::SortLineModeHolds(m_host->IsLedgerDialogVisible(), m_host->IsNumberingDialogShown(),
-                                     m_host->LedgerLineSwitch());
+    return locmap::SortLineModeHolds(m_host.IsLedgerDialogVisible(), m_host.IsNumberingDialogShown(),
+                                     m_host.LedgerLineSwitch());
 }
 
 void CTavrelView::ApplyCurrentMarkTemplate()
@@ -185,8 +185,8 @@ void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
     const QString title = IsWebBaseKind(m_document->overviewKind) ? kSiteMapTitle : QString();
     KeepFurnitureClear(siteMap, title);
     int highlighted = -1;
-    if (m_host->IsSiteMapDialogVisible()) {
-        const int row = m_host->SiteMapActiveRow();
+    if (m_host.IsSiteMapDialogVisible()) {
+        const int row = m_host.SiteMapActiveRow();
         highlighted = row == app::kNoSiteMapRow ? -1 : row - 1;
     }
     m_gsi.DrawSiteMapAreas(ShownPhotos(), project.maps, highlighted, zoom, ShowsOverviewPhotos(),

@@ -35,7 +35,7 @@ int NearestWithinReach(int count, QPoint pointer, ClientOf clientOf)
 
 int CTavrelView::HitTrackPoint(QPoint pointer)
 {
-    if (m_document == nullptr || !m_host->IsTrackDialogVisible())
+    if (m_document == nullptr || !m_host.IsTrackDialogVisible())
         return -1;
     const std::vector<LocusTrack>& tracks = m_document->GetProject().tracks;
     const LocationMap* map = CurrentMap();
@@ -66,7 +66,7 @@ int CTavrelView::HitTrackPoint(QPoint pointer)
             break;
     }
     if (found >= 0)
-        m_host->SelectTrackPoint(found);
+        m_host.SelectTrackPoint(found);
     return found;
 }
 

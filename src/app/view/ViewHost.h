@@ -8,7 +8,8 @@ namespace app {
 
 // What the main view needs of the window around it: the status-bar coordinates, the state of the modeless
 // dialogs that change what the view shows (site location map, photo ledger), and the photo pane's overlap
-// strip. The main frame implements it; tests use their own. Every answer defaults to "no such dialog".
+// strip. The main frame holds the one that answers for it (CMainFrame::MainViewHost); tests give their own.
+// Nothing has a default: a host answers every question.
 class ViewHost
 {
 public:
@@ -17,51 +18,48 @@ public:
     // Status bar: picture pixels (mode 1), plane coordinates of the zone (mode 2, shown X from `x`),
     // latitude/longitude (modes 0 and 3, with the plane zone of the map shown, 0 for none), and the
     // coordinate system of a new view mode.
-    virtual void SetStatusPixel(int x, int y) { (void)x, (void)y; }
-    virtual void SetStatusPlaneXY(int zone, double y, double x) { (void)zone, (void)y, (void)x; }
-    virtual void SetStatusLatLong(double latitude, double longitude, int zone)
-    {
-        (void)latitude, (void)longitude, (void)zone;
-    }
-    virtual void ViewModeChanged(int mode, bool hasCurrentMap, int zone) { (void)mode, (void)hasCurrentMap, (void)zone; }
+    virtual void SetStatusPixel(int x, int y) = 0;
+    virtual void SetStatusPlaneXY(int zone, double y, double x) = 0;
+    virtual void SetStatusLatLong(double latitude, double longitude, int zone) = 0;
+    virtual void ViewModeChanged(int mode, bool hasCurrentMap, int zone) = 0;
 
     // The site location map dialog: shown, its check box "写真位置確認", and its grid's active row
     // (1-based; kNoSiteMapRow when none).
-    virtual bool IsSiteMapDialogVisible() const { return false; }
-    virtual bool SiteMapShowsPhotos() const { return false; }
-    virtual int SiteMapActiveRow() const { return kNoSiteMapRow; }
+    virtual bool IsSiteMapDialogVisible() const = 0;
+    virtual bool SiteMapShowsPhotos() const = 0;
+    virtual int SiteMapActiveRow() const = 0;
 
     // The photo ledger: shown, its numbering dialog shown, and its line switch.
-    virtual bool IsLedgerDialogVisible() const { return false; }
-    virtual bool IsNumberingDialogShown() const { return false; }
-    virtual bool LedgerLineSwitch() const { return false; }
+    virtual bool IsLedgerDialogVisible() const = 0;
+    virtual bool IsNumberingDialogShown() const = 0;
+    virtual bool LedgerLineSwitch() const = 0;
 
     // The photo pane's strip of overlapping marks; empty clears it.
-    virtual void ShowOverlapCandidates(const std::vector<int>& photoIds) { (void)photoIds; }
+    virtual void ShowOverlapCandidates(const std::vector<int>& photoIds) = 0;
 
     // What the context menus read: the photo pane's selected photos (ids, in row order), the location-map
     // pane's current map (an index of the project's maps; −1 for none), the track dialog shown, the photo
     // ledger open.
-    virtual std::vector<int> SelectedPhotoIds() const { return {}; }
-    virtual int PaneMapIndex() const { return -1; }
-    virtual bool IsTrackDialogVisible() const { return false; }
+    virtual std::vector<int> SelectedPhotoIds() const = 0;
+    virtual int PaneMapIndex() const = 0;
+    virtual bool IsTrackDialogVisible() const = 0;
     // The track dialog makes the point of its selected track its current point.
-    virtual void SelectTrackPoint(int pointIndex) { (void)pointIndex; }
-    virtual bool IsLedgerDialogOpen() const { return false; }
+    virtual void SelectTrackPoint(int pointIndex) = 0;
+    virtual bool IsLedgerDialogOpen() const = 0;
     // Selection messages of a click on a mark (−1 clears the selection), and the refresh after a drag of a
     // photo was saved: the photo-properties dialog. (The lists and the map pane's thumbnails follow the
     // change's notice.)
-    virtual void SelectPhoto(int photoId) { (void)photoId; }
-    virtual void AddPhotoToSelection(int photoId) { (void)photoId; }
-    virtual void RefreshPhotoList() {}
+    virtual void SelectPhoto(int photoId) = 0;
+    virtual void AddPhotoToSelection(int photoId) = 0;
+    virtual void RefreshPhotoList() = 0;
     // The site-map dialog is told while a click sets a callout anchor, so that it ignores the change.
-    virtual void HoldCalloutAnchoring(bool held) { (void)held; }
+    virtual void HoldCalloutAnchoring(bool held) = 0;
 
     // Runs a command of the frame chosen in a context menu (its own rule decides whether it runs).
-    virtual void RunFrameCommand(int command) { (void)command; }
+    virtual void RunFrameCommand(int command) = 0;
     // The photo ledger reads its grid back into the current map, sorts the map's photos along the line and
     // fills its grid again.
-    virtual void SortAlongLine() {}
+    virtual void SortAlongLine() = 0;
 };
 
 }  // namespace app

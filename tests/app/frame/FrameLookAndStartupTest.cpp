@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "../RecordingView.h"
 #include "app/FolderOpener.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/AboutDialog.h"
@@ -51,7 +52,7 @@ TEST(FrameLook, EveryToolbarButtonHasItsOwnPictureAndTheAttributionFollowsTheMap
     QAction* attribution = frame.findChild<QAction*>(QStringLiteral("cmd%1").arg(app::kCmdAttribution));
     ASSERT_NE(attribution, nullptr);
     int mode = 0;
-    frame.SetStateSource([&mode](app::UiState& s) { s.viewMode = mode; });
+    RecordViewOf(frame, document).viewState = [&mode](app::UiState& s) { s.viewMode = mode; };
     frame.show();
     frame.UpdatePaneControls(false);
     EXPECT_TRUE(attribution->isVisible());

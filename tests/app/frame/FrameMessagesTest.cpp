@@ -8,12 +8,14 @@
 #include <QTest>
 #include <map>
 
+#include "../RecordingView.h"
 #include "../PaneRows.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
+#include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/panes/FlowPane.h"
 #include "app/panes/MapPane.h"
@@ -169,12 +171,12 @@ TEST(FrameMessages, SelectionMessagesSetTheFlagsOfTheChosenPhotosOnly)
 {
     MessageFrame f({35.0, 35.1, 35.2});
     f.frame->SendAppMessage(app::kMsgSelectPhoto, 2);
-    f.frame->SendAppMessage(app::kMsgAddPhotoToSelection, 3);
+    f.frame->SelectPhotoById(3, true);  // a shift-click on a mark
     EXPECT_EQ(f.rows, std::vector<int>({2, 3}));
     EXPECT_EQ(f.Selected(), std::vector<int>({2, 3}));
 
     // An id that is not in the project clears the selection, as -1 does.
-    f.frame->SendAppMessage(app::kMsgAddPhotoToSelection, 77);
+    f.frame->SelectPhotoById(77, true);
     EXPECT_TRUE(f.rows.empty());
     EXPECT_TRUE(f.Selected().empty());
     f.frame->SendAppMessage(app::kMsgSelectPhoto, 1);
@@ -233,13 +235,13 @@ TEST(FrameMessages, TheFlowStageStaysWhileTheLedgerOrSiteMapDialogShows)
     EXPECT_EQ(f.PaneStage(), 2);
 
     bool ledger = true;
-    f.frame->SetStateSource([&ledger](app::UiState& s) { s.ledgerDialogVisible = ledger; });
+    RecordViewOf(*f.frame, f.document).viewState = [&ledger](app::UiState& s) { s.ledgerDialogVisible = ledger; };
     f.frame->FlowStagePane().SelectStage(3);  // as a click on the pane's stage shows it
     f.frame->SendAppMessage(app::kMsgFlowStageArrange);
     EXPECT_EQ(f.frame->FlowStage(), 2);
     EXPECT_EQ(f.PaneStage(), 2);  // the pane shows the stored stage again
     ledger = false;
-    f.frame->SendAppMessage(app::kMsgResetFlowPane);
+    f.frame->ResetFlowStage();
     EXPECT_EQ(f.frame->FlowStage(), 0);
     EXPECT_EQ(f.PaneStage(), 0);
 }
@@ -255,15 +257,15 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
     EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOpenLedgerDlg, 4, -1), 1);
     ASSERT_EQ(ledger.size(), 1u);
     EXPECT_EQ(ledger[0], std::make_pair(qintptr(4), qintptr(-1)));
-    // The ledger's own handler without a dialog: 0, nothing else.
-    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgLedgerSelectionChanged), 0);
+    // The ledger's row without a dialog: 0, nothing else.
+    EXPECT_EQ(f.frame->Ledger().TakeSelectionFromLedger(), 0);
 
     // The flow pane's output step runs the menu's output command, under the command's rule.
     int reports = 0;
     f.frame->SetCommandHandler(app::kCmdOutputReport, [&reports] { ++reports; });
     f.frame->SendAppMessage(app::kMsgOutputReport);
     EXPECT_EQ(reports, 0);  // no location map yet
-    f.frame->SetStateSource([](app::UiState& s) { s.mapCount = 1; });
+    RecordViewOf(*f.frame, f.document).viewState = [](app::UiState& s) { s.mapCount = 1; };
     f.frame->SendAppMessage(app::kMsgOutputReport);
     EXPECT_EQ(reports, 1);
 
@@ -288,7 +290,7 @@ TEST(FrameMessages, EveryMessageOfAPartReachesItsHandler)
     std::map<int, std::pair<qintptr, qintptr>> received;
     for (int message = app::kFirstAppMessage; message <= app::kLastAppMessage; ++message) {
         const app::MessageOwner owner = app::OwnerOf(message);
-        if (owner != app::MessageOwner::Part && owner != app::MessageOwner::View)
+        if (owner != app::MessageOwner::Part)
             continue;
         f.frame->SetMessageHandler(message, [&received, message](qintptr w, qintptr l) {
             received[message] = {w, l};
@@ -299,7 +301,7 @@ TEST(FrameMessages, EveryMessageOfAPartReachesItsHandler)
             << std::hex << message;
     }
     for (const int message : {app::kMsgOpenLedgerDlg, app::kMsgCloseIchimillDlg, app::kMsgOutputCad,
-                              app::kMsgOpenPhotoPropertyDlg, app::kMsgOpenSiteMapDlg, app::kMsgShowWebMap})
+                              app::kMsgOpenPhotoPropertyDlg, app::kMsgOpenSiteMapDlg})
         EXPECT_TRUE(received.count(message)) << std::hex << message;
 }
 

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include "../RecordingView.h"
 #include "TempFolder.h"
 #include "TestFifo.h"
 #include "app/ScriptedPrompts.h"
@@ -239,7 +240,7 @@ TEST(MainFrameWindow, WhileBusyEveryRuledCommandIsOffAndItsKeyDoesNothing)
     f.NewProject(temp.file("D.kvr2"));
     int reports = 0;
     f.frame->SetCommandHandler(app::kCmdOutputReport, [&] { ++reports; });
-    f.frame->SetStateSource([](app::UiState& s) { s.mapCount = 1; });
+    RecordViewOf(*f.frame, f.document).viewState = [](app::UiState& s) { s.mapCount = 1; };
     f.frame->UpdateCommandStates();
     ASSERT_TRUE(f.frame->Action(app::kCmdOutputReport)->isEnabled());
     QTest::keyClick(f.frame.get(), Qt::Key_P, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include "SettleEvents.h"
 #include "../view/MainViewFixture.h"
@@ -157,9 +158,12 @@ TEST_F(MapMessagesTest, WhileTheSiteMapDialogShowsTheViewKeepsToTheSiteMap)
     EXPECT_EQ(document.overviewKind, 4);
 
     Edit([](Project& p) { ASSERT_TRUE(p.AddSiteMap(3, Rect2(136.74, 37.58, 136.84, 37.66), 12)); });
-    // Whatever row the dialog reports, its first site map shows; the pane checks its stored kind again.
+    // Whatever row the dialog is on, its first site map shows; the pane checks its stored kind again.
+    app::CCmdSiteMapDlg* dialog = frame->SiteMaps().Dialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Grid()->SetActiveCell(1, 2);
     pane->SetMapKind(-1);
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgSiteMapsChanged, 5), 1);
+    dialog->ShowSiteMapsInView();
     EXPECT_EQ(shown->CurrentSiteMap(), &document.GetProject().siteMaps.maps[0]);
     EXPECT_EQ(shown->ViewMode(), 3);
     EXPECT_EQ(KindChecks(), std::vector<bool>({false, false, true}));
@@ -172,14 +176,14 @@ TEST_F(MapMessagesTest, WhileTheSiteMapDialogShowsTheViewKeepsToTheSiteMap)
     // Its end (saving) puts the view back on the pane's base map and the menus back on.
     const QString file = document.GetProject().ProjectFilePath();
     ASSERT_TRUE(QFile::remove(file));
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgCloseSiteMapDlg, 1), 1);
+    dialog->CloseButton()->click();
     EXPECT_EQ(frame->SiteMaps().Dialog(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(shown->CurrentSiteMap(), nullptr);
     EXPECT_EQ(shown->ViewMode(), 0);
     EXPECT_TRUE(frame->menuBar()->isEnabled());
-    // Without the dialog the message tells nothing.
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgSiteMapsChanged), 0);
+    // Without the dialog the site maps change nothing in the view.
+    EXPECT_EQ(frame->SiteMaps().ShowSiteMaps(), 0);
 }
 
 TEST_F(MapMessagesTest, TheLedgersRowBecomesThePhotoSelection)
@@ -198,7 +202,7 @@ TEST_F(MapMessagesTest, TheLedgersRowBecomesThePhotoSelection)
     ASSERT_EQ(Ledger()->Dialog()->GetCurrentPhotoIndex(), 0);
 
     const int renders = shown->RenderCount();
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgLedgerSelectionChanged), 1);
+    EXPECT_EQ(frame->Ledger().TakeSelectionFromLedger(), 1);
     EXPECT_TRUE(PhotoSelected());
     EXPECT_EQ(frame->PhotoListPane().GetSelectedRows(), std::vector<int>({1}));
     SettleEvents();

@@ -402,7 +402,7 @@ TEST(LedgerFrame, RunSortsTheMapAlongItsDrawnLineAndSavesTheOrder)
         p.maps.maps[0].runtime.sortLine = {Point2(0, 100), Point2(600, 100)};
         return true;
     }).changed);
-    MakeMainFrameViewHost(*f.frame)->SortAlongLine();
+    f.frame->MainViewHost().SortAlongLine();
     EXPECT_EQ(f.order(), std::vector<int>({1, 2, 5, 4, 6, kGoneId, 3, 7, 8, 9, 10, 11}));
     EXPECT_EQ(f.savedOrder(), std::vector<int>({1, 2, 5, 4, 6, 3, 7, 8, 9, 10, 11}));
     EXPECT_EQ(GetSpreadCellText(*f.ledger()->Grid(), Dlg::kColNumber, 3), QStringLiteral("P6"));

@@ -20,8 +20,11 @@ struct RecordingLedgerHost final : app::LedgerHost
     void PhotoFieldsChanged(int) override {}
     void ClearOverlapStrip() override {}
     int ChooseCommentCategory(QWidget*, const QString&, int) override { return 1; }
-    QWidget* MakeNumberingDialog(app::CReportLocPhotoDlg&, int) override { return nullptr; }
-    QWidget* RebindNumberingDialog(app::CReportLocPhotoDlg&, QWidget*, int) override { return nullptr; }
+    app::CSetNumberingIdDlg* MakeNumberingDialog(app::CReportLocPhotoDlg&, int) override { return nullptr; }
+    app::CSetNumberingIdDlg* RebindNumberingDialog(app::CReportLocPhotoDlg&, app::CSetNumberingIdDlg&, int) override
+    {
+        return nullptr;
+    }
     void SortAlongLine(LocationMap& map, const PhotoList&) override
     {
         ++lineSorts;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -23,7 +24,9 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
+#include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
+#include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/MapImportRun.h"
 #include "app/panes/MapPane.h"
@@ -51,6 +54,22 @@ void WhenModal(Act act)
         act(*dialog);
     });
 }
+
+// Calls `onHide` when the window it watches is hidden.
+class HideWatch : public QObject
+{
+public:
+    explicit HideWatch(std::function<void()> onHide) : m_onHide(std::move(onHide)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_onHide();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onHide;
+};
 
 // Runs tests/app/maps/data/plane_check.py with the arguments and returns the numbers it printed.
 std::vector<double> PlaneCheck(const QStringList& arguments)
@@ -89,25 +108,11 @@ protected:
         auto port = std::make_unique<RecordingView>(doc);
         view = port.get();
         frame->SetViewPort(std::move(port));
-        frame->SetStateSource([this](UiState& state) {
+        view->viewState = [this](UiState& state) {
             const int current = frame->PaneMapIndex();
             state.currentMap = current >= 0;
             state.viewMode = current < 0 ? 0 : 1;
-        });
-        frame->SetMessageHandler(kMsgCloseLedgerDlg, [this](qintptr save, qintptr) -> qintptr {
-            EXPECT_EQ(save, 1);
-            mapsWhenLedgerClosed.push_back(project().maps.Count());
-            return 1;
-        });
-        frame->SetMessageHandler(kMsgShowWebMap, [this](qintptr kind, qintptr) -> qintptr {
-            webShown.push_back(int(kind));
-            return 1;
-        });
-        // The map the pane selected is shown by the view.
-        frame->SetMessageHandler(kMsgSelectLocationMap, [this](qintptr index, qintptr) -> qintptr {
-            shown.push_back(int(index));
-            return 1;
-        });
+        };
     }
     void TearDown() override
     {
@@ -205,9 +210,7 @@ protected:
     CTavrelDoc doc;
     std::unique_ptr<CMainFrame> frame;
     RecordingView* view = nullptr;  // owned by the frame
-    std::vector<int> shown;
     std::vector<int> mapsWhenLedgerClosed;
-    std::vector<int> webShown;
 };
 
 TEST_F(MapCommands, ImportAddsTheToolsRegisteredPicture)
@@ -227,7 +230,7 @@ TEST_F(MapCommands, ImportAddsTheToolsRegisteredPicture)
     EXPECT_EQ(map.zone, 9);
     EXPECT_EQ(map.pictureWidth, 200);
     EXPECT_EQ(ReadAll(project().MapCadRegistrationPath(0)), QByteArray("cad registration"));
-    EXPECT_EQ(shown, std::vector<int>{0});
+    EXPECT_EQ(view->ShownMaps(), std::vector<int>{0});
     EXPECT_FALSE(QFileInfo::exists(fe::GetTempFolderPath()));
     EXPECT_EQ(settings.lastMapFolder, temp.path() + u'/');
 
@@ -523,7 +526,7 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
         EXPECT_EQ(map.zone, c.zone);
         EXPECT_EQ(settings.planeZone, c.settingsZone);
     }
-    EXPECT_EQ(shown, (std::vector<int>{0, 1}));
+    EXPECT_EQ(view->ShownMaps(), (std::vector<int>{0, 1}));
 }
 
 TEST_F(MapCommands, ChooserRunsTheWebMapFromTheMenu)
@@ -541,8 +544,8 @@ TEST_F(MapCommands, ChooserRunsTheWebMapFromTheMenu)
     frame->UpdateCommandStates();
     frame->Action(kCmdAddLocationMap)->trigger();
     EXPECT_EQ(project().maps.Count(), 2);
-    EXPECT_EQ(webShown, std::vector<int>{0});  // the overview, on the way to the chooser
-    EXPECT_EQ(shown, (std::vector<int>{1}));
+    EXPECT_EQ(view->webMaps, std::vector<int>{0});  // the overview, on the way to the chooser
+    EXPECT_EQ(view->ShownMaps(), (std::vector<int>{1}));
 }
 
 TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)
@@ -557,17 +560,24 @@ TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)
         SCOPED_TRACE(c.deleted);
         const int before = project().maps.Count();
         SetCurrent(c.deleted);
+        // The ledger open on the map: its window counts the maps when it goes.
+        ASSERT_EQ(frame->SendAppMessage(kMsgOpenLedgerDlg), 1);
+        ASSERT_NE(frame->Ledger().Dialog(), nullptr);
+        HideWatch watch([&] { mapsWhenLedgerClosed.push_back(project().maps.Count()); });
+        frame->Ledger().Dialog()->installEventFilter(&watch);
         prompts.QueueAnswer(PromptAnswer::Yes);
         DeleteLocationMap(*frame);
+        EXPECT_EQ(frame->Ledger().Dialog(), nullptr);
         EXPECT_EQ(prompts.asked().back().text,
                   QStringLiteral("位置図No.%1を削除します。\nよろしいですか?").arg(c.deleted + 1));
         EXPECT_EQ(project().maps.Count(), before - 1);
         EXPECT_EQ(frame->PaneMapIndex(), c.shownAfter);
         // The ledger was closed while its map was still there.
+        ASSERT_FALSE(mapsWhenLedgerClosed.empty());
         EXPECT_EQ(mapsWhenLedgerClosed.back(), before);
     }
     // The last one gone, the view returns to the standard web map.
-    EXPECT_EQ(webShown, std::vector<int>{0});
+    EXPECT_EQ(view->webMaps, std::vector<int>{0});
     // No: nothing happens.
     AddWebMaps(1);
     SetCurrent(0);
@@ -583,7 +593,7 @@ TEST_F(MapCommands, CopyTellsWhatItMade)
     CopyLocationMap(*frame);
     ASSERT_EQ(project().maps.Count(), 3);
     EXPECT_EQ(Messages().back(), QStringLiteral("No.2の背景地図をコピーして、No.3の位置図を作成しました。"));
-    EXPECT_EQ(shown.back(), 2);
+    EXPECT_EQ(view->ShownMaps().back(), 2);
 }
 
 // Once the map ids are used up, adding or copying a map says so and changes nothing: no chooser, no file.
@@ -699,7 +709,7 @@ TEST_F(MapCommands, NameAndAttributesChangeTheBaseMap)
     });
     ShowLocationMapInfo(*frame);
     // Without a current map the first one is taken.
-    EXPECT_EQ(shown, (std::vector<int>{0, 0}));
+    EXPECT_EQ(view->ShownMaps(), (std::vector<int>{0, 0}));
     EXPECT_EQ(project().maps.maps[0].kind, LocationMap::kWebPhoto);
     Project onDisk;
     ASSERT_EQ(LoadProject(onDisk, project().ProjectFilePath()), kProjectOk);

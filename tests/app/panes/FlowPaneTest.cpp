@@ -186,7 +186,7 @@ TEST(FlowPane, InTheFrameEveryStepIsOffWhileBusyAndTheStageFollowsTheFrame)
 
     frame.SendAppMessage(app::kMsgFlowStageLocmap);
     EXPECT_EQ(flow->CurrentStage(), 1);
-    frame.SendAppMessage(app::kMsgResetFlowPane);
+    frame.ResetFlowStage();
     EXPECT_EQ(flow->CurrentStage(), 0);
     EXPECT_EQ(app::CPaneVarious::FlowHeight(144), 495);
 }

@@ -82,11 +82,9 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     PhotoFrame f(0);
     app::CPaneVariousDlg* pane = MapPaneOf(*f.frame);
     ASSERT_NE(pane, nullptr);
-    std::vector<std::pair<qintptr, qintptr>> selected;
-    f.frame->SetMessageHandler(app::kMsgSelectLocationMap, [&selected](qintptr w, qintptr l) {
-        selected.emplace_back(w, l);
-        return qintptr(1);
-    });
+    // The maps the pane has the view show, through the frame's view port.
+    RecordingView& port = RecordViewOf(*f.frame, f.document);
+    const std::vector<std::pair<int, int>>& selected = port.locationMaps;
     f.frame->UpdatePaneControls(false);
     EXPECT_EQ(pane->Grid()->Rows(), 0);
     EXPECT_FALSE(pane->CopyButton()->isEnabled());
@@ -106,7 +104,7 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     emit pane->Grid()->LeaveCell(1, 0, 1, 1, nullptr);
     emit pane->Grid()->Click(1, 1);
     ASSERT_EQ(selected.size(), 1u);
-    EXPECT_EQ(selected[0], std::make_pair(qintptr(0), qintptr(-1)));
+    EXPECT_EQ(selected[0], std::make_pair(0, -1));
     EXPECT_EQ(pane->SelectedMap(), 0);
     EXPECT_TRUE(f.document.GetProject().maps.maps[0].IsCurrent());
     EXPECT_EQ(f.frame->PhotoPane()->windowTitle(), QStringLiteral("撮影写真　枚数：全て(0) / 位置図内(0)"));
@@ -120,7 +118,7 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     pane->DownButton()->click();
     EXPECT_EQ(f.document.GetProject().maps.maps[1].id, firstId);
     EXPECT_EQ(pane->SelectedMap(), 1);
-    EXPECT_EQ(selected.back(), std::make_pair(qintptr(1), qintptr(-1)));
+    EXPECT_EQ(selected.back(), std::make_pair(1, -1));
     CTavrelDoc reread;
     ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
     EXPECT_EQ(reread.GetProject().maps.maps[1].id, firstId);
@@ -134,7 +132,7 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
 
     // While the site maps are edited only the base-map buttons react.
     pane->SelectMap(2);
-    f.frame->SetStateSource([](app::UiState& s) { s.siteMapDialogVisible = true; });
+    port.viewState = [](app::UiState& s) { s.siteMapDialogVisible = true; };
     f.frame->UpdatePaneControls(false);
     EXPECT_FALSE(pane->Grid()->isEnabled());
     EXPECT_FALSE(pane->CopyButton()->isEnabled());

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QMenu>
 
+#include "../RecordingView.h"
 #include "SettleEvents.h"
 #include "../frame/PhotoFrameFixture.h"
 #include "app/controls/ExpButton.h"
@@ -33,11 +34,11 @@ struct PaneFrame : PhotoFrame
             return project.maps.AddWebMap(2, Rect2(139.0, 35.0, 140.0, 36.0), 16, false);
         });
         document.overviewBox = Rect2(139.25, 35.75, 139.25, 35.75);  // the centre of a frame without the view
-        frame->SetStateSource([this](app::UiState& state) {
+        RecordViewOf(*frame, document).viewState = [this](app::UiState& state) {
             state.viewMode = pane->ViewMode();
             state.ledgerDialogExists = ledgerOpen;
             state.trackDialogVisible = trackVisible;
-        });
+        };
         pane->FillList();
     }
     // Item id → (enabled, has a picture) of the menu the pane shows now, its sort popup included.
@@ -210,7 +211,11 @@ TEST(PhotoPaneButtons, EnabledStatesAndDelete)
 
     // The whole pane is off while the site-map dialog shows.
     bool siteMapShown = true;
-    f.frame->SetStateSource([&siteMapShown](UiState& state) { state.siteMapDialogVisible = siteMapShown; });
+    auto& port = static_cast<RecordingView&>(f.frame->ViewPort());
+    port.viewState = [earlier = port.viewState, &siteMapShown](UiState& state) {
+        earlier(state);
+        state.siteMapDialogVisible = siteMapShown;
+    };
     f.pane->UpdateControls();
     EXPECT_FALSE(f.pane->isEnabled());
     siteMapShown = false;

@@ -208,7 +208,7 @@ TEST_F(SurveyOutput, TheFrameIsBusyWhileTheDialogRuns)
                        project.maps.maps.clear();
                        return true;
                    }).Ok());
-    EXPECT_EQ(frame.SendAppMessage(app::kMsgOutputReservoirBook), 1);
+    EXPECT_EQ(app::OutputSurveyBooksOverSurvey(frame), 1);
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("出力対象がありません。"));
 }

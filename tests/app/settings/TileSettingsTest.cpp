@@ -184,7 +184,7 @@ TEST_F(TileSettingsTest, TheFrameReloadsTheListSavesTheSettingsAndClearsTheCache
     document.appSettings = &live;
     CMainFrame frame(&document);
     // The view is never shown, so it draws nothing and asks for no tile.
-    auto* view = new CTavrelView(&document, app::MakeMainFrameViewHost(frame));
+    auto* view = new CTavrelView(&document, frame.MainViewHost());
     app::InstallMainView(frame, view);
 
     // The user points map 2 at a local server and presses OK, then agrees to clear the cache.
@@ -225,7 +225,7 @@ TEST_F(TileSettingsTest, EveryControlAndColumnIsWholeAtTheDefaultSize)
     CTavrelDoc document;
     document.appSettings = &live;
     CMainFrame frame(&document);
-    auto* view = new CTavrelView(&document, app::MakeMainFrameViewHost(frame));
+    auto* view = new CTavrelView(&document, frame.MainViewHost());
     app::InstallMainView(frame, view);
     bool seen = false;
     QTimer::singleShot(0, [&] {

@@ -25,6 +25,7 @@
 #include "app/panes/PhotoPane.h"
 #include "app/progress/SubProgressDlg.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
+#include "app/sitemap/SiteMapDialogHost.h"
 #include "fe/AppFolders.h"
 #include "model/LocationMap.h"
 #include "model/ProjectFile.h"
@@ -124,6 +125,70 @@ TEST(SiteMapDialog, ZoneLabels)
     const std::pair<int, const char*> cases[] = {{0, "－"}, {1, "Ⅰ"}, {10, "Ⅹ"}, {11, "ⅩⅠ"}, {19, "ⅩⅨ"}, {20, "－"}};
     for (const auto& [zone, text] : cases)
         EXPECT_EQ(CCmdSiteMapDlg::ZoneLabelText(zone), QString::fromUtf8(text)) << zone;
+}
+
+// What the dialog asks of the window around it, recorded; the view's box is the test's.
+struct RecordingSiteMapHost final : app::SiteMapDialogHost
+{
+    void RenderView() override { ++renders; }
+    void FitView() override { ++fits; }
+    bool VisibleLatLongBox(Rect2& shownBox, int& shownKind, int& shownZoom, double) const override
+    {
+        if (!hasView)
+            return false;
+        shownBox = box, shownKind = kind, shownZoom = zoom;
+        return true;
+    }
+    void SiteMapsChanged() override { ++changes; }
+    void CloseRequested() override { ++closes; }
+
+    bool hasView = false;
+    Rect2 box;
+    int kind = 0;
+    int zoom = 0;
+    int renders = 0, fits = 0, changes = 0, closes = 0;
+};
+
+// The dialog alone reaches the view and the frame only through its host: "設定" takes the box, base map and
+// zoom the host gives (a kind that is no base map gives the standard one) and has the view show and fit
+// the site map; without a view nothing is made; "閉じる" leaves its end to the host.
+TEST_F(SiteMapDialogTest, AloneItAsksItsHostForTheViewAndForItsEnd)
+{
+    RecordingSiteMapHost host;
+    CCmdSiteMapDlg alone(document, host);
+    alone.show();
+    alone.SetFromViewButton()->click();
+    EXPECT_EQ(document.GetProject().siteMaps.Count(), 0);
+    EXPECT_EQ(host.changes, 0);
+
+    host.hasView = true;
+    host.box = kSiteBox;
+    host.zoom = 12;
+    struct Case
+    {
+        int shownKind;
+        int storedKind;
+    };
+    for (const Case& c : {Case{LocationMap::kWebPale, LocationMap::kWebPale},
+                          Case{LocationMap::kWebPhoto, LocationMap::kWebPhoto},
+                          Case{LocationMap::kRegisteredPicture, LocationMap::kWebStandard}}) {
+        SCOPED_TRACE(c.shownKind);
+        host.kind = c.shownKind;
+        const int changes = host.changes, fits = host.fits;
+        alone.SetFromViewButton()->click();
+        ASSERT_EQ(document.GetProject().siteMaps.Count(), 1);
+        const Project saved = Saved();
+        const LocationMap& siteMap = saved.siteMaps.maps.front();
+        EXPECT_EQ(siteMap.kind, c.storedKind);
+        EXPECT_EQ(siteMap.box, kSiteBox);
+        EXPECT_EQ(siteMap.tileZoom, 12);
+        EXPECT_GT(host.changes, changes);
+        EXPECT_GT(host.fits, fits);
+    }
+
+    alone.CloseButton()->click();
+    EXPECT_EQ(host.closes, 1);
+    EXPECT_TRUE(alone.isVisible());  // the frame's commands end it, not the dialog itself
 }
 
 TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "../RecordingView.h"
 #include "TrackDocument.h"
 #include "../PaneRows.h"
 #include "app/ScriptedPrompts.h"
@@ -32,7 +33,7 @@ struct FrameFixture : TrackDocument
 {
     app::ScriptedPrompts prompts;
     app::UiState pane;      // what the panes and the view would report
-    int webMapShown = 0;
+    RecordingView* port = nullptr;  // the frame's view port, owned by the frame
     std::unique_ptr<CMainFrame> frame;
     PaneRows rows{frame};  // the photo pane's selected rows (photo index + 1)
 
@@ -41,18 +42,14 @@ struct FrameFixture : TrackDocument
         QFile::remove(app::ProfilePath());
         doc.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(&doc);
-        frame->SetStateSource([this](app::UiState& s) {
+        port = &RecordViewOf(*frame, doc);
+        port->viewState = [this](app::UiState& s) {
             s.viewMode = pane.viewMode;
             s.currentMap = pane.currentMap;
             s.currentMapKind = pane.currentMapKind;
             s.currentMapZone = pane.currentMapZone;
             s.selected = pane.selected;
-        });
-        frame->SetMessageHandler(app::kMsgShowWebMap, [this](qintptr standard, qintptr) {
-            EXPECT_EQ(standard, 0);
-            ++webMapShown;
-            return qintptr(1);
-        });
+        };
         frame->show();
     }
     ~FrameFixture() { frame.reset(); }
@@ -95,23 +92,23 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->parentWidget(), f.frame.get());
-    EXPECT_EQ(f.webMapShown, 1);
+    EXPECT_EQ(f.port->webMaps, std::vector<int>({0}));
     EXPECT_TRUE(f.PlaceEnabled());
     // The view's context menu asks the frame's host the same question.
-    EXPECT_TRUE(app::MakeMainFrameViewHost(*f.frame)->IsTrackDialogVisible());
+    EXPECT_TRUE(f.frame->MainViewHost().IsTrackDialogVisible());
     EXPECT_EQ(first->SelectedTrack(), 0);
     EXPECT_EQ(f.doc.GetProject().tracks[0].currentPoint, 0);
 
     // A second opening brings the same dialog forward and leaves the view alone.
     f.Open();
     EXPECT_EQ(f.Dialog(), first.data());
-    EXPECT_EQ(f.webMapShown, 1);
+    EXPECT_EQ(f.port->webMaps, std::vector<int>({0}));
 
     first->CloseButton()->click();
     EXPECT_EQ(f.Dialog(), nullptr);
     EXPECT_FALSE(first->isVisible());
     EXPECT_FALSE(f.frame->Tracks().DialogVisible());
-    EXPECT_FALSE(app::MakeMainFrameViewHost(*f.frame)->IsTrackDialogVisible());
+    EXPECT_FALSE(f.frame->MainViewHost().IsTrackDialogVisible());
     EXPECT_FALSE(f.PlaceEnabled());
     EXPECT_EQ(f.doc.GetProject().tracks[0].currentPoint, -1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -122,7 +119,7 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
     f.Open();
     ASSERT_NE(f.Dialog(), nullptr);
     EXPECT_NE(f.Dialog(), first.data());
-    EXPECT_EQ(f.webMapShown, 1);
+    EXPECT_EQ(f.port->webMaps, std::vector<int>({0}));
 
     // Before a modal run the frame hides it; the next opening shows the same dialog again.
     QPointer<app::CIchimillLocusDlg> second = f.Dialog();
@@ -166,7 +163,7 @@ TEST(TrackFrameCommands, TheOpenDialogFollowsTheMapTheViewShows)
     ASSERT_EQ(dialog->SelectedTrack(), 0);
     EXPECT_TRUE(dialog->PlaceButton()->isEnabled());
     EXPECT_FALSE(dialog->PlaneRadio()->isEnabled());
-    const std::unique_ptr<app::ViewHost> host = app::MakeMainFrameViewHost(*f.frame);
+    app::ViewHost* host = &f.frame->MainViewHost();
 
     // The view shows a picture map registered in zone 9: no placing, the plane table may be chosen.
     f.pane.viewMode = 2;

@@ -29,11 +29,12 @@ namespace {
 TEST_F(MainViewTest, FrameShowsTheViewAndTakesItsModeAndMap)
 {
     CMainFrame frame(&document);
-    // The messages that choose what the view shows come with the view.
-    EXPECT_EQ(frame.MessagesWithoutHandler(app::MessageOwner::View),
-              std::vector<int>({app::kMsgShowWebMap, app::kMsgSelectLocationMap}));
+    // The messages that choose what the view shows change nothing until the view is put in.
+    EXPECT_EQ(frame.SendAppMessage(app::kMsgShowWebMap, 1), 0);
     CTavrelView* shown = ShowViewInFrame(document, frame);
-    EXPECT_EQ(frame.MessagesWithoutHandler(app::MessageOwner::View), std::vector<int>());
+    EXPECT_EQ(frame.SendAppMessage(app::kMsgShowWebMap, 1), 1);
+    EXPECT_EQ(document.overviewKind, LocationMap::kWebPale);
+    EXPECT_EQ(frame.SendAppMessage(app::kMsgShowWebMap, 0), 1);
     EXPECT_EQ(frame.centralWidget(), shown);
     EXPECT_EQ(frame.CurrentState().viewMode, 0);
     EXPECT_FALSE(frame.CurrentState().currentMap);

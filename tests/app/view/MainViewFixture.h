@@ -43,6 +43,12 @@ struct RecordingHost : app::ViewHost
     void RefreshPhotoList() override { ++listRefreshes; }
     bool IsTrackDialogVisible() const override { return trackDialogVisible; }
     void SelectTrackPoint(int index) override { trackPoints.push_back(index); }
+    // No numbering dialog, no ledger to sort and no site-map dialog to hold: these tests show none.
+    void ViewModeChanged(int, bool, int) override {}
+    bool IsNumberingDialogShown() const override { return false; }
+    bool IsLedgerDialogOpen() const override { return false; }
+    void HoldCalloutAnchoring(bool) override {}
+    void SortAlongLine() override {}
 
     QPoint pixel{-1, -1};
     int zone = 0;
@@ -109,7 +115,7 @@ inline double MiddleTileShows(CTavrelView& shown, const QImage& picture, const Q
 // The real view in the centre of the frame, the frame shown (at the size, when one is given).
 inline CTavrelView* ShowViewInFrame(CTavrelDoc& document, CMainFrame& frame, QSize size = {})
 {
-    auto* shown = new CTavrelView(&document, app::MakeMainFrameViewHost(frame));
+    auto* shown = new CTavrelView(&document, frame.MainViewHost());
     app::InstallMainView(frame, shown);
     if (size.isValid())
         frame.resize(size);
@@ -158,9 +164,10 @@ protected:
 
     void Start(QSize size = QSize(kWidth, kHeight))
     {
-        auto recording = std::make_unique<RecordingHost>();
+        view.reset();
+        recording = std::make_unique<RecordingHost>();
         host = recording.get();
-        view = std::make_unique<CTavrelView>(&document, std::move(recording));
+        view = std::make_unique<CTavrelView>(&document, *recording);
         view->LoadMarkSettings();
         view->resize(size);
         view->show();
@@ -189,6 +196,8 @@ protected:
     QString cacheFolder;
     AppSettings settings;
     CTavrelDoc document;
+    // The host outlives the view that reaches it.
+    std::unique_ptr<RecordingHost> recording;
     RecordingHost* host = nullptr;
     std::unique_ptr<CTavrelView> view;
 };
