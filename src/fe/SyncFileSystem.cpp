@@ -30,19 +30,11 @@ bool SyncFileSystemOf(const QString& path)
     return OnDescriptor(path, 0, [](int fd) { return ::syncfs(fd) == 0; });
 }
 
-bool SyncFileData(const QString& path)
-{
-    return OnDescriptor(path, 0, [](int fd) { return ::fdatasync(fd) == 0; });
-}
-
-bool SyncFolder(const QString& folder)
-{
-    return OnDescriptor(folder, O_DIRECTORY, [](int fd) { return ::fsync(fd) == 0 || errno == EINVAL; });
-}
-
 bool SyncFileAndFolder(const QString& path)
 {
-    return SyncFileData(path) && SyncFolder(QFileInfo(path).absolutePath());
+    return OnDescriptor(path, 0, [](int fd) { return ::fdatasync(fd) == 0; }) &&
+           OnDescriptor(QFileInfo(path).absolutePath(), O_DIRECTORY,
+                        [](int fd) { return ::fsync(fd) == 0 || errno == EINVAL; });
 }
 
 }  // namespace fe

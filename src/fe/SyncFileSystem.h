@@ -14,11 +14,4 @@ bool SyncFileSystemOf(const QString& path);
 // failure.
 bool SyncFileAndFolder(const QString& path);
 
-// Flushes one file's data (fdatasync) without its folder's record of it; false when it cannot be done.
-bool SyncFileData(const QString& path);
-
-// Flushes a folder's own record of the names in it (fsync of the folder); false when it cannot be done.
-// File systems that cannot flush a folder say so with EINVAL, which is no failure.
-bool SyncFolder(const QString& folder);
-
 }  // namespace fe

@@ -44,8 +44,8 @@ bool PassesDateFilter(const QString& photoDate, const QString& fromDate, const Q
 
 // Writes the bytes to a new hidden file of the folder; its path, or empty when it could not. The file is
 // made like any new file (not private to the user), as the renamed copy keeps it; a photo's copy goes past
-// the page cache. It is not flushed here: the import makes its files durable (StagePreparedPhoto,
-// FlushStoredPhotos) before the project naming them is saved.
+// the page cache. It is not flushed here: the import makes all its files durable at once
+// (FlushStoredPhotos) before the project naming them is saved.
 QString WriteStagedFile(const QString& folder, const QByteArray& bytes)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -78,17 +78,6 @@ bool IsFolder(const QString& path)
 std::array<QString, 4> PartFolders(const ProjectFolders& project)
 {
     return {project.photo, project.thumbS, project.thumbM, project.thumbL};
-}
-
-// Runs the flush on each of the photo and thumbnail folders that exists; false when any of them fails.
-bool FlushEachFolder(const ProjectFolders& project, bool (*flush)(const QString&))
-{
-    bool flushed = true;
-    for (const QString& folder : PartFolders(project)) {
-        if (IsFolder(folder) && !flush(folder))
-            flushed = false;
-    }
-    return flushed;
 }
 
 }  // namespace
@@ -193,13 +182,6 @@ void StagePreparedPhoto(PreparedPhoto& photo, const ProjectFolders& project)
                 *parts[k] = QByteArray();
         }
     }
-    // Flushed after all four are written, so that the first flush commits the records of all of them and
-    // the others only wait for their own data.
-    photo.flushed = true;
-    for (const QString& staged : photo.staged) {
-        if (!staged.isEmpty() && !fe::SyncFileData(staged))
-            photo.flushed = false;
-    }
 }
 
 void RemoveStagedLeftovers(const ProjectFolders& project)
@@ -247,10 +229,8 @@ bool StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const Project
         const QString target = folders[k] + record.FileName();
         // A part not staged ahead is staged now: written whole under a hidden name, then renamed, so that
         // a killed import never leaves a cut file under a photo's name.
-        if (photo.staged[k].isEmpty() && !parts[k]->isEmpty() && IsFolder(folders[k])) {
+        if (photo.staged[k].isEmpty() && !parts[k]->isEmpty() && IsFolder(folders[k]))
             photo.staged[k] = WriteStagedFile(folders[k], *parts[k]);
-            photo.flushed = false;
-        }
         bool stored = false;
         if (!photo.staged[k].isEmpty()) {
             stored = std::rename(QFile::encodeName(photo.staged[k]).constData(),
@@ -269,17 +249,18 @@ bool StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const Project
     return true;
 }
 
-std::vector<std::int32_t> FlushStoredPhotos(const ProjectFolders& project,
-                                            const std::vector<std::int32_t>& ids, bool dataFlushed)
+std::vector<std::int32_t> FlushStoredPhotos(const ProjectFolders& project, const std::vector<std::int32_t>& ids)
 {
     if (ids.empty())
         return {};
-    // With the files' data flushed, a flush of each folder makes their names durable.
-    if (dataFlushed && FlushEachFolder(project, fe::SyncFolder))
-        return {};
     // One flush of each file system the folders lie on (normally one, and a second call finds nothing
     // left to write) makes the data and the names of every stored file durable.
-    if (FlushEachFolder(project, fe::SyncFileSystemOf))
+    bool flushed = true;
+    for (const QString& folder : PartFolders(project)) {
+        if (IsFolder(folder) && !fe::SyncFileSystemOf(folder))
+            flushed = false;
+    }
+    if (flushed)
         return {};
     // The file system did not confirm: each file is flushed on its own, and a photo whose copy cannot be
     // made durable is given up rather than named by the saved project. A thumbnail that cannot be flushed

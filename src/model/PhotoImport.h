@@ -56,20 +56,16 @@ struct PreparedPhoto
     // After StagePreparedPhoto: the copy and the thumbnails already written to hidden temporary files of
     // the photo and thumbnail folders (empty: not staged), which the store renames.
     QString staged[4];
-    // After StagePreparedPhoto: the data of every staged part was flushed, so that once the photo is
-    // stored only the folders' records of its names remain to be made durable. A part the store has to
-    // write itself clears it.
-    bool flushed = false;
 };
 
 // Reads one JPEG, checks the file and its extension, reads its EXIF fields, applies the date filter
 // when both limits are given (non-null) and makes the thumbnails, writing nothing.
 PreparedPhoto PreparePhoto(const QString& sourcePath, const QString* fromDate, const QString* toDate);
 
-// Writes the copy and thumbnails of an accepted photo to temporary files of their folders and flushes their
-// data, so that the costly part of storing, the waits for the disk included, runs on worker threads before
-// the id is known; the bytes are then released. A part that cannot be staged is left to StorePreparedPhoto
-// to write. The names are not flushed here (see FlushStoredPhotos).
+// Writes the copy and thumbnails of an accepted photo to temporary files of their folders, so that the
+// costly part of storing can run on worker threads before the id is known; the bytes are then released. A
+// part that cannot be staged is left to StorePreparedPhoto to write. Nothing is flushed here (see
+// FlushStoredPhotos).
 void StagePreparedPhoto(PreparedPhoto& photo, const ProjectFolders& folders);
 // Removes the staged files of a photo that will not be stored.
 void DropStagedFiles(PreparedPhoto& photo);
@@ -82,15 +78,11 @@ void RemoveStagedLeftovers(const ProjectFolders& folders);
 // prepared record: the copy to <photo folder>p%06d.jpg, each thumbnail into its folder when that folder
 // exists (a thumbnail that cannot be written does not fail the import); each file is written whole under
 // a hidden name and renamed into place. False when the photo was refused or its copy cannot be stored;
-// nothing is then left behind. The files are not flushed yet, except the data of staged parts.
+// nothing is then left behind. The files are not flushed yet.
 bool StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const ProjectFolders& folders);
 
-// The one durability point of an import: makes the files of the stored photos durable (the folders alone
-// when the files' data was flushed as they were staged, otherwise one flush of the file system, or each
-// file on its own when that flush fails) before the project that names them is saved, so that a power cut
-// never leaves a saved project naming a photo whose copy is not on disk. Gives the ids of the photos whose
-// copies could not be made durable; the caller takes them out of the project.
-// dataFlushed: every file of the photos had its data flushed when staged (PreparedPhoto::flushed), so
-// flushing the folders' records of the names is enough and other writes on the same disk are not waited for.
-std::vector<std::int32_t> FlushStoredPhotos(const ProjectFolders& folders,
-                                            const std::vector<std::int32_t>& ids, bool dataFlushed = false);
+// The one durability point of an import: makes the files of the stored photos durable (one flush of the
+// file system, or each file on its own when that flush fails) before the project that names them is
+// saved, so that a power cut never leaves a saved project naming a photo whose copy is not on disk. Gives
+// the ids of the photos whose copies could not be made durable; the caller takes them out of the project.
+std::vector<std::int32_t> FlushStoredPhotos(const ProjectFolders& folders, const std::vector<std::int32_t>& ids);

@@ -58,9 +58,8 @@ int PhotoImportBatch::Finish()
     for (Slot& slot : m_slots)
         DropStagedFiles(slot.photo);
     m_next = m_files.size();
-    const std::vector<std::int32_t> lost = FlushStoredPhotos(m_folders, m_stored, m_storedFlushed);
+    const std::vector<std::int32_t> lost = FlushStoredPhotos(m_folders, m_stored);
     m_stored.clear();
-    m_storedFlushed = true;
     for (const std::int32_t id : lost)
         (void)m_project.DeletePhoto(id);
     return int(lost.size());
@@ -152,6 +151,5 @@ bool PhotoImportBatch::ImportNext()
         return false;
     }
     m_stored.push_back(m_project.photos.photos.back().id);
-    m_storedFlushed = m_storedFlushed && photo.flushed;
     return true;
 }

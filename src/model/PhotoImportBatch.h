@@ -18,9 +18,8 @@ struct Project;
 // same files give the same ids, records and files as importing them one by one with Project::ImportPhoto,
 // whatever the number of threads.
 //
-// Workers flush the data of the files they stage; Finish (or the end of the batch) makes the rest durable at
-// once (the folders' records of the names, and the files written on the caller's thread), so the batch must
-// end before the project that names its photos is saved.
+// Files are written without a flush each; Finish (or the end of the batch) makes all of them durable at
+// once, so the batch must end before the project that names its photos is saved.
 //
 // The workers never run more than a few files ahead, so memory stays flat with the length of the list, and
 // the files they hold at once are bounded as a whole by a memory budget (a photo is held whole while it is
@@ -82,10 +81,9 @@ private:
     const ProjectFolders m_folders;
     const qint64 m_budget;
     std::vector<qint64> m_costs;  // the size of each file when the batch started, at most what is read
-    qsizetype m_next = 0;         // the next file to import; only the caller's thread changes it
+    qsizetype m_next = 0;        // the next file to import; only the caller's thread changes it
     PhotoRefusal m_lastRefusal = PhotoRefusal::None;
     std::vector<std::int32_t> m_stored;  // ids of the photos imported and not yet flushed
-    bool m_storedFlushed = true;         // the data of every file of m_stored's photos was flushed
     bool m_finished = false;
 
     std::mutex m_mutex;  // guards everything below

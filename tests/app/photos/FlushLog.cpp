@@ -3,7 +3,6 @@
 #include <QFile>
 #include <dlfcn.h>
 #include <mutex>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,11 +22,8 @@ QString PathOf(int fd)
 void Note(const char* call, int fd)
 {
     const std::lock_guard guard(g_lock);
-    if (!g_probe)
-        return;
-    struct stat status;
-    const qint64 inode = ::fstat(fd, &status) == 0 ? qint64(status.st_ino) : -1;
-    g_events.push_back({QString::fromLatin1(call), PathOf(fd), inode, (*g_probe)()});
+    if (g_probe)
+        g_events.push_back({QString::fromLatin1(call), PathOf(fd), (*g_probe)()});
 }
 
 template <typename Call>

@@ -9,9 +9,8 @@
 
 struct FlushEvent
 {
-    QString call;       // "syncfs", "fsync" or "fdatasync"
-    QString path;       // the flushed file or folder
-    qint64 inode = -1;  // its inode number, which a file keeps when it is renamed
+    QString call;  // "syncfs", "fsync" or "fdatasync"
+    QString path;  // the flushed file or folder
     int probed = 0;
 };
 

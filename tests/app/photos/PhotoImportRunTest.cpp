@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
@@ -7,7 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <algorithm>
+#include <sys/stat.h>
 
 #include "FlushLog.h"
 #include "TempFolder.h"
@@ -103,9 +102,8 @@ TEST(PhotoImportRun, ImportsEveryFileUnderTheProgressWindowAndSavesOnce)
 }
 
 // The copies a run stored are made durable while the project file on disk is still the one that does not
-// name them: by one flush of their file system, by a flush of each copy, or by a flush of each copy's data
-// under the name it was staged with and then of the photo folder's names. A run that flushes nothing before
-// the save, or saves first, leaves a project that may name photos a power cut took away.
+// name them: by one flush of their file system, or by a flush of each copy. A run that flushes nothing
+// before the save, or saves first, leaves a project that may name photos a power cut took away.
 TEST(PhotoImportRun, TheCopiesAreFlushedBeforeTheProjectNamingThemIsSaved)
 {
     Fixture f(4);
@@ -135,32 +133,18 @@ TEST(PhotoImportRun, TheCopiesAreFlushedBeforeTheProjectNamingThemIsSaved)
     }
     const qint64 saved = fileId(projectFile);
     ASSERT_EQ(f.photosOnDisk, std::vector<int>{4});
-    const QString photoFolder = QDir::cleanPath(f.project().PhotoFolder());
-    // Flushes made while the old project file stood: of everything or of a copy with every copy in place,
-    // of a copy's data at any time before, of the photo folder with every copy in place.
+    // Flushes made while the old project file stood, with every copy in place.
     bool fileSystemFlushed = false;
-    bool folderFlushed = false;
     QStringList copiesFlushed;
-    std::vector<qint64> dataFlushed;
     for (const FlushEvent& flush : flushes) {
         const auto [project, present] = probes[size_t(flush.probed)];
-        if (project == saved)
+        if (project == saved || present < copies.size())
             continue;
-        const bool whole = flush.call == QStringLiteral("syncfs");
-        if (!whole)
-            dataFlushed.push_back(flush.inode);
-        if (present < copies.size())
-            continue;
-        fileSystemFlushed = fileSystemFlushed || whole;
-        folderFlushed = folderFlushed || (!whole && flush.path == photoFolder);
-        if (copies.contains(flush.path) && !whole && !copiesFlushed.contains(flush.path))
+        fileSystemFlushed = fileSystemFlushed || flush.call == QStringLiteral("syncfs");
+        if (copies.contains(flush.path) && flush.call != QStringLiteral("syncfs") && !copiesFlushed.contains(flush.path))
             copiesFlushed.append(flush.path);
     }
-    const bool everyCopysDataFlushed = std::all_of(copies.begin(), copies.end(), [&](const QString& copy) {
-        return std::find(dataFlushed.begin(), dataFlushed.end(), fileId(copy)) != dataFlushed.end();
-    });
-    EXPECT_TRUE(fileSystemFlushed || copiesFlushed.size() == copies.size() ||
-                (everyCopysDataFlushed && folderFlushed))
+    EXPECT_TRUE(fileSystemFlushed || copiesFlushed.size() == copies.size())
         << flushes.size() << " flushes, " << copiesFlushed.size() << " copies flushed on their own";
 }
 
