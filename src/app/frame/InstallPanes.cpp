@@ -21,11 +21,13 @@ CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host)
     maps->SetDocument(frame.Document());
     if (CTavrelDoc* document = frame.Document()) {
         // The list follows every change of the maps. Its rows show the maps' names and pictures, never
-        // the photos placed on them.
+        // the photos placed on them; its selected row is the current map.
         QObject::connect(document, &CTavrelDoc::ProjectChanged, maps, [maps](const ProjectNotice& notice) {
             const ProjectChanges kinds = notice.kinds;
             if (kinds & ProjectChange::Maps)
                 maps->RequestFill();
+            if ((kinds & ProjectChange::CurrentMap) && kinds != kWholeProject)
+                maps->FollowCurrentMap();
         });
     }
     return *various;

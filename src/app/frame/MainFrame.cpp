@@ -261,7 +261,6 @@ void CMainFrame::ClearPanes()
     SendAppMessage(app::kMsgShowWebMap, 0);
     SendAppMessage(app::kMsgPhotoSelectionChanged);
     SendAppMessage(app::kMsgCurrentMapChanged);
-    UpdatePhotoPaneTitle();
 }
 
 bool CMainFrame::IsBusy() const

@@ -94,8 +94,6 @@ public:
     {
         (void)m_frame.SendAppMessage(kMsgAddPhotoToSelection, photoId);
     }
-    // The list itself follows the drag's change; the property dialog shows the moved photo's fields.
-    void RefreshPhotoList() override { m_frame.PhotoProperties().Reload(); }
 
     // The photo ledger.
     bool IsLedgerDialogVisible() const override { return m_ledger.DialogVisible(); }

@@ -60,6 +60,16 @@ qintptr ShowWebMap(CMainFrame& frame, CTavrelView& view, qintptr choice)
     return 1;
 }
 
+bool AnyPhotoSelected(const CMainFrame& frame)
+{
+    if (!frame.PhotoListPane().GetSelectedRows().empty())
+        return true;
+    for (const PhotoRecord& photo : frame.Document()->GetProject().photos.photos)
+        if (photo.flags & PhotoRecord::kFlagSelected)
+            return true;
+    return false;
+}
+
 qintptr SelectLocationMap(CMainFrame& frame, CTavrelView& view, qintptr index, qintptr previous)
 {
     WaitCursor wait;
@@ -83,11 +93,16 @@ qintptr SelectLocationMap(CMainFrame& frame, CTavrelView& view, qintptr index, q
         frame.MapListPane().SetMapKind(3);
         view.RequestRender();
     } else {
-        (void)view.SelectLocationMap(int(index));
+        // A click on another row made that map the current map, which the view showed from the notice;
+        // a row clicked again, and a map chosen by a command, are shown afresh.
+        const bool followed = previous >= 0 && index != previous && view.CurrentMapIndex() == index;
+        if (!followed)
+            (void)view.SelectLocationMap(int(index));
         frame.Ledger().Refill();  // bound to the shown map and filled again
         frame.MapListPane().SetMapKind(-1);
-        if (!frame.Ledger().DialogVisible()) {
-            // Without the ledger the photos selected on the last map are let go.
+        if (!frame.Ledger().DialogVisible() && AnyPhotoSelected(frame)) {
+            // Without the ledger the photos selected on the last map are let go (a click on a row let
+            // them go with the current map already).
             frame.PhotoListPane().SetSelectedPhotos({});
             (void)frame.SendAppMessage(kMsgPhotoSelectionChanged);
         }

@@ -251,6 +251,31 @@ void CPanePhotoDlg::UpdatePhotoRows(const std::vector<int>& rows)
     ColorRows();
 }
 
+void CPanePhotoDlg::UpdateRowsOfPhotos(const std::vector<int>& photoIds)
+{
+    // A fill that waits shows them anyway.
+    if (!m_document || m_fill.Pending())
+        return;
+    const Project& project = m_document->GetProject();
+    std::vector<int> rows;
+    for (const int id : photoIds) {
+        const int index = project.photos.IndexOfId(id);
+        if (index < 0 || index >= m_grid->Rows()) {
+            RequestFill();
+            return;
+        }
+        rows.push_back(index + 1);
+    }
+    UpdatePhotoRows(rows);
+    // A turned photo has a new thumbnail.
+    m_grid->SetCol(kColThumbnail);
+    for (const int row : rows)
+        if (m_firstThumb > 0 && row >= m_firstThumb && row <= m_lastThumb) {
+            m_grid->SetRow(row);
+            m_grid->SetCellPicture(ThumbnailOf(project, row - 1));
+        }
+}
+
 void CPanePhotoDlg::ClearList()
 {
     m_fill.Done();
@@ -511,12 +536,19 @@ CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame, PaneHost& host)
     pane->SetDocument(frame.Document());
     if (CTavrelDoc* document = frame.Document()) {
         // The list follows every change of the photos, of what is placed on the maps and of the map
-        // whose numbers it shows.
+        // whose numbers it shows: a change of photos it names rewrites their rows, any other fills the
+        // list again.
         QObject::connect(document, &CTavrelDoc::ProjectChanged, pane, [pane](const ProjectNotice& notice) {
             const ProjectChanges kinds = notice.kinds;
+            const ProjectChanges rowKinds =
+                ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos | ProjectChange::Selection;
             if (kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos | ProjectChange::Maps |
-                         ProjectChange::CurrentMap))
-                pane->RequestFill();
+                         ProjectChange::CurrentMap)) {
+                if (!notice.photoIds.empty() && !(kinds & ~rowKinds))
+                    pane->UpdateRowsOfPhotos(notice.photoIds);
+                else
+                    pane->RequestFill();
+            }
         });
     }
     return *pane;

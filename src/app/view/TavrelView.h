@@ -85,6 +85,9 @@ public:
     // cache. The result says how it ended, with the message to show for a refusal or failure.
     fe::geo::TileCacheClearResult ClearTileCache();
 
+    // The site overview as the view shows it now (the one last shown while a map shows), and the same kept
+    // in the document, which the view's restarts and a frame without the view read.
+    SiteOverview Overview() const;
     void StoreOverviewExtent();
     void ApplyCurrentMarkTemplate();
 
@@ -165,6 +168,8 @@ protected:
 
 private:
     void OnProjectChanged(const ProjectNotice& notice);
+    // Shows the project's current map when it is another than the one shown; whether it did.
+    bool FollowCurrentMap();
     bool OpenTileServer(const fe::geo::TileSite& site);
     void StartWorker();
     locmap::WebViewGeometry Geometry(int zoom) const;

@@ -622,12 +622,8 @@ void CTavrelView::FinishLeftDrag(QPoint pointer, Qt::KeyboardModifiers modifiers
             committed = CommitDrag(pointer, modifiers & Qt::ShiftModifier);
         }
     }
-    if (committed) {
-        if (m_mode >= 1)
-            m_host->RefreshSelectedMapThumbnail();
-        if (m_edit.photoId >= 0)
-            m_host->RefreshPhotoList();
-    }
+    if (committed && m_mode >= 1)
+        m_host->RefreshSelectedMapThumbnail();
     (void)kind;
     m_edit = EditState();
     m_picture.smooth = 1;

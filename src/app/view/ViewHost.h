@@ -53,7 +53,6 @@ public:
     virtual void SelectPhoto(int photoId) { (void)photoId; }
     virtual void AddPhotoToSelection(int photoId) { (void)photoId; }
     virtual void RefreshSelectedMapThumbnail() {}
-    virtual void RefreshPhotoList() {}
     // The site-map dialog is told while a click sets a callout anchor, so that it ignores the change.
     virtual void HoldCalloutAnchoring(bool held) { (void)held; }
 
