@@ -76,13 +76,8 @@ qintptr SelectLocationMap(CMainFrame& frame, CTavrelView& view, qintptr index, q
     if (previous >= 0 && LedgerExists(frame))
         frame.CommitLedgerGrid();
     // Another map than the one left shows everything again.
-    if (index != previous) {
-        view.showShotPhotos = 1;
-        view.showMapPhotos = 1;
-        view.showOverviewFrames = 1;
-        view.showMapFrames = 1;
-        view.showGreyMarks = 1;
-    }
+    if (index != previous)
+        view.ShowEveryLayer();
     if (frame.CurrentState().siteMapDialogVisible) {
         (void)view.SelectSiteMap(int(index));
         frame.MapListPane().SetMapKind(3);

@@ -121,12 +121,17 @@ bool CTavrelView::FollowCurrentMap()
     if (current < 0 || maps.maps[size_t(current)].id == m_currentMapId)
         return false;
     // Another map than the one left shows everything again.
+    ShowEveryLayer();
+    return SelectLocationMap(current);
+}
+
+void CTavrelView::ShowEveryLayer()
+{
     showShotPhotos = 1;
     showMapPhotos = 1;
     showOverviewFrames = 1;
     showMapFrames = 1;
     showGreyMarks = 1;
-    return SelectLocationMap(current);
 }
 
 void CTavrelView::InitViewAfterCreate()

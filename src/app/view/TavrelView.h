@@ -155,6 +155,8 @@ public:
     std::uint8_t showOverviewFrames = 1;
     std::uint8_t showMapFrames = 1;
     std::uint8_t showGreyMarks = 1;
+    // Every switch above on: another map than the one left shows everything again.
+    void ShowEveryLayer();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
