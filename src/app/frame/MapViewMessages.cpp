@@ -88,10 +88,9 @@ qintptr SelectLocationMap(CMainFrame& frame, CTavrelView& view, qintptr index, q
         frame.MapListPane().SetMapKind(3);
         view.RequestRender();
     } else {
-        // A click on another row made that map the current map, which the view showed from the notice;
-        // a row clicked again, and a map chosen by a command, are shown afresh.
-        const bool followed = previous >= 0 && index != previous && view.CurrentMapIndex() == index;
-        if (!followed)
+        // A map just made the current map was shown by the view from the notice; a row clicked again,
+        // and a map chosen by a command, are shown afresh.
+        if (!view.FollowedCurrentMap(int(index)))
             (void)view.SelectLocationMap(int(index));
         frame.Ledger().Refill();  // bound to the shown map and filled again
         frame.MapListPane().SetMapKind(-1);

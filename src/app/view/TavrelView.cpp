@@ -97,6 +97,7 @@ QString CTavrelView::TileCacheFolder() const
 void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
 {
     const ProjectChanges kinds = notice.kinds;
+    m_followedMapId = -1;
     // Opening, creating or emptying a project: the frame restarts the view afterwards.
     if (kinds == kWholeProject) {
         ClearCurrentMaps();
@@ -122,7 +123,16 @@ bool CTavrelView::FollowCurrentMap()
         return false;
     // Another map than the one left shows everything again.
     ShowEveryLayer();
-    return SelectLocationMap(current);
+    if (!SelectLocationMap(current))
+        return false;
+    m_followedMapId = m_currentMapId;
+    return true;
+}
+
+bool CTavrelView::FollowedCurrentMap(int index) const
+{
+    const LocationMap* map = CurrentMap();
+    return map && m_followedMapId == map->id && CurrentMapIndex() == index;
 }
 
 void CTavrelView::ShowEveryLayer()

@@ -127,6 +127,9 @@ public:
     // mode 0, for a site map and when the map is gone.
     const LocationMap* CurrentMap() const;
     int CurrentMapIndex() const;
+    // The last notice made the map at `index` the one shown (no other notice and no other choice of map
+    // came since): showing it again would only repeat that work.
+    bool FollowedCurrentMap(int index) const;
     // The client centre in the shown picture map's pixels; (0, 0) when no picture map is shown.
     Point2 ClientCentreOnPicture() const;
     const LocationMap* CurrentSiteMap() const;
@@ -261,6 +264,7 @@ private:
     int m_mode = 0;
     std::int32_t m_currentMapId = -1;  // the current location map's id; -1 for none
     bool m_showSiteMap = false;        // the first site map is shown (mode 3)
+    int m_followedMapId = -1;  // the map the last notice made the view show, else -1
     bool m_startPending = true;
     QSize m_client;
     fe::img::Image m_buffer;
