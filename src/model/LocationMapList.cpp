@@ -63,3 +63,24 @@ void LocationMapList::RemovePhotoFromMaps(std::int32_t photoId)
         map.reservoir.RemovePhotoRefsOf(photoId);
     }
 }
+
+int LocationMapList::CurrentIndex() const
+{
+    for (int k = 0; k < Count(); ++k)
+        if (maps[size_t(k)].IsCurrent())
+            return k;
+    return -1;
+}
+
+bool LocationMapList::MakeCurrent(int index)
+{
+    bool moved = false;
+    for (int k = 0; k < Count(); ++k) {
+        LocationMap& map = maps[size_t(k)];
+        const std::uint32_t flags =
+            k == index ? (map.flags | LocationMap::kFlagCurrent) : (map.flags & ~LocationMap::kFlagCurrent);
+        moved = moved || flags != map.flags;
+        map.flags = flags;
+    }
+    return moved;
+}

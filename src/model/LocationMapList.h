@@ -23,6 +23,12 @@ struct LocationMapList
 
     // Both counters 1, no maps.
     void Clear();
+    // The index of the current map (the one flagged kFlagCurrent), -1 when none is.
+    int CurrentIndex() const;
+    // The map at `index` becomes the current map and no other is (none for an index outside the list);
+    // whether any map's flag changed.
+    bool MakeCurrent(int index);
+
     // A new map built with the next id and number; the counters do not change until Append.
     LocationMap MakeNewMap() const { return LocationMap(nextId, nextNumber); }
     // Appends a map made by MakeNewMap and advances both counters (the number stops at the largest int32,

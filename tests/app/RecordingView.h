@@ -25,6 +25,7 @@ struct RecordingView final : app::FrameView
     fe::geo::GeoPoint MapCentre() const override { return overview->MapCentre(); }
     Point2 CentreOnPicture() const override { return pictureCentre; }
     int TileZoom() const override { return overview->TileZoom(); }
+    SiteOverview Overview() const override { return overview->Overview(); }
     QSize Size() const override { return QSize(800, 600); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { overviews.emplace_back(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return nullptr; }

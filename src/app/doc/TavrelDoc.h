@@ -26,6 +26,15 @@ struct [[nodiscard]] ProjectChangeOutcome
     bool Ok() const { return !refused && saved == kProjectOk; }
 };
 
+// The site overview a new web map is made from: its longitude/latitude extent, base-map kind (2 standard,
+// 3 pale, 4 aerial photo) and tile zoom.
+struct SiteOverview
+{
+    Rect2 box;
+    std::int32_t kind = 0;
+    std::int32_t zoom = 0;
+};
+
 // The open/prompt results of the document (numbers kept from the first version's document).
 enum DocOpenResult : int
 {

@@ -32,11 +32,7 @@ public:
     {
         ExportPhotoSetExcel(m_frame, photos.photos, caller);
     }
-    void AfterPhotosDeleted() override
-    {
-        m_frame.UpdatePhotoPaneTitle();
-        m_frame.Ledger().Refill();
-    }
+    void AfterPhotosDeleted() override { m_frame.Ledger().Refill(); }
     int PhotoPaneWidthLimit() const override { return m_frame.PhotoPaneWidthLimit(); }
 
 private:

@@ -27,6 +27,12 @@ public:
     }
     Point2 CentreOnPicture() const override { return Point2(); }
     int TileZoom() const override { return m_document ? m_document->overviewZoom : 0; }
+    SiteOverview Overview() const override
+    {
+        if (!m_document)
+            return SiteOverview();
+        return {m_document->overviewBox, m_document->overviewKind, m_document->overviewZoom};
+    }
     QSize Size() const override { return QSize(); }
     void ShowOverview(const fe::geo::GeoPoint&, int) override {}
     const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
@@ -53,6 +59,7 @@ public:
     fe::geo::GeoPoint MapCentre() const override { return m_view.MapServer().Center(); }
     Point2 CentreOnPicture() const override { return m_view.ClientCentreOnPicture(); }
     int TileZoom() const override { return m_view.Zoom(); }
+    SiteOverview Overview() const override { return m_view.Overview(); }
     QSize Size() const override { return m_view.ClientSize(); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { m_view.ShowOverviewAt(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return m_view.MarkSettings().Current(); }

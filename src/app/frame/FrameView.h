@@ -3,6 +3,7 @@
 #include <QSize>
 #include <memory>
 
+#include "app/doc/TavrelDoc.h"
 #include "fe/Point2.h"
 #include "fe/geo/GeoPoint.h"
 
@@ -34,6 +35,8 @@ public:
     // The client centre in the shown picture map's pixels ((0, 0) when no picture map shows).
     virtual Point2 CentreOnPicture() const = 0;
     virtual int TileZoom() const = 0;
+    // The site overview shown, which a new web map covers.
+    virtual SiteOverview Overview() const = 0;
     // The view's client size in pixels (empty without the view), and the overview shown at a centre and
     // a tile zoom (a track just read).
     virtual QSize Size() const = 0;

@@ -21,8 +21,13 @@ CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host)
     CPaneVariousDlg* maps = various->Maps();
     maps->SetDocument(frame.Document());
     if (CTavrelDoc* document = frame.Document()) {
-        // The list follows every change of the maps; the rows of the maps a change names are made again.
-        QObject::connect(document, &CTavrelDoc::ProjectChanged, maps, &CPaneVariousDlg::FollowChange);
+        // The list follows every change of the maps (the rows of the maps a change names are made again);
+        // its selected row is the current map.
+        QObject::connect(document, &CTavrelDoc::ProjectChanged, maps, [maps](const ProjectNotice& notice) {
+            maps->FollowChange(notice);
+            if ((notice.kinds & ProjectChange::CurrentMap) && notice.kinds != kWholeProject)
+                maps->FollowCurrentMap();
+        });
     }
     return *various;
 }
@@ -37,12 +42,19 @@ CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame, PaneHost& host)
     pane->SetDocument(frame.Document());
     if (CTavrelDoc* document = frame.Document()) {
         // The list follows every change of the photos, of what is placed on the maps and of the map
-        // whose numbers it shows.
+        // whose numbers it shows: a change of photos it names rewrites their rows, any other fills the
+        // list again.
         QObject::connect(document, &CTavrelDoc::ProjectChanged, pane, [pane](const ProjectNotice& notice) {
             const ProjectChanges kinds = notice.kinds;
+            const ProjectChanges rowKinds =
+                ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos | ProjectChange::Selection;
             if (kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos | ProjectChange::Maps |
-                         ProjectChange::CurrentMap))
-                pane->RequestFill();
+                         ProjectChange::CurrentMap)) {
+                if (!notice.photoIds.empty() && !(kinds & ~rowKinds))
+                    pane->UpdateRowsOfPhotos(notice.photoIds);
+                else
+                    pane->RequestFill();
+            }
         });
     }
     return *pane;

@@ -40,7 +40,6 @@ public:
     void RefreshView() override { m_frame.RefreshView(); }
     void RemoveSelectedFromMap() override { m_frame.RunCommand(kCmdRemoveFromMap); }
     void ExportList(int mapIndex, QWidget* caller) override { ExportLedgerListExcel(m_frame, mapIndex, caller); }
-    void PhotoFieldsChanged(int) override { m_frame.PhotoProperties().Reload(); }
     void ClearOverlapStrip() override { m_frame.PhotoListPane().SetOverlapPhotos({}); }
     int ChooseCommentCategory(QWidget* parent, const QString& templatePath, int current) override
     {

@@ -272,7 +272,6 @@ void CMainFrame::ClearPanes()
     (void)m_viewPort->ShowWebMap(0);
     (void)TakePhotoSelectionFromPane();
     (void)TakeCurrentMapFromPane();
-    UpdatePhotoPaneTitle();
 }
 
 bool CMainFrame::IsBusy() const

@@ -192,7 +192,6 @@ qintptr CMainFrame::OnPhotoSelectionChanged(const std::vector<int>& rows)
     });
     m_ledger->FollowSelection();
     m_photoProperties->FollowSelection();
-    UpdatePhotoPaneTitle();
     return 1;
 }
 
@@ -208,17 +207,20 @@ qintptr CMainFrame::OnCurrentMapChanged()
     ProjectChanges kinds = ProjectChange::Selection;
     if (moved)
         kinds |= ProjectChange::CurrentMap;
-    (void)m_document->Change(kinds, [current](Project& project) {
-        for (int k = 0; k < project.maps.Count(); ++k) {
-            LocationMap& map = project.maps.maps[size_t(k)];
-            map.flags &= ~LocationMap::kFlagCurrent;
-            if (k == current)
-                map.flags |= LocationMap::kFlagCurrent;
-        }
+    // Without the ledger the photos selected on the last map are let go in the same change: the photo
+    // list and the photo properties follow the notice, the view shows the new current map.
+    const bool letGoSelection = !m_ledger->DialogVisible();
+    if (letGoSelection)
+        m_photoList->SetSelectedPhotos({});
+    (void)m_document->Change(kinds, [current, letGoSelection](Project& project) {
+        (void)project.maps.MakeCurrent(current);
+        if (letGoSelection)
+            for (PhotoRecord& photo : project.photos.photos)
+                photo.flags &= ~PhotoRecord::kFlagSelected;
         return true;
     });
-    // The caption counts the photos on the current map.
-    UpdatePhotoPaneTitle();
+    if (letGoSelection)
+        m_ledger->FollowSelection();
     return 1;
 }
 
@@ -244,7 +246,6 @@ void CMainFrame::SyncSelectionFromPhotos()
             rows.push_back(int(k) + 1);
     m_photoList->SetSelectedPhotos(rows);
     m_photoProperties->FollowSelection();
-    UpdatePhotoPaneTitle();
 }
 
 qintptr CMainFrame::SortPhotos(app::PhotoSortOrder order)

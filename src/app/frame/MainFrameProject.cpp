@@ -14,7 +14,6 @@
 #include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/PhotoPropertyCommands.h"
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
 #include "fe/AppFolders.h"
@@ -200,8 +199,6 @@ void CMainFrame::OnProjectLoaded()
         MapListPane().RequestFill();
         (void)TakePhotoSelectionFromPane();
         (void)TakeCurrentMapFromPane();
-        m_photoProperties->Reload();
-        UpdatePhotoPaneTitle();
     }
     UpdatePaneControls(false);
     CloseModelessDialogs();

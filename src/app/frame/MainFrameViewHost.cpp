@@ -91,8 +91,6 @@ public:
     int PaneMapIndex() const override { return m_frame.PaneMapIndex(); }
     void SelectPhoto(int photoId) override { (void)m_frame.SelectPhotoById(photoId, false); }
     void AddPhotoToSelection(int photoId) override { (void)m_frame.SelectPhotoById(photoId, true); }
-    // The list itself follows the drag's change; the property dialog shows the moved photo's fields.
-    void RefreshPhotoList() override { m_frame.PhotoProperties().Reload(); }
 
     // The photo ledger.
     bool IsLedgerDialogVisible() const override { return m_ledger.DialogVisible(); }

@@ -136,17 +136,31 @@ bool AddWebTileMap(CMainFrame& frame)
         return false;
     const bool setZone = zoneDialog.ZoneChosen() == 1;
     const int zone = zoneDialog.SelectedZone();
-    const ProjectChangeOutcome outcome = doc->Change(ProjectChange::Maps, [&](Project& project) {
-        if (!project.maps.AddWebMap(doc->overviewKind, doc->overviewBox, doc->overviewZoom, false))
+    const SiteOverview overview = frame.ViewPort().Overview();
+    // Without the ledger the photos selected on the overview are let go, as when a map is chosen.
+    const bool letGoSelection = !frame.Ledger().DialogVisible();
+    // One change: the map over the shown overview is added and made the current map. The map pane
+    // selects its row and the view shows it, both from the notice.
+    const std::int32_t newId = doc->GetProject().maps.nextId;
+    if (letGoSelection)
+        frame.PhotoListPane().SetSelectedPhotos({});
+    ProjectChanges kinds = ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap;
+    if (letGoSelection)
+        kinds |= ProjectChange::Selection;
+    const ProjectChangeOutcome outcome = doc->Change(ProjectNotice(kinds, {}, {newId}), [&](Project& project) {
+        if (!project.maps.AddWebMap(overview.kind, overview.box, overview.zoom, false))
             return false;
         if (setZone)
             project.maps.maps.back().zone = zone;
+        (void)project.maps.MakeCurrent(project.maps.Count() - 1);
+        if (letGoSelection)
+            for (PhotoRecord& photo : project.photos.photos)
+                photo.flags &= ~PhotoRecord::kFlagSelected;
         return true;
     });
-    if (!outcome.changed)
-        return false;
-    ShowNewMap(frame, doc->GetProject().maps.Count() - 1);
-    return true;
+    if (letGoSelection)
+        frame.Ledger().FollowSelection();
+    return outcome.changed;
 }
 
 void CopyLocationMap(CMainFrame& frame)
@@ -218,7 +232,6 @@ void PlacePhotosOnLocationMap(CMainFrame& frame)
         ShowMessage(&frame, kMapPlacedAlreadyText);
     ShowPlacedPhotos(frame);
     frame.Ledger().Refill();
-    frame.PhotoProperties().Reload();
     frame.Ledger().FollowSelection();
 }
 

@@ -31,6 +31,17 @@ void SetBaseMap(CTavrelView& view, int choice)
         view.SetMapKind(choice + 2, sites[size_t(choice)]);
 }
 
+// Photos are selected in the list or flagged selected in the project.
+bool AnyPhotoSelected(const CMainFrame& frame)
+{
+    if (!frame.PhotoListPane().GetSelectedRows().empty())
+        return true;
+    for (const PhotoRecord& photo : frame.Document()->GetProject().photos.photos)
+        if (photo.flags & PhotoRecord::kFlagSelected)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int ShowWebMapInView(CMainFrame& frame, CTavrelView& view, int choice)
@@ -68,13 +79,8 @@ int ShowLocationMapInView(CMainFrame& frame, CTavrelView& view, int index, int p
     if (previous >= 0 && LedgerExists(frame))
         frame.CommitLedgerGrid();
     // Another map than the one left shows everything again.
-    if (index != previous) {
-        view.showShotPhotos = 1;
-        view.showMapPhotos = 1;
-        view.showOverviewFrames = 1;
-        view.showMapFrames = 1;
-        view.showGreyMarks = 1;
-    }
+    if (index != previous)
+        view.ShowEveryLayer();
     if (frame.CurrentState().siteMapDialogVisible) {
         (void)view.SelectSiteMap(index);
         frame.MapListPane().SetMapKind(3);
@@ -85,11 +91,15 @@ int ShowLocationMapInView(CMainFrame& frame, CTavrelView& view, int index, int p
         frame.MapListPane().SetMapKind(3);
         view.RequestRender();
     } else {
-        (void)view.SelectLocationMap(index);
+        // A map just made the current map was shown by the view from the notice; a row clicked again,
+        // and a map chosen by a command, are shown afresh.
+        if (!view.FollowedCurrentMap(index))
+            (void)view.SelectLocationMap(index);
         frame.Ledger().Refill();  // bound to the shown map and filled again
         frame.MapListPane().SetMapKind(-1);
-        if (!frame.Ledger().DialogVisible()) {
-            // Without the ledger the photos selected on the last map are let go.
+        if (!frame.Ledger().DialogVisible() && AnyPhotoSelected(frame)) {
+            // Without the ledger the photos selected on the last map are let go (a click on a row let
+            // them go with the current map already).
             frame.PhotoListPane().SetSelectedPhotos({});
             (void)frame.TakePhotoSelectionFromPane();
         }

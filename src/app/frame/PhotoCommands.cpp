@@ -52,11 +52,11 @@ ProjectChangeOutcome ChangeSelectedPhotos(CTavrelDoc& document, const std::vecto
     });
 }
 
-// What the ledger and the property dialog show follows the changed photos.
+// The ledger writes what is typed in it and fills again, its row following the selection; the property
+// dialog shows the changed photos from the change's notice.
 void AfterPhotoFieldsChanged(CMainFrame& frame)
 {
     frame.Ledger().Refill();
-    frame.PhotoProperties().Reload();
     frame.Ledger().FollowSelection();
 }
 
@@ -92,7 +92,6 @@ void DeletePhotos(CMainFrame& frame)
     frame.PhotoListPane().SetSelectedPhotos({});
     // The overlap strip keeps the photos that are left.
     frame.PhotoListPane().RemoveFromOverlap(deletedIds);
-    frame.UpdatePhotoPaneTitle();
     frame.Ledger().Refill();
     frame.Ledger().FollowSelection();
     frame.PhotoProperties().FollowSelection();
@@ -233,7 +232,6 @@ void ImportPhotos(CMainFrame& frame)
     if (outcome.imported > 0 && frame.CurrentState().viewMode == 0)
         frame.ViewPort().FitToPhotos(int(document->GetProject().photos.photos.size()) - outcome.imported);
     ShowMessage(&frame, PhotoImportMessage(outcome));
-    frame.UpdatePhotoPaneTitle();
 }
 
 void InstallPhotoCommands(CMainFrame& frame)

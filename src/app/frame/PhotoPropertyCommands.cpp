@@ -8,13 +8,54 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/panes/PhotoPane.h"
+#include "app/photos/PhotoPropertyHost.h"
 #include "app/photos/PropertyPhotoDlg.h"
 #include "app/view/TavrelView.h"
 
 namespace app {
 
-// The dialog is a child of the frame, which deletes it.
-CPhotoPropertyCommands::~CPhotoPropertyCommands() = default;
+namespace {
+
+// The frame as the dialog's host: the photo list's selection and the frame's own dialog slot.
+class FramePhotoPropertyHost final : public PhotoPropertyHost
+{
+public:
+    FramePhotoPropertyHost(CMainFrame& frame, CPhotoPropertyCommands& commands)
+        : m_frame(frame), m_commands(commands)
+    {
+    }
+
+    void SelectPhoto(int index) override
+    {
+        m_frame.PhotoListPane().SetSelectedPhotos({index + 1});
+        m_frame.PhotoListPane().SetOverlapPhotos({});
+        (void)m_frame.SendAppMessage(kMsgPhotoSelectionChanged);
+    }
+    int FirstSelectedPhoto() const override
+    {
+        const std::vector<int> rows = m_frame.PhotoListPane().GetSelectedRows();
+        return rows.empty() ? -1 : rows.front() - 1;
+    }
+    void CloseDialog() override { m_commands.Close(); }
+
+private:
+    CMainFrame& m_frame;
+    CPhotoPropertyCommands& m_commands;
+};
+
+}  // namespace
+
+CPhotoPropertyCommands::CPhotoPropertyCommands(CMainFrame& frame)
+    : m_frame(frame), m_host(std::make_unique<FramePhotoPropertyHost>(frame, *this))
+{
+}
+
+// The dialog is a child of the frame, which deletes it; it goes now, while the host it reaches the frame
+// through is still there.
+CPhotoPropertyCommands::~CPhotoPropertyCommands()
+{
+    delete m_dialog.data();
+}
 
 qintptr CPhotoPropertyCommands::Open(qintptr index)
 {
@@ -26,7 +67,7 @@ qintptr CPhotoPropertyCommands::Open(qintptr index)
         return 0;
     (void)m_frame.Ledger().Close(true);
     if (!m_dialog) {
-        m_dialog = new CPropertyPhotoDlg(m_frame);
+        m_dialog = new CPropertyPhotoDlg(*m_frame.Document(), *m_host, &m_frame);
         m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         if (m_placement.width() > 10 && m_placement.height() > 10)
             m_dialog->setGeometry(m_placement);
@@ -95,12 +136,6 @@ void CPhotoPropertyCommands::Hide()
     m_dialog->hide();
 }
 
-void CPhotoPropertyCommands::Reload()
-{
-    if (m_dialog)
-        m_dialog->LoadPhotoFields();
-}
-
 void CPhotoPropertyCommands::Commit()
 {
     if (m_dialog)
@@ -109,10 +144,8 @@ void CPhotoPropertyCommands::Commit()
 
 void CPhotoPropertyCommands::FollowSelection()
 {
-    if (!m_dialog || !m_dialog->isVisible())
-        return;
-    const std::vector<int> rows = m_frame.PhotoListPane().GetSelectedRows();
-    m_dialog->SetPhotoIndex(rows.empty() ? -1 : rows.front() - 1);
+    if (m_dialog)
+        m_dialog->FollowSelection();
 }
 
 }  // namespace app

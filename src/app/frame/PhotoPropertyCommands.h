@@ -3,12 +3,14 @@
 #include <QPointer>
 #include <QRect>
 #include <QtGlobal>
+#include <memory>
 
 class CMainFrame;
 
 namespace app {
 
 class CPropertyPhotoDlg;
+class PhotoPropertyHost;
 
 // The frame's one photo properties dialog (modeless): opened on a photo after the ledger closed, hidden
 // for a negative index, deleted when its close box is pressed with its place kept for the next opening,
@@ -17,7 +19,7 @@ class CPropertyPhotoDlg;
 class CPhotoPropertyCommands
 {
 public:
-    explicit CPhotoPropertyCommands(CMainFrame& frame) : m_frame(frame) {}
+    explicit CPhotoPropertyCommands(CMainFrame& frame);
     ~CPhotoPropertyCommands();
     CPhotoPropertyCommands(const CPhotoPropertyCommands&) = delete;
     CPhotoPropertyCommands& operator=(const CPhotoPropertyCommands&) = delete;
@@ -26,8 +28,7 @@ public:
     qintptr Open(qintptr index);
     void Close();
     void Hide();
-    // The dialog's fields read again from the project, or its edits stored into it.
-    void Reload();
+    // The dialog's edits stored into the project.
     void Commit();
     // A shown dialog moves to the first selected photo of the photo pane.
     void FollowSelection();
@@ -38,6 +39,7 @@ private:
     QPoint FirstPlacement(int index) const;
 
     CMainFrame& m_frame;
+    std::unique_ptr<PhotoPropertyHost> m_host;
     QPointer<CPropertyPhotoDlg> m_dialog;
     QRect m_placement;
 };

@@ -29,9 +29,6 @@ public:
     virtual void RemoveSelectedFromMap() = 0;
     // " Excel出力": the ledger list workbook of the map; `caller` is disabled while it is written.
     virtual void ExportList(int mapIndex, QWidget* caller) = 0;
-    // The ledger changed the photo's date, time or turn: the photo properties dialog shows them again (the
-    // photo list follows the document's notice).
-    virtual void PhotoFieldsChanged(int photoIndex) = 0;
     // The photo pane's overlap strip empties.
     virtual void ClearOverlapStrip() = 0;
     // "コメント分類": the comment category picker over the templates file the ledger has just read, shown

@@ -105,16 +105,12 @@ void CReportLocPhotoDlg::SortAlongLine()
     UpdateSortMarks(true);
 }
 
-void CReportLocPhotoDlg::OnCellChanged(int col, int row)
+void CReportLocPhotoDlg::OnCellChanged(int, int)
 {
+    // What the edit changed reaches the photo list and the photo properties through the notice.
     if (m_filling)
         return;
     ReadGrid();
-    if ((col == kColDate || col == kColTime) && m_ledger.HasRow(row)) {
-        const int index = m_doc.GetProject().photos.IndexOfId(m_ledger.Row(row).photoId);
-        if (index >= 0)
-            m_host.PhotoFieldsChanged(index);
-    }
 }
 
 void CReportLocPhotoDlg::OnRightClick(int col, int row, const QPoint& global)
@@ -369,8 +365,6 @@ void CReportLocPhotoDlg::TurnPhoto(bool left)
             (void)project.RemakeThumbnails(project.photos.IndexOfId(photoId));
             return true;
         });
-        if (GetCurrentPhotoIndex() >= 0)
-            m_host.PhotoFieldsChanged(GetCurrentPhotoIndex());
     }
     m_firstThumb = m_lastThumb = 0;
     LoadVisibleThumbnails();

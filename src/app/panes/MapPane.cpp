@@ -171,6 +171,7 @@ CPaneVariousDlg::CPaneVariousDlg(PaneHost& host, QWidget* parent) : QWidget(pare
 
 void CPaneVariousDlg::SelectionByUser(int index, int previous)
 {
+    // The frame makes the selected map the current map (the view follows), then shows it or the overview.
     m_paneHost.SendMessage(kMsgCurrentMapChanged, 0, 0);
     m_paneHost.SendMessage(kMsgSelectLocationMap, index, previous);
 }
@@ -199,8 +200,11 @@ void CPaneVariousDlg::FillList()
     if (m_selected >= count)
         m_selected = -1;
     ShowThumbnails();
-    if (m_grid->ActiveRow() == 1 && m_selected < 0)
+    if (m_showCurrentAtFill)
+        ShowSelectedRow();
+    else if (m_grid->ActiveRow() == 1 && m_selected < 0)
         m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
+    m_showCurrentAtFill = false;
     ColorRows();
     UpdateOwnButtons();
 }
@@ -263,6 +267,7 @@ void CPaneVariousDlg::ClearList()
     m_rowRefresh.Done();
     m_staleMapIds.clear();
     m_rowMapIds.clear();
+    m_showCurrentAtFill = false;
     m_selected = -1;
     m_thumbs.clear();
     m_tilesComing.clear();
@@ -339,6 +344,31 @@ void CPaneVariousDlg::SelectMap(int index)
 {
     SettleFill();
     m_selected = index >= 0 && index < m_grid->Rows() ? index : -1;
+    ShowSelectedRow();
+    ColorRows();
+    UpdateOwnButtons();
+}
+
+void CPaneVariousDlg::FollowCurrentMap()
+{
+    const int current = m_document ? m_document->GetProject().maps.CurrentIndex() : -1;
+    if (current == m_selected)
+        return;
+    m_selected = current;
+    // A fill that waits shows the row with the new rows.
+    if (m_fill.Pending()) {
+        m_showCurrentAtFill = true;
+        return;
+    }
+    if (m_selected >= m_grid->Rows())
+        m_selected = -1;
+    ShowSelectedRow();
+    ColorRows();
+    UpdateOwnButtons();
+}
+
+void CPaneVariousDlg::ShowSelectedRow()
+{
     if (m_selected < 0) {
         m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
         CheckKindButtons(m_kind);
@@ -346,8 +376,6 @@ void CPaneVariousDlg::SelectMap(int index)
         m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), m_selected + 1);
         CheckKindButtons(-1);
     }
-    ColorRows();
-    UpdateOwnButtons();
 }
 
 void CPaneVariousDlg::SetMapKind(int kind)

@@ -56,6 +56,8 @@ public:
     void ClearList();
     // The selected map (-1: none, the stored base-map kind's button checked again).
     void SelectMap(int index);
+    // The project's current map becomes the selected row: at once, or by the fill that waits.
+    void FollowCurrentMap();
     int SelectedMap() const { return m_selected; }
     // Checks base-map button k; 0 to 2 also store the kind and clear the selection, 3 checks the stored
     // kind's button again, other values check none.
@@ -85,6 +87,7 @@ public:
 
 private:
     void ClickRow(int row);
+    void ShowSelectedRow();
     void CheckKindButtons(int kind);
     void ColorRows();
     void ShowThumbnails();
@@ -118,6 +121,7 @@ private:
     int m_kind = 0;
     bool m_leaveHandled = false;
     bool m_siteMapDialog = false;
+    bool m_showCurrentAtFill = false;  // the waiting fill puts the active cell on the current map's row
     int m_fillCount = 0;
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};
 };

@@ -248,6 +248,31 @@ void CPanePhotoDlg::UpdatePhotoRows(const std::vector<int>& rows)
     ColorRows();
 }
 
+void CPanePhotoDlg::UpdateRowsOfPhotos(const std::vector<int>& photoIds)
+{
+    // A fill that waits shows them anyway.
+    if (!m_document || m_fill.Pending())
+        return;
+    const Project& project = m_document->GetProject();
+    std::vector<int> rows;
+    for (const int id : photoIds) {
+        const int index = project.photos.IndexOfId(id);
+        if (index < 0 || index >= m_grid->Rows()) {
+            RequestFill();
+            return;
+        }
+        rows.push_back(index + 1);
+    }
+    UpdatePhotoRows(rows);
+    // A turned photo has a new thumbnail.
+    m_grid->SetCol(kColThumbnail);
+    for (const int row : rows)
+        if (m_firstThumb > 0 && row >= m_firstThumb && row <= m_lastThumb) {
+            m_grid->SetRow(row);
+            m_grid->SetCellPicture(ThumbnailOf(project, row - 1));
+        }
+}
+
 void CPanePhotoDlg::ClearList()
 {
     m_fill.Done();

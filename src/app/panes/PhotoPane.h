@@ -79,6 +79,9 @@ public:
     int FillCount() const { return m_fillCount; }
     // Rewrites the text and check cells of the rows; the selection is kept where it still fits.
     void UpdatePhotoRows(const std::vector<int>& rows);
+    // Rewrites the rows of the photos with these ids, their thumbnails too: a change named them. Rows
+    // that are no longer the project's (a photo gone) are all filled again instead.
+    void UpdateRowsOfPhotos(const std::vector<int>& photoIds);
     // No rows, no selection, no sort.
     void ClearList();
     // Columns shown for the view mode (0 site overview, 1 picture, 2 picture in a plane zone, 3 web

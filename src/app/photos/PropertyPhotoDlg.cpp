@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -17,11 +18,9 @@
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
 #include "app/controls/PicturePreview.h"
-#include "app/defs/FrameMessages.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/MainFrame.h"
-#include "app/panes/PhotoPane.h"
 #include "app/photos/DateField.h"
+#include "app/photos/PhotoPropertyHost.h"
 #include "app/photos/YearFirstDate.h"
 #include "fe/img/Image.h"
 #include "fe/img/PictureFile.h"
@@ -80,8 +79,8 @@ int RotationAfter(int rotation, bool left)
     return turned - turned % 90;
 }
 
-CPropertyPhotoDlg::CPropertyPhotoDlg(CMainFrame& frame)
-    : CKeyPolicyDialog(&frame), m_frame(frame), m_document(frame.Document())
+CPropertyPhotoDlg::CPropertyPhotoDlg(CTavrelDoc& document, PhotoPropertyHost& host, QWidget* parent)
+    : CKeyPolicyDialog(parent), m_document(&document), m_host(host)
 {
     setObjectName(QStringLiteral("PhotoPropertyDialog"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
@@ -160,10 +159,7 @@ CPropertyPhotoDlg::CPropertyPhotoDlg(CMainFrame& frame)
     connect(clearDirection, &QPushButton::clicked, this, &CPropertyPhotoDlg::ClearDirection);
     connect(clearDate, &QPushButton::clicked, this, &CPropertyPhotoDlg::ClearDateTime);
     connect(reread, &QPushButton::clicked, this, &CPropertyPhotoDlg::RereadExif);
-    const auto positionLeft = [this] {
-        StorePhotoFields(false);
-        m_frame.RefreshView();
-    };
+    const auto positionLeft = [this] { StorePhotoFields(false); };
     connect(m_latitude, &CExpEdit::Committed, this, positionLeft);
     connect(m_longitude, &CExpEdit::Committed, this, positionLeft);
     connect(m_direction, &CExpEdit::Committed, this, [this, positionLeft] {
@@ -183,6 +179,33 @@ CPropertyPhotoDlg::CPropertyPhotoDlg(CMainFrame& frame)
         button->installEventFilter(this);
     resize(600, 560);
     SetPhotoIndex(-1);
+    connect(m_document, &CTavrelDoc::ProjectChanged, this, &CPropertyPhotoDlg::OnProjectChanged);
+}
+
+void CPropertyPhotoDlg::OnProjectChanged(const ProjectNotice& notice)
+{
+    // The dialog's own change shows what it needs itself: a text still in an edit stays.
+    if ((notice.kinds & ProjectChange::Photos) && !m_changing) {
+        const PhotoRecord* photo = Photo();
+        if (photo && photo->id != m_photoId) {
+            // The list was reordered or shortened: the dialog stays on its photo while it is there.
+            SetPhotoIndex(m_document->GetProject().photos.IndexOfId(m_photoId));
+        } else if (!photo || notice.MayTouchPhoto(photo->id)) {
+            LoadPhotoFields();
+        }
+    }
+    if (notice.kinds & ProjectChange::Selection)
+        FollowSelection();
+}
+
+void CPropertyPhotoDlg::FollowSelection()
+{
+    if (!isVisible())
+        return;
+    const int first = m_host.FirstSelectedPhoto();
+    const PhotoRecord* photo = Photo();
+    if (first != m_index || (photo && photo->id != m_photoId))
+        SetPhotoIndex(first);
 }
 
 const PhotoRecord* CPropertyPhotoDlg::Photo() const
@@ -197,6 +220,7 @@ void CPropertyPhotoDlg::SetPhotoIndex(int index)
 {
     const int count = m_document ? int(m_document->GetProject().photos.photos.size()) : 0;
     m_index = index >= 0 && index < count ? index : -1;
+    m_photoId = Photo() ? Photo()->id : -1;
     setWindowTitle(m_index >= 0 ? QStringLiteral("撮影写真番号 %1").arg(m_index + 1)
                                 : QStringLiteral("撮影写真番号 -"));
     LoadPhotoFields();
@@ -251,7 +275,9 @@ bool CPropertyPhotoDlg::ChangePhoto(const std::function<bool(PhotoRecord&)>& edi
     if (!Photo())
         return false;
     const int index = m_index;
-    const ProjectChangeOutcome outcome = m_document->Change(ProjectChange::Photos, [&](Project& project) {
+    const ProjectNotice touched(ProjectChange::Photos, {Photo()->id});
+    const QScopedValueRollback<bool> changing(m_changing, true);
+    const ProjectChangeOutcome outcome = m_document->Change(touched, [&](Project& project) {
         PhotoRecord& photo = project.photos.photos[size_t(index)];
         const int rotation = photo.rotation;
         if (!edit(photo))
@@ -309,10 +335,8 @@ void CPropertyPhotoDlg::ClearPosition()
         photo.position = fe::geo::GeoPoint(kUnset, kUnset);
         return true;
     });
-    if (!changed)
-        return;
-    LoadPhotoFields();
-    m_frame.RefreshView();
+    if (changed)
+        LoadPhotoFields();
 }
 
 void CPropertyPhotoDlg::ClearDirection()
@@ -323,10 +347,8 @@ void CPropertyPhotoDlg::ClearDirection()
         photo.direction = kUnset;
         return true;
     });
-    if (!changed)
-        return;
-    LoadPhotoFields();
-    m_frame.RefreshView();
+    if (changed)
+        LoadPhotoFields();
 }
 
 void CPropertyPhotoDlg::ClearDateTime()
@@ -343,13 +365,11 @@ void CPropertyPhotoDlg::ClearDateTime()
 
 void CPropertyPhotoDlg::Rotate(int step)
 {
-    if (!ChangePhoto([step](PhotoRecord& photo) {
+    if (ChangePhoto([step](PhotoRecord& photo) {
             photo.rotation = RotationAfter(photo.rotation, step > 0);
             return true;
         }))
-        return;
-    LoadPicture();
-    m_frame.RefreshView();
+        LoadPicture();
 }
 
 void CPropertyPhotoDlg::RotateLeft()
@@ -386,7 +406,6 @@ void CPropertyPhotoDlg::RereadExif()
     LoadPhotoFields();
     if (Photo() && Photo()->rotation != rotation)
         LoadPicture();
-    m_frame.RefreshView();
 }
 
 void CPropertyPhotoDlg::StepBy(int step)
@@ -395,9 +414,7 @@ void CPropertyPhotoDlg::StepBy(int step)
     const int target = m_index + step;
     if (m_index < 0 || target < 0 || target >= count)
         return;
-    m_frame.PhotoListPane().SetSelectedPhotos({target + 1});
-    m_frame.PhotoListPane().SetOverlapPhotos({});
-    (void)m_frame.SendAppMessage(kMsgPhotoSelectionChanged);
+    m_host.SelectPhoto(target);
     if (m_index != target)
         SetPhotoIndex(target);
 }
@@ -467,7 +484,7 @@ void CPropertyPhotoDlg::closeEvent(QCloseEvent* event)
 {
     StorePhotoFields(false);
     event->accept();
-    (void)m_frame.SendAppMessage(kMsgClosePhotoPropertyDlg, 1);
+    m_host.CloseDialog();
 }
 
 }  // namespace app

@@ -6,8 +6,8 @@
 #include "app/KeyPolicyDialog.h"
 #include "model/PhotoRecord.h"
 
-class CMainFrame;
 class CTavrelDoc;
+struct ProjectNotice;
 class QLineEdit;
 class QPushButton;
 
@@ -16,22 +16,27 @@ namespace app {
 class CDateField;
 class CExpButton;
 class CExpEdit;
+class PhotoPropertyHost;
 class PicturePreview;
 
 // 写真プロパティ: the modeless dialog that edits one photo of the project beside a zoomable preview: its
 // latitude, longitude and direction, shot date and time and rotation, and reads its EXIF data again; ←/→
 // step to the neighbouring photo. Every edit is one change of the document (placed photos brought in
-// step, saved; a failed save is told). Esc does nothing; the close box tells the frame, which deletes it.
+// step, saved; a failed save is told). It follows the document's notices: its fields show the photo again
+// when a change touched it, and while shown it moves to the first selected photo when the selection
+// changed. Esc does nothing; the close box tells the host, which deletes it.
 class CPropertyPhotoDlg : public CKeyPolicyDialog
 {
     Q_OBJECT
 
 public:
-    explicit CPropertyPhotoDlg(CMainFrame& frame);
+    CPropertyPhotoDlg(CTavrelDoc& document, PhotoPropertyHost& host, QWidget* parent);
 
     // The photo shown (an index outside the list shows none); the caption, the fields and the preview.
     void SetPhotoIndex(int index);
     int PhotoIndex() const { return m_index; }
+    // While shown: moves to the first selected photo (none when nothing is selected).
+    void FollowSelection();
     // The fields from the photo record.
     void LoadPhotoFields();
     // The fields into the photo record: numbers only when their edit holds a valid value (an empty edit
@@ -67,6 +72,7 @@ protected:
 
 private:
     const PhotoRecord* Photo() const;
+    void OnProjectChanged(const ProjectNotice& notice);
     // One change of the current photo; false when nothing changed or nothing ran. A failed save is told.
     bool ChangePhoto(const std::function<bool(PhotoRecord&)>& edit, bool newRotation = false);
     void Rotate(int step);
@@ -76,10 +82,12 @@ private:
     // ← or → as the previous or next button: it shows pressed for a moment, then steps.
     void StepByKey(int key);
 
-    CMainFrame& m_frame;
     CTavrelDoc* m_document;
+    PhotoPropertyHost& m_host;
     int m_index = -1;
+    int m_photoId = -1;  // the photo shown: the index moves with a reordered list
     bool m_loading = false;
+    bool m_changing = false;  // the dialog's own change runs
     PicturePreview* m_preview = nullptr;
     CExpButton* m_left = nullptr;
     CExpButton* m_right = nullptr;

@@ -95,18 +95,53 @@ QString CTavrelView::TileCacheFolder() const
 void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
 {
     const ProjectChanges kinds = notice.kinds;
+    m_followedMapId = -1;
     // Opening, creating or emptying a project: the frame restarts the view afterwards.
     if (kinds == kWholeProject) {
         // A drag's draft belongs to the project it was taken from.
         m_edit = EditState();
         ClearCurrentMaps();
         SetMode(0);
-    } else if (m_currentMapId >= 0 && CurrentMap() == nullptr) {
-        // A map that is gone leaves the view on the overview.
-        (void)SelectLocationMap(-1);
+    } else {
+        // Another current map is shown; a map that is gone leaves the view on the overview.
+        const bool followed = (kinds & ProjectChange::CurrentMap) && FollowCurrentMap();
+        if (!followed && m_currentMapId >= 0 && CurrentMap() == nullptr)
+            (void)SelectLocationMap(-1);
     }
     // Several changes of one action render once.
     RequestRender();
+}
+
+bool CTavrelView::FollowCurrentMap()
+{
+    // The site-map dialog keeps its own map in the view.
+    if (!m_document || m_host->IsSiteMapDialogVisible())
+        return false;
+    const LocationMapList& maps = m_document->GetProject().maps;
+    const int current = maps.CurrentIndex();
+    if (current < 0 || maps.maps[size_t(current)].id == m_currentMapId)
+        return false;
+    // Another map than the one left shows everything again.
+    ShowEveryLayer();
+    if (!SelectLocationMap(current))
+        return false;
+    m_followedMapId = m_currentMapId;
+    return true;
+}
+
+bool CTavrelView::FollowedCurrentMap(int index) const
+{
+    const LocationMap* map = CurrentMap();
+    return map && m_followedMapId == map->id && CurrentMapIndex() == index;
+}
+
+void CTavrelView::ShowEveryLayer()
+{
+    showShotPhotos = 1;
+    showMapPhotos = 1;
+    showOverviewFrames = 1;
+    showMapFrames = 1;
+    showGreyMarks = 1;
 }
 
 void CTavrelView::InitViewAfterCreate()
@@ -196,19 +231,32 @@ fe::geo::TileCacheClearResult CTavrelView::ClearTileCache()
     return m_map.Server().ClearCache();
 }
 
+SiteOverview CTavrelView::Overview() const
+{
+    if (!m_document)
+        return SiteOverview();
+    SiteOverview overview{m_document->overviewBox, m_document->overviewKind, m_document->overviewZoom};
+    if (m_startPending) {
+        overview.zoom = kStartZoom;
+        overview.kind = 2;
+    } else if (m_mode == 0) {
+        // The overview shown now, at the view's present size.
+        overview.zoom = m_map.Zoom();
+        Rect2 box;
+        if (Geometry(m_map.Zoom()).OverviewExtent(box))
+            overview.box = box;
+    }
+    return overview;
+}
+
 void CTavrelView::StoreOverviewExtent()
 {
     if (!m_document)
         return;
-    if (m_startPending) {
-        m_document->overviewZoom = kStartZoom;
-        m_document->overviewKind = 2;
-        return;
-    }
-    m_document->overviewZoom = m_map.Zoom();
-    Rect2 box;
-    if (Geometry(m_map.Zoom()).OverviewExtent(box))
-        m_document->overviewBox = box;
+    const SiteOverview overview = Overview();
+    m_document->overviewBox = overview.box;
+    m_document->overviewKind = overview.kind;
+    m_document->overviewZoom = overview.zoom;
 }
 
 locmap::WebViewGeometry CTavrelView::Geometry(int zoom) const

@@ -86,6 +86,9 @@ public:
     // cache. The result says how it ended, with the message to show for a refusal or failure.
     fe::geo::TileCacheClearResult ClearTileCache();
 
+    // The site overview as the view shows it now (the one last shown while a map shows), and the same kept
+    // in the document, which the view's restarts and a frame without the view read.
+    SiteOverview Overview() const;
     void StoreOverviewExtent();
     void ApplyCurrentMarkTemplate();
 
@@ -125,6 +128,9 @@ public:
     // mode 0, for a site map and when the map is gone.
     const LocationMap* CurrentMap() const;
     int CurrentMapIndex() const;
+    // The last notice made the map at `index` the one shown (no other notice and no other choice of map
+    // came since): showing it again would only repeat that work.
+    bool FollowedCurrentMap(int index) const;
     // The client centre in the shown picture map's pixels; (0, 0) when no picture map is shown.
     Point2 ClientCentreOnPicture() const;
     const LocationMap* CurrentSiteMap() const;
@@ -153,6 +159,8 @@ public:
     std::uint8_t showOverviewFrames = 1;
     std::uint8_t showMapFrames = 1;
     std::uint8_t showGreyMarks = 1;
+    // Every switch above on: another map than the one left shows everything again.
+    void ShowEveryLayer();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -166,6 +174,8 @@ protected:
 
 private:
     void OnProjectChanged(const ProjectNotice& notice);
+    // Shows the project's current map when it is another than the one shown; whether it did.
+    bool FollowCurrentMap();
     bool OpenTileServer(const fe::geo::TileSite& site);
     void StartWorker();
     locmap::WebViewGeometry Geometry(int zoom) const;
@@ -303,6 +313,7 @@ private:
     int m_mode = 0;
     std::int32_t m_currentMapId = -1;  // the current location map's id; -1 for none
     bool m_showSiteMap = false;        // the first site map is shown (mode 3)
+    int m_followedMapId = -1;  // the map the last notice made the view show, else -1
     bool m_startPending = true;
     QSize m_client;
     fe::img::Image m_buffer;

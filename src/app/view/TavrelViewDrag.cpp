@@ -315,20 +315,17 @@ bool CTavrelView::CommitDrag(QPoint pointer, bool shift)
 void CTavrelView::FinishLeftDrag(QPoint pointer, Qt::KeyboardModifiers modifiers)
 {
     m_mouse.Release(0);
-    bool committed = false;
     if (m_document) {
         if (SortLineMode()) {
             if (m_mode == 3 || m_mode == 1 || m_mode == 2)
                 AppendSortLinePoint(pointer);
         } else {
-            committed = CommitDrag(pointer, modifiers & Qt::ShiftModifier);
+            (void)CommitDrag(pointer, modifiers & Qt::ShiftModifier);
         }
     }
-    const bool heldPhoto = m_edit.photoId >= 0;
-    // The draft is written or refused: from here the records are drawn again.
+    // The draft is written or refused: from here the records are drawn again. The lists and the
+    // photo-properties dialog follow the change's notice.
     m_edit = EditState();
-    if (committed && heldPhoto)
-        m_host.RefreshPhotoList();
     m_picture.smooth = 1;
     RenderAndUpdate();
     unsetCursor();

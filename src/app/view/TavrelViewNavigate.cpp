@@ -78,6 +78,7 @@ bool CTavrelView::SelectLocationMap(int index)
         returnBox = BoundsOfGeoPoints(leaving->outline);
     const int oldMode = m_mode;
     ClearCurrentMaps();
+    m_followedMapId = -1;
     if (!m_document || index >= m_document->GetProject().maps.Count())
         return false;
     int mode = m_mode;

@@ -46,12 +46,10 @@ public:
     // The track dialog makes the point of its selected track its current point.
     virtual void SelectTrackPoint(int pointIndex) = 0;
     virtual bool IsLedgerDialogOpen() const = 0;
-    // Selection messages of a click on a mark (−1 clears the selection), and the refresh after a drag of a
-    // photo was saved: the photo-properties dialog. (The lists and the map pane's thumbnails follow the
-    // change's notice.)
+    // Selection messages of a click on a mark (−1 clears the selection). (The lists, the photo-properties
+    // dialog and the map pane's thumbnails follow the change's notice.)
     virtual void SelectPhoto(int photoId) = 0;
     virtual void AddPhotoToSelection(int photoId) = 0;
-    virtual void RefreshPhotoList() = 0;
     // The site-map dialog is told while a click sets a callout anchor, so that it ignores the change.
     virtual void HoldCalloutAnchoring(bool held) = 0;
 

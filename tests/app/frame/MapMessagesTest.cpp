@@ -2,6 +2,7 @@
 // photo pane, ledger, site-map dialog): the view's map and mode, the pane's buttons and selection, the
 // display switches, the ledger, and the project file of the save command.
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -85,6 +86,11 @@ protected:
 TEST_F(MapMessagesTest, ChoosingAMapShowsItAndSwitchesTheDisplayOnOnlyForAnotherMap)
 {
     AddWebMaps();
+    // The frame makes the clicked map the current map; the pane's title counts its photos.
+    ClickMap(1, -1);
+    EXPECT_TRUE(document.GetProject().maps.maps[1].IsCurrent());
+    EXPECT_FALSE(document.GetProject().maps.maps[0].IsCurrent());
+    EXPECT_TRUE(frame->PhotoPane()->windowTitle().endsWith(QStringLiteral(" / 位置図内(0)")));
     const int photoId = document.GetProject().photos.photos.front().id;
     ASSERT_EQ(frame->SendAppMessage(app::kMsgSelectPhoto, photoId), 1);
     ASSERT_TRUE(PhotoSelected());

@@ -24,6 +24,7 @@ namespace {
 
 struct Counts
 {
+    int notices = 0;
     int renders = 0;
     int photoFills = 0;
     int mapFills = 0;
@@ -33,7 +34,7 @@ struct Counts
 
 std::ostream& operator<<(std::ostream& out, const Counts& c)
 {
-    return out << "renders " << c.renders << ", photo list fills " << c.photoFills << ", map list fills "
+    return out << "notices " << c.notices << ", renders " << c.renders << ", photo list fills " << c.photoFills << ", map list fills "
                << c.mapFills << ", saves " << c.saves;
 }
 
@@ -50,13 +51,17 @@ protected:
         ASSERT_NE(maps, nullptr);
         ASSERT_NE(photos, nullptr);
         QObject::connect(&document, &CTavrelDoc::ProjectChanged, [this](const ProjectNotice& notice) {
+            ++notices;
             const ProjectChanges kinds = notice.kinds;
             if (kinds & ~kRunTimeChanges)
                 ++saves;
         });
     }
 
-    Counts Now() const { return {shown->RenderCount(), photos->FillCount(), maps->FillCount(), saves}; }
+    Counts Now() const
+    {
+        return {notices, shown->RenderCount(), photos->FillCount(), maps->FillCount(), saves};
+    }
 
     // What the action cost once the loop has turned: the earlier turns are settled first, and the tile
     // server closes with the service's worker stopped, so that no tile arriving meanwhile (a dialog runs
@@ -71,7 +76,7 @@ protected:
         action();
         SettleEvents();
         const Counts after = Now();
-        return {after.renders - before.renders, after.photoFills - before.photoFills,
+        return {after.notices - before.notices, after.renders - before.renders, after.photoFills - before.photoFills,
                 after.mapFills - before.mapFills, after.saves - before.saves};
     }
 
@@ -89,12 +94,10 @@ protected:
         });
     }
 
-    // A click on a row of the map pane, as its grid reports it.
+    // A click on a row of the map pane, as its grid reports a move of the active cell.
     void ClickMap(int index, int previous)
     {
-        maps->SelectMap(index);
-        (void)frame->SendAppMessage(app::kMsgCurrentMapChanged);
-        (void)frame->SendAppMessage(app::kMsgSelectLocationMap, index, previous);
+        emit maps->Grid()->LeaveCell(1, previous + 1, 1, index + 1, nullptr);
     }
 
     // The project's photo taken where it is placed on the first web map, so that its mark shows on both
@@ -113,6 +116,7 @@ protected:
     app::ScriptedPrompts prompts;
     app::CPaneVariousDlg* maps = nullptr;
     app::CPanePhotoDlg* photos = nullptr;
+    int notices = 0;
     int saves = 0;
 };
 
@@ -125,7 +129,8 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
         std::function<void()> run;
         Counts expected;
     } cases[] = {
-        // A new web map: the map list gains its row, the photo list the map's number columns.
+        // A new web map over the overview shown, made the current map in the same change: the map list
+        // gains its row and selects it, the photo list shows the map's number columns, the view the map.
         {"make a web map",
          [this] {
              QTimer::singleShot(0, [] {
@@ -133,16 +138,24 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
                  ASSERT_NE(dialog, nullptr);
                  dialog->OkButton()->click();
              });
+             const SiteOverview overview = shown->Overview();
              ASSERT_TRUE(app::AddWebTileMap(*frame));
+             const LocationMap& added = document.GetProject().maps.maps.back();
+             EXPECT_EQ(added.box, overview.box);
+             EXPECT_EQ(added.tileZoom, overview.zoom);
+             EXPECT_TRUE(added.IsCurrent());
+             EXPECT_EQ(maps->SelectedMap(), 2);
+             EXPECT_EQ(shown->CurrentMapIndex(), 2);
+             EXPECT_EQ(shown->ViewMode(), 3);
          },
-         {1, 1, 1, 1}},
+         {1, 1, 1, 1, 1}},
         // Another current map: the photo list shows its numbers; the map list is as it was.
-        {"select a map in the pane", [this] { ClickMap(0, 2); }, {1, 1, 0, 0}},
-        {"sort the photos", [this] { (void)frame->SendAppMessage(app::kMsgSortLatDesc); }, {1, 1, 0, 1}},
+        {"select a map in the pane", [this] { ClickMap(0, 2); }, {1, 1, 1, 0, 0}},
+        {"sort the photos", [this] { (void)frame->SendAppMessage(app::kMsgSortLatDesc); }, {1, 1, 1, 0, 1}},
         // A plain click on the web map away from its frame and marks only lets the selection go.
         {"click on the web map",
          [this] { QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); },
-         {1, 0, 0, 0}},
+         {1, 1, 0, 0, 0}},
     };
     AddWebMaps();
     for (const auto& c : cases) {
@@ -166,7 +179,7 @@ TEST_F(RefreshCountTest, ReleasingADraggedMarkRendersOnceAndLeavesTheMapListAlon
     QTest::mouseMove(shown, (from + to) / 2);
     QTest::mouseMove(shown, to);
     EXPECT_EQ(Measure([&] { QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, to); }),
-              (Counts{1, 1, 0, 1}));
+              (Counts{1, 1, 1, 0, 1}));
     EXPECT_NE(document.GetProject().photos.photos.front().position.longitude, before.longitude);
 }
 
@@ -187,7 +200,7 @@ TEST_F(RefreshCountTest, ALedgerEditRendersOnceAndFillsThePhotoListOnce)
         editor->setText(QStringLiteral("法面"));
         grid.SetEditMode(false);
     });
-    EXPECT_EQ(counted, (Counts{1, 1, 0, 1}));
+    EXPECT_EQ(counted, (Counts{1, 1, 1, 0, 1}));
     EXPECT_EQ(document.GetProject().maps.maps[0].photos.entries.front().comment, QStringLiteral("法面"));
 }
 

@@ -17,7 +17,6 @@ struct RecordingLedgerHost final : app::LedgerHost
     void RefreshView() override {}
     void RemoveSelectedFromMap() override { ++removals; }
     void ExportList(int, QWidget*) override {}
-    void PhotoFieldsChanged(int) override {}
     void ClearOverlapStrip() override {}
     int ChooseCommentCategory(QWidget*, const QString&, int) override { return 1; }
     app::CSetNumberingIdDlg* MakeNumberingDialog(app::CReportLocPhotoDlg&, int) override { return nullptr; }

@@ -525,8 +525,10 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
         EXPECT_EQ(map.box, doc.overviewBox);
         EXPECT_EQ(map.zone, c.zone);
         EXPECT_EQ(settings.planeZone, c.settingsZone);
+        // A new map is the current map, its row selected in the pane by the change's notice.
+        EXPECT_EQ(project().maps.CurrentIndex(), c.maps - 1);
+        EXPECT_EQ(frame->MapListPane().SelectedMap(), c.button == 2 ? -1 : c.maps - 1);
     }
-    EXPECT_EQ(view->ShownMaps(), (std::vector<int>{0, 1}));
 }
 
 TEST_F(MapCommands, ChooserRunsTheWebMapFromTheMenu)
@@ -545,7 +547,8 @@ TEST_F(MapCommands, ChooserRunsTheWebMapFromTheMenu)
     frame->Action(kCmdAddLocationMap)->trigger();
     EXPECT_EQ(project().maps.Count(), 2);
     EXPECT_EQ(view->webMaps, std::vector<int>{0});  // the overview, on the way to the chooser
-    EXPECT_EQ(view->ShownMaps(), (std::vector<int>{1}));
+    EXPECT_EQ(project().maps.CurrentIndex(), 1);
+    EXPECT_EQ(frame->MapListPane().SelectedMap(), 1);
 }
 
 TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)

@@ -12,8 +12,10 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "../frame/PhotoFrameFixture.h"
+#include "SettleEvents.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
 #include "app/controls/PicturePreview.h"
@@ -415,4 +417,49 @@ TEST(PropertyPhotoDialog, ThePreviewZoomsPansAndFitsAgain)
     const QString shot = qEnvironmentVariable("KELVOR_SCREENSHOTS");
     if (!shot.isEmpty())
         f.dialog->grab().save(shot + QStringLiteral("/photo_property.png"));
+}
+
+// The dialog and the photo list follow the document's notices: a change that names other photos leaves
+// what is typed in the dialog alone, one that names the shown photo (or no photo) shows it again, a
+// reordered list keeps the dialog on its photo, and the dialog's own edit rewrites its row of the list
+// without filling the list again.
+TEST(PropertyPhotoDialog, FollowsTheNoticesOfChangesMadeElsewhere)
+{
+    PropertyFrame f(3);
+    f.ShowActive();
+    const int shownId = f.document.GetProject().photos.photos[0].id;
+    const int otherId = f.document.GetProject().photos.photos[1].id;
+    const auto setDirection = [&f](const ProjectNotice& notice, int index, double direction) {
+        (void)f.document.Change(notice, [index, direction](Project& project) {
+            project.photos.photos[size_t(index)].direction = direction;
+            return true;
+        });
+    };
+    f.dialog->LatitudeEdit()->setText(QStringLiteral("35.25"));  // typed, not yet left
+    setDirection(ProjectNotice(ProjectChange::Photos, {otherId}), 1, 10.0);
+    EXPECT_EQ(f.dialog->LatitudeEdit()->text(), QStringLiteral("35.25"));
+    setDirection(ProjectNotice(ProjectChange::Photos, {shownId}), 0, 90.0);
+    EXPECT_DOUBLE_EQ(f.dialog->DirectionEdit()->GetReal(), 90.0);
+    EXPECT_NE(f.dialog->LatitudeEdit()->text(), QStringLiteral("35.25"));
+    setDirection(ProjectChange::Photos, 0, 120.0);
+    EXPECT_DOUBLE_EQ(f.dialog->DirectionEdit()->GetReal(), 120.0);
+
+    (void)f.document.Change(ProjectChange::Photos, [](Project& project) {
+        std::reverse(project.photos.photos.begin(), project.photos.photos.end());
+        return true;
+    });
+    EXPECT_EQ(f.dialog->PhotoIndex(), 2);
+    EXPECT_EQ(f.dialog->windowTitle(), QStringLiteral("撮影写真番号 3"));
+    EXPECT_DOUBLE_EQ(f.dialog->DirectionEdit()->GetReal(), 120.0);
+
+    SettleEvents();
+    const int fills = f.pane->FillCount();
+    PropertyFrame::Type(f.dialog->DirectionEdit(), QStringLiteral("45"));
+    SettleEvents();
+    EXPECT_EQ(f.pane->FillCount(), fills);
+    CSpread7U& grid = *f.pane->Grid();
+    grid.SetCol(kColPosition);
+    grid.SetRow(3);
+    EXPECT_EQ(grid.Text(), PhotoPositionText(f.document.GetProject().photos.photos[2]));
+    EXPECT_TRUE(grid.Text().endsWith(QStringLiteral("45.0")));
 }

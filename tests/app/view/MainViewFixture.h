@@ -40,7 +40,6 @@ struct RecordingHost : app::ViewHost
     void RunFrameCommand(int command) override { commands.push_back(command); }
     void SelectPhoto(int id) override { selections.push_back(id); }
     void AddPhotoToSelection(int id) override { additions.push_back(id); }
-    void RefreshPhotoList() override { ++listRefreshes; }
     bool IsTrackDialogVisible() const override { return trackDialogVisible; }
     void SelectTrackPoint(int index) override { trackPoints.push_back(index); }
     // No numbering dialog, no ledger to sort and no site-map dialog to hold: these tests show none.
