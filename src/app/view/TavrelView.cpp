@@ -115,7 +115,7 @@ void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
 bool CTavrelView::FollowCurrentMap()
 {
     // The site-map dialog keeps its own map in the view.
-    if (!m_document || m_host->IsSiteMapDialogVisible())
+    if (!m_document || m_host.IsSiteMapDialogVisible())
         return false;
     const LocationMapList& maps = m_document->GetProject().maps;
     const int current = maps.CurrentIndex();

@@ -178,12 +178,13 @@ TEST_F(RefreshCountTest, ReleasingADraggedMarkRendersOnceAndLeavesTheMapListAlon
     QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseMove(shown, (from + to) / 2);
     QTest::mouseMove(shown, to);
+    // The release names the photo: its row of the photo list is written again, the list is not filled.
     EXPECT_EQ(Measure([&] { QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, to); }),
-              (Counts{1, 1, 1, 0, 1}));
+              (Counts{1, 1, 0, 0, 1}));
     EXPECT_NE(document.GetProject().photos.photos.front().position.longitude, before.longitude);
 }
 
-TEST_F(RefreshCountTest, ALedgerEditRendersOnceAndFillsThePhotoListOnce)
+TEST_F(RefreshCountTest, ALedgerEditRendersOnceAndRewritesThePhotosRowWithoutAFill)
 {
     AddWebMaps();
     ClickMap(0, -1);
@@ -200,7 +201,7 @@ TEST_F(RefreshCountTest, ALedgerEditRendersOnceAndFillsThePhotoListOnce)
         editor->setText(QStringLiteral("法面"));
         grid.SetEditMode(false);
     });
-    EXPECT_EQ(counted, (Counts{1, 1, 1, 0, 1}));
+    EXPECT_EQ(counted, (Counts{1, 1, 0, 0, 1}));
     EXPECT_EQ(document.GetProject().maps.maps[0].photos.entries.front().comment, QStringLiteral("法面"));
 }
 
@@ -244,7 +245,7 @@ TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceTh
                 QTest::mouseMove(shown, stepTo(k));
         });
         EXPECT_TRUE(notices.empty()) << notices.size() << " notices during the moves";
-        EXPECT_EQ(moved, (Counts{1, 0, 0, 0}));  // the moves of one turn of the event loop show once
+        EXPECT_EQ(moved, (Counts{0, 1, 0, 0, 0}));  // the moves of one turn of the event loop show once
         // The records are as they were; the view shows the mark where the pointer is.
         EXPECT_EQ(document.GetProject().photos.photos.front().position.longitude,
                   before.photos.photos.front().position.longitude);
@@ -255,7 +256,7 @@ TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceTh
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].photoIds, std::vector<int>{photoId});
         EXPECT_EQ(notices[0].mapIds, c.mapIds);
-        EXPECT_EQ(released, (Counts{1, 1, 0, 1}));
+        EXPECT_EQ(released, (Counts{1, 1, 0, 0, 1}));
         EXPECT_EQ(*shown->MarkClientPoint(photoId), stepTo(10));
         EXPECT_NE(document.GetProject().photos.photos.front().position.longitude,
                   before.photos.photos.front().position.longitude);

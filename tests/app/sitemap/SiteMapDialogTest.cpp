@@ -53,7 +53,14 @@ protected:
             return true;
         });
     }
-    void TearDown() override { app::SetFolderOpener({}); }
+    // The test's folder goes with the test: later tests of the process write to the folder they had.
+    void TearDown() override
+    {
+        app::SetFolderOpener({});
+        fe::SetWritableFolder(writable);
+    }
+
+    const QString writable = fe::GetWritableFolder();
 
     void ShowFrame()
     {

@@ -213,8 +213,14 @@ protected:
         frame = std::make_unique<CMainFrame>(&document);
         shown = ShowViewInFrame(document, *frame, QSize(1100, 750));
     }
-    void TearDown() override { frame.reset(); }
+    // The test's folder goes with the test: later tests of the process write to the folder they had.
+    void TearDown() override
+    {
+        frame.reset();
+        fe::SetWritableFolder(writable);
+    }
 
+    const QString writable = fe::GetWritableFolder();
     std::unique_ptr<CMainFrame> frame;
     CTavrelView* shown = nullptr;
 };
