@@ -63,7 +63,8 @@ public:
         m_relay.steps.reset();
         m_relay.position.reset();
         m_relay.advances = 0;
-        m_relay.cancelled = false;
+        // A キャンセル stays for the whole run: one pressed as the engine closes a window and opens the
+        // next is not dropped.
     }
     ~RelayedProgress() override
     {
