@@ -54,13 +54,14 @@ std::unique_ptr<fe::cad::Document> PhotoMarks()
     return doc;
 }
 
-fe::cad::DxfWriter PhotoWriter()
+fe::cad::DxfWriter PhotoWriter(int threads = 0)
 {
     fe::cad::DxfWriter writer;
     writer.Reset();
     writer.version = 6;
     writer.nextHandle = 11;
     writer.textMode = 2;
+    writer.threads = threads;
     return writer;
 }
 
@@ -85,18 +86,31 @@ void BM_DxfRenderInMemory(benchmark::State& state)
 }
 BENCHMARK(BM_DxfRenderInMemory)->Unit(benchmark::kMillisecond);
 
-void BM_DxfPhotoMarksFile(benchmark::State& state)
+// The drawing written to its file through the writer, its records rendered on the given threads.
+void DxfPhotoMarksFile(benchmark::State& state, int threads)
 {
     const auto doc = PhotoMarks();
     QTemporaryDir folder;
     const QString path = folder.filePath("marks.dxf");
     for (auto _ : state) {
-        fe::cad::DxfWriter writer = PhotoWriter();
+        fe::cad::DxfWriter writer = PhotoWriter(threads);
         fe::cad::WriteDxfFile(writer, *doc, path);
     }
     state.counters["bytes"] = double(QFile(path).size());
 }
+
+void BM_DxfPhotoMarksFile(benchmark::State& state)
+{
+    DxfPhotoMarksFile(state, 0);
+}
 BENCHMARK(BM_DxfPhotoMarksFile)->Unit(benchmark::kMillisecond);
+
+// The records rendered on the caller's thread alone: what the other cores save.
+void BM_DxfPhotoMarksFile_one_thread(benchmark::State& state)
+{
+    DxfPhotoMarksFile(state, 1);
+}
+BENCHMARK(BM_DxfPhotoMarksFile_one_thread)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the drawing's number of bytes as a new file, flushed and renamed over the old one.
 void BM_SameBytesNewFlushedRenamed(benchmark::State& state)

@@ -102,7 +102,8 @@ void Dxf::Render(const Document& document, bool secondPass)
     else
         m_savedHandle = nextHandle;
     m_blockRecordHandles.clear();
-    m_out.Start(version >= 6 ? DxfLines::Encoding::Utf8 : DxfLines::Encoding::Cp932, 4096);
+    m_parts.clear();
+    m_out.Start(TextEncoding(), 4096);
 
     WriteHeader(document);
     if (version >= 2)
@@ -120,14 +121,32 @@ std::string Dxf::SeedLine() const
     return HandleText(nextHandle).toStdString() + "\r\n";
 }
 
+DxfLines::Encoding Dxf::TextEncoding() const
+{
+    return version >= 6 ? DxfLines::Encoding::Utf8 : DxfLines::Encoding::Cp932;
+}
+
+std::vector<std::string_view> Dxf::Pieces(const std::string& seed) const
+{
+    std::vector<std::string_view> pieces{m_head, seed};
+    for (const DxfLines& part : m_parts)
+        pieces.push_back(part.Bytes());
+    pieces.push_back(m_out.Bytes());
+    return pieces;
+}
+
 void Dxf::Write(const Document& document, std::string& out, bool secondPass)
 {
     Render(document, secondPass);
     const std::string seed = SeedLine();
-    const std::string_view body = m_out.Bytes();
+    const std::vector<std::string_view> pieces = Pieces(seed);
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
     out.clear();
-    out.reserve(m_head.size() + seed.size() + body.size());
-    out.append(m_head).append(seed).append(body);
+    out.reserve(size);
+    for (const std::string_view piece : pieces)
+        out.append(piece);
 }
 
 void Dxf::WriteFile(const Document& document, const QString& path)
@@ -138,10 +157,8 @@ void Dxf::WriteFile(const Document& document, const QString& path)
     fe::AtomicSave save;
     if (!save.open(path))
         ThrowOpenError();
-    for (const std::string_view piece : {std::string_view(m_head), std::string_view(seed), m_out.Bytes()}) {
-        if (!save.write(piece.data(), qint64(piece.size())))
-            throw fe::Failure("File.writeLine");
-    }
+    if (!save.write(Pieces(seed)))
+        throw fe::Failure("File.writeLine");
     if (!save.commit())
         throw fe::Failure("File.writeLine");
 }
@@ -225,7 +242,7 @@ void Dxf::WriteHeader(const Document& document)
     // so far is kept apart and the seed goes between it and the rest.
     m_out.Code(5);
     m_head = m_out.Take();
-    m_out.Start(version >= 6 ? DxfLines::Encoding::Utf8 : DxfLines::Encoding::Cp932, ExpectedSize(document));
+    m_out.Start(TextEncoding(), ExpectedSize(document));
     variable("$UCSORG");
     GroupReal(10, h.ucsOrigin.x);
     GroupReal(20, h.ucsOrigin.y);

@@ -46,6 +46,11 @@ public:
     int version = 10;
     int nextHandle = 0;
     int textMode = 0;
+    // Threads that render the records of a large drawing: 0 one per core, 1 the caller's thread only.
+    // The bytes are the same whatever the number.
+    int threads = 0;
+    // The threads the last render's records took (1: the caller's thread alone).
+    int RecordThreads() const { return m_recordThreads; }
 
 private:
     // Value writers, one line each.
@@ -67,6 +72,10 @@ private:
     void Render(const Document& document, bool secondPass);
     // The $HANDSEED value line.
     std::string SeedLine() const;
+    // How the version stores texts.
+    DxfLines::Encoding TextEncoding() const;
+    // The whole rendered text in file order, the seed line given.
+    std::vector<std::string_view> Pieces(const std::string& seed) const;
 
     void WriteHeader(const Document& document);
     void WriteClasses();
@@ -84,6 +93,18 @@ private:
                    bool handle105 = false);
     void WriteBlocks(const Document& document);
     void WriteEntities(const Document& document);
+    // A drawing record and the layer name it is written with (already encoded).
+    struct EntityRecord
+    {
+        const Figure* figure;
+        const std::string* layer;
+    };
+    // Renders records[from, to) into m_out, issuing handles from nextHandle on.
+    void WriteEntityRun(const std::vector<EntityRecord>& records, std::size_t from, std::size_t to);
+    // Renders the records on several threads, in pieces, each into a writer of its own that starts at
+    // the handle the records before it leave; false (nothing kept) when a piece did not end on the
+    // handle the next one started from.
+    bool WriteEntitiesTogether(const std::vector<EntityRecord>& records, std::size_t workers);
     void WriteObjects();
 
     // Entity records; layer is the name written as group 8, already encoded.
@@ -98,6 +119,9 @@ private:
     void WriteMText(const Figure& figure, const std::string& layer);
 
     DxfLines m_out;
+    // The text rendered on other threads, in file order between m_head's seed and m_out.
+    std::vector<DxfLines> m_parts;
+    int m_recordThreads = 1;
     int m_savedHandle = 0;
     int m_plotStyleHandle = 0;
     int m_modelSpaceHandle = 0;

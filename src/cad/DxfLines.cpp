@@ -32,11 +32,37 @@ void DxfLines::Start(Encoding encoding, std::size_t expectedSize)
 {
     m_encoding = encoding;
     m_size = 0;
+    if (!m_owned || m_data != m_owned.get()) {
+        m_data = nullptr;
+        m_capacity = 0;
+    }
     if (m_capacity < expectedSize) {
         // Left uninitialised: pages the text never reaches are never touched.
-        m_bytes = std::make_unique_for_overwrite<char[]>(expectedSize);
+        m_owned = std::make_unique_for_overwrite<char[]>(expectedSize);
+        m_data = m_owned.get();
         m_capacity = expectedSize;
     }
+}
+
+void DxfLines::StartIn(Encoding encoding, char* region, std::size_t size)
+{
+    m_encoding = encoding;
+    m_owned.reset();
+    m_data = region;
+    m_capacity = size;
+    m_size = 0;
+}
+
+DxfLines& DxfLines::operator=(DxfLines&& other) noexcept
+{
+    if (this != &other) {
+        m_owned = std::move(other.m_owned);
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_encoding = other.m_encoding;
+    }
+    return *this;
 }
 
 DxfLines& DxfLines::operator=(const DxfLines& other)
@@ -44,7 +70,7 @@ DxfLines& DxfLines::operator=(const DxfLines& other)
     if (this != &other) {
         Start(other.m_encoding, other.m_size);
         if (other.m_size > 0)
-            Append(other.m_bytes.get(), other.m_size);
+            Append(other.m_data, other.m_size);
     }
     return *this;
 }
@@ -54,14 +80,15 @@ void DxfLines::Grow(std::size_t size)
     const std::size_t capacity = std::max({m_capacity * 2, m_size + size, std::size_t(4096)});
     auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
     if (m_size > 0)
-        std::memcpy(bytes.get(), m_bytes.get(), m_size);
-    m_bytes = std::move(bytes);
+        std::memcpy(bytes.get(), m_data, m_size);
+    m_owned = std::move(bytes);
+    m_data = m_owned.get();
     m_capacity = capacity;
 }
 
 std::string DxfLines::Take()
 {
-    std::string text(m_bytes.get(), m_size);
+    std::string text(m_data, m_size);
     m_size = 0;
     return text;
 }

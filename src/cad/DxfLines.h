@@ -24,11 +24,17 @@ public:
     DxfLines() = default;
     DxfLines(const DxfLines& other) { *this = other; }
     DxfLines& operator=(const DxfLines& other);
-    DxfLines(DxfLines&&) = default;
-    DxfLines& operator=(DxfLines&&) = default;
+    DxfLines(DxfLines&& other) noexcept { *this = std::move(other); }
+    DxfLines& operator=(DxfLines&& other) noexcept;
 
     // Empties the text and chooses how later texts are stored.
     void Start(Encoding encoding, std::size_t expectedSize = 0);
+    // Starts an empty text in the room of size bytes at region, which the caller keeps alive and
+    // unchanged while the text is used; a text that outgrows the room moves to a buffer of its own.
+    void StartIn(Encoding encoding, char* region, std::size_t size);
+    // The room past the end of the text, which is not used until the text grows into it.
+    char* End() { return m_data + m_size; }
+    std::size_t Spare() const { return m_capacity - m_size; }
 
     // A group code right-aligned to three characters ("  0", " 10", "330"); longer codes as they are.
     void Code(int code)
@@ -65,7 +71,7 @@ public:
     void EncodedText(std::string_view bytes) { PutLine(bytes); }
 
     std::size_t Size() const { return m_size; }
-    std::string_view Bytes() const { return {m_bytes.get(), m_size}; }
+    std::string_view Bytes() const { return {m_data, m_size}; }
     // Hands a copy of the text over and leaves this empty.
     std::string Take();
 
@@ -88,7 +94,7 @@ private:
     {
         if (m_capacity - m_size < size)
             Grow(size);
-        return m_bytes.get() + m_size;
+        return m_data + m_size;
     }
     void Grow(std::size_t size);
     void Append(const char* data, std::size_t size)
@@ -119,7 +125,8 @@ private:
         m_size += size + 2;
     }
 
-    std::unique_ptr<char[]> m_bytes;  // the text: its first m_size bytes
+    std::unique_ptr<char[]> m_owned;  // the buffer of the text unless it lies in a borrowed region
+    char* m_data = nullptr;           // the text: its first m_size bytes, m_capacity bytes of room
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
     Encoding m_encoding = Encoding::Utf8;

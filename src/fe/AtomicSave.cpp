@@ -3,12 +3,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include "fe/FileSizeSignal.h"
 
@@ -161,6 +165,52 @@ bool AtomicSave::write(const char* data, qint64 size)
     if (size <= 0)
         return true;
     if (m_file.write(data, size) != size) {
+        fail(m_file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool AtomicSave::write(std::span<const std::string_view> pieces)
+{
+    if (!m_file.isOpen() || m_failed) {
+        fail(QStringLiteral("write after a failure or without an open file"));
+        return false;
+    }
+    // What the file holds in its own buffer goes first; the pieces then go straight to the descriptor,
+    // whose offset is the file's position, and the file is told its new position afterwards.
+    if (!m_file.flush()) {
+        fail(m_file.errorString());
+        return false;
+    }
+    std::vector<iovec> parts;
+    qint64 total = 0;
+    for (const std::string_view piece : pieces) {
+        if (!piece.empty())
+            parts.push_back({const_cast<char*>(piece.data()), piece.size()});
+        total += qint64(piece.size());
+    }
+    const qint64 end = m_file.pos() + total;
+    std::size_t next = 0;
+    while (next < parts.size()) {
+        const int count = int(std::min<std::size_t>(parts.size() - next, IOV_MAX));
+        const ssize_t written = ::writev(m_file.handle(), parts.data() + next, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            fail(SystemError(QStringLiteral("cannot write ") + m_temporary, written < 0 ? errno : ENOSPC));
+            return false;
+        }
+        // Past the pieces written whole; a piece written in part keeps its rest for the next round.
+        auto left = std::size_t(written);
+        while (next < parts.size() && left >= parts[next].iov_len)
+            left -= parts[next++].iov_len;
+        if (left > 0) {
+            parts[next].iov_base = static_cast<char*>(parts[next].iov_base) + left;
+            parts[next].iov_len -= left;
+        }
+    }
+    if (!m_file.seek(end)) {
         fail(m_file.errorString());
         return false;
     }

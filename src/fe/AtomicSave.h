@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <span>
+#include <string_view>
 
 namespace fe {
 
@@ -35,6 +37,10 @@ public:
     // Appends the bytes at the current position; false on a failed write, which also makes commit() fail.
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Appends the pieces one after another in a single write of the system: the file system then sees
+    // one large write and keeps the file's pages in large runs, which go to disk faster at commit()
+    // than the pages of many small writes. False as write().
+    bool write(std::span<const std::string_view> pieces);
 
     // Puts the file in place. False when nothing is open, when any write failed or when the file
     // cannot be flushed or renamed; the old file is then untouched and the temporary file gone.

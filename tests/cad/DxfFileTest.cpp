@@ -6,6 +6,7 @@
 
 #include "DxfSample.h"
 #include "TempFolder.h"
+#include "fe/AtomicSave.h"
 #include "fe/Failure.h"
 
 using namespace fe::cad;
@@ -96,4 +97,94 @@ TEST(DxfFile, FailuresThrowTheTextAndLeaveNothingBehind)
     }
     QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, QStringList{"old.dxf"});
+}
+
+namespace {
+
+// The sample's figures many times over, in its three layers, with the kinds that write no record
+// (an empty and a one-point closed lightweight polyline, a heavy polyline without vertices, a loose
+// vertex) among them: enough records for the writer to render them on several threads.
+std::unique_ptr<Document> ManyRecords(int copies)
+{
+    const auto sample = MakeSampleDrawing();
+    auto doc = std::make_unique<Document>();
+    for (const auto& child : sample->children) {
+        const auto& layer = static_cast<const FigLayer&>(*child);
+        doc->AddLayer(layer.name, layer.colour);
+    }
+    for (int copy = 0; copy < copies; ++copy) {
+        for (const auto& child : sample->children) {
+            const auto& layer = static_cast<const FigLayer&>(*child);
+            for (const auto& figure : layer.children) {
+                auto moved = figure->Clone();
+                if (moved->Kind() == kKindCircle)
+                    static_cast<FigCircle&>(*moved).cx += copy * 0.125;
+                doc->AddToLayer(std::move(moved), layer.name);
+            }
+        }
+        if (copy % 97 == 0) {
+            const QString layer = QString::fromUtf8("写真位置");
+            doc->AddToLayer(std::make_unique<FigLWPolyline>(), layer);
+            auto single = std::make_unique<FigLWPolyline>();
+            single->flags = FigLWPolyline::kClosed;
+            single->points = {{1, 1}};
+            doc->AddToLayer(std::move(single), layer);
+            doc->AddToLayer(std::make_unique<FigPolyline2>(), layer);
+            doc->AddToLayer(std::make_unique<FigVertex>(), layer);
+        }
+    }
+    doc->header.extents = doc->Extents();
+    return doc;
+}
+
+}  // namespace
+
+// A large drawing's records are rendered on several threads, each from the handle the records before
+// it leave: the file must be the one the caller's thread alone writes, byte for byte, in every version.
+TEST(DxfFile, RecordsRenderedOnSeveralThreadsGiveTheBytesOfOneThread)
+{
+    TempFolder folder;
+    const auto doc = ManyRecords(900);  // 6,300 records and more
+    for (const int version : {2, 6, 10}) {
+        DxfWriter alone = PhotoWriter(version);
+        alone.threads = 1;
+        const QString single = folder.file(QStringLiteral("one-%1.dxf").arg(version));
+        WriteDxfFile(alone, *doc, single);
+        ASSERT_EQ(alone.RecordThreads(), 1);
+        for (const int threads : {2, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", " << threads << " threads");
+            DxfWriter writer = PhotoWriter(version);
+            writer.threads = threads;
+            const QString path = folder.file(QStringLiteral("many-%1-%2.dxf").arg(version).arg(threads));
+            WriteDxfFile(writer, *doc, path);
+            EXPECT_GT(writer.RecordThreads(), 1) << "rendered on the caller's thread alone";
+            EXPECT_EQ(writer.nextHandle, alone.nextHandle);
+            EXPECT_TRUE(Read(path) == Read(single)) << "the bytes differ from the one-thread drawing";
+            std::string inMemory;
+            writer.Write(*doc, inMemory, true);
+            EXPECT_TRUE(QByteArray::fromStdString(inMemory) == Read(single));
+        }
+    }
+}
+
+// A record that cannot be written fails the whole drawing, however many threads render the records and
+// wherever the record lies: the old file stays.
+TEST(DxfFile, ARecordThatFailsOnAnotherThreadFailsTheDrawing)
+{
+    TempFolder folder;
+    const QString path = folder.file("old.dxf");
+    ASSERT_TRUE(fe::SaveBytesAtomically(path, "old drawing"));
+    for (const bool early : {true, false}) {
+        SCOPED_TRACE(early ? "an early record" : "the last record");
+        auto doc = ManyRecords(900);
+        auto text = std::make_unique<FigText>();
+        text->text = QString::fromUtf8("写真 😀");
+        auto& layer = static_cast<FigLayer&>(*doc->children.front());
+        layer.children.insert(early ? layer.children.begin() + 3 : layer.children.end(), std::move(text));
+        DxfWriter writer = PhotoWriter(4);
+        writer.threads = 8;
+        EXPECT_EQ(FailureText([&] { WriteDxfFile(writer, *doc, path); }), "File.writeLine");
+        EXPECT_EQ(Read(path), "old drawing");
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.dxf"});
 }

@@ -2,6 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/resource.h>
 
 #include "FileBytes.h"
 #include "TempFolder.h"
@@ -123,4 +128,64 @@ TEST(AtomicSave, TheNextSaveRemovesLeftoversOfItsOwnNamingOnly)
             EXPECT_EQ(QFileInfo::exists(temp.file(QString::fromUtf8(c.name))), !c.removed) << c.name;
         EXPECT_TRUE(QFileInfo(temp.file(target + ".saving-Folder")).isDir());
     }
+}
+
+// Pieces written in one go land in order between what was written before and after them, and the
+// position follows them; more pieces than one system write takes go in several.
+TEST(AtomicSave, PiecesGoInOrderBetweenTheWritesAroundThem)
+{
+    std::vector<std::string> many;
+    for (int i = 0; i < 2500; ++i)
+        many.push_back(std::to_string(i) + ",");
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"none", {}},
+        {"empty ones among them", {"", "ab", "", "c", ""}},
+        {"a large one", {"x", std::string(300000, 'y'), "z"}},
+        {"more than one system write takes", many},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder temp;
+        const QString path = temp.file("pieces.dxf");
+        std::vector<std::string_view> views(c.pieces.begin(), c.pieces.end());
+        std::string expected = "head|";
+        for (const std::string& piece : c.pieces)
+            expected += piece;
+        fe::AtomicSave save(path);
+        ASSERT_TRUE(save.write(QByteArray("head|")));  // held in the file's own buffer
+        ASSERT_TRUE(save.write(views));
+        EXPECT_EQ(save.pos(), qint64(expected.size()));
+        ASSERT_TRUE(save.write(QByteArray("|tail")));
+        expected += "|tail";
+        ASSERT_TRUE(save.commit()) << save.errorText().toStdString();
+        EXPECT_EQ(ReadAll(path).toStdString(), expected);
+    }
+}
+
+// A full disk, simulated by a file-size limit: the pieces' write fails and the old file stays.
+TEST(AtomicSave, PiecesBeyondTheFileSizeLimitFailAndKeepTheOldFile)
+{
+    TempFolder temp;
+    const QString path = temp.file("map.dxf");
+    ASSERT_TRUE(fe::SaveBytesAtomically(path, "old"));
+    const std::string big(20000, 'n');
+    const std::vector<std::string_view> pieces{big, big, big};
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 30000;
+    fe::AtomicSave save(path);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = save.write(pieces);
+    const bool committed = save.commit();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(committed);
+    EXPECT_FALSE(save.errorText().isEmpty());
+    EXPECT_EQ(ReadAll(path), QByteArray("old"));
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"map.dxf"});
 }
