@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "fe/SyncFileSystem.h"
 #include "fe/img/ExifSupport.h"
 #include "model/Project.h"
 
@@ -35,6 +36,7 @@ PhotoImportBatch::PhotoImportBatch(Project& project, QStringList files, int thre
     m_workers.reserve(static_cast<size_t>(threads));
     for (int i = 0; i < threads; ++i)
         m_workers.emplace_back([this] { Work(); });
+    m_flusher = std::thread([this] { FlushWhileWorking(); });
 }
 
 PhotoImportBatch::~PhotoImportBatch()
@@ -55,6 +57,8 @@ int PhotoImportBatch::Finish()
     for (std::thread& worker : m_workers)
         worker.join();
     m_workers.clear();
+    if (m_flusher.joinable())
+        m_flusher.join();
     for (Slot& slot : m_slots)
         DropStagedFiles(slot.photo);
     m_next = m_files.size();
@@ -111,7 +115,25 @@ void PhotoImportBatch::Work()
         slot.photo = std::move(photo);
         slot.held = held;
         slot.ready = true;
+        m_unflushed = m_unflushed || !slot.photo.staged[0].isEmpty();
         m_changed.notify_all();
+    }
+}
+
+void PhotoImportBatch::FlushWhileWorking()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_stopping || m_unflushed; });
+        if (m_stopping)
+            return;
+        m_unflushed = false;
+        const auto started = std::chrono::steady_clock::now();
+        lock.unlock();
+        // Only a head start: its result does not matter, Finish's flush is the one that counts.
+        (void)fe::SyncFileSystemOf(m_folders.photo);
+        lock.lock();
+        m_changed.wait_until(lock, started + kImportFlushInterval, [this] { return m_stopping; });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -19,7 +20,10 @@ struct Project;
 // whatever the number of threads.
 //
 // Files are written without a flush each; Finish (or the end of the batch) makes all of them durable at
-// once, so the batch must end before the project that names its photos is saved.
+// once, so the batch must end before the project that names its photos is saved. While workers run, a
+// flusher thread already flushes the file system each time new files were staged (at most every
+// kImportFlushInterval), so the disk takes the copies while the next photos are decoded and the last
+// flush finds little left to do.
 //
 // The workers never run more than a few files ahead, so memory stays flat with the length of the list, and
 // the files they hold at once are bounded as a whole by a memory budget (a photo is held whole while it is
@@ -30,6 +34,8 @@ struct Project;
 // project must outlive the batch.
 // The bytes of photo files the workers of a batch hold at once, at most (but one file larger than it).
 inline constexpr qint64 kImportMemoryBudget = qint64(256) << 20;
+// The shortest time between the starts of two flushes of a running batch.
+inline constexpr std::chrono::milliseconds kImportFlushInterval{50};
 
 class PhotoImportBatch
 {
@@ -60,6 +66,9 @@ public:
 
 private:
     void Work();
+    // The flusher thread: flushes the file system of the photo folder each time files were staged since
+    // its last flush, until the batch stops.
+    void FlushWhileWorking();
     // Prepares the file (and stages it, on a worker); an allocation failure refuses the photo.
     PreparedPhoto Prepare(qsizetype index, bool stage) const;
     PreparedPhoto Take(qsizetype index);
@@ -94,5 +103,7 @@ private:
     qsizetype m_ahead = 0;          // how far past m_taken the workers may run
     qint64 m_inHand = 0;            // the budget taken by files being prepared or prepared and not taken
     bool m_stopping = false;
+    bool m_unflushed = false;  // files were staged since the flusher's last flush began
     std::vector<std::thread> m_workers;
+    std::thread m_flusher;
 };
