@@ -25,7 +25,14 @@ PhotoImportBatch::PhotoImportBatch(Project& project, QStringList files, int thre
         m_costs.push_back(std::clamp<qint64>(QFileInfo(file).size(), 0, fe::img::kMaxPhotoBytes));
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (threads == 1 || m_files.size() <= 1)
+    if (m_files.size() <= 1)
+        return;
+    try {
+        m_flusher = std::thread([this] { FlushWhileWorking(); });
+    } catch (const std::system_error&) {
+        // Without a flusher the closing flush does all of it.
+    }
+    if (threads == 1)
         return;
     // The EXIF library's one-time set-up is not safe to race.
     fe::img::InitExifLibrary();
@@ -36,7 +43,6 @@ PhotoImportBatch::PhotoImportBatch(Project& project, QStringList files, int thre
     m_workers.reserve(static_cast<size_t>(threads));
     for (int i = 0; i < threads; ++i)
         m_workers.emplace_back([this] { Work(); });
-    m_flusher = std::thread([this] { FlushWhileWorking(); });
 }
 
 PhotoImportBatch::~PhotoImportBatch()
@@ -173,5 +179,11 @@ bool PhotoImportBatch::ImportNext()
         return false;
     }
     m_stored.push_back(m_project.photos.photos.back().id);
+    {
+        // The photo's files are in place under their names: the flusher takes them (and the names) next.
+        std::lock_guard lock(m_mutex);
+        m_unflushed = true;
+    }
+    m_changed.notify_all();
     return true;
 }

@@ -20,8 +20,8 @@ struct Project;
 // whatever the number of threads.
 //
 // Files are written without a flush each; Finish (or the end of the batch) makes all of them durable at
-// once, so the batch must end before the project that names its photos is saved. While workers run, a
-// flusher thread already flushes the file system each time new files were staged (at most every
+// once, so the batch must end before the project that names its photos is saved. While the batch runs, a
+// flusher thread already flushes the file system each time new files were written (at most every
 // kImportFlushInterval), so the disk takes the copies while the next photos are decoded and the last
 // flush finds little left to do.
 //
@@ -66,7 +66,7 @@ public:
 
 private:
     void Work();
-    // The flusher thread: flushes the file system of the photo folder each time files were staged since
+    // The flusher thread: flushes the file system of the photo folder each time files were written since
     // its last flush, until the batch stops.
     void FlushWhileWorking();
     // Prepares the file (and stages it, on a worker); an allocation failure refuses the photo.
@@ -103,7 +103,7 @@ private:
     qsizetype m_ahead = 0;          // how far past m_taken the workers may run
     qint64 m_inHand = 0;            // the budget taken by files being prepared or prepared and not taken
     bool m_stopping = false;
-    bool m_unflushed = false;  // files were staged since the flusher's last flush began
+    bool m_unflushed = false;  // files were written since the flusher's last flush began
     std::vector<std::thread> m_workers;
     std::thread m_flusher;
 };
