@@ -7,9 +7,9 @@
 #include "fe/PumpMessages.h"
 #include "fe/img/Image.h"
 #include "report/LocationMapReport.h"
-#include "report/ReportTileWait.h"
 #include "report/ReportGeometry.h"
 #include "report/ReportTexts.h"
+#include "report/ReportTileWait.h"
 #include "view/locmap/ImageMaker.h"
 
 namespace {

@@ -103,9 +103,10 @@ TEST(PrintedMapFrame, TheFrameOfTheVAndHMapsLiesOnTheMapPicture)
         const QString base = printed.file(QString::fromUtf8(sheet.name));
         workbook_check::Keep(base + ".pdf");
         int code = -1;
-        workbook_check::Run("pdftoppm", {"-r", QString::number(kDpi), "-png", "-f", "1", "-l", "1",
-                                         "-singlefile", base + ".pdf", base},
-                            &code);
+        workbook_check::Run(
+            "pdftoppm",
+            {"-r", QString::number(kDpi), "-png", "-f", "1", "-l", "1", "-singlefile", base + ".pdf", base},
+            &code);
         ASSERT_EQ(code, 0);
         const QImage page = QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(page.isNull());

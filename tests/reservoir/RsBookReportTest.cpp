@@ -77,6 +77,21 @@ struct SurveyBooks : ::testing::Test
     void SetUp() override { ASSERT_TRUE(rsbook_project::MakeProject(root.path(), project)); }
     QString Out() const { return project.DatedExcelFolder(); }
     QStringList Written() const { return QDir(Out()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+    // The survey workbooks written and the bank's printed by LibreOffice; no pages when nothing was written.
+    workbook_check::Pdf PrintedBankBook()
+    {
+        RsBookReport report(project, kTemplate);
+        report.folder = Out();
+        report.SetProgressFactory([] { return std::make_unique<rsbook_project::StepProgress>(0, nullptr); });
+        if (!QDir().mkpath(Out()) || !report.WriteRsBook()) {
+            ADD_FAILURE() << report.errorText.toStdString();
+            return {};
+        }
+        const workbook_check::Pdf pdf = workbook_check::ConvertToPdf(Out() + '/' + kBankBook, root.path());
+        workbook_check::Keep(pdf.path);
+        return pdf;
+    }
 };
 
 }  // namespace
@@ -200,15 +215,8 @@ TEST_F(SurveyBooks, ALongPondNamePrintsWholeOnEveryHeaderAndTheSummary)
     ReservoirSheet& survey = project.maps.maps[2].reservoir;
     survey.reservoirId = QStringLiteral("T-001");
     survey.reservoirName = QStringLiteral("上の池（うえのいけ）北側堤体下流法面調査区");  // 20 characters
-    ASSERT_TRUE(QDir().mkpath(Out()));
-    RsBookReport report(project, kTemplate);
-    report.folder = Out();
-    report.SetProgressFactory([] { return std::make_unique<rsbook_project::StepProgress>(0, nullptr); });
-    ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
-
-    const workbook_check::Pdf pdf = workbook_check::ConvertToPdf(Out() + '/' + kBankBook, root.path());
+    const workbook_check::Pdf pdf = PrintedBankBook();
     ASSERT_GT(pdf.pages, 0);
-    workbook_check::Keep(pdf.path);
     QFile texts(root.file(QStringLiteral("texts.json")));
     ASSERT_TRUE(texts.open(QIODevice::WriteOnly));
     texts.write(QJsonDocument(QJsonArray::fromStringList({survey.reservoirId + ' ' + survey.reservoirName,
@@ -235,9 +243,11 @@ namespace {
 QRectF PrintedWord(const QString& pdf, int page, const QString& word)
 {
     const QString words = workbook_check::Run(
-        "pdftotext", {"-enc", "UTF-8", "-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+        "pdftotext",
+        {"-enc", "UTF-8", "-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
     const QRegularExpression pattern(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">%1</word>")
+        QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">%1</word>")
             .arg(QRegularExpression::escape(word)));
     const QRegularExpressionMatch m = pattern.match(words);
     if (!m.hasMatch())
@@ -258,21 +268,15 @@ bool IsDark(const QImage& page, int x, int y)
 // LibreOffice, which sets the form's face in a wider substitute.
 TEST_F(SurveyBooks, TheTableHeadingsPrintClearOfTheirCellBorders)
 {
-    ASSERT_TRUE(QDir().mkpath(Out()));
-    RsBookReport report(project, kTemplate);
-    report.folder = Out();
-    report.SetProgressFactory([] { return std::make_unique<rsbook_project::StepProgress>(0, nullptr); });
-    ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
-    const workbook_check::Pdf pdf = workbook_check::ConvertToPdf(Out() + '/' + kBankBook, root.path());
+    const workbook_check::Pdf pdf = PrintedBankBook();
     ASSERT_GT(pdf.pages, 1);
-    workbook_check::Keep(pdf.path);
     // Page 2: the first header sheet and its table.
     constexpr int kDpi = 300;
     const QString png = root.file(QStringLiteral("header"));
     int code = -1;
-    workbook_check::Run("pdftoppm", {"-r", QString::number(kDpi), "-png", "-f", "2", "-l", "2", "-singlefile",
-                                     pdf.path, png},
-                        &code);
+    workbook_check::Run(
+        "pdftoppm", {"-r", QString::number(kDpi), "-png", "-f", "2", "-l", "2", "-singlefile", pdf.path, png},
+        &code);
     ASSERT_EQ(code, 0);
     const QImage page = QImage(png + ".png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(page.isNull());
