@@ -65,9 +65,10 @@ public:
     // listOriginalFileName, each photo's original file name in 8-point type above its picture.
     int WritePhotoListSheet(int mapIndex);
 
-    // The map rendered at the box's size (or larger at the high map quality), saved in the run's picture
-    // folder and anchored at the cell at the box's size in millimetres. False when nothing was placed.
-    bool WriteMapPicture(const QString& cell, const QSize& box, int mapIndex);
+    // The map rendered at the box's size (or larger at the high map quality), framed on request, saved in
+    // the run's picture folder and anchored at the cell at the box's size in millimetres. False when
+    // nothing was placed.
+    bool WriteMapPicture(const QString& cell, const QSize& box, int mapIndex, bool framed);
 
     // The photos of the map beside it (V and H layouts: from the start cell down by the step, six slots a
     // column, then two columns to the right) and around it (A3, by the arrangement).

@@ -1,33 +1,51 @@
 // The location-map sheet ("写真位置図") in its three layouts, and the map picture on it.
 #include <QFileInfo>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "fe/PumpMessages.h"
 #include "fe/img/Image.h"
 #include "report/LocationMapReport.h"
-#include "report/ReportTileWait.h"
 #include "report/ReportGeometry.h"
 #include "report/ReportTexts.h"
+#include "report/ReportTileWait.h"
 #include "view/locmap/ImageMaker.h"
 
 namespace {
 
-// The map picture's cell and box (pixels) of each layout; A3 by the photo arrangement.
+// The map picture's cell and box (pixels) of each layout; A3 by the photo arrangement. The V and H maps
+// are framed.
 struct MapBox
 {
     const char* cell;
     QSize box;
+    bool framed;
 };
 constexpr int kLayoutV = 0, kLayoutH = 1, kLayoutA3 = 2;
-const MapBox kMapV{"C3", {691, 600}};
-const MapBox kMapH{"C3", {1080, 548}};
-const MapBox kMapA3[] = {{"E9", {1247, 797}}, {"E3", {1247, 985}}, {"H3", {965, 985}}};
+const MapBox kMapV{"C3", {691, 600}, true};
+const MapBox kMapH{"C3", {1080, 548}, true};
+const MapBox kMapA3[] = {{"E9", {1247, 797}, false}, {"E3", {1247, 985}, false}, {"H3", {965, 985}, false}};
 
 // The largest picture of a map at the high map quality.
 const QSize kHighQualityLimit(4000, 2050);
 
+// A thin black line along the picture's outermost pixels, one pixel of the box wide. It is part of the
+// picture, so that it lies on the map's edge in every reader, whatever width the reader gives the cells.
+void DrawMapFrame(QImage& picture, double scale)
+{
+    const int w = std::max(1, int(std::lround(scale)));
+    QPainter painter(&picture);
+    const QRect r = picture.rect();
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), w), Qt::black);
+    painter.fillRect(QRect(r.left(), r.bottom() + 1 - w, r.width(), w), Qt::black);
+    painter.fillRect(QRect(r.left(), r.top(), w, r.height()), Qt::black);
+    painter.fillRect(QRect(r.right() + 1 - w, r.top(), w, r.height()), Qt::black);
+}
+
 }  // namespace
 
-bool LocationMapReport::WriteMapPicture(const QString& cell, const QSize& box, int mapIndex)
+bool LocationMapReport::WriteMapPicture(const QString& cell, const QSize& box, int mapIndex, bool framed)
 {
     if (!project.maps.IsValidIndex(mapIndex) || !Report())
         return false;
@@ -56,6 +74,10 @@ bool LocationMapReport::WriteMapPicture(const QString& cell, const QSize& box, i
     }
     if (!drawn)
         return false;
+    if (framed) {
+        picture.ReleaseDC();
+        DrawMapFrame(picture.Picture(), scale);
+    }
     QString file;
     // A picture type the image writers cannot produce (GIF, TIFF without their plug-ins) goes in as PNG:
     // the type inside the workbook makes no difference to its reader.
@@ -93,7 +115,7 @@ int LocationMapReport::WriteMapSheet(int mapIndex)
                         : layout == kLayoutH ? kMapH
                                              : kMapA3[arrangement >= 0 && arrangement <= 2 ? arrangement : 0];
     // A map picture that cannot be made leaves its place empty; the sheet goes on.
-    (void)WriteMapPicture(QString::fromUtf8(box.cell), box.box, mapIndex);
+    (void)WriteMapPicture(QString::fromUtf8(box.cell), box.box, mapIndex, box.framed);
     PumpMessages();
     if (Cancelled()) {
         page.PageEnd();

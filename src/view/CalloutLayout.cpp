@@ -31,8 +31,9 @@ CalloutLayout LayOutCallout(const QPoint& p, const QPoint& c, int w, int h, int 
     const int t = right ? int(-1.5 * h) : int(1.5 * h + w);
     int e = p.x() - t;
     // The box stays inside the picture: a long name near an edge moves along its line instead of being
-    // cut off at the edge; one wider than the picture starts at its left edge.
-    e = std::max(std::min(e, k * viewportWidth - w - 10 * k), 10 * k);
+    // cut off at the edge; one wider than the picture starts at its left edge. The box's right edge is
+    // drawn on its last column, so that column must be the picture's last one, k · viewportWidth − 1.
+    e = std::max(std::min(e, k * viewportWidth - 1 - w - 10 * k), 10 * k);
     const int m = up ? p.y() - 3 * h : p.y() + 4 * h;
     CalloutLayout layout;
     layout.box = Rect2i(e - 10 * k, m - 5 * k - h, e + w + 10 * k, m + 5 * k);

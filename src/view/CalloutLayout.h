@@ -12,7 +12,8 @@ namespace locmap {
 // Where a site map's callout goes: the name's box beside the anchor P, on the side away from the map's
 // centre C (or, with P on C, right when P lies in the left half of the view and above unless P is within six
 // text heights of the top), and the box point its arrow starts from. The box is moved sideways as far as it
-// takes to lie within the picture's width, k · viewportWidth.
+// takes to lie within the picture's width, k · viewportWidth: its edges, drawn on the box's first and last
+// columns, on columns 0 to k · viewportWidth − 1.
 struct CalloutLayout
 {
     Rect2i box;     // left, right, top, bottom

@@ -78,8 +78,9 @@ void ViewGsi::DrawMapCallout(const LocationMap& map, int k, bool highlighted, do
         return;
     }
     // A name wider than the picture leaves its box is drawn smaller, down to a floor, and broken into lines
-    // below that, so that it prints whole.
-    const int room = k * viewport.width - 20 * k;
+    // below that, so that it prints whole. The box spans the name and 10k on either side, its edges on
+    // columns 0 to k · width − 1.
+    const int room = k * viewport.width - 20 * k - 1;
     if (size.width() > room) {
         QFont font = m_dc->font();
         const bool pixels = font.pixelSize() > 0;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,6 +77,21 @@ struct SurveyBooks : ::testing::Test
     void SetUp() override { ASSERT_TRUE(rsbook_project::MakeProject(root.path(), project)); }
     QString Out() const { return project.DatedExcelFolder(); }
     QStringList Written() const { return QDir(Out()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+    // The survey workbooks written and the bank's printed by LibreOffice; no pages when nothing was written.
+    workbook_check::Pdf PrintedBankBook()
+    {
+        RsBookReport report(project, kTemplate);
+        report.folder = Out();
+        report.SetProgressFactory([] { return std::make_unique<rsbook_project::StepProgress>(0, nullptr); });
+        if (!QDir().mkpath(Out()) || !report.WriteRsBook()) {
+            ADD_FAILURE() << report.errorText.toStdString();
+            return {};
+        }
+        const workbook_check::Pdf pdf = workbook_check::ConvertToPdf(Out() + '/' + kBankBook, root.path());
+        workbook_check::Keep(pdf.path);
+        return pdf;
+    }
 };
 
 }  // namespace
@@ -199,15 +215,8 @@ TEST_F(SurveyBooks, ALongPondNamePrintsWholeOnEveryHeaderAndTheSummary)
     ReservoirSheet& survey = project.maps.maps[2].reservoir;
     survey.reservoirId = QStringLiteral("T-001");
     survey.reservoirName = QStringLiteral("上の池（うえのいけ）北側堤体下流法面調査区");  // 20 characters
-    ASSERT_TRUE(QDir().mkpath(Out()));
-    RsBookReport report(project, kTemplate);
-    report.folder = Out();
-    report.SetProgressFactory([] { return std::make_unique<rsbook_project::StepProgress>(0, nullptr); });
-    ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
-
-    const workbook_check::Pdf pdf = workbook_check::ConvertToPdf(Out() + '/' + kBankBook, root.path());
+    const workbook_check::Pdf pdf = PrintedBankBook();
     ASSERT_GT(pdf.pages, 0);
-    workbook_check::Keep(pdf.path);
     QFile texts(root.file(QStringLiteral("texts.json")));
     ASSERT_TRUE(texts.open(QIODevice::WriteOnly));
     texts.write(QJsonDocument(QJsonArray::fromStringList({survey.reservoirId + ' ' + survey.reservoirName,
@@ -226,6 +235,81 @@ TEST_F(SurveyBooks, ALongPondNamePrintsWholeOnEveryHeaderAndTheSummary)
     // Each of the eight header sheets and the summary prints the whole name.
     const QString printed = pdf.text.simplified().remove(u' ');
     EXPECT_GE(printed.count(survey.reservoirName), 9) << pdf.text.toStdString();
+}
+
+namespace {
+
+// Where a word prints on a page, in points from the page's top left, as pdftotext reads it.
+QRectF PrintedWord(const QString& pdf, int page, const QString& word)
+{
+    const QString words = workbook_check::Run(
+        "pdftotext",
+        {"-enc", "UTF-8", "-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    const QRegularExpression pattern(
+        QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">%1</word>")
+            .arg(QRegularExpression::escape(word)));
+    const QRegularExpressionMatch m = pattern.match(words);
+    if (!m.hasMatch())
+        return {};
+    return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+}
+
+bool IsDark(const QImage& page, int x, int y)
+{
+    const QRgb c = page.pixel(x, y);
+    return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128;
+}
+
+}  // namespace
+
+// The headings of an evaluation table print inside their cells, clear of the borders on either side, in
+// LibreOffice, which sets the form's face in a wider substitute.
+TEST_F(SurveyBooks, TheTableHeadingsPrintClearOfTheirCellBorders)
+{
+    const workbook_check::Pdf pdf = PrintedBankBook();
+    ASSERT_GT(pdf.pages, 1);
+    // Page 2: the first header sheet and its table.
+    constexpr int kDpi = 300;
+    const QString png = root.file(QStringLiteral("header"));
+    int code = -1;
+    workbook_check::Run(
+        "pdftoppm", {"-r", QString::number(kDpi), "-png", "-f", "2", "-l", "2", "-singlefile", pdf.path, png},
+        &code);
+    ASSERT_EQ(code, 0);
+    const QImage page = QImage(png + ".png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    const double px = kDpi / 72.0;
+    const int clearance = int(0.3 / 25.4 * kDpi);  // 0.3 mm
+    for (const char* heading : {"点検項目", "変状の状況", "評価(a・b・c)", "備考"}) {
+        const QString text = QString::fromUtf8(heading);
+        const QRectF word = PrintedWord(pdf.path, 2, text);
+        ASSERT_FALSE(word.isEmpty()) << heading;
+        const QRect band(int(word.left() * px), int(word.top() * px), int(word.width() * px),
+                         int(word.height() * px));
+        // Between the cell's top border and the text only the side borders are dark.
+        const int above = band.top() - 3;
+        const int middle = band.center().x();
+        int left = middle, right = middle;
+        while (left > 0 && !IsDark(page, left, above))
+            --left;
+        while (right < page.width() - 1 && !IsDark(page, right, above))
+            ++right;
+        ASSERT_GT(left, 0) << heading;
+        ASSERT_LT(right, page.width() - 1) << heading;
+        // The text's ink between them.
+        int inkLeft = right, inkRight = left;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = left + 1; x < right; ++x) {
+                if (IsDark(page, x, y))
+                    inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+            }
+        }
+        ASSERT_LE(inkLeft, inkRight) << heading;
+        EXPECT_GE(inkLeft - left, clearance) << heading;
+        EXPECT_GE(right - inkRight, clearance) << heading;
+    }
 }
 
 // The photo pictures made on several threads give the same books, part for part, as on one.

@@ -237,8 +237,9 @@ TEST(Furniture, ALongCalloutStaysWithinThePicture)
         const CalloutLayout layout = LayOutCallout(c.anchor, QPoint(400, 150), c.textWidth, 10, c.k, viewWidth);
         EXPECT_EQ(layout.box.x1 - layout.box.x0, c.textWidth + 20 * c.k) << c.what;
         EXPECT_GE(layout.box.x0, 0) << c.what;
-        if (c.textWidth + 20 * c.k <= 800) {
-            EXPECT_LE(layout.box.x1, 800) << c.what;
+        // The box's right edge is drawn on its last column, the picture's last one at most.
+        if (c.textWidth + 20 * c.k < 800) {
+            EXPECT_LE(layout.box.x1, 799) << c.what;
         }
         EXPECT_EQ(layout.textAt.x(), layout.box.x0 + 10 * c.k) << c.what;
     }
@@ -309,39 +310,68 @@ TEST(Furniture, ACalloutOfSeveralLinesGrowsAwayFromItsAnchorWithinThePicture)
     }
 }
 
-// A name wider than the picture prints whole in its callout: drawn smaller and, where that is not enough,
-// on further lines, in a white box whose four edges lie inside the picture.
-TEST(Furniture, ACalloutWiderThanThePictureIsDrawnWholeInsideIt)
+// A callout prints whole inside the picture, in a white box whose four edges lie inside it: a name wider
+// than the picture drawn smaller and, where that is not enough, on further lines; a name pushed against the
+// picture's left or right edge, at the view's scale and drawn twice as large as the site map's picture is,
+// with a one-pixel line, whose side would be lost a pixel beyond the edge, and with the site map's own.
+TEST(Furniture, ACalloutAtThePictureEdgeIsDrawnWholeInsideIt)
 {
     const struct
     {
         const char* what;
         int length;
+        int k;
+        double line;    // the drawer's site line width: the callout's line
+        QPoint anchor;  // in view pixels; (-1, -1): the middle of the map's north edge
     } cases[] = {
-        {"smaller on one line", 40},
-        {"on further lines", 120},
+        {"wider than the picture, smaller on one line", 40, 1, 2.0, {-1, -1}},
+        {"wider than the picture, on further lines", 120, 1, 2.0, {-1, -1}},
+        {"pushed against the right edge", 12, 1, 1.0, {385, 100}},
+        {"pushed against the right edge, drawn twice as large", 6, 2, 1.0, {385, 100}},
+        {"pushed against the right edge, the site map's line", 6, 2, 8.2, {385, 100}},
+        {"pushed against the left edge", 12, 1, 1.0, {15, 100}},
+        {"pushed against the left edge, drawn twice as large", 6, 2, 1.0, {15, 100}},
     };
     for (const auto& c : cases) {
         WebView view(16, false);
-        LocationMap map =
-            view.MapOver(LocationMap::kWebStandard, 180, 150, 220, 190, QString(c.length, QChar(u'護')));
-        ASSERT_TRUE(map.SetCalloutAnchorFromOutline());
-        view.Paint([&](ViewGsi& d) { d.DrawMapCallout(map, 1, false, 1.0); });
+        view.drawer.siteLineWidth = c.line;
+        view.drawer.SetupResources();
+        const int width = 400 * c.k, height = 300 * c.k;
+        view.canvas = PixelCanvas(width, height);
+        // The map's centre lies below and beside the anchor, so that the box goes up and towards the edge.
+        const int mapLeft = c.anchor.x() < 0 ? 180 : c.anchor.x() > 200 ? 300 : 60;
+        const int mapTop = c.anchor.x() < 0 ? 150 : 120;
+        LocationMap map = view.MapOver(LocationMap::kWebStandard, mapLeft, mapTop, mapLeft + 40, mapTop + 40,
+                                       QString(c.length, QChar(u'護')));
+        if (c.anchor.x() < 0) {
+            ASSERT_TRUE(map.SetCalloutAnchorFromOutline());
+        } else {
+            // On the pixel itself, as MapOver places the outline's corners.
+            map.calloutAnchor.SetFromWorldPixel(view.drawer.viewport.centreX + c.anchor.x() - 200 + 0.5,
+                                                view.drawer.viewport.centreY + c.anchor.y() - 150 + 0.5,
+                                                view.zoom);
+        }
+        // Drawn k times as large, as the site map's picture is.
+        view.Paint([&](ViewGsi& d) { d.DrawMapCallout(map, c.k, false, c.k); });
         // The box's white inside, and the callout's colour on either side of it in its middle row.
-        int x0 = 400, x1 = -1, y0 = 300, y1 = -1;
-        for (int y = 0; y < 300; ++y) {
-            for (int x = 0; x < 400; ++x) {
+        int x0 = width, x1 = -1, y0 = height, y1 = -1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
                 if (view.canvas.At(x, y) == Qt::white)
                     x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
         }
         ASSERT_LE(x0, x1) << c.what;
         EXPECT_GT(x0, 0) << c.what;
-        EXPECT_LT(x1, 399) << c.what;
+        EXPECT_LT(x1, width - 1) << c.what;
         EXPECT_GT(y0, 0) << c.what;
-        EXPECT_LT(y1, 299) << c.what;
+        EXPECT_LT(y1, height - 1) << c.what;
         EXPECT_EQ(view.canvas.At(x0 - 1, (y0 + y1) / 2), kRed) << c.what;
         EXPECT_EQ(view.canvas.At(x1 + 1, (y0 + y1) / 2), kRed) << c.what;
+        // A box pushed against an edge draws its side on the picture's outermost column.
+        if (c.anchor.x() >= 0) {
+            EXPECT_EQ(view.canvas.At(c.anchor.x() > 200 ? width - 1 : 0, (y0 + y1) / 2), kRed) << c.what;
+        }
         // The characters' ink lies inside the box: a few pixels of the callout's colour for each.
         EXPECT_GT(view.canvas.Count(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1), kRed, 60), c.length * 4)
             << c.what;

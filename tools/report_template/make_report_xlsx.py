@@ -119,7 +119,8 @@ def cover(wb, name, landscape):
 
 def map_sheet_v(wb):
     """A4 portrait: the map (182.83 × 158.75 mm) at C3, the items below it, the photos beside it from Q2
-    (picture rows of 10 mm in threes, each followed by the 5-mm number row of the next slot)."""
+    (picture rows of 10 mm in threes, each followed by the 5-mm number row of the next slot). The map's
+    frame is drawn into its picture: cell borders would follow the reader's column widths, not the map."""
     ws = wb.create_sheet("#写真位置図V")
     col_mm(ws, ["A", "B", "O", "P"], 2)
     col_mm(ws, col_range("C", "N"), 15.3)
@@ -130,7 +131,6 @@ def map_sheet_v(wb):
     row_mm(ws, [21], 5)
     row_mm(ws, range(22, 28), 8)
     put(ws, "C1:N1", "**タイトル", size=16, bold=True, horizontal="center", border=False)
-    box(ws, "C3:N20")
     put(ws, "C21:N21", "**出典", size=8, horizontal="right", border=False)
     fields(ws, [("C22:D22", "**項目名_種類", True), ("E22:H22", "**工種", False),
                 ("I22:J22", "**項目名_路線名", True), ("K22:N22", "**名称", False),
@@ -142,8 +142,8 @@ def map_sheet_v(wb):
 
 
 def map_sheet_h(wb):
-    """A4 landscape: the map (285.75 × 144.99 mm) at C3 on rows of 5 mm, the items below it, the photos
-    beside it from W2 in steps of 7 rows."""
+    """A4 landscape: the map (285.75 × 144.99 mm, framed in its picture) at C3 on rows of 5 mm, the items
+    below it, the photos beside it from W2 in steps of 7 rows."""
     ws = wb.create_sheet("#写真位置図H")
     col_mm(ws, ["A", "B"], 2)
     col_mm(ws, col_range("C", "V"), 14.3)
@@ -152,7 +152,6 @@ def map_sheet_h(wb):
     row_mm(ws, range(2, 45), 5)
     row_mm(ws, range(33, 37), 6.5)
     put(ws, "C1:V1", "**タイトル", size=16, bold=True, horizontal="center", border=False)
-    box(ws, "C3:V31")
     put(ws, "C32:V32", "**出典", size=8, horizontal="right", border=False)
     fields(ws, [("C33:D33", "**項目名_発生日時：", True), ("E33:J33", "**発生日時", False),
                 ("K33:L33", "**項目名_報告日付：", True), ("M33:V33", "**報告日付", False)])

@@ -62,10 +62,10 @@ ORDER = ["#目次", "#1-1", "#1-2(写真)", "#2-1", "#2-2(写真)", "#3-1", "#3-
          "#7-2(写真)", "#詳細診断調査", "#健全度評価表1", "#健全度評価表2", "#総括表"]
 
 
-def text(ws, ref, value, size=10, bold=False, fill=None, merge=None, wrap=False, align="left"):
+def text(ws, ref, value, size=10, bold=False, fill=None, merge=None, wrap=False, align="left", shrink=False):
     """The value in the cell; with a merge range, that range merged and framed."""
     put(ws, merge or ref, value, size=size, bold=bold, horizontal=align, wrap=wrap, border=bool(merge),
-        fill=fill)
+        fill=fill, shrink=shrink)
 
 
 def page(ws, last_col, landscape=False):
@@ -96,8 +96,10 @@ def evaluation_rows(ws, first, last, last_col="AJ"):
     """A bordered evaluation table: item, state, evaluation (a/b/c) and remarks, one row each."""
     text(ws, f"A{first}", "点検項目", bold=True, fill=LABEL_FILL, merge=f"A{first}:J{first}", align="center")
     text(ws, f"K{first}", "変状の状況", bold=True, fill=LABEL_FILL, merge=f"K{first}:X{first}", align="center")
+    # The longest heading in the narrowest column: a reader whose face is wider than the form's shrinks it
+    # rather than print it over the column's borders.
     text(ws, f"Y{first}", "評価(a・b・c)", bold=True, fill=LABEL_FILL, merge=f"Y{first}:AC{first}",
-         align="center")
+         align="center", shrink=True)
     text(ws, f"AD{first}", "備考", bold=True, fill=LABEL_FILL, merge=f"AD{first}:{last_col}{first}",
          align="center")
     for r in range(first + 1, last + 1):
