@@ -122,6 +122,23 @@ void PhotoList::SortByFileName(bool ascending)
     });
 }
 
+void PhotoList::ClearSelection()
+{
+    for (PhotoRecord& photo : photos) {
+        photo.flags &= ~PhotoRecord::kFlagSelected;
+    }
+}
+
+void PhotoList::SelectOnly(const std::vector<int>& indexes)
+{
+    ClearSelection();
+    for (const int index : indexes) {
+        if (index >= 0 && index < static_cast<int>(photos.size())) {
+            photos[static_cast<size_t>(index)].flags |= PhotoRecord::kFlagSelected;
+        }
+    }
+}
+
 std::vector<fe::geo::GeoPoint> PhotoList::Positions() const
 {
     std::vector<fe::geo::GeoPoint> positions;

@@ -102,6 +102,10 @@ struct PhotoList
     // Sorts by the stored file name compared as text (id order up to id 999999); equal names keep their
     // order.
     void SortByFileName(bool ascending);
+    // No photo is selected any more.
+    void ClearSelection();
+    // Exactly the photos at these indexes are selected; an index outside the list selects nothing.
+    void SelectOnly(const std::vector<int>& indexes);
     // One position per photo in list order, for the photo-box helpers.
     std::vector<fe::geo::GeoPoint> Positions() const;
     // Erases the photo and deletes p%06d.jpg of its id from the photo and thumbnail folders (failures

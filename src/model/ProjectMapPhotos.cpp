@@ -82,17 +82,13 @@ std::vector<int> Project::SelectPlacedPhotos(int mapIndex)
     if (!maps.IsValidIndex(mapIndex)) {
         return selected;
     }
-    for (PhotoRecord& photo : photos.photos) {
-        photo.flags &= ~PhotoRecord::kFlagSelected;
-    }
     for (const PlacedPhoto& entry : maps.maps[static_cast<size_t>(mapIndex)].photos.entries) {
         const int index = photos.IndexOfId(entry.photoId);
-        if (index < 0) {
-            continue;
+        if (index >= 0) {
+            selected.push_back(index);
         }
-        photos.photos[static_cast<size_t>(index)].flags |= PhotoRecord::kFlagSelected;
-        selected.push_back(index);
     }
+    photos.SelectOnly(selected);
     return selected;
 }
 

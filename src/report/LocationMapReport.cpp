@@ -28,8 +28,7 @@ bool IsTicked(const LocationMap& map)
 
 LocationMapReportProject::LocationMapReportProject(const Project& source) : project(source)
 {
-    for (PhotoRecord& photo : project.photos.photos)
-        photo.flags &= ~PhotoRecord::kFlagSelected;
+    project.photos.ClearSelection();
 }
 
 LocationMapReport::LocationMapReport(const Project& source, const QString& templatePath)

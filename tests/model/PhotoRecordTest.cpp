@@ -1,4 +1,4 @@
-// Shot-time keys, date and time parsing and the photo sorts.
+// Shot-time keys, date and time parsing, the photo sorts and the photo selection.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -123,6 +123,42 @@ TEST(PhotoListSort, ByFileNameIsTextOrderOfTheStoredNames)
     list.SortByFileName(false);
     EXPECT_EQ(Ids(list), (std::vector<int>{999999, 1000000, 12, 3}));
     EXPECT_EQ(PhotoFileName(12), QStringLiteral("p000012.jpg"));
+}
+
+// Selecting touches the selected flag alone: a photo's other flags stay as they were.
+TEST(PhotoListSelection, SelectsExactlyTheGivenPhotosAndKeepsTheOtherFlags)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> before;  // indexes selected first
+        std::vector<int> indexes;
+        std::vector<bool> selected;
+    };
+    const Case cases[] = {
+        {"one of none", {}, {2}, {false, false, true, false}},
+        {"one in place of others", {0, 1, 3}, {1}, {false, true, false, false}},
+        {"several, repeated", {2}, {3, 0, 3}, {true, false, false, true}},
+        {"none clears", {0, 1, 2, 3}, {}, {false, false, false, false}},
+        {"outside the list selects nothing", {1}, {-1, 4, 1000}, {false, false, false, false}},
+        {"outside and inside", {}, {-1, 3, 4}, {false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhotoList list = ListOf({{1, ""}, {2, ""}, {3, ""}, {4, ""}});
+        list.photos[1].flags = 0;  // a photo not marked imported
+        for (const int index : c.before)
+            list.photos[size_t(index)].flags |= PhotoRecord::kFlagSelected;
+        list.SelectOnly(c.indexes);
+        for (size_t k = 0; k < list.photos.size(); ++k) {
+            EXPECT_EQ((list.photos[k].flags & PhotoRecord::kFlagSelected) != 0, bool(c.selected[k])) << k;
+            EXPECT_EQ(list.photos[k].flags & PhotoRecord::kFlagImported,
+                      k == 1 ? 0u : PhotoRecord::kFlagImported) << k;
+        }
+        list.ClearSelection();
+        for (const PhotoRecord& photo : list.photos)
+            EXPECT_EQ(photo.flags & PhotoRecord::kFlagSelected, 0u);
+    }
 }
 
 TEST(PhotoListIndex, FirstMatchOrMinusOne)

@@ -40,23 +40,9 @@ CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame, PaneHost& host)
         pane->SetLeastSize(old->minimumSize());
     dock->setWidget(pane);
     pane->SetDocument(frame.Document());
-    if (CTavrelDoc* document = frame.Document()) {
-        // The list follows every change of the photos, of what is placed on the maps and of the map
-        // whose numbers it shows: a change of photos it names rewrites their rows, any other fills the
-        // list again.
-        QObject::connect(document, &CTavrelDoc::ProjectChanged, pane, [pane](const ProjectNotice& notice) {
-            const ProjectChanges kinds = notice.kinds;
-            const ProjectChanges rowKinds =
-                ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos | ProjectChange::Selection;
-            if (kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos | ProjectChange::Maps |
-                         ProjectChange::CurrentMap)) {
-                if (!notice.photoIds.empty() && !(kinds & ~rowKinds))
-                    pane->UpdateRowsOfPhotos(notice.photoIds);
-                else
-                    pane->RequestFill();
-            }
-        });
-    }
+    // The list follows every change of the photos, of what is placed on the maps and of the current map.
+    if (CTavrelDoc* document = frame.Document())
+        QObject::connect(document, &CTavrelDoc::ProjectChanged, pane, &CPanePhotoDlg::FollowChange);
     return *pane;
 }
 

@@ -173,11 +173,7 @@ qintptr CLedgerCommands::TakeSelectionFromLedger()
         return 0;
     const int index = m_dialog->GetCurrentPhotoIndex();
     (void)document->Change(ProjectChange::Selection, [index](Project& project) {
-        std::vector<PhotoRecord>& photos = project.photos.photos;
-        for (PhotoRecord& photo : photos)
-            photo.flags &= ~PhotoRecord::kFlagSelected;
-        if (index >= 0 && index < int(photos.size()))
-            photos[size_t(index)].flags |= PhotoRecord::kFlagSelected;
+        project.photos.SelectOnly({index});
         return true;
     });
     // The view follows the change's notice.

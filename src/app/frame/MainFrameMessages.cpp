@@ -180,12 +180,11 @@ qintptr CMainFrame::OnPhotoSelectionChanged(const std::vector<int>& rows)
     if (m_document->GetProject().photos.photos.empty())
         return 0;
     (void)m_document->Change(ProjectChange::Selection, [&rows](Project& project) {
-        std::vector<PhotoRecord>& photos = project.photos.photos;
-        for (PhotoRecord& photo : photos)
-            photo.flags &= ~PhotoRecord::kFlagSelected;
-        for (int row : rows)
-            if (row >= 1 && row <= int(photos.size()))
-                photos[size_t(row - 1)].flags |= PhotoRecord::kFlagSelected;
+        std::vector<int> indexes;
+        indexes.reserve(rows.size());
+        for (const int row : rows)
+            indexes.push_back(row - 1);
+        project.photos.SelectOnly(indexes);
         if (!rows.empty())
             project.SyncPlacedPhotos();
         return true;
@@ -215,8 +214,7 @@ qintptr CMainFrame::OnCurrentMapChanged()
     (void)m_document->Change(kinds, [current, letGoSelection](Project& project) {
         (void)project.maps.MakeCurrent(current);
         if (letGoSelection)
-            for (PhotoRecord& photo : project.photos.photos)
-                photo.flags &= ~PhotoRecord::kFlagSelected;
+            project.photos.ClearSelection();
         return true;
     });
     if (letGoSelection)

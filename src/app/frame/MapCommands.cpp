@@ -154,8 +154,7 @@ bool AddWebTileMap(CMainFrame& frame)
             project.maps.maps.back().zone = zone;
         (void)project.maps.MakeCurrent(project.maps.Count() - 1);
         if (letGoSelection)
-            for (PhotoRecord& photo : project.photos.photos)
-                photo.flags &= ~PhotoRecord::kFlagSelected;
+            project.photos.ClearSelection();
         return true;
     });
     if (letGoSelection)
@@ -263,8 +262,7 @@ void PlacePhotosInMapRange(CMainFrame& frame)
         LocationMap& map = project.maps.maps[static_cast<size_t>(index)];
         map.photos.entries.clear();
         map.PlacePhotosInside(project.photos, project.PhotoFolder());
-        for (PhotoRecord& photo : project.photos.photos)
-            photo.flags &= ~PhotoRecord::kFlagSelected;
+        project.photos.ClearSelection();
         return true;
     });
     ShowPlacedPhotos(frame);

@@ -85,8 +85,7 @@ void DeletePhotos(CMainFrame& frame)
                                            deleted = true;
                                        }
                                    }
-                               for (PhotoRecord& photo : project.photos.photos)
-                                   photo.flags &= ~PhotoRecord::kFlagSelected;
+                               project.photos.ClearSelection();
                                return deleted;
                            });
     frame.PhotoListPane().SetSelectedPhotos({});

@@ -273,6 +273,20 @@ void CPanePhotoDlg::UpdateRowsOfPhotos(const std::vector<int>& photoIds)
         }
 }
 
+void CPanePhotoDlg::FollowChange(const ProjectNotice& notice)
+{
+    const ProjectChanges shown = ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos |
+                                 ProjectChange::Maps | ProjectChange::CurrentMap;
+    if (!(notice.kinds & shown))
+        return;
+    const ProjectChanges rowKinds =
+        ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos | ProjectChange::Selection;
+    if (!notice.photoIds.empty() && !(notice.kinds & ~rowKinds))
+        UpdateRowsOfPhotos(notice.photoIds);
+    else
+        RequestFill();
+}
+
 void CPanePhotoDlg::ClearList()
 {
     m_fill.Done();

@@ -7,6 +7,7 @@
 
 #include "app/controls/PendingRefresh.h"
 #include "app/defs/CommandRules.h"
+#include "app/doc/ProjectChange.h"
 #include "app/panes/PhotoRows.h"
 #include "app/view/ViewContextMenu.h"
 
@@ -82,6 +83,11 @@ public:
     // Rewrites the rows of the photos with these ids, their thumbnails too: a change named them. Rows
     // that are no longer the project's (a photo gone) are all filled again instead.
     void UpdateRowsOfPhotos(const std::vector<int>& photoIds);
+    // Follows a change of the document: the list shows the photos, what is placed on the maps and the
+    // numbers of the current map, so a change of any of these rewrites the rows of the photos it names
+    // when it touched nothing but photos, their placing and the selection, and fills the list again
+    // otherwise (no photo named, or maps or the current map changed).
+    void FollowChange(const ProjectNotice& notice);
     // No rows, no selection, no sort.
     void ClearList();
     // Columns shown for the view mode (0 site overview, 1 picture, 2 picture in a plane zone, 3 web

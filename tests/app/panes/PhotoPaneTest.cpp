@@ -1,10 +1,11 @@
 // The photo list: its cell texts, the orders of its header sorts, the selection rules of clicks, and the
-// list in the frame over imported photos.
+// list in the frame over imported photos, following the document's notices.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
 
 #include "../frame/PhotoFrameFixture.h"
+#include "SettleEvents.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/defs/FrameMessages.h"
 #include "app/panes/MapPane.h"
@@ -164,6 +165,53 @@ TEST(PhotoPane, ListsThePhotosAndItsSelectionIsTheProgramsSelection)
     }
     f.frame->UpdateCommandStates();
     EXPECT_FALSE(f.frame->Action(app::kCmdDeletePhotos)->isEnabled());
+}
+
+// A change of photos it names rewrites their rows alone; a change that names none, or one of the maps or the
+// current map, fills the list once; a change of nothing the list shows leaves it as it is.
+TEST(PhotoPane, FollowsANoticeByRewritingTheRowsItNamesOrByOneFill)
+{
+    PhotoFrame f(3);
+    auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
+    ASSERT_NE(pane, nullptr);
+    const int second = f.Photos()[1].id;
+    struct Case
+    {
+        const char* what;
+        ProjectChanges kinds;
+        std::vector<int> photoIds;
+        int fills;
+        bool shown;  // the row shows the change
+    };
+    const Case cases[] = {
+        {"a photo named", ProjectChange::Photos, {second}, 0, true},
+        {"its placing and the selection",
+         ProjectChanges(ProjectChange::PlacedPhotos) | ProjectChange::Selection, {second}, 0, true},
+        {"photos, none named", ProjectChange::Photos, {}, 1, true},
+        {"a photo no longer listed among those named", ProjectChange::Photos, {second, second + 100}, 1, true},
+        {"a named photo and the maps", ProjectChanges(ProjectChange::Photos) | ProjectChange::Maps, {second}, 1,
+         true},
+        {"the current map", ProjectChange::CurrentMap, {}, 1, true},
+        {"the selection alone", ProjectChange::Selection, {second}, 0, false},
+        {"the settings", ProjectChange::Settings, {}, 0, false},
+    };
+    int renamed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = Cell(pane->Grid(), app::kColSourceName, 2);
+        const QString name = QStringLiteral("RENAMED_%1.JPG").arg(++renamed);
+        const int fills = pane->FillCount();
+        ASSERT_TRUE(f.document
+                        .Change(ProjectNotice(c.kinds, c.photoIds),
+                                [&name](Project& project) {
+                                    project.photos.photos[1].sourceName = name;
+                                    return true;
+                                })
+                        .Ok());
+        SettleEvents();
+        EXPECT_EQ(pane->FillCount() - fills, c.fills);
+        EXPECT_EQ(Cell(pane->Grid(), app::kColSourceName, 2), c.shown ? name : before);
+    }
 }
 
 TEST(PhotoPane, HeaderClicksSortTheProjectAndMarkTheColumn)

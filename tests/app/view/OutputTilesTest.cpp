@@ -12,20 +12,18 @@
 #include <string>
 
 #include "MainViewFixture.h"
+#include "ServedTileChecks.h"
 #include "app/FolderOpener.h"
 #include "app/ScriptedPrompts.h"
 #include "app/frame/ReportCommands.h"
 #include "app/progress/SubProgressDlg.h"
 #include "app/settings/TileSiteEdits.h"
-#include "fe/geo/TileTextImage.h"
 #include "model/LocationMap.h"
 
 namespace {
 
 using fe::geo::TilePlaceholder;
 
-const QRgb kZoom6 = qRgb(200, 180, 120);
-const QRgb kZoom7 = qRgb(40, 160, 90);
 const QRgb kPale = qRgb(30, 60, 200);
 
 // Every file below the folder with its size and a digest of its bytes, relative to it.
@@ -183,13 +181,6 @@ protected:
         return count;
     }
 
-    static QImage Solid(QRgb colour)
-    {
-        QImage solid(256, 256, QImage::Format_RGB32);
-        solid.fill(colour);
-        return solid;
-    }
-
     QString writable;
     TempFolder served, scripts;
     std::unique_ptr<localserver::Server> files, slow;
@@ -205,10 +196,9 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(700, 500));
     QElapsedTimer clock;
     clock.start();
-    while (MiddleTileShows(*shown, Solid(kZoom6)) < 0.9 && clock.elapsed() < 20000)
+    while (MiddleTileShows(*shown, SolidTile(kZoom6)) < 0.9 && clock.elapsed() < 20000)
         QTest::qWait(50);
-    ASSERT_GE(MiddleTileShows(*shown, Solid(kZoom6)), 0.9);
-    const QImage& offline = shown->MapServer().Server().Placeholders().Get(TilePlaceholder::Offline);
+    ASSERT_GE(MiddleTileShows(*shown, SolidTile(kZoom6)), 0.9);
 
     // A whole run: while the output waits for its slow tiles the window answers all the time, the view shows
     // its tiles and never "オフライン", and the zoom a user makes meanwhile (the view moved under the
@@ -218,12 +208,12 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     std::vector<std::pair<qint64, bool>> zoomedShows;
     qint64 waitBegan = -1;  // when the output asked the slow server for its first tile
     const std::vector<Gap> gaps = RunOutput(frame, [&](qint64 elapsed) {
-        offlineSeen = offlineSeen || MiddleTileShows(*shown, offline) > 0.5;
+        offlineSeen = offlineSeen || MiddleTileShowsPlaceholder(*shown, TilePlaceholder::Offline) > 0.5;
         if (!zoomed && elapsed > 500) {
             shown->ShowOverviewAt(kStart, 7);
             zoomed = true;
         }
-        zoomedShows.emplace_back(elapsed, zoomed && MiddleTileShows(*shown, Solid(kZoom7)) > 0.9);
+        zoomedShows.emplace_back(elapsed, zoomed && MiddleTileShows(*shown, SolidTile(kZoom7)) > 0.9);
         cached.emplace_back(elapsed, PaleTilesCached());
         if (waitBegan < 0 && SlowRequests() > 0)
             waitBegan = elapsed;

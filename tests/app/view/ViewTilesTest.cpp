@@ -8,6 +8,7 @@
 
 #include "SettleEvents.h"
 #include "MainViewFixture.h"
+#include "ServedTileChecks.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/defs/CommandIds.h"
@@ -15,14 +16,11 @@
 #include "app/settings/SetTileDlg.h"
 #include "app/settings/TileSiteEdits.h"
 #include "fe/AppFolders.h"
-#include "fe/geo/TileTextImage.h"
 
 namespace {
 
 using fe::geo::TilePlaceholder;
 
-const QRgb kZoom6 = qRgb(200, 180, 120);
-const QRgb kZoom7 = qRgb(40, 160, 90);
 const QRgb kEdited = qRgb(30, 90, 200);
 
 // The tile files below the folder, relative to it.
@@ -33,19 +31,6 @@ QStringList TileFiles(const QString& folder)
     while (it.hasNext())
         files << QDir(folder).relativeFilePath(it.next());
     return files;
-}
-
-// How surely the view's middle tile shows the placeholder: the least share it shows of the pixels that tell
-// it from another placeholder.
-double MiddleTileShowsPlaceholder(CTavrelView& shown, TilePlaceholder which)
-{
-    const fe::geo::TileTextImage& placeholders = shown.MapServer().Server().Placeholders();
-    double least = 1.0;
-    for (int k = 0; k < fe::geo::kPlaceholderCount; ++k)
-        if (k != int(which))
-            least = std::min(least, MiddleTileShows(shown, placeholders.Get(which),
-                                                    &placeholders.Get(TilePlaceholder(k))));
-    return least;
 }
 
 class ViewTilesTest : public MainViewTest
@@ -84,8 +69,7 @@ protected:
     // Waits (the view's timer redrawing as tiles come) until the middle tile shows mostly the colour.
     static bool WaitForMiddleColour(CTavrelView& shown, QRgb colour, int milliseconds = 20000)
     {
-        QImage solid(256, 256, QImage::Format_RGB32);
-        solid.fill(colour);
+        const QImage solid = SolidTile(colour);
         QElapsedTimer clock;
         clock.start();
         while (MiddleTileShows(shown, solid) < 0.9) {
