@@ -75,6 +75,21 @@ struct ExportFrame
     }
 };
 
+// Calls `act` with the progress window of a run as soon as the run shows it (the run makes its workbook off
+// the window's thread, which goes on answering meanwhile), looking every few milliseconds while `poll` lives.
+void WhenProgressShows(QTimer& poll, const std::function<void(CSubProgressDlg&)>& act)
+{
+    QObject::connect(&poll, &QTimer::timeout, [&poll, act] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<CSubProgressDlg*>(widget); progress && progress->isVisible()) {
+                poll.stop();
+                act(*progress);
+                return;
+            }
+    });
+    poll.start(5);
+}
+
 TEST(ListExportCommands, TheSaveDialogProposesEachListsNameAndCancelWritesNothing)
 {
     ExportFrame f;
@@ -185,6 +200,7 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
     const QString target = f.out + "/set.xlsx";
     WriteAll(target, "earlier");
     bool wallUp = false, pressed = false, cancelled = false;
+    QTimer poll;
     QTimer::singleShot(0, [&] {
         auto* wall = qobject_cast<app::CPhotoGridViewerDlg*>(QApplication::activeModalWidget());
         if (!wall)
@@ -194,18 +210,13 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
         f.prompts.QueueFiles({target});
         // Once the progress window shows: its キャンセル pressed as a pointer does, through the window
         // system.
-        QTimer::singleShot(0, [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* progress = qobject_cast<CSubProgressDlg*>(widget);
-                if (!progress || !progress->isVisible())
-                    continue;
-                (void)QTest::qWaitForWindowExposed(progress);
-                QPushButton* cancel = progress->cancelButton();
-                QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {},
-                                  cancel->mapTo(progress, cancel->rect().center()));
-                pressed = true;
-                cancelled = progress->Cancelled();
-            }
+        WhenProgressShows(poll, [&](CSubProgressDlg& progress) {
+            (void)QTest::qWaitForWindowExposed(&progress);
+            QPushButton* cancel = progress.cancelButton();
+            QTest::mouseClick(progress.windowHandle(), Qt::LeftButton, {},
+                              cancel->mapTo(&progress, cancel->rect().center()));
+            pressed = true;
+            cancelled = progress.Cancelled();
         });
         wall->ExcelButton()->click();
         wall->reject();
@@ -246,7 +257,8 @@ TEST(ListExportCommands, DuringAnExportTheFrameStaysOpenAndCancelWritesNothing)
     bool closed = true, callerEnabled = true, paneEnabled = false, busy = false, cancelled = false;
     int secondExports = 0;
     // Once the progress window shows: try to close the frame and to start a second export, then cancel.
-    QTimer::singleShot(0, [&] {
+    QTimer poll;
+    WhenProgressShows(poll, [&](CSubProgressDlg& progress) {
         closed = f.frame->close();
         callerEnabled = caller.isEnabled();
         paneEnabled = f.frame->PhotoPane()->isEnabled();
@@ -254,12 +266,8 @@ TEST(ListExportCommands, DuringAnExportTheFrameStaysOpenAndCancelWritesNothing)
         const size_t asked = f.prompts.asked().size();
         app::ExportPhotoListExcel(*f.frame, -1);
         secondExports = static_cast<int>(f.prompts.asked().size() - asked);
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* progress = qobject_cast<CSubProgressDlg*>(widget)) {
-                progress->cancelButton()->click();
-                cancelled = true;
-            }
-        }
+        progress.cancelButton()->click();
+        cancelled = true;
     });
     f.prompts.QueueFiles({f.out + "/set.xlsx"});
     app::ExportPhotoSetExcel(*f.frame, f.document.GetProject().photos.photos, &caller);
