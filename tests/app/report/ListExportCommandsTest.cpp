@@ -29,9 +29,12 @@
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
 #include "app/progress/SubProgressDlg.h"
+#include "../progress/ProgressWindowWatch.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 
 namespace {
+
+using progress_watch::WhenProgressShows;
 
 struct ExportFrame
 {
@@ -74,21 +77,6 @@ struct ExportFrame
         return texts;
     }
 };
-
-// Calls `act` with the progress window of a run as soon as the run shows it (the run makes its workbook off
-// the window's thread, which goes on answering meanwhile), looking every few milliseconds while `poll` lives.
-void WhenProgressShows(QTimer& poll, const std::function<void(CSubProgressDlg&)>& act)
-{
-    QObject::connect(&poll, &QTimer::timeout, [&poll, act] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* progress = qobject_cast<CSubProgressDlg*>(widget); progress && progress->isVisible()) {
-                poll.stop();
-                act(*progress);
-                return;
-            }
-    });
-    poll.start(5);
-}
 
 TEST(ListExportCommands, TheSaveDialogProposesEachListsNameAndCancelWritesNothing)
 {

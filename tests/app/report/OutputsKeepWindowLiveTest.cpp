@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "FileBytes.h"
+#include "../progress/ProgressWindowWatch.h"
 #include "ListExportProject.h"
 #include "LocalServers.h"
 #include "TempFolder.h"
@@ -38,18 +39,11 @@
 
 namespace {
 
+using progress_watch::VisibleProgress;
+
 // The longest the window may leave a 20 ms timer unanswered during a run.
 constexpr qint64 kLongestGapMs = 200;
 const QString kCancelledText = QStringLiteral("Excel出力がキャンセルされました。");
-
-// The progress window of a run, when it is shown.
-CSubProgressDlg* VisibleProgress()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* progress = qobject_cast<CSubProgressDlg*>(widget); progress && progress->isVisible())
-            return progress;
-    return nullptr;
-}
 
 // A 20 ms timer on the window's thread for as long as it lives: the longest wait between two of its ticks
 // (how long the window could not answer), the highest count a progress window showed, and, when asked,
