@@ -12,8 +12,9 @@
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
-#include "app/progress/ReportProgressWindow.h"
+#include "app/progress/BackgroundReportRun.h"
 #include "fe/Failure.h"
+#include "model/Project.h"
 #include "report/LedgerListReport.h"
 #include "report/PhotoListReport.h"
 #include "report/PhotoSetReport.h"
@@ -93,12 +94,14 @@ void RunListExport(CMainFrame& frame, QWidget* caller, const QString& defaultNam
     (void)document->RunCommand([&] {
         DisabledWhile disabled(caller);
         try {
-            ProjectPhotoSource photos(document->GetProject());
-            const std::unique_ptr<ListReportWriter> writer = make(document->GetProject(), photos);
+            // The workbook is made from the run's own copy of the project off the window's thread, so that
+            // the window stays live through the photos' pictures and the save.
+            const Project project(document->GetProject());
+            ProjectPhotoSource photos(project);
+            const std::unique_ptr<ListReportWriter> writer = make(project, photos);
             writer->folder = target.folder;
             writer->fileName = target.name;
-            writer->SetProgressFactory(MakeReportProgressFactory(&frame));
-            const int result = writer->WriteBook();
+            const int result = RunReportInBackground(*writer, &frame, [&writer] { return writer->WriteBook(); });
             ShowOutcome(frame, result, *writer, target);
         } catch (const fe::Failure& failure) {
             ShowMessage(&frame, failure.Text());

@@ -26,8 +26,9 @@ QString PhotoListDefaultName();
 QString LedgerListDefaultName(const QString& mapName);
 QString PhotoSetDefaultName();
 
-// The Excel list exports. Each asks for a file name, writes its workbook under the progress window and
-// opens the file written, or shows why it could not. An export runs as one command of the document, so
+// The Excel list exports. Each asks for a file name, writes its workbook under the progress window from
+// its own copy of the project off the window's thread (the window keeps answering meanwhile) and opens
+// the file written, or shows why it could not. An export runs as one command of the document, so
 // that nothing can change or switch the project or close the frame meanwhile, and a second export is
 // refused; the calling pane or dialog (`caller`) is disabled for its length, the rest of the frame stays
 // as it is. Nothing of the project changes and nothing is saved. Call them outside a document command.

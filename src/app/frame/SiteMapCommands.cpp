@@ -12,7 +12,7 @@
 #include "app/frame/MapCommands.h"
 #include "app/frame/MapViewMessages.h"
 #include "app/panes/MapPane.h"
-#include "app/report/ReportProgressWindow.h"
+#include "app/progress/BackgroundReportRun.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 #include "app/sitemap/SiteMapDialogHost.h"
 #include "app/view/TavrelView.h"
@@ -171,11 +171,13 @@ int OutputSiteMaps(CMainFrame& frame)
     // One command of the document: nothing else changes the project while the workbook is made.
     const bool ran = document->RunCommand([&] {
         BusyFrame busy(frame);
-        SiteMapReport report(nullptr, &project);
-        report.SetProgressFactory(MakeReportProgressFactory(&frame));
+        // The workbook is made from the run's own copy of the project off the window's thread, so that the
+        // window stays live through the wait for tiles, the drawing of the maps and the save.
+        const Project copy(project);
+        SiteMapReport report(nullptr, &copy);
         report.folder = folder;
         report.fileName = QStringLiteral("現場位置図");
-        if (!report.WriteSiteMapBook()) {
+        if (RunReportInBackground(report, &frame, [&report] { return int(report.WriteSiteMapBook()); }) == 0) {
             ShowMessage(&frame, report.errorText, kProductName, PromptIcon::Warning);
         } else if (report.writtenCount > 0) {
             written = 1;

@@ -24,6 +24,7 @@
 
 #include "LedgerDocument.h"
 #include "../PaneRows.h"
+#include "../progress/ProgressWindowWatch.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
@@ -316,15 +317,12 @@ TEST(LedgerFrame, TheLedgerWaitsWhileItsListIsWritten)
     }();
     bool ledgerEnabled = true, cancelled = false;
     // Once the progress window shows, the ledger takes no reorder; then the export is cancelled.
-    QTimer::singleShot(0, [&] {
+    QTimer poll;
+    progress_watch::WhenProgressShows(poll, [&](CSubProgressDlg& progress) {
         ledgerEnabled = f.ledger()->isEnabled();
         QTest::mouseClick(f.ledger()->ControlButton(Dlg::kCtlUp), Qt::LeftButton);
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* progress = qobject_cast<CSubProgressDlg*>(widget)) {
-                progress->cancelButton()->click();
-                cancelled = true;
-            }
-        }
+        progress.cancelButton()->click();
+        cancelled = true;
     });
     f.prompts.QueueFiles({f.d.temp.file(QStringLiteral("台帳.xlsx"))});
     QTest::mouseClick(f.ledger()->ControlButton(Dlg::kCtlExcel), Qt::LeftButton);

@@ -29,9 +29,12 @@
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
 #include "app/progress/SubProgressDlg.h"
+#include "../progress/ProgressWindowWatch.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 
 namespace {
+
+using progress_watch::WhenProgressShows;
 
 struct ExportFrame
 {
@@ -185,6 +188,7 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
     const QString target = f.out + "/set.xlsx";
     WriteAll(target, "earlier");
     bool wallUp = false, pressed = false, cancelled = false;
+    QTimer poll;
     QTimer::singleShot(0, [&] {
         auto* wall = qobject_cast<app::CPhotoGridViewerDlg*>(QApplication::activeModalWidget());
         if (!wall)
@@ -194,18 +198,13 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
         f.prompts.QueueFiles({target});
         // Once the progress window shows: its キャンセル pressed as a pointer does, through the window
         // system.
-        QTimer::singleShot(0, [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* progress = qobject_cast<CSubProgressDlg*>(widget);
-                if (!progress || !progress->isVisible())
-                    continue;
-                (void)QTest::qWaitForWindowExposed(progress);
-                QPushButton* cancel = progress->cancelButton();
-                QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {},
-                                  cancel->mapTo(progress, cancel->rect().center()));
-                pressed = true;
-                cancelled = progress->Cancelled();
-            }
+        WhenProgressShows(poll, [&](CSubProgressDlg& progress) {
+            (void)QTest::qWaitForWindowExposed(&progress);
+            QPushButton* cancel = progress.cancelButton();
+            QTest::mouseClick(progress.windowHandle(), Qt::LeftButton, {},
+                              cancel->mapTo(&progress, cancel->rect().center()));
+            pressed = true;
+            cancelled = progress.Cancelled();
         });
         wall->ExcelButton()->click();
         wall->reject();
@@ -246,7 +245,8 @@ TEST(ListExportCommands, DuringAnExportTheFrameStaysOpenAndCancelWritesNothing)
     bool closed = true, callerEnabled = true, paneEnabled = false, busy = false, cancelled = false;
     int secondExports = 0;
     // Once the progress window shows: try to close the frame and to start a second export, then cancel.
-    QTimer::singleShot(0, [&] {
+    QTimer poll;
+    WhenProgressShows(poll, [&](CSubProgressDlg& progress) {
         closed = f.frame->close();
         callerEnabled = caller.isEnabled();
         paneEnabled = f.frame->PhotoPane()->isEnabled();
@@ -254,12 +254,8 @@ TEST(ListExportCommands, DuringAnExportTheFrameStaysOpenAndCancelWritesNothing)
         const size_t asked = f.prompts.asked().size();
         app::ExportPhotoListExcel(*f.frame, -1);
         secondExports = static_cast<int>(f.prompts.asked().size() - asked);
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* progress = qobject_cast<CSubProgressDlg*>(widget)) {
-                progress->cancelButton()->click();
-                cancelled = true;
-            }
-        }
+        progress.cancelButton()->click();
+        cancelled = true;
     });
     f.prompts.QueueFiles({f.out + "/set.xlsx"});
     app::ExportPhotoSetExcel(*f.frame, f.document.GetProject().photos.photos, &caller);

@@ -1,0 +1,302 @@
+// The site location map workbook and the list workbooks as the frame makes them, off the window's thread: the
+// window answers a 20 ms timer all through a run, the workbook holds what a run on the window's thread writes,
+// the progress window counts, and a キャンセル keeps the earlier file whole and is told as cancelled.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "FileBytes.h"
+#include "../progress/ProgressWindowWatch.h"
+#include "ListExportProject.h"
+#include "LocalServers.h"
+#include "TempFolder.h"
+#include "WorkbookCheck.h"
+#include "app/FolderOpener.h"
+#include "app/ScriptedPrompts.h"
+#include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
+#include "app/frame/ListExportCommands.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/Profile.h"
+#include "app/progress/ReportProgressWindow.h"
+#include "app/progress/SubProgressDlg.h"
+#include "fe/AppFolders.h"
+#include "report/LedgerListReport.h"
+#include "report/PhotoListReport.h"
+#include "report/PhotoSetReport.h"
+#include "report/ProjectPhotoSource.h"
+#include "report/SiteMapReport.h"
+
+namespace {
+
+using progress_watch::VisibleProgress;
+
+// The longest the window may leave a 20 ms timer unanswered during a run.
+constexpr qint64 kLongestGapMs = 200;
+const QString kCancelledText = QStringLiteral("Excel出力がキャンセルされました。");
+
+// A 20 ms timer on the window's thread for as long as it lives: the longest wait between two of its ticks
+// (how long the window could not answer), the highest count a progress window showed, and, when asked,
+// the progress window's キャンセル pressed as soon as one shows.
+class WindowTicks
+{
+public:
+    explicit WindowTicks(bool cancel = false)
+    {
+        m_last.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this, cancel] {
+            m_longest = std::max(m_longest, m_last.restart());
+            CSubProgressDlg* progress = VisibleProgress();
+            if (!progress)
+                return;
+            m_counted = std::max(m_counted, progress->progressBar()->value());
+            if (cancel && !m_cancelled) {
+                progress->cancelButton()->click();
+                m_cancelled = true;
+            }
+        });
+        m_timer.start(20);
+    }
+
+    qint64 Longest() const { return std::max(m_longest, m_last.elapsed()); }
+    int Counted() const { return m_counted; }
+    bool Cancelled() const { return m_cancelled; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_last;
+    qint64 m_longest = 0;
+    int m_counted = 0;
+    bool m_cancelled = false;
+};
+
+// The messages the user was shown, in order.
+QStringList Messages(const app::ScriptedPrompts& prompts)
+{
+    QStringList texts;
+    for (const auto& asked : prompts.asked())
+        if (asked.kind == "message")
+            texts.append(asked.text);
+    return texts;
+}
+
+// A frame over a project on disk, the files and folders it opens recorded.
+struct OutputFrame
+{
+    OutputFrame()
+    {
+        fe::SetWritableFolder(temp.path());
+        QFile::remove(app::ProfilePath());
+        app::SetFileOpener([this](const QString& path) {
+            opened.append(path);
+            return true;
+        });
+        app::SetFolderOpener([this](const QString& folder) {
+            opened.append(folder);
+            return true;
+        });
+    }
+    ~OutputFrame()
+    {
+        frame.reset();
+        app::SetFileOpener({});
+        app::SetFolderOpener({});
+        fe::SetWritableFolder(writable);
+    }
+
+    void Open(const Project& project)
+    {
+        ASSERT_TRUE(document.Change(kWholeProject, [&](Project& p) {
+                                p = project;
+                                return true;
+                            }).Ok());
+        frame = std::make_unique<CMainFrame>(&document);
+        frame->show();
+    }
+
+    const QString writable = fe::GetWritableFolder();
+    TempFolder temp;
+    app::ScriptedPrompts prompts;
+    CTavrelDoc document;
+    std::unique_ptr<CMainFrame> frame;
+    QStringList opened;
+};
+
+TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCancelKeepsTheEarlierFile)
+{
+    OutputFrame f;
+    Project project;
+    ASSERT_TRUE(list_export::MakeProject(f.temp.path(), project));
+    // Three photos as a camera takes them, read whole at the highest photo quality: making their pictures
+    // takes long enough that a run on the window's thread would leave it unanswered for a while.
+    project.outputOptions.photoQuality = 2;
+    for (int id : {1, 2, 3}) {
+        QImage photo(3000, 2000, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        QLinearGradient shade(0, 0, 3000, 2000);
+        shade.setColorAt(0, QColor::fromHsv(id * 70, 180, 230));
+        shade.setColorAt(1, QColor::fromHsv(id * 70 + 30, 220, 90));
+        painter.fillRect(photo.rect(), shade);
+        painter.end();
+        ASSERT_TRUE(photo.save(project.PhotoFolder() + PhotoFileName(id), "JPEG", 95));
+    }
+    f.Open(project);
+    const std::vector<PhotoRecord> allPhotos = project.photos.photos;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;  // as the frame starts it
+        std::function<std::unique_ptr<ListReportWriter>(const Project&, ReportPhotoSource&)> make;
+    };
+    const Case cases[] = {
+        {"撮影写真リスト", [&] { app::ExportPhotoListExcel(*f.frame, 0); },
+         [&](const Project& p, ReportPhotoSource& photos) {
+             auto writer = std::make_unique<PhotoListReport>(&p, &photos);
+             writer->currentMap = 0;
+             writer->viewMode = f.frame->CurrentState().viewMode;
+             return writer;
+         }},
+        {"写真台帳リスト_堤A", [&] { app::ExportLedgerListExcel(*f.frame, 0); },
+         [](const Project& p, ReportPhotoSource& photos) {
+             return std::make_unique<LedgerListReport>(&p, &photos, 0);
+         }},
+        {"撮影写真一式", [&] { app::ExportPhotoSetExcel(*f.frame, allPhotos); },
+         [&](const Project& p, ReportPhotoSource& photos) {
+             return std::make_unique<PhotoSetReport>(&p, &photos, allPhotos);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The workbook a run on the window's thread writes.
+        const QString before = f.temp.file(QStringLiteral("before"));
+        ASSERT_TRUE(QDir().mkpath(before));
+        {
+            ProjectPhotoSource photos(f.document.GetProject());
+            const std::unique_ptr<ListReportWriter> writer = c.make(f.document.GetProject(), photos);
+            writer->folder = before;
+            writer->fileName = QString::fromUtf8(c.name);
+            writer->SetProgressFactory(app::MakeReportProgressFactory(f.frame.get()));
+            ASSERT_EQ(writer->WriteBook(), kListWritten);
+        }
+        const QJsonObject expected = workbook_check::PartDigests(before + '/' + c.name + ".xlsx");
+        ASSERT_GE(workbook_check::PictureCount(expected), 3);
+
+        const QString out = f.temp.file(QString::fromUtf8(c.name));
+        ASSERT_TRUE(QDir().mkpath(out));
+        const QString target = out + '/' + c.name + ".xlsx";
+        f.prompts.clear();
+        f.opened.clear();
+        f.prompts.QueueFiles({target});
+        qint64 longest = 0;
+        int counted = 0;
+        {
+            const WindowTicks ticks;
+            c.run();
+            longest = ticks.Longest();
+            counted = ticks.Counted();
+        }
+        EXPECT_LE(longest, kLongestGapMs);
+        EXPECT_GT(counted, 0) << "the progress window counts the rows written";
+        EXPECT_EQ(Messages(f.prompts), QStringList());
+        EXPECT_EQ(f.opened, QStringList({target}));
+        EXPECT_EQ(workbook_check::PartDigests(target), expected);
+        EXPECT_FALSE(f.document.IsBusy());
+
+        // キャンセル as the progress window shows: the workbook written before stays byte for byte.
+        WriteAll(target, "earlier");
+        f.prompts.QueueFiles({target});
+        f.opened.clear();
+        {
+            const WindowTicks ticks(true);
+            c.run();
+            EXPECT_TRUE(ticks.Cancelled());
+            EXPECT_LE(ticks.Longest(), kLongestGapMs);
+        }
+        EXPECT_EQ(Messages(f.prompts), QStringList({kCancelledText}));
+        EXPECT_EQ(ReadAll(target), "earlier");
+        EXPECT_TRUE(f.opened.isEmpty());
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList({QString::fromUtf8(c.name) + ".xlsx"}));
+        EXPECT_FALSE(f.document.IsBusy());
+    }
+}
+
+TEST(OutputsKeepWindowLive, TheSiteMapWorkbookIsMadeOffTheWindowsThreadAsBeforeAndCancelKeepsTheEarlierBook)
+{
+    OutputFrame f;
+    // Every tile comes at once from a local server; the cache folder is the writable folder's.
+    TempFolder scripts;
+    const std::unique_ptr<localserver::Server> tiles = localserver::StartMisbehavingServer(
+        scripts.path(), localserver::SolidPng(qRgb(210, 230, 200)), scripts.file(QStringLiteral("requests.log")));
+    ASSERT_TRUE(tiles && tiles->IsUp());
+    const QString site = QStringLiteral("\"%1\", \"/ok\", \".png\", 2, 18, false }\r\n").arg(tiles->BaseUrl());
+    ASSERT_TRUE(localserver::WriteFile(f.temp.file(QStringLiteral("TileSiteList.txt")),
+                                       (QStringLiteral("{ \"標準T\", ") + site + QStringLiteral("{ \"淡色T\", ") + site +
+                                        QStringLiteral("{ \"写真T\", ") + site)
+                                           .toUtf8()));
+    // A web map with its outline and callout, inside a site map at zoom 14.
+    Project project;
+    ASSERT_EQ(project.CreateNew(QStringLiteral("現場"), f.temp.path()), kProjectOk);
+    ASSERT_TRUE(project.maps.AddWebMap(LocationMap::kWebStandard, Rect2(136.78, 37.61, 136.80, 37.63), 16, false));
+    project.maps.maps.back().name = QStringLiteral("工区A");
+    ASSERT_TRUE(project.AddSiteMap(LocationMap::kWebPale, Rect2(136.76, 37.60, 136.82, 37.64), 14));
+    f.Open(project);
+    const QString kAskText = QStringLiteral("現場位置図の出力を行いますか?");
+
+    // The workbook a run on the window's thread writes (the tiles it fetches stay in the cache).
+    const QString before = f.temp.file(QStringLiteral("before"));
+    ASSERT_TRUE(QDir().mkpath(before));
+    {
+        const Project copy(f.document.GetProject());
+        SiteMapReport report(nullptr, &copy);
+        report.folder = before + '/';
+        report.fileName = QStringLiteral("現場位置図");
+        report.SetProgressFactory(app::MakeReportProgressFactory(f.frame.get()));
+        ASSERT_TRUE(report.WriteSiteMapBook()) << report.errorText.toStdString();
+    }
+    const QJsonObject expected = workbook_check::PartDigests(before + QStringLiteral("/現場位置図.xlsx"));
+    ASSERT_EQ(workbook_check::PictureCount(expected), 1);
+
+    const QString folder = f.document.GetProject().DatedExcelFolder();
+    const QString book = folder + QStringLiteral("現場位置図.xlsx");
+    f.prompts.QueueAnswer(app::PromptAnswer::Yes);
+    {
+        const WindowTicks ticks;
+        EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOutputSiteMap), 1);
+        EXPECT_LE(ticks.Longest(), kLongestGapMs);
+        EXPECT_GT(ticks.Counted(), 0) << "the progress window counts the sheets written";
+    }
+    EXPECT_EQ(Messages(f.prompts), QStringList({kAskText}));
+    EXPECT_EQ(f.opened, QStringList({folder}));
+    EXPECT_EQ(workbook_check::PartDigests(book), expected);
+    EXPECT_FALSE(f.frame->IsBusy());
+    EXPECT_FALSE(f.document.IsBusy());
+
+    // キャンセル as the progress window shows: the earlier workbook stays byte for byte.
+    WriteAll(book, "old book");
+    f.prompts.clear();
+    f.opened.clear();
+    f.prompts.QueueAnswer(app::PromptAnswer::Yes);
+    {
+        const WindowTicks ticks(true);
+        EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOutputSiteMap), 0);
+        EXPECT_TRUE(ticks.Cancelled());
+        EXPECT_LE(ticks.Longest(), kLongestGapMs);
+    }
+    EXPECT_EQ(Messages(f.prompts), QStringList({kAskText, kCancelledText}));
+    EXPECT_EQ(ReadAll(book), "old book");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("現場位置図.xlsx")}));
+    EXPECT_TRUE(f.opened.isEmpty());
+    EXPECT_FALSE(f.frame->IsBusy());
+}
+
+}  // namespace
