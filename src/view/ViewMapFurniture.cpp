@@ -117,8 +117,15 @@ void ViewMap::DrawScaleBar(double scale, const LocationMap& map)
         q = 4;
     // These corners hold because off-screen renders fit the frame from x = 0 at scale 2.
     const double right = (2 * f.x1 - f.x0 - int(1.5 * q) * scale) / scale;
-    const double baseline = (2 * f.y1 - f.y0 - (q + 7) * scale) / scale;
+    double baseline = (2 * f.y1 - f.y0 - (q + 7) * scale) / scale;
     UseScaleBarFont(int(q));
+    // The labels hang a quarter of the text height below the bar, one line of text tall. On a large picture
+    // that reaches past the bottom edge, which would cut the numbers: the bar then rises until they fit.
+    QSize label;
+    if (MeasureText(QStringLiteral("0"), label)) {
+        const double bottom = (2 * f.y1 - f.y0) / scale - 2;
+        baseline = std::min(baseline, bottom - int(q) / 4 - label.height());
+    }
     DrawScaleBarAt(bar.row, int(right), int(baseline), int(bar.pixels * XRatio()), int(q));
 }
 

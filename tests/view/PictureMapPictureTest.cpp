@@ -196,3 +196,50 @@ TEST(PictureMapPicture, TurnedOutputStandsUprightWithWhiteOutside)
 }
 
 }  // namespace
+
+// The scale bar's labels hang below the bar; on a large off-screen render the formula's place for the bar
+// left them cut by the picture's bottom edge. The bar rises until its labels end inside the picture, and a
+// small render keeps the formula's place.
+TEST(PictureMapPicture, TheScaleBarsLabelsEndInsideTheRender)
+{
+    const struct
+    {
+        int width, height;
+    } sizes[] = {{480, 320}, {1800, 1200}, {3600, 2400}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        PhotoList photos;
+        LocationMap map = PlanMap(0, photos);
+        fe::img::Image work;
+        ASSERT_TRUE(work.Create(2 * size.width, 2 * size.height));
+        map.transform.mapping.FitRect(Rect2(60, 50, 540, 370), Rect2(0, 0, work.Width(), work.Height()));
+        ViewMap drawer;
+        drawer.transform = &map.transform;
+        drawer.UseMapPalette();
+        drawer.style.SetScaled(2.0);
+        drawer.SetupResources();
+        QPainter* dc = work.GetDC();
+        dc->fillRect(0, 0, work.Width(), work.Height(), Qt::white);
+        ASSERT_TRUE(drawer.Begin(dc));
+        drawer.DrawScaleBar(2.0, map);
+        drawer.End();
+        work.ReleaseDC();
+        const QImage picture = work.Picture();
+        ASSERT_TRUE(picture.save(LookFolder() + QStringLiteral("scale-bar-%1.png").arg(size.width)));
+        // The lowest row with dark ink in the bar's corner (the right third, the bottom quarter).
+        int lowest = -1;
+        for (int y = picture.height() * 3 / 4; y < picture.height(); ++y) {
+            for (int x = picture.width() * 2 / 3; x < picture.width(); ++x) {
+                if (qGray(picture.pixel(x, y)) < 96) {
+                    lowest = y;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(lowest, 0) << "no scale bar drawn";
+        EXPECT_LT(lowest, picture.height() - 1) << "the labels run to the bottom edge";
+        // The bar stays near the bottom: its labels end within two text heights of the edge.
+        const int q = picture.height() / 24 / 2;
+        EXPECT_GT(lowest, picture.height() - 1 - 2 * q - 8);
+    }
+}
