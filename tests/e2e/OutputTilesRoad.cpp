@@ -13,6 +13,7 @@
 
 #include "ExcelReportFixture.h"
 #include "RoadDriver.h"
+#include "ServedTileChecks.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/progress/SubProgressDlg.h"
@@ -25,26 +26,6 @@
 namespace {
 
 using fe::geo::TilePlaceholder;
-
-// The share of the view's middle tile that shows the picture, pixel for pixel.
-double MiddleTileShows(CTavrelView& view, const QImage& picture)
-{
-    const fe::geo::TileViewport& viewport = view.MapServer().Viewport();
-    const fe::geo::TileIndex middle(viewport.zoom, int(std::floor(viewport.centreX / 256)),
-                                    int(std::floor(viewport.centreY / 256)));
-    const QPoint origin = viewport.TileOrigin(middle);
-    const fe::img::Image& buffer = view.BackBuffer();
-    int inside = 0, same = 0;
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const int bx = origin.x() + x, by = origin.y() + y;
-            if (bx < 0 || by < 0 || bx >= buffer.Width() || by >= buffer.Height())
-                continue;
-            ++inside;
-            same += (buffer.Pixel(bx, by) & 0xFFFFFF) == (picture.pixel(x, y) & 0xFFFFFF);
-        }
-    return inside == 0 ? 0.0 : double(same) / inside;
-}
 
 // True when no tile of the view shows a placeholder: none of the view's pixels has the placeholders'
 // checker greys, which the road server's tiles never use.
@@ -89,7 +70,6 @@ TEST(Roads, OutputTiles)
     ASSERT_TRUE(road.WaitUntil([&] { return AllTilesShown(*view); }, 30000)) << "the view did not show its tiles";
     road.Idle(300);
     road.Shot(QStringLiteral("view-before-output"));
-    const QImage& offline = view->MapServer().Server().Placeholders().Get(TilePlaceholder::Offline);
 
     // While the progress window shows: the view's tiles stay, and a move of the view to a place not seen
     // yet asks the server for that place's tiles and shows them, the output still running.
@@ -102,7 +82,7 @@ TEST(Roads, OutputTiles)
         QTest::mouseClick(output->ExcelButton(), Qt::LeftButton);
     });
     road.WhenDialog(QStringLiteral("帳票出力準備中"), [&](QDialog*) {
-        offlineSeen = offlineSeen || MiddleTileShows(*view, offline) > 0.5;
+        offlineSeen = offlineSeen || MiddleTileShowsPlaceholder(*view, TilePlaceholder::Offline) > 0.5;
         road.Shot(QStringLiteral("output-running"));
         const int asked = int(road.TileRequests().size());
         view->ShowOverviewAt(fe::geo::GeoPoint(site.longitude + 0.05, site.latitude), excel_road::kTileZoom - 1);
@@ -110,7 +90,7 @@ TEST(Roads, OutputTiles)
                                     20000);
         movedWhileRunning = ProgressShown();
         movedRequests = road.TileRequests().mid(asked);
-        offlineSeen = offlineSeen || MiddleTileShows(*view, offline) > 0.5;
+        offlineSeen = offlineSeen || MiddleTileShowsPlaceholder(*view, TilePlaceholder::Offline) > 0.5;
         road.Idle(200);  // the drawn tiles reach the screen
         road.Shot(QStringLiteral("moved-during-output"));
     });
@@ -126,7 +106,7 @@ TEST(Roads, OutputTiles)
     // Afterwards the view still shows its tiles, none 「オフライン」.
     road.Idle(500);
     EXPECT_TRUE(AllTilesShown(*view));
-    EXPECT_LT(MiddleTileShows(*view, offline), 0.5);
+    EXPECT_LT(MiddleTileShowsPlaceholder(*view, TilePlaceholder::Offline), 0.5);
     road.Shot(QStringLiteral("view-after-output"));
     EXPECT_EQ(QDir(made.DatedExcelFolder()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).size(), 1);
     road.CheckPrompts();
