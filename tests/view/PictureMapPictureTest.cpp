@@ -113,6 +113,16 @@ QImage ScreenPass(LocationMap& map, const PhotoList& photos, std::vector<LocusTr
     return image;
 }
 
+// An off-screen drawer of the plan's frame fitted into the whole work picture, at scale 2.
+void SetUpOffscreen(ViewMap& drawer, LocationMap& map, const fe::img::Image& work)
+{
+    map.transform.mapping.FitRect(Rect2(60, 50, 540, 370), Rect2(0, 0, work.Width(), work.Height()));
+    drawer.transform = &map.transform;
+    drawer.UseMapPalette();
+    drawer.style.SetScaled(2.0);
+    drawer.SetupResources();
+}
+
 // The off-screen render of a turned frame: the frame fitted twice as large into a work picture, the
 // background looked up turned, then the marks, north arrow and scale bar at scale 2.
 QImage TurnedRender(LocationMap& map, const PhotoList& photos, double angle)
@@ -121,12 +131,8 @@ QImage TurnedRender(LocationMap& map, const PhotoList& photos, double angle)
     map.UseFrameOrientation();
     fe::img::Image work;
     EXPECT_TRUE(work.Create(2 * 480, 2 * 320));
-    map.transform.mapping.FitRect(Rect2(60, 50, 540, 370), Rect2(0, 0, work.Width(), work.Height()));
     ViewMap drawer;
-    drawer.transform = &map.transform;
-    drawer.UseMapPalette();
-    drawer.style.SetScaled(2.0);
-    drawer.SetupResources();
+    SetUpOffscreen(drawer, map, work);
     drawer.SetRotatedTarget(angle, &work, map.kind);
     EXPECT_TRUE(drawer.Begin(work.GetDC()));
     drawer.DrawBackground(map, SitePlan());
@@ -212,12 +218,8 @@ TEST(PictureMapPicture, TheScaleBarsLabelsEndInsideTheRender)
         LocationMap map = PlanMap(0, photos);
         fe::img::Image work;
         ASSERT_TRUE(work.Create(2 * size.width, 2 * size.height));
-        map.transform.mapping.FitRect(Rect2(60, 50, 540, 370), Rect2(0, 0, work.Width(), work.Height()));
         ViewMap drawer;
-        drawer.transform = &map.transform;
-        drawer.UseMapPalette();
-        drawer.style.SetScaled(2.0);
-        drawer.SetupResources();
+        SetUpOffscreen(drawer, map, work);
         QPainter* dc = work.GetDC();
         dc->fillRect(0, 0, work.Width(), work.Height(), Qt::white);
         ASSERT_TRUE(drawer.Begin(dc));
