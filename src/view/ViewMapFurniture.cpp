@@ -120,10 +120,11 @@ void ViewMap::DrawScaleBar(double scale, const LocationMap& map)
     double baseline = (2 * f.y1 - f.y0 - (q + 7) * scale) / scale;
     UseScaleBarFont(int(q));
     // The labels hang a quarter of the text height below the bar, one line of text tall. On a large picture
-    // that reaches past the bottom edge, which would cut the numbers: the bar then rises until they fit.
+    // that reaches past the bottom edge, which would cut the numbers: the bar then rises until they fit,
+    // clear of a frame a sheet may draw along the edge.
     QSize label;
     if (MeasureText(QStringLiteral("0"), label)) {
-        const double bottom = (2 * f.y1 - f.y0) / scale - 2;
+        const double bottom = (2 * f.y1 - f.y0) / scale - std::max(2, int(q) / 4);
         baseline = std::min(baseline, bottom - int(q) / 4 - label.height());
     }
     DrawScaleBarAt(bar.row, int(right), int(baseline), int(bar.pixels * XRatio()), int(q));
