@@ -135,8 +135,9 @@ struct Project
     // The two halves of ImportPhoto around the reading and reducing of the file (PreparePhoto), for
     // imports that prepare files ahead on other threads. IsDuplicatePhoto: whether the duplicate settings
     // refuse the file, given the shot information already read from it (or null to read it).
-    // AppendPreparedPhoto stores an accepted photo under the next id and appends it; false (nothing
-    // written) when the photo ids are used up.
+    // AppendPreparedPhoto stores an accepted photo under the next id whose file names are all free (an id
+    // whose names hold files the project does not name is passed over) and appends it; false (nothing
+    // written) when it could not be stored or the photo ids are used up.
     bool IsDuplicatePhoto(const QString& sourcePath, const PhotoRecord* shot) const;
     bool AppendPreparedPhoto(PreparedPhoto& photo);
     bool RemakeThumbnails(int photoIndex);
