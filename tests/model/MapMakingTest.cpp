@@ -72,13 +72,25 @@ TEST_F(ImportedMap, RegistrationDecidesKindAndZone)
         std::int32_t settingsZone;
         std::int32_t kind;
         std::int32_t zone;  // of the map and, afterwards, of the settings
+        bool refused = false;  // the registration was there and refused
     };
     const Case cases[] = {
         {"no registration", {}, 5, LocationMap::kPicture, 5},
         {"zone in the file", NorthUpRegistration(9), 5, LocationMap::kRegisteredPicture, 9},
         {"version 1: the settings' zone", version1, 7, LocationMap::kRegisteredPicture, 7},
         {"zone 0 and no usable settings zone", NorthUpRegistration(0), 0, LocationMap::kPicture, 0},
-        {"damaged registration", QByteArray("2\r\n0\r\n"), 5, LocationMap::kPicture, 5},
+        {"damaged registration", QByteArray("2\r\n0\r\n"), 5, LocationMap::kPicture, 5, true},
+        {"not a number", QByteArray("2\r\nnan\r\n0\r\n200\r\n100\r\n0\r\n100\r\n200\r\n0\r\n9"), 5,
+         LocationMap::kPicture, 5, true},
+        {"picture values of 1e308", QByteArray("2\r\n0\r\n0\r\n1e308\r\n1e308\r\n0\r\n100\r\n200\r\n0\r\n9"),
+         5, LocationMap::kPicture, 5, true},
+        {"denormal steps", QByteArray("2\r\n0\r\n0\r\n1e-310\r\n1e-310\r\n0\r\n100\r\n200\r\n0\r\n9"), 5,
+         LocationMap::kPicture, 5, true},
+        {"points 1e-15 apart", QByteArray("2\r\n0\r\n0\r\n1e-15\r\n0\r\n0\r\n100\r\n200\r\n0\r\n9"), 5,
+         LocationMap::kPicture, 5, true},
+        {"zone XIX with plane values of 1e15",
+         QByteArray("2\r\n0\r\n0\r\n200\r\n100\r\n1e15\r\n1e15\r\n1e15\r\n1.0000000000002e15\r\n19"), 5,
+         LocationMap::kPicture, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +100,9 @@ TEST_F(ImportedMap, RegistrationDecidesKindAndZone)
         }
         const int before = project.maps.Count();
         std::int32_t zone = c.settingsZone;
-        ASSERT_TRUE(project.AddImportedMap(picture, zone));
+        bool refused = !c.refused;
+        ASSERT_TRUE(project.AddImportedMap(picture, zone, &refused));
+        EXPECT_EQ(refused, c.refused);
         ASSERT_EQ(project.maps.Count(), before + 1);
         const LocationMap& map = project.maps.maps.back();
         EXPECT_EQ(map.kind, c.kind);

@@ -263,6 +263,38 @@ TEST_F(MapCommands, ImportOfAPlainPictureAddsAMapWithoutCoordinates)
     EXPECT_FALSE(QFileInfo::exists(project().MapCadRegistrationPath(0)));
 }
 
+// A registration that places the picture nowhere (off the globe, or at values that are no numbers) is
+// refused: the picture becomes a map without coordinates, and the user is told why, naming the file.
+TEST_F(MapCommands, ARegistrationThatPlacesThePictureNowhereIsRefusedWithAMessage)
+{
+    const struct
+    {
+        const char* what;
+        const char* registration;  // printf text
+    } cases[] = {
+        {"zone XIX at plane values of 1e15",
+         "2\\r\\n0\\r\\n0\\r\\n200\\r\\n100\\r\\n1e15\\r\\n1e15\\r\\n1e15\\r\\n1.0000000000002e15\\r\\n19"},
+        {"picture values of 1e308",
+         "2\\r\\n0\\r\\n0\\r\\n1e308\\r\\n1e308\\r\\n0\\r\\n100\\r\\n200\\r\\n0\\r\\n9"},
+        {"not a number", "2\\r\\nnan\\r\\n0\\r\\n200\\r\\n100\\r\\n0\\r\\n100\\r\\n200\\r\\n0\\r\\n9"},
+    };
+    int maps = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        WriteTool(false, true,
+                  QStringLiteral("printf '%1' > \"$T/$N.mhc\"\n").arg(QString::fromLatin1(c.registration)));
+        const QString picture = temp.file("plan.png");
+        ASSERT_TRUE(QImage(200, 100, QImage::Format_RGB32).save(picture));
+        ASSERT_TRUE(RunBackgroundMapImport(*frame, picture));
+        ASSERT_EQ(project().maps.Count(), ++maps);
+        EXPECT_EQ(project().maps.maps.back().kind, LocationMap::kPicture);
+        EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                                  "座標登録ファイル「plan.mhc」の値では図面の位置が定まらないため、"
+                                  "座標のない位置図として取り込みました。")});
+    }
+}
+
 TEST_F(MapCommands, FailedImportsChangeNothing)
 {
     const QByteArray before = ProjectBytes();
