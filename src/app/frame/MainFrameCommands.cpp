@@ -192,6 +192,7 @@ app::UiState CMainFrame::CurrentState() const
     app::UiState state;
     state.hasDocument = m_document != nullptr;
     state.busy = IsBusy();
+    state.recentFiles = int(m_recent.Paths().size());
     if (m_document) {
         const Project& project = m_document->GetProject();
         state.project = project.HasPath();
