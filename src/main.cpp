@@ -4,6 +4,7 @@
 
 #include "app/ProgramRun.h"
 #include "app/Startup.h"
+#include "fe/AppFolders.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ bool HasDisplay()
 
 int main(int argc, char* argv[])
 {
+    // Before anything reads HOME: an unset or relative one is taken from the account.
+    fe::SettleHomeVariable();
     if (!HasDisplay()) {
         std::fputs(
             "kelvor: no display found (DISPLAY is not set).\n"
