@@ -55,6 +55,8 @@ set(CPACK_PACKAGE_NAME kelvor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${KELVOR_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The binaries are stripped when they are packed, as dh_strip strips them (CMAKE_STRIP, set before the
+# programs' folders are added).
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "photo location maps and photo ledgers from site photographs")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -78,4 +80,10 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-ezdxf, python3-matplotlib, qt6-tran
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Every file of the package carries the time the sources were last changed (cpack takes it from
+# SOURCE_DATE_EPOCH), so that two builds of one commit give the same package bytes; a time given by the
+# caller stands.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/KelvorCPackOptions.cmake.in ${kelvor_generated}/CPackOptions.cmake
+               @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${kelvor_generated}/CPackOptions.cmake)
 include(CPack)
