@@ -61,8 +61,9 @@ TEST(ProgramRun, AStartThatCannotMakeItsFolderOrLockNamesItAndOnlyARunningProgra
         SCOPED_TRACE(c.name);
         WritableFolderScope scope(c.folder);
         app::SingleInstance first;
-        if (c.text == app::SingleInstance::RefusedText())
+        if (c.text == app::SingleInstance::RefusedText()) {
             ASSERT_EQ(first.Acquire(), app::SingleInstance::Result::Acquired);
+        }
         app::ScriptedPrompts prompts;
         app::ProgramRun run({});
         EXPECT_TRUE(run.Refused());
