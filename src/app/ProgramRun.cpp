@@ -20,8 +20,9 @@ namespace {
 
 QString WritableFolderText(const QString& folder)
 {
-    return QStringLiteral("%1 の設定やキャッシュを保存するフォルダを作成できないか、書き込めないため、"
-                          "起動できません。\n\n%2\n\nこのフォルダを作成できるか、書き込めるかを確かめてください。")
+    return QStringLiteral("設定やキャッシュを保存するフォルダを作成できないか、\n"
+                          "書き込めないため、%1 を起動できません。\n\n%2\n\n"
+                          "作成できるか、書き込めるかを確かめてください。")
         .arg(kProductName, folder.isEmpty() ? QStringLiteral("~/.local/share/kelvor/（ホームフォルダが分かりません）")
                                             : QDir::toNativeSeparators(folder));
 }

@@ -38,11 +38,11 @@ TEST(ProgramRun, AStartThatCannotMakeItsFolderOrLockNamesItAndOnlyARunningProgra
     file.close();
     ASSERT_TRUE(QDir().mkpath(temp.file("lock in the way/kelvor.lock")));
     ASSERT_TRUE(QDir().mkpath(temp.file("held")));
-    const QString folderText = QStringLiteral("ケルヴォル の設定やキャッシュを保存するフォルダを作成できないか、"
-                                              "書き込めないため、起動できません。\n\n%1\n\n"
-                                              "このフォルダを作成できるか、書き込めるかを確かめてください。");
-    const QString lockText = QStringLiteral("ケルヴォル の起動を管理するファイルを作成できないため、起動できません。"
-                                            "\n\n%1\n\nこのフォルダに書き込めるか、同じ名前のフォルダなどがないかを"
+    const QString folderText = QStringLiteral("設定やキャッシュを保存するフォルダを作成できないか、\n"
+                                              "書き込めないため、ケルヴォル を起動できません。\n\n%1\n\n"
+                                              "作成できるか、書き込めるかを確かめてください。");
+    const QString lockText = QStringLiteral("起動を管理するファイルを作成できないため、\nケルヴォル を起動できません。"
+                                            "\n\n%1\n\n書き込めるか、同じ名前のフォルダなどが\nないかを"
                                             "確かめてください。");
     struct Case
     {
@@ -68,6 +68,6 @@ TEST(ProgramRun, AStartThatCannotMakeItsFolderOrLockNamesItAndOnlyARunningProgra
         app::ProgramRun run({});
         EXPECT_TRUE(run.Refused());
         ASSERT_EQ(prompts.asked().size(), 1u);
-        EXPECT_EQ(prompts.asked()[0].text, c.text);
+        EXPECT_EQ(prompts.asked()[0].text.toStdString(), c.text.toStdString());
     }
 }

@@ -344,9 +344,10 @@ TEST(InstalledImportTool, WritesNothingInTheHomeOutsideTheProgramsFolder)
             if (!file.startsWith(QStringLiteral(".local/share/kelvor/")))
                 outside.append(file);
         }
-        EXPECT_EQ(outside, QStringList()) << "written in the home folder";
-        if (c.byTheProgram)
-            EXPECT_EQ(FilesBelow(home.path()), QStringList());
+        EXPECT_EQ(outside.join(u' ').toStdString(), "") << "written in the home folder";
+        if (c.byTheProgram) {
+            EXPECT_EQ(FilesBelow(home.path()).join(u' ').toStdString(), "");
+        }
     }
 }
 

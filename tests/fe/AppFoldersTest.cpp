@@ -177,9 +177,9 @@ TEST(AppFolders, HomeComesFromTheAccountWhenHomeIsUnsetOrRelative)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ChildFolders folders = RunChild(c.changes, started.path());
-        EXPECT_EQ(folders.home, c.home);
-        EXPECT_EQ(folders.data, c.data);
+        EXPECT_EQ(folders.home.toStdString(), c.home.toStdString());
+        EXPECT_EQ(folders.data.toStdString(), c.data.toStdString());
         // Qt and the programs started from the program see the same home.
-        EXPECT_EQ(QDir::cleanPath(folders.homeVariable), c.home);
+        EXPECT_EQ(QDir::cleanPath(folders.homeVariable).toStdString(), c.home.toStdString());
     }
 }

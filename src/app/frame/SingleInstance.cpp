@@ -40,8 +40,8 @@ QString SingleInstance::RefusedText()
 
 QString SingleInstance::UnmadeText()
 {
-    return QStringLiteral("%1 の起動を管理するファイルを作成できないため、起動できません。\n\n%2\n\n"
-                          "このフォルダに書き込めるか、同じ名前のフォルダなどがないかを確かめてください。")
+    return QStringLiteral("起動を管理するファイルを作成できないため、\n%1 を起動できません。\n\n%2\n\n"
+                          "書き込めるか、同じ名前のフォルダなどが\nないかを確かめてください。")
         .arg(kProductName, QDir::toNativeSeparators(LockPath()));
 }
 
