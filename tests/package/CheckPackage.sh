@@ -360,7 +360,10 @@ run_part() {
   if command -v strace >/dev/null; then
     # LeakSanitizer cannot work under ptrace: leaks are the unit tests' business.
     session_asan="$hand_asan:detect_leaks=0"
-    tracer=(strace -f -qq -e trace=open,openat,execve -o "$work/trace.txt")
+    # One file per process (-ff): a call another process interrupts is not split over two lines, the first
+    # without its result, which would count a failed open as a file read.
+    mkdir "$work/trace"
+    tracer=(strace -ff -qq -e trace=open,openat,execve -o "$work/trace/process")
     strace --seccomp-bpf -f -qq -e trace=open true 2>/dev/null && tracer=(strace --seccomp-bpf "${tracer[@]:1}")
   else
     echo "strace is not installed: which files the program opens is not checked"
@@ -398,8 +401,9 @@ run_part() {
   [ -f "$data_home/QtProject.conf" ] || fail "the file dialogs kept their settings nowhere in $data_home"
   [ -d "$data_home/matplotlib" ] || fail "the drawing's script kept its settings nowhere in $data_home"
 
-  if [ -f "$work/trace.txt" ]; then
+  if [ -d "$work/trace" ]; then
     # Files opened successfully (the result is not -1).
+    cat "$work"/trace/process.* >"$work/trace.txt"
     grep -E 'open(at)?\(' "$work/trace.txt" | grep -v '= -1 ' | grep -o '"[^"]*"' | tr -d '"' | sort -u \
       >"$work/opened.txt"
     grep -qxF "$data_home/kelvor.lock" "$work/opened.txt" || fail "the program made no lock in $data_home"
