@@ -268,6 +268,19 @@ void CMainFrame::Trigger(int command)
     UpdateCommandStates();
 }
 
+void CMainFrame::RunHandler(int command)
+{
+    const auto handler = m_handlers.find(command);
+    if (handler == m_handlers.end() || IsBusy())
+        return;
+    const std::function<void()> run = handler.value();
+    if (m_document)
+        (void)m_document->RunCommand(run);
+    else
+        run();
+    UpdateCommandStates();
+}
+
 void CMainFrame::ShowAbout()
 {
     app::CAboutDlg about(this);

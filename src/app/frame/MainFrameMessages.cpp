@@ -24,8 +24,6 @@ int CommandOfMessage(int message)
     switch (message) {
         case app::kMsgAddLocationMap:
             return app::kCmdAddLocationMap;
-        case app::kMsgOutputReport:
-            return app::kCmdOutputReport;
         case app::kMsgOpenIchimillDlg:
             return app::kCmdTrack;
         default:
@@ -253,6 +251,9 @@ qintptr CMainFrame::SortPhotos(app::PhotoSortOrder order)
 
 qintptr CMainFrame::OnSortPhotos(app::PhotoSortOrder order)
 {
+    // Without a project there is nothing to sort, and no file to keep an order in.
+    if (!m_document->GetProject().HasPath())
+        return 0;
     // The new order is saved like every other change, so that it survives the end of the program.
     const ProjectChangeOutcome outcome =
         m_document->Change(ProjectChange::Photos, [order](Project& project) {

@@ -21,19 +21,20 @@
 #include "FileBytes.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
-#include "app/doc/TavrelDoc.h"
+#include "app/controls/ExpButton.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
-#include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/MapImportRun.h"
-#include "app/panes/MapPane.h"
-#include "app/panes/PhotoPane.h"
 #include "app/frame/Profile.h"
+#include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/maps/ReportLocInfoDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
+#include "app/panes/MapPane.h"
+#include "app/panes/PhotoPane.h"
 #include "app/progress/SubProgressDlg.h"
 #include "fe/AppFolders.h"
 #include "fe/PathUtil.h"
@@ -569,10 +570,12 @@ TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)
         HideWatch watch([&] { mapsWhenLedgerClosed.push_back(project().maps.Count()); });
         frame->Ledger().Dialog()->installEventFilter(&watch);
         prompts.QueueAnswer(PromptAnswer::Yes);
-        DeleteLocationMap(*frame);
+        QTest::mouseClick(frame->MapListPane().DeleteButton(), Qt::LeftButton);
         EXPECT_EQ(frame->Ledger().Dialog(), nullptr);
         EXPECT_EQ(prompts.asked().back().text,
                   QStringLiteral("位置図No.%1を削除します。\nよろしいですか?").arg(c.deleted + 1));
+        EXPECT_EQ(prompts.asked().back().caption, QStringLiteral("ケルヴォル"));
+        EXPECT_EQ(prompts.asked().back().icon, PromptIcon::Question);
         EXPECT_EQ(project().maps.Count(), before - 1);
         EXPECT_EQ(frame->PaneMapIndex(), c.shownAfter);
         // The ledger was closed while its map was still there.
@@ -585,7 +588,7 @@ TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)
     AddWebMaps(1);
     SetCurrent(0);
     prompts.QueueAnswer(PromptAnswer::No);
-    DeleteLocationMap(*frame);
+    QTest::mouseClick(frame->MapListPane().DeleteButton(), Qt::LeftButton);
     EXPECT_EQ(project().maps.Count(), 1);
 }
 
