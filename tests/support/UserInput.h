@@ -55,6 +55,10 @@ inline QAction* FindItem(QMenu& menu, int id)
     return nullptr;
 }
 
+// Chooses the item carrying `id` with the keys in the next popup menu that opens, or presses Esc there
+// when the item is missing or greyed; `chosen` tells which (it must live until the menu has closed).
+inline void ChooseWhenPopupOpens(int id, bool& chosen);
+
 // Walks the menu with the Down key until the item is the active one and presses Enter on it; false when
 // the keys never reach it (a greyed item is skipped by the keys). A submenu's item is reached by opening
 // the submenu with the Right key first.
@@ -82,6 +86,17 @@ inline bool ChooseByKeys(QMenu& menu, QAction* item)
     }
     QTest::keyClick(holder, Qt::Key_Return);
     return true;
+}
+
+inline void ChooseWhenPopupOpens(int id, bool& chosen)
+{
+    chosen = false;
+    WhenPopupOpens([&chosen, id](QMenu& menu) {
+        QAction* item = FindItem(menu, id);
+        chosen = item && item->isEnabled() && ChooseByKeys(menu, item);
+        if (!chosen)
+            QTest::keyClick(&menu, Qt::Key_Escape);
+    });
 }
 
 // Clicks the item with the mouse at its place in the menu.

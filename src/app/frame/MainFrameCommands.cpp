@@ -255,24 +255,20 @@ void CMainFrame::UpdateCommandStates()
 void CMainFrame::Trigger(int command)
 {
     // Checked again here: a key or a stale toolbar may reach a command its rule now refuses.
-    const auto handler = m_handlers.find(command);
-    if (handler == m_handlers.end() || !app::CommandEnabled(command, CurrentState())) {
+    if (!app::CommandEnabled(command, CurrentState())) {
         UpdateCommandStates();
         return;
     }
-    const std::function<void()> run = handler.value();
-    if (m_document)
-        (void)m_document->RunCommand(run);
-    else
-        run();
-    UpdateCommandStates();
+    RunHandler(command);
 }
 
 void CMainFrame::RunHandler(int command)
 {
     const auto handler = m_handlers.find(command);
-    if (handler == m_handlers.end() || IsBusy())
+    if (handler == m_handlers.end() || IsBusy()) {
+        UpdateCommandStates();
         return;
+    }
     const std::function<void()> run = handler.value();
     if (m_document)
         (void)m_document->RunCommand(run);

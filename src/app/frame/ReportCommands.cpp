@@ -45,12 +45,11 @@ void InstallReportCommands(CMainFrame& frame)
     frame.SetCommandHandler(kCmdOutputReport, [&frame] { OutputReportCommand(frame); });
     // The flow pane's step asks with photos and no map too: the command then says there is nothing to
     // write, where the menu's rule (which needs a map) would drop it without a word.
-    frame.SetMessageHandler(kMsgOutputReport, [&frame](qintptr, qintptr) -> qintptr {
-        CTavrelDoc* document = frame.Document();
-        if (!document || frame.IsBusy() || !document->RunCommand([&frame] { OutputReportCommand(frame); }))
-            return 0;
-        frame.UpdateCommandStates();
-        return 1;
+    frame.SetMessageHandler(kMsgOutputReport, [&frame](qintptr, qintptr) {
+        return frame.RunAsCommand([&frame] {
+            OutputReportCommand(frame);
+            return qintptr(1);
+        });
     });
 }
 

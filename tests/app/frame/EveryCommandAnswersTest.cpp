@@ -44,21 +44,21 @@ enum class State
     LedgerShown,
 };
 
+// Each state's name in the test's name and in words.
+struct StateNames
+{
+    const char* test;
+    const char* words;
+};
+const StateNames kStateNames[] = {{"NoProject", "no project"},
+                                  {"PhotosNoMap", "photos and no map"},
+                                  {"WebMapCurrent", "a web map current"},
+                                  {"SiteMapDialogShown", "the site map dialog shown"},
+                                  {"LedgerShown", "the ledger shown"}};
+
 const char* NameOf(State state)
 {
-    switch (state) {
-        case State::NoProject:
-            return "no project";
-        case State::PhotosNoMap:
-            return "photos and no map";
-        case State::WebMapCurrent:
-            return "a web map current";
-        case State::SiteMapDialogShown:
-            return "the site map dialog shown";
-        case State::LedgerShown:
-            return "the ledger shown";
-    }
-    return "";
+    return kStateNames[int(state)].words;
 }
 
 // What a user could see of the program at one moment.
@@ -398,12 +398,7 @@ std::vector<Control> ControlsOf(State state)
     for (const auto& [id, text] : items)
         controls.push_back({QStringLiteral("view menu → ") + text, [id, at](Program& q) {
                                 bool chosen = false;
-                                userinput::WhenPopupOpens([&chosen, id](QMenu& menu) {
-                                    QAction* item = userinput::FindItem(menu, id);
-                                    chosen = item && item->isEnabled() && userinput::ChooseByKeys(menu, item);
-                                    if (!chosen)
-                                        QTest::keyClick(&menu, Qt::Key_Escape);
-                                });
+                                userinput::ChooseWhenPopupOpens(id, chosen);
                                 QTest::mouseMove(&q.View(), at);
                                 QTest::mouseClick(&q.View(), Qt::RightButton, {}, at);
                                 return chosen;
@@ -452,19 +447,7 @@ TEST_P(EveryCommandAnswers, EachEnabledControlDoesSomethingAUserSees)
 
 std::string TestNameOf(const testing::TestParamInfo<State>& info)
 {
-    switch (info.param) {
-        case State::NoProject:
-            return "NoProject";
-        case State::PhotosNoMap:
-            return "PhotosNoMap";
-        case State::WebMapCurrent:
-            return "WebMapCurrent";
-        case State::SiteMapDialogShown:
-            return "SiteMapDialogShown";
-        case State::LedgerShown:
-            return "LedgerShown";
-    }
-    return "Unknown";
+    return kStateNames[int(info.param)].test;
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EveryCommandAnswers,

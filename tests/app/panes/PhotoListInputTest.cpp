@@ -197,8 +197,9 @@ TEST(PhotoListInput, DragsShiftAndCtrlSelectByThePanesRulesAndNothingElseIsTinte
             const bool selected = std::find(c.selected.begin(), c.selected.end(), row) != c.selected.end();
             EXPECT_EQ(f.Shown(app::kColPhotoNumber, row), selected ? QColor(255, 242, 0) : QColor(Qt::white))
                 << "row " << row;
-            if (row != f.grid->ActiveRow())
+            if (row != f.grid->ActiveRow()) {
                 EXPECT_EQ(f.Shown(col, row), QColor(Qt::white)) << "row " << row;
+            }
         }
     }
 

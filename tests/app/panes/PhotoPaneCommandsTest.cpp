@@ -66,12 +66,7 @@ struct PaneFrame : PhotoFrame
     void Choose(int command)
     {
         bool chosen = false;
-        userinput::WhenPopupOpens([&chosen, command](QMenu& menu) {
-            QAction* item = userinput::FindItem(menu, command);
-            chosen = item && item->isEnabled() && userinput::ChooseByKeys(menu, item);
-            if (!chosen)
-                QTest::keyClick(&menu, Qt::Key_Escape);
-        });
+        userinput::ChooseWhenPopupOpens(command, chosen);
         gridinput::RightClickCell(*pane->Grid(), app::kColFileName, 1);
         SettleEvents();
         EXPECT_TRUE(chosen) << "no enabled item " << command;

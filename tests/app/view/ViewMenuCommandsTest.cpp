@@ -25,12 +25,7 @@ namespace {
 bool ChooseInViewMenu(CTavrelView& view, QPoint at, int command)
 {
     bool chosen = false;
-    userinput::WhenPopupOpens([&chosen, command](QMenu& menu) {
-        QAction* item = userinput::FindItem(menu, command);
-        chosen = item && item->isEnabled() && userinput::ChooseByKeys(menu, item);
-        if (!chosen)
-            QTest::keyClick(&menu, Qt::Key_Escape);
-    });
+    userinput::ChooseWhenPopupOpens(command, chosen);
     QTest::mouseMove(&view, at);
     QTest::mouseClick(&view, Qt::RightButton, {}, at);
     SettleEvents();
