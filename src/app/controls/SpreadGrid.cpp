@@ -443,8 +443,11 @@ void CSpread7U::keyPressEvent(QKeyEvent* event)
         // Enter moves down one row inside the grid instead of leaving it.
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             const QModelIndex next = moveCursor(QAbstractItemView::MoveDown, event->modifiers());
+            // A grid whose owner keeps the selection moves the active cell alone: a cell selected here
+            // would stay tinted after the next click.
             if (next.isValid() && next != currentIndex())
-                selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+                selectionModel()->setCurrentIndex(next, m_ownSelection ? QItemSelectionModel::ClearAndSelect
+                                                                       : QItemSelectionModel::NoUpdate);
             event->accept();
             return;
         }

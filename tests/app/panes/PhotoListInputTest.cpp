@@ -184,6 +184,15 @@ TEST(PhotoListInput, DragsShiftAndCtrlSelectByThePanesRulesAndNothingElseIsTinte
         {"a plain click on the active row 8 leaves it selected alone",
          [&] { gridinput::ClickCell(*f.grid, col, 8); },
          {8}},
+        {"a click on 3, then Enter moves down to 4",
+         [&] {
+             gridinput::ClickCell(*f.grid, col, 3);
+             QTest::keyClick(f.grid, Qt::Key_Return);
+         },
+         {4}},
+        {"then a click on 6 leaves no tint where Enter went",
+         [&] { gridinput::ClickCell(*f.grid, col, 6); },
+         {6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
