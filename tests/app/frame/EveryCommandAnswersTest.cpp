@@ -93,7 +93,7 @@ public:
         app::SetFolderOpener([this](const QString&) { return ++m_opened > 0; });
         app::SetFileOpener([this](const QString&) { return ++m_opened > 0; });
         QObject::connect(&m_document, &CTavrelDoc::ProjectChanged, [this] { ++m_notices; });
-        m_frame = std::make_unique<CMainFrame>(&m_document);
+        m_frame = std::make_unique<CMainFrame>(m_document);
         m_view = ShowViewInFrame(m_document, *m_frame, QSize(1200, 800));
         m_frame->activateWindow();
         (void)QTest::qWaitForWindowActive(m_frame.get());
