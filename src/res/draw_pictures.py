@@ -280,6 +280,40 @@ def step_button(left, state):
     return image
 
 
+def mouse_hint():
+    """The photo list's 16 x 22 mouse beside the thumbnail column: a mouse with its left button lit, for
+    the clicks and double clicks on the rows."""
+    big = 8
+    w, h = 16 * big, 22 * big
+    image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    body = (2 * big, 3 * big, 14 * big - 1, 21 * big - 1)
+    draw.rounded_rectangle(body, radius=6 * big, fill=(250, 250, 250, 255), outline=(60, 60, 60, 255), width=big)
+    # The left button, lit, and the line between the buttons.
+    draw.pieslice((2 * big, 3 * big, 14 * big - 1, 15 * big), 180, 270, fill=(40, 110, 200, 255))
+    draw.line((8 * big, 3 * big, 8 * big, 10 * big), fill=(60, 60, 60, 255), width=big)
+    draw.line((2 * big, 10 * big, 14 * big, 10 * big), fill=(60, 60, 60, 255), width=big)
+    # The cable.
+    draw.line((8 * big, 0, 8 * big, 3 * big), fill=(60, 60, 60, 255), width=big)
+    return image.resize((16, 22), Image.LANCZOS)
+
+
+def comment_picture():
+    """The comment category dialog's 48 x 40 picture: a speech balloon holding lines of text."""
+    big = 4
+    w, h = 48 * big, 40 * big
+    image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((2 * big, 2 * big, 45 * big, 29 * big), radius=6 * big, fill=(255, 255, 207, 255),
+                           outline=(0, 80, 176, 255), width=2 * big)
+    draw.polygon([(10 * big, 28 * big), (20 * big, 28 * big), (8 * big, 38 * big)], fill=(0, 80, 176, 255))
+    draw.polygon([(12 * big, 27 * big), (18 * big, 27 * big), (11 * big, 33 * big)], fill=(255, 255, 207, 255))
+    for k, end in enumerate((39, 33, 36)):
+        y = (9 + 7 * k) * big
+        draw.line((8 * big, y, end * big, y), fill=(60, 60, 60, 255), width=2 * big)
+    return image.resize((48, 40), Image.LANCZOS)
+
+
 def save_pane_pictures():
     """The photo pane's button faces (normal, pressed, disabled ids) and menu pictures, the photo
     properties' rotation and step buttons, and the numbering dialog's arrow."""
@@ -307,6 +341,8 @@ def save_pane_pictures():
                 "select.png": select_picture(), "Arrow.png": numbering_arrow()}
     for name, image in pictures.items():
         image.save(os.path.join(icon, name), optimize=True)
+    save(mouse_hint(), "bmp8054.png")
+    save(comment_picture(), "bmp392.png")
 
 
 # The output settings dialog's previews: a page of the chosen layout, drawn 4 times larger and reduced.

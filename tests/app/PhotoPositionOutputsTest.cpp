@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "CadMapFixture.h"
+#include "GridInput.h"
 #include "app/FolderOpener.h"
 #include "app/ScriptedPrompts.h"
 #include "app/cad/OutputCadDlg.h"
@@ -146,6 +148,28 @@ TEST(OutputCadDlg, GridShowsWhichMapsCanBeWritten)
         EXPECT_EQ(GetSpreadCellCheck(grid, 3, row), 0) << row;
     EXPECT_TRUE(CellLocked(grid, 3, 4));
     EXPECT_FALSE(CellLocked(grid, 3, 1));
+}
+
+// The number, the name and the photo count are shown only: a double click or letters typed into them
+// open no editor and change nothing; the tick stays the user's one choice.
+TEST(OutputCadDlg, TheNumberNameAndPhotoCountNeverEdit)
+{
+    MixedProject mixed;
+    COutputCadDlg dialog(mixed.fixture.project, nullptr);
+    CSpread7U& grid = *dialog.Grid();
+    for (const int col : {COutputCadDlg::kColNumber, COutputCadDlg::kColName, COutputCadDlg::kColPhotos}) {
+        SCOPED_TRACE(col);
+        const QString before = GetSpreadCellText(grid, col, 2);
+        gridinput::DoubleClickCell(grid, col, 2);
+        EXPECT_FALSE(grid.EditMode());
+        gridinput::ClickCell(grid, col, 2);
+        gridinput::Type(grid, QStringLiteral("x9"));
+        EXPECT_FALSE(grid.EditMode());
+        EXPECT_EQ(grid.findChild<QLineEdit*>(), nullptr);
+        EXPECT_EQ(GetSpreadCellText(grid, col, 2), before);
+    }
+    QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
+    EXPECT_EQ(mixed.fixture.project.maps.maps[1].name, QStringLiteral("未選択"));
 }
 
 // The warning shows when a registered map has its picture but no CAD registration beside it.

@@ -44,6 +44,11 @@ COutputCadDlg::COutputCadDlg(Project& project, const MarkStyle* markStyle, QWidg
     }
     m_grid->SetCol(kColTick);
     m_grid->SetColKind(SpreadCellKind::Check);
+    // The number, the name and the photo count are shown only: the tick is the one choice here.
+    for (const int col : {kColNumber, kColName, kColPhotos}) {
+        m_grid->SetCol(col);
+        m_grid->SetColKind(SpreadCellKind::Display);
+    }
     m_grid->SetColWidth(kColNumber, 4);
     m_grid->SetColWidth(kColName, 24);
     m_grid->SetColWidth(kColTick, 5);

@@ -13,6 +13,8 @@ enum BitmapId : int
     kBitmapUpArrowDisabled = 345,
     kBitmapHelpPressed = 370,
     kBitmapHelp = 371,
+    kBitmapCommentPicker = 392,  // the comment category dialog's picture
+    kBitmapMouseHint = 8054,     // the photo list's mouse beside the thumbnail column
     // Explanation pictures of the help windows.
     kBitmapRefCoordSystem = 380,   // 690 x 530
     kBitmapRefItemSwitch = 393,    // 700 x 580

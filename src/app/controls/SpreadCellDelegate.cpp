@@ -48,9 +48,10 @@ void SpreadCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         }
     }
 
-    // Text, check box and the focus frame; the background is already painted.
+    // Text, check box and the focus frame; the background is already painted, and the pointer passing over
+    // a cell tints nothing.
     opt.backgroundBrush = Qt::NoBrush;
-    opt.state &= ~QStyle::State_Selected;
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
     opt.palette.setColor(QPalette::Text, index.data(Qt::ForegroundRole).isValid()
                                              ? index.data(Qt::ForegroundRole).value<QBrush>().color()
                                              : QColor(Qt::black));

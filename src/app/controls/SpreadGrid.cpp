@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMap>
 #include <QMouseEvent>
@@ -45,6 +46,10 @@ CSpread7U::CSpread7U(QWidget* parent) : QTableWidget(parent)
         if (EventEnabled(kSpreadEventClick))
             emit Click(col + 1, row + 1);
     });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (EventEnabled(kSpreadEventClick))
+            emit Click(section + 1, kSpreadHeader);
+    });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
         if (EventEnabled(kSpreadEventDblClick))
             emit DblClick(col + 1, row + 1);
@@ -69,6 +74,10 @@ QTableWidgetItem* CSpread7U::NewItem(int col) const
             break;
         case SpreadCellKind::Text:
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+            break;
+        case SpreadCellKind::Display:
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            item->setData(kSpreadLockedRole, true);
             break;
     }
     return item;
@@ -170,11 +179,12 @@ void CSpread7U::SetLock(bool locked)
         Qt::ItemFlags flags = item->flags();
         const bool isCheck = item->data(Qt::CheckStateRole).isValid();
         const bool isPicture = item->data(kSpreadPictureRole).isValid();
+        const bool display = item->column() >= 0 && KindOf(item->column() + 1) == SpreadCellKind::Display;
         if (locked)
             flags &= ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
         else if (isCheck)
             flags |= Qt::ItemIsUserCheckable;
-        else if (!isPicture)
+        else if (!isPicture && !display)
             flags |= Qt::ItemIsEditable;
         item->setFlags(flags);
         item->setData(kSpreadLockedRole, locked ? QVariant(true) : QVariant());
@@ -302,6 +312,24 @@ void CSpread7U::SetBlockSelection(int mode)
     setSelectionMode(mode == 0 ? QAbstractItemView::SingleSelection : QAbstractItemView::ContiguousSelection);
 }
 
+void CSpread7U::SetOwnSelection(bool on)
+{
+    m_ownSelection = on;
+    setSelectionMode(on ? QAbstractItemView::ContiguousSelection : QAbstractItemView::NoSelection);
+    clearSelection();
+    // A header press selects a column or a row of a grid with a selection of its own; here it would move
+    // the active cell, which the owner takes for the user's choice of a row.
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        if (on) {
+            header->setHighlightSections(true);
+            continue;
+        }
+        QObject::disconnect(header, SIGNAL(sectionPressed(int)), this, nullptr);
+        QObject::disconnect(header, SIGNAL(sectionEntered(int)), this, nullptr);
+        header->setHighlightSections(false);
+    }
+}
+
 void CSpread7U::SetEmptyAreaColor(const QColor& color)
 {
     QPalette palette = viewport()->palette();
@@ -415,8 +443,11 @@ void CSpread7U::keyPressEvent(QKeyEvent* event)
         // Enter moves down one row inside the grid instead of leaving it.
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             const QModelIndex next = moveCursor(QAbstractItemView::MoveDown, event->modifiers());
+            // A grid whose owner keeps the selection moves the active cell alone: a cell selected here
+            // would stay tinted after the next click.
             if (next.isValid() && next != currentIndex())
-                selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+                selectionModel()->setCurrentIndex(next, m_ownSelection ? QItemSelectionModel::ClearAndSelect
+                                                                       : QItemSelectionModel::NoUpdate);
             event->accept();
             return;
         }
@@ -427,6 +458,17 @@ void CSpread7U::keyPressEvent(QKeyEvent* event)
 void CSpread7U::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
+    if (!m_ownSelection) {
+        m_dragging = false;
+        m_pressRow = 0;
+        // The right button asks for the menu of the owner's selection; it does not choose a row.
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            return;
+        }
+        if (event->button() == Qt::LeftButton && index.isValid())
+            m_pressRow = index.row() + 1;
+    }
     if (index.isValid() && index != currentIndex()) {
         if (!MayMoveTo(index)) {
             // The release of this press must not act on the cell either (a check box would toggle).
@@ -442,14 +484,39 @@ void CSpread7U::mousePressEvent(QMouseEvent* event)
     QTableWidget::mousePressEvent(event);
 }
 
+void CSpread7U::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_ownSelection || !(event->buttons() & Qt::LeftButton) || m_pressRow == 0) {
+        QTableWidget::mouseMoveEvent(event);
+        return;
+    }
+    // A drag moves the active cell from row to row; the owner selects the rows from the first.
+    const QModelIndex under = indexAt(event->position().toPoint());
+    const QModelIndex current = currentIndex();
+    event->accept();
+    if (!under.isValid() || !current.isValid() || under.row() == current.row())
+        return;
+    m_dragging = true;
+    selectionModel()->setCurrentIndex(model()->index(under.row(), current.column()),
+                                      QItemSelectionModel::NoUpdate);
+}
+
 void CSpread7U::mouseReleaseEvent(QMouseEvent* event)
 {
+    m_pressRow = 0;
+    m_dragging = false;
     if (m_pressRefused) {
         m_pressRefused = false;
         event->accept();
         return;
     }
+    if (!m_ownSelection && event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     QTableWidget::mouseReleaseEvent(event);
 }
+
+void CSpread7U::keyboardSearch(const QString&) {}
 
 }  // namespace app

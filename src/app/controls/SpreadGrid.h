@@ -16,7 +16,9 @@ enum class SpreadCellKind
 {
     Text,
     Check,
-    Picture
+    Picture,
+    // Text that is shown and never edited: a locked text cell from the start.
+    Display
 };
 
 // Event ids of the grid; SetEventEnabled switches one of them off and on.
@@ -123,6 +125,14 @@ public:
     void SetPainting(bool on) { setUpdatesEnabled(on); }
     // 0: single cells; any other value: the user can select a block.
     void SetBlockSelection(int mode);
+    // Off: the grid keeps no selection of its own and tints no cell, for an owner that keeps its own
+    // selection of rows. A click, a key or a drag moves the active cell alone (firing LeaveCell and Click
+    // as usual), a header press selects nothing, and the right button leaves the active cell where it is
+    // and only asks for the menu (RightClick). On by default.
+    void SetOwnSelection(bool on);
+    // While the grid keeps no selection of its own and the left button drags the active cell over the
+    // rows: the row the drag began on; 0 otherwise. The owner's LeaveCell handler reads it.
+    int DragStartRow() const { return m_dragging ? m_pressRow : 0; }
     // Background of the area beside and below the cells.
     void SetEmptyAreaColor(const QColor& color);
     // Background of locked cells that have no colour of their own.
@@ -157,6 +167,7 @@ public:
     bool EventEnabled(int eventId) const { return !m_disabledEvents.contains(eventId); }
 
 signals:
+    // A click on a cell, or on a column's header (row kSpreadHeader).
     void Click(int col, int row);
     void DblClick(int col, int row);
     // The active cell is about to move from (col, row) to (newCol, newRow); set *cancel to keep it.
@@ -175,7 +186,10 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Letters typed outside an edit never move the active cell to a row that starts with them.
+    void keyboardSearch(const QString& search) override;
 
 private:
     friend class SpreadCellDelegate;
@@ -202,6 +216,9 @@ private:
     bool m_programmaticMove = false;
     bool m_leaveAsked = false;
     bool m_pressRefused = false;
+    bool m_ownSelection = true;
+    int m_pressRow = 0;  // the row a left press went down on, while the grid keeps no selection
+    bool m_dragging = false;
     int m_lastLeft = 1, m_lastTop = 1;
     QColor m_lockedBackColor;
     QHash<int, SpreadCellKind> m_kinds;

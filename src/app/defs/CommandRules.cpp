@@ -54,19 +54,21 @@ int Rule(int command, const UiState& s)
         case kCmdCopyMap:
         case kCmdDeleteMap:
             return s.project && s.currentMap;
+        // The photos of a location map: not while the view shows the site map for its dialog, where there is
+        // no location map to place them on or take them from.
         case kCmdPlaceOnMap:
-            return s.project && AnySelected(s) && s.viewMode != 0 &&
+            return s.project && noDialog && AnySelected(s) && s.viewMode != 0 &&
                    NoneSelected(s, [](const SelectedPhotoState& p) { return p.placedOnCurrent; });
         case kCmdRemoveFromMap:
-            return s.project && s.viewMode != 0 &&
+            return s.project && noDialog && s.viewMode != 0 &&
                    (!s.currentMap || (AnySelected(s) && AllSelected(s, [](const SelectedPhotoState& p) {
                                           return p.placedOnCurrent;
                                       })));
         case kCmdPlaceInsideMap:
-            return s.project && s.viewMode != 0 && (!s.currentMap || s.currentMapKind != 0);
+            return s.project && noDialog && s.viewMode != 0 && (!s.currentMap || s.currentMapKind != 0);
         case kCmdSelectAllOnMap:
-            return s.project && s.viewMode != 0 && (!s.currentMap || s.currentMapPlacedCount > 0) &&
-                   !s.ledgerDialogExists;
+            return s.project && noDialog && s.viewMode != 0 &&
+                   (!s.currentMap || s.currentMapPlacedCount > 0) && !s.ledgerDialogExists;
         case kCmdNorthArrow:
             return s.project && s.currentMap && s.currentMapKind != 0;
         case kCmdScaleBar:

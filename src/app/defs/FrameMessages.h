@@ -86,12 +86,12 @@ constexpr MessageOwner OwnerOf(int message)
         case kMsgOutputShapefile:
         case kMsgOutputSiteMap:
         case kMsgOutputPhotoPositions:
+        case kMsgOutputReport:
         case kMsgOpenPhotoPropertyDlg:
         case kMsgClosePhotoPropertyDlg:
         case kMsgCloseIchimillDlg:
             return MessageOwner::Part;
         case kMsgAddLocationMap:
-        case kMsgOutputReport:
         case kMsgOpenIchimillDlg:
             return MessageOwner::Command;
     }

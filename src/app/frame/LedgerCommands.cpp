@@ -118,7 +118,7 @@ qintptr CLedgerCommands::Open()
     m_dialog->FillGrid(true);
     m_dialog->SetCurrentRow(1);
     if (!m_dialog->isVisible() && m_keptRect.width() > 10 && m_keptRect.height() > 10)
-        m_dialog->resize(m_keptRect.size());
+        m_dialog->setGeometry(m_keptRect);  // where and as large as it was when it closed
     m_dialog->show();
     m_dialog->raise();
     m_frame.UpdateCommandStates();

@@ -89,6 +89,11 @@ public:
     void SetCommandHandler(int command, std::function<void()> handler);
     // Runs a command as its menu item would: only when its rule allows it now (a pane's button).
     void RunCommand(int command) { Trigger(command); }
+    // Runs a command's handler without its menu rule, as a context menu does: the menu enabled the item
+    // by its own rule. Nothing while busy.
+    void RunHandler(int command);
+    // Runs `handler` as one command of the document (refused while busy: 0), then updates the command states.
+    qintptr RunAsCommand(const std::function<qintptr()>& handler);
     // The state the command rules read, gathered here from the frame's parts: busy, the document's project,
     // the photo pane's selected rows and the location-map pane's current map, the modeless dialogs, and
     // what the view port says of the view (its mode, the map it shows, its display switches).
@@ -206,7 +211,6 @@ private:
     qintptr OnSelectPhoto(qintptr photoId, bool add);
     qintptr OnSortPhotos(app::PhotoSortOrder order);
     qintptr OnMovePhotos(qintptr wParam, qintptr lParam, bool up);
-    qintptr RunAsCommand(const std::function<qintptr()>& handler);
 
     CTavrelDoc& m_document;
     // Made before the menus, whose handlers reach them; not children of the frame, so that no search finds

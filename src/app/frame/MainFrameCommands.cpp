@@ -252,8 +252,17 @@ void CMainFrame::UpdateCommandStates()
 void CMainFrame::Trigger(int command)
 {
     // Checked again here: a key or a stale toolbar may reach a command its rule now refuses.
+    if (!app::CommandEnabled(command, CurrentState())) {
+        UpdateCommandStates();
+        return;
+    }
+    RunHandler(command);
+}
+
+void CMainFrame::RunHandler(int command)
+{
     const auto handler = m_handlers.find(command);
-    if (handler == m_handlers.end() || !app::CommandEnabled(command, CurrentState())) {
+    if (handler == m_handlers.end() || IsBusy()) {
         UpdateCommandStates();
         return;
     }

@@ -24,8 +24,6 @@ int CommandOfMessage(int message)
     switch (message) {
         case app::kMsgAddLocationMap:
             return app::kCmdAddLocationMap;
-        case app::kMsgOutputReport:
-            return app::kCmdOutputReport;
         case app::kMsgOpenIchimillDlg:
             return app::kCmdTrack;
         default:

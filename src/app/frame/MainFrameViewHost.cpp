@@ -101,13 +101,14 @@ public:
             ledger->SortAlongLine();
     }
 
-    // Through the frame's action: its rule and its handler decide, as for the menu bar.
+    // Straight to the frame's handler: the view's menu enabled the item by its own rule, which differs from
+    // the menu bar's (the site-map dialog's overview menu over another view mode).
     void RunFrameCommand(int command) override
     {
         if (const int message = SortMessageOfCommand(command))
             (void)m_frame.SortPhotos(SortOrderOfMessage(message));
         else  // also the commands without a menu item (placing on a track, the browser)
-            m_frame.RunCommand(command);
+            m_frame.RunHandler(command);
     }
     void ShowOverlapCandidates(const std::vector<int>& photoIds) override
     {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "app/AppTitle.h"
 #include "app/Prompts.h"
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
@@ -194,7 +195,8 @@ void DeleteLocationMap(CMainFrame& frame)
     const int index = CurrentMap(frame);
     if (index < 0)
         return;
-    if (!AskYesNo(&frame, QStringLiteral("位置図No.%1を削除します。\nよろしいですか?").arg(index + 1)))
+    if (!AskYesNo(&frame, QStringLiteral("位置図No.%1を削除します。\nよろしいですか?").arg(index + 1),
+                  kProductName))
         return;
     // The ledger of the map is closed (its edits written back) while its map is still there, so that
     // nothing of it reaches the map that takes the index.
@@ -238,9 +240,13 @@ void PlacePhotosOnLocationMap(CMainFrame& frame)
 void RemovePhotosFromMap(CMainFrame& frame)
 {
     const std::vector<int> rows = SelectedPhotos(frame);
-    (void)ChangeCurrentMap(frame, ProjectChange::PlacedPhotos, [&rows](Project& project, int index) {
-        return !project.RemovePhotosFromMap(index, rows).empty();
+    std::vector<std::int32_t> removed;
+    (void)ChangeCurrentMap(frame, ProjectChange::PlacedPhotos, [&](Project& project, int index) {
+        removed = project.RemovePhotosFromMap(index, rows);
+        return !removed.empty();
     });
+    // The strip of overlapping marks lists no photo that is off the map now.
+    frame.PhotoListPane().RemoveFromOverlap(std::vector<int>(removed.begin(), removed.end()));
     ShowPlacedPhotos(frame);
     frame.Ledger().Refill();
 }

@@ -1,8 +1,9 @@
 #include "app/frame/ReportCommands.h"
 
 #include "app/Prompts.h"
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
+#include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
@@ -19,7 +20,8 @@ void OutputReportCommand(CMainFrame& frame)
     if (!document.GetProject().HasPath())
         return;
     if (document.GetProject().maps.Count() == 0) {
-        ShowMessage(&frame, QStringLiteral("出力できるものがありません。"), QStringLiteral("ケルヴォル"));
+        ShowMessage(&frame, QStringLiteral("出力できるものがありません。"), QStringLiteral("ケルヴォル"),
+                    PromptIcon::Warning);
         return;
     }
     COutputDlg dialog(document, document.appSettings ? &document.appSettings->fixedItemNames : nullptr,
@@ -42,6 +44,14 @@ void OutputReportCommand(CMainFrame& frame)
 void InstallReportCommands(CMainFrame& frame)
 {
     frame.SetCommandHandler(kCmdOutputReport, [&frame] { OutputReportCommand(frame); });
+    // The flow pane's step asks with photos and no map too: the command then says there is nothing to
+    // write, where the menu's rule (which needs a map) would drop it without a word.
+    frame.SetMessageHandler(kMsgOutputReport, [&frame](qintptr, qintptr) {
+        return frame.RunAsCommand([&frame] {
+            OutputReportCommand(frame);
+            return qintptr(1);
+        });
+    });
 }
 
 }  // namespace app

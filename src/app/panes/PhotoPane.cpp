@@ -62,10 +62,17 @@ CPanePhotoDlg::CPanePhotoDlg(CTavrelDoc& document, PaneHost& host, QWidget* pare
     m_grid = new CSpread7U(this);
     m_grid->setObjectName(QStringLiteral("PhotoGrid"));
     m_grid->SetCols(kPhotoColumnCount);
-    m_grid->SetCol(kColPlaced);
-    m_grid->SetColKind(SpreadCellKind::Check);
-    m_grid->SetCol(kColThumbnail);
-    m_grid->SetColKind(SpreadCellKind::Picture);
+    // The list shows the photos; what it shows is changed through the commands, never typed into a cell.
+    for (int col = 1; col <= kPhotoColumnCount; ++col) {
+        m_grid->SetCol(col);
+        m_grid->SetColKind(col == kColPlaced      ? SpreadCellKind::Check
+                           : col == kColThumbnail ? SpreadCellKind::Picture
+                                                  : SpreadCellKind::Display);
+    }
+    // The pane keeps the selection: clicks, Ctrl, Shift and drags choose rows by its rules alone. Column 1
+    // numbers the rows; the grid's own row numbers would only repeat it.
+    m_grid->SetOwnSelection(false);
+    m_grid->verticalHeader()->hide();
     const double widths[kPhotoColumnCount] = {4, 5, 3.5, 8.5, 12, 10, 11, 9, 12};
     for (int col = 1; col <= kPhotoColumnCount; ++col)
         m_grid->SetColWidth(col, widths[col - 1]);
@@ -83,6 +90,9 @@ CPanePhotoDlg::CPanePhotoDlg(CTavrelDoc& document, PaneHost& host, QWidget* pare
     });
     connect(m_grid, &CSpread7U::ButtonClicked, this, &CPanePhotoDlg::OnCheckClicked);
     connect(m_grid, &CSpread7U::TopLeftChange, this, [this] { LoadVisibleThumbnails(); });
+    connect(m_grid, &CSpread7U::RightClick, this, [this](int, int, int, int x, int y) {
+        ShowContextMenu(m_grid->viewport()->mapToGlobal(QPoint(x, y)));
+    });
     // A taller list shows more rows: their pictures are loaded once the grid has its new size.
     m_grid->viewport()->installEventFilter(this);
 
@@ -181,8 +191,11 @@ void CPanePhotoDlg::FillList()
         m_selection.Clear();
     if (m_activeFromSelection)
         PutActiveCellOnSelection();
-    else if (m_grid->ActiveRow() == 1 && m_selection.Empty())
+    else if (m_grid->ActiveRow() == 1 && m_selection.Empty()) {
+        // As a plain click on no row: no active cell, and the strip of overlapping marks goes.
         m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
+        HideOverlapStrip();
+    }
     m_activeFromSelection = false;
     ColorRows();
     FitListWidth();
@@ -425,6 +438,14 @@ void CPanePhotoDlg::OnLeaveCell(int newCol, int newRow)
     Q_UNUSED(newCol);
     if (newRow <= 0)
         return;
+    if (const int first = m_grid->DragStartRow()) {
+        // A drag selects the rows from the one it began on to the one under the pointer.
+        m_selection.SelectRange(first, newRow);
+        m_activeMoved = false;
+        HideOverlapStrip();
+        SelectionChangedByUser();
+        return;
+    }
     const Qt::KeyboardModifiers keys = modifiers();
     m_selection.Toggle(newRow, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
     m_activeMoved = true;

@@ -11,6 +11,7 @@
 #include "app/panes/PhotoRows.h"
 #include "app/view/ViewContextMenu.h"
 
+class QLabel;
 class QMenu;
 class CTavrelDoc;
 class LocationMap;
@@ -113,6 +114,8 @@ public:
     // while the site-map dialog shows.
     void UpdateControls();
     CExpButton* Button(int id) const;
+    // The small mouse at the right edge of the thumbnail column's header, shown while that column is.
+    QLabel* MouseHint() const { return m_mouseHint; }
     // Every row becomes selected.
     void SelectAll();
     // 一覧選択: the thumbnail wall on the selection; its deletions and its selection are taken over.
@@ -122,6 +125,8 @@ public:
     // The right-button menu of the view mode (none outside modes 0 to 3) and what its items do.
     std::unique_ptr<QMenu> BuildContextMenu();
     void RunMenuCommand(int command);
+    // Opens that menu at the point (screen coordinates): a right click on the list or beside it.
+    void ShowContextMenu(const QPoint& global);
 
     // The strip of overlapping marks: shown for two or more ids, the first chosen; taking ids off hides it
     // when fewer than two are left.
@@ -149,6 +154,7 @@ private:
     void ResetHeaders();
     void BuildButtons();
     void LayOut();
+    void PlaceMouseHint();
     void HideOverlapStrip();
 
     PaneHost& m_paneHost;
@@ -156,6 +162,7 @@ private:
     CSpread7U* m_grid = nullptr;
     CPaneOverlapDlg* m_overlap = nullptr;
     std::vector<CExpButton*> m_buttons;
+    QLabel* m_mouseHint = nullptr;
     MenuIcons m_menuIcons;
     int m_numberKind = 0;
     PhotoRowSelection m_selection;

@@ -1,17 +1,20 @@
 // The photo pane's buttons, right-button menus, help, select-all, list select and the overlap strip.
 #include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <algorithm>
 
+#include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/RefPictureDialogs.h"
 #include "app/controls/SpreadGrid.h"
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/panes/OverlapStrip.h"
-#include "app/panes/PhotoPane.h"
 #include "app/panes/PaneHost.h"
+#include "app/panes/PhotoPane.h"
 #include "app/thumbs/ListSelect.h"
 
 namespace app {
@@ -64,6 +67,19 @@ void CPanePhotoDlg::BuildButtons()
     });
     connect(Button(kButtonHelp), &CExpButton::clicked, this, &CPanePhotoDlg::ShowHelp);
     m_menuIcons = LoadMenuIcons();
+
+    m_mouseHint = new QLabel(this);
+    m_mouseHint->setObjectName(QStringLiteral("PhotoListMouseHint"));
+    m_mouseHint->setPixmap(LoadBitmapResource(kBitmapMouseHint));
+    m_mouseHint->setFixedSize(m_mouseHint->pixmap().size());
+    m_mouseHint->setAccessibleName(QStringLiteral("マウス"));
+    // A picture over the list's header: the header under it still takes the clicks.
+    m_mouseHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The header scrolls sideways and its columns change width or hide: the picture follows.
+    QHeaderView* header = m_grid->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, &CPanePhotoDlg::PlaceMouseHint);
+    connect(header, &QHeaderView::geometriesChanged, this, &CPanePhotoDlg::PlaceMouseHint);
+    connect(m_grid, &CSpread7U::TopLeftChange, this, &CPanePhotoDlg::PlaceMouseHint);
 }
 
 CExpButton* CPanePhotoDlg::Button(int id) const
@@ -88,6 +104,27 @@ void CPanePhotoDlg::LayOut()
     m_grid->setGeometry(8, top, width, gridHeight);
     if (overlap)
         m_overlap->setGeometry(8, top + gridHeight, width, overlap);
+    PlaceMouseHint();
+}
+
+void CPanePhotoDlg::PlaceMouseHint()
+{
+    if (!m_mouseHint)
+        return;
+    // Its right edge at the right edge of the thumbnail column, in the middle of the header's height;
+    // hidden while no part of the column shows.
+    const QHeaderView* header = m_grid->horizontalHeader();
+    const int section = kColThumbnail - 1;
+    const int left = header->sectionViewportPosition(section);
+    const int right = left + header->sectionSize(section);
+    const bool inView = !header->isSectionHidden(section) && !header->isHidden() && right > 0 &&
+                        left < header->viewport()->width();
+    m_mouseHint->setVisible(inView);
+    if (!inView)
+        return;
+    const QPoint edge = header->viewport()->mapTo(this, QPoint(right, header->height() / 2));
+    m_mouseHint->move(edge.x() - m_mouseHint->width() - 1, edge.y() - m_mouseHint->height() / 2);
+    m_mouseHint->raise();
 }
 
 int CPanePhotoDlg::ButtonRowBottom() const
@@ -193,8 +230,13 @@ std::unique_ptr<QMenu> CPanePhotoDlg::BuildContextMenu()
 void CPanePhotoDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
+    ShowContextMenu(event->globalPos());
+}
+
+void CPanePhotoDlg::ShowContextMenu(const QPoint& global)
+{
     if (const std::unique_ptr<QMenu> menu = BuildContextMenu())
-        menu->exec(event->globalPos());
+        menu->exec(global);
 }
 
 void CPanePhotoDlg::RunMenuCommand(int command)

@@ -7,10 +7,17 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "app/controls/BitmapResources.h"
 #include "app/controls/OkCancelRow.h"
 #include "app/controls/SpreadGrid.h"
 
 namespace app {
+namespace {
+
+const QColor kEmptyArea(219, 255, 255);
+const QColor kCategoryBack(255, 255, 207);
+
+}  // namespace
 
 CCommentTemplateDlg::CCommentTemplateDlg(const QString& path, int currentIndex, QWidget* parent)
     : CKeyPolicyDialog(parent)
@@ -30,6 +37,13 @@ CCommentTemplateDlg::CCommentTemplateDlg(const QString& path, int currentIndex, 
         m_grid->SetLock(true);
     }
     m_grid->SetColWidth(1, 20);
+    // The categories are chosen, not edited: locked cells in cream over the cyan of the empty area.
+    m_grid->SetEmptyAreaColor(kEmptyArea);
+    m_grid->SetLockedBackColor(kCategoryBack);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("CommentPicture"));
+    m_picture->setPixmap(LoadBitmapResource(kBitmapCommentPicker));
+    m_picture->setAccessibleName(QStringLiteral("コメント"));
 
     // The texts are read, not edited: the list keeps the dialog's own background.
     m_list = new QPlainTextEdit(this);
@@ -40,7 +54,10 @@ CCommentTemplateDlg::CCommentTemplateDlg(const QString& path, int currentIndex, 
     m_list->setPalette(palette);
 
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(new QLabel(QStringLiteral("コメント一覧"), this));
+    auto* listTitle = new QHBoxLayout;
+    listTitle->addWidget(m_picture);
+    listTitle->addWidget(new QLabel(QStringLiteral("コメント一覧"), this), 1, Qt::AlignBottom);
+    listColumn->addLayout(listTitle);
     listColumn->addWidget(m_list, 1);
     auto* body = new QHBoxLayout;
     body->addWidget(m_grid, 2);

@@ -5,6 +5,7 @@
 #include "app/KeyPolicyDialog.h"
 #include "app/settings/CommentTemplate.h"
 
+class QLabel;
 class QPlainTextEdit;
 
 namespace app {
@@ -32,6 +33,7 @@ public:
 
     CSpread7U* Grid() const { return m_grid; }
     QPlainTextEdit* CommentList() const { return m_list; }
+    QLabel* Picture() const { return m_picture; }
 
 protected:
     bool KeepsEnter(QWidget* focus) const override;
@@ -41,6 +43,7 @@ private:
     int m_index = 0;
     CSpread7U* m_grid = nullptr;
     QPlainTextEdit* m_list = nullptr;
+    QLabel* m_picture = nullptr;
 };
 
 }  // namespace app

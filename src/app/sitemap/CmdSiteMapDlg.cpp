@@ -29,8 +29,9 @@ namespace app {
 namespace {
 
 const QColor kNoteText(128, 0, 0);
-const QColor kLockedBack(219, 255, 255);
-const QColor kEmptyArea(225, 225, 225);
+const QColor kEmptyArea(219, 255, 255);
+const QColor kLockedBack(225, 225, 225);
+const QColor kOpenBack(255, 255, 255);
 const QColor kNumberBack(255, 255, 207);
 const QColor kCurrentNumberBack(255, 242, 0);
 
@@ -199,6 +200,8 @@ void CCmdSiteMapDlg::RefreshControls()
         m_grid->SetCol(3);
         m_grid->SetRow(row);
         m_grid->SetLock(!located);
+        // A map without coordinates cannot be drawn on the site map: its row is grey; the others white.
+        SetSpreadBlockBackColor(*m_grid, 2, row, 3, row, located ? kOpenBack : kLockedBack);
     }
     if (activeRow >= 1 && activeRow <= rows)
         m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), activeRow);

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -47,14 +49,47 @@ CExpEdit* TimeField(QWidget* parent)
     return field;
 }
 
+// An up-down arrow of a time field: it repeats while it is held, by 1 and, once it has been held for 2 s,
+// by 10.
+class TimeStepButton final : public QToolButton
+{
+public:
+    explicit TimeStepButton(QWidget* parent) : QToolButton(parent) {}
+
+    int Step() const { return m_held.isValid() && m_held.elapsed() >= kFastAfterMs ? 10 : 1; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_held.start();
+        QToolButton::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QToolButton::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton)
+            m_held.invalidate();
+    }
+
+private:
+    static constexpr qint64 kFastAfterMs = 2000;
+    QElapsedTimer m_held;
+};
+
 QToolButton* StepButton(Qt::ArrowType arrow, const QString& accessibleName, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new TimeStepButton(parent);
     button->setArrowType(arrow);
     button->setAccessibleName(accessibleName);
     button->setAutoRepeat(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+int StepOf(const QToolButton* button)
+{
+    return static_cast<const TimeStepButton*>(button)->Step();
 }
 
 }  // namespace
@@ -162,10 +197,10 @@ CIchimillLocusDlg::CIchimillLocusDlg(CTavrelDoc& doc, AppSettings& settings, QSt
     connect(m_plane, &QRadioButton::clicked, this, &CIchimillLocusDlg::SetHeaders);
     connect(m_hour, &QLineEdit::editingFinished, this, &CIchimillLocusDlg::HourLeft);
     connect(m_minute, &QLineEdit::editingFinished, this, &CIchimillLocusDlg::MinuteLeft);
-    connect(m_hourUp, &QToolButton::clicked, this, [this] { StepHour(1); });
-    connect(m_hourDown, &QToolButton::clicked, this, [this] { StepHour(-1); });
-    connect(m_minuteUp, &QToolButton::clicked, this, [this] { StepMinute(1); });
-    connect(m_minuteDown, &QToolButton::clicked, this, [this] { StepMinute(-1); });
+    connect(m_hourUp, &QToolButton::clicked, this, [this] { StepHour(StepOf(m_hourUp)); });
+    connect(m_hourDown, &QToolButton::clicked, this, [this] { StepHour(-StepOf(m_hourDown)); });
+    connect(m_minuteUp, &QToolButton::clicked, this, [this] { StepMinute(StepOf(m_minuteUp)); });
+    connect(m_minuteDown, &QToolButton::clicked, this, [this] { StepMinute(-StepOf(m_minuteDown)); });
     connect(m_tracks, &CSpread7U::LeaveRow, this,
             [this](int row, int newRow, bool*) { OnTrackRowLeaving(row, newRow); });
     connect(m_points, &CSpread7U::LeaveRow, this,

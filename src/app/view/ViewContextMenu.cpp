@@ -20,13 +20,14 @@ QAction* AddItem(QMenu& menu, int id, const char* text, bool enabled)
     return action;
 }
 
-void AddSortMenu(QMenu& menu)
+// The sorts need a project: without one there is nothing to sort and nothing to save the order in.
+void AddSortMenu(QMenu& menu, bool enabled)
 {
     QMenu* sort = menu.addMenu(QStringLiteral("撮影写真ソート"));
-    AddItem(*sort, kCmdSortEastToWest, "東→西", true);
-    AddItem(*sort, kCmdSortWestToEast, "西→東", true);
-    AddItem(*sort, kCmdSortSouthToNorth, "南→北", true);
-    AddItem(*sort, kCmdSortNorthToSouth, "北→南", true);
+    AddItem(*sort, kCmdSortEastToWest, "東→西", enabled);
+    AddItem(*sort, kCmdSortWestToEast, "西→東", enabled);
+    AddItem(*sort, kCmdSortSouthToNorth, "南→北", enabled);
+    AddItem(*sort, kCmdSortNorthToSouth, "北→南", enabled);
 }
 
 template <class Test>
@@ -107,14 +108,16 @@ std::unique_ptr<QMenu> BuildViewContextMenu(const ViewMenuState& state, const Me
     const bool numbers = p && state.viewMode != 0;
 
     if (state.menuMode == 0) {
-        AddItem(*menu, kCmdPlaceOnWebMap, "写真を配置", anySelected && nonePositioned)->setIcon(icons[0]);
+        // The photos go to the centre of the overview: not while the view shows a site map for its dialog.
+        AddItem(*menu, kCmdPlaceOnWebMap, "写真を配置", anySelected && nonePositioned && state.viewMode == 0)
+            ->setIcon(icons[0]);
         AddItem(*menu, kCmdClearLatLong, "写真緯度経度クリア", anySelected && allPositioned)->setIcon(icons[1]);
         AddItem(*menu, kCmdClearDirection, "撮影方向クリア", anySelected && allWithDirection)->setIcon(icons[2]);
         AddItem(*menu, kCmdPlaceOnTrack, "軌跡上に配置", anySelected && state.trackDialogVisible);
         if (state.photoPane)
             AddItem(*menu, kCmdSelectAllPhotos, "写真を全選択する", p && state.photoCount > 0);
         menu->addSeparator();
-        AddSortMenu(*menu);
+        AddSortMenu(*menu, p);
         if (!state.photoPane) {
             menu->addSeparator();
             AddItem(*menu, kCmdOpenWebMapInBrowser, "GoogleMapをブラウザで開く", true);
@@ -134,7 +137,7 @@ std::unique_ptr<QMenu> BuildViewContextMenu(const ViewMenuState& state, const Me
         ->setIcon(icons[6]);
     menu->addSeparator();
     if (state.photoPane)
-        AddSortMenu(*menu);
+        AddSortMenu(*menu, p);
     else
         AddItem(*menu, kCmdOpenWebMapInBrowser, "GoogleMapをブラウザで開く", true);
     menu->addSeparator();

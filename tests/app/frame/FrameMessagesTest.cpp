@@ -260,14 +260,17 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
     // The ledger's row without a dialog: 0, nothing else.
     EXPECT_EQ(f.frame->Ledger().TakeSelectionFromLedger(), 0);
 
-    // The flow pane's output step runs the menu's output command, under the command's rule.
-    int reports = 0;
-    f.frame->SetCommandHandler(app::kCmdOutputReport, [&reports] { ++reports; });
-    f.frame->SendAppMessage(app::kMsgOutputReport);
-    EXPECT_EQ(reports, 0);  // no location map yet
-    RecordViewOf(*f.frame, f.document).viewState = [](app::UiState& s) { s.mapCount = 1; };
-    f.frame->SendAppMessage(app::kMsgOutputReport);
-    EXPECT_EQ(reports, 1);
+    // The flow pane's output step runs the output itself, not the menu's command under its rule (which
+    // needs a map): without a location map it says why nothing is written.
+    f.prompts.clear();
+    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOutputReport), 1);
+    ASSERT_EQ(f.prompts.asked().size(), 1u);
+    EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("出力できるものがありません。"));
+    // Busy, it refuses as every command does.
+    f.frame->LockUI(true);
+    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOutputReport), 0);
+    f.frame->LockUI(false);
+    EXPECT_EQ(f.prompts.asked().size(), 1u);
 
     // Without a project (no photos) the messages do nothing.
     CTavrelDoc empty;

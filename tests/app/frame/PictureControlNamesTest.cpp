@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "../track/RecordingTrackHost.h"
+#include "GridInput.h"
 #include "PhotoFrameFixture.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/maps/ReportLocInfoDlg.h"
@@ -46,7 +47,7 @@ TEST(PictureControlNames, EveryPictureButtonHasItsJapaneseName)
     f.frame->show();
     auto* pane = qobject_cast<CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
     ASSERT_NE(pane, nullptr);
-    emit pane->Grid()->DblClick(1, 1);  // 写真プロパティ
+    gridinput::DoubleClickCell(*pane->Grid(), app::kColFileName, 1);  // 写真プロパティ
     ASSERT_NE(f.frame->findChild<app::CPropertyPhotoDlg*>(), nullptr);
     EXPECT_EQ(UnnamedButtons(*f.frame).join(u',').toStdString(), "");
     // The photo pane's five buttons are named as their tooltips.

@@ -7,8 +7,10 @@
 #include <chrono>
 
 #include "../view/MainViewFixture.h"
+#include "GridInput.h"
 #include "SettleEvents.h"
 #include "app/ScriptedPrompts.h"
+#include "app/controls/ExpButton.h"
 #include "app/controls/SpreadCellDelegate.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/defs/FrameMessages.h"
@@ -99,11 +101,8 @@ protected:
         });
     }
 
-    // A click on a row of the map pane, as its grid reports a move of the active cell.
-    void ClickMap(int index, int previous)
-    {
-        emit maps->Grid()->LeaveCell(1, previous + 1, 1, index + 1, nullptr);
-    }
+    // A click on a map's name in the map pane.
+    void ClickMap(int index) { gridinput::ClickCell(*maps->Grid(), 2, index + 1); }
 
     // The project's photo taken where it is placed on the first web map, so that its mark shows on both
     // the map and the overview.
@@ -157,7 +156,7 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
          },
          {1, 1, 1, 1, 1}},
         // Another current map: the photo list shows its numbers; the map list is as it was.
-        {"select a map in the pane", [this] { ClickMap(0, 2); }, {1, 1, 1, 0, 0}},
+        {"select a map in the pane", [this] { ClickMap(0); }, {1, 1, 1, 0, 0}},
         {"sort the photos", [this] { (void)frame->SendAppMessage(app::kMsgSortLatDesc); }, {1, 1, 1, 0, 1}},
         // A plain click on the web map away from its frame and marks only lets the selection go.
         {"click on the web map",
@@ -194,7 +193,7 @@ TEST_F(RefreshCountTest, ReleasingADraggedMarkRendersOnceAndLeavesTheMapListAlon
 TEST_F(RefreshCountTest, ALedgerEditRendersOnceAndRewritesThePhotosRowWithoutAFill)
 {
     AddWebMaps();
-    ClickMap(0, -1);
+    ClickMap(0);
     ASSERT_EQ(frame->SendAppMessage(app::kMsgOpenLedgerDlg), 1);
     app::CReportLocPhotoDlg* ledger = frame->Ledger().Dialog();
     ASSERT_NE(ledger, nullptr);
@@ -231,9 +230,9 @@ TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceTh
         std::function<void()> show;
         std::vector<int> mapIds;
     } cases[] = {
-        {"web map", [this] { ClickMap(0, -1); }, {mapId}},
+        {"web map", [this] { ClickMap(0); }, {mapId}},
         // The photo's own position moves its entry on the map that places it too.
-        {"overview", [this] { ClickMap(-1, 0); }, {mapId}},
+        {"overview", [this] { QTest::mouseClick(maps->KindButton(0), Qt::LeftButton); }, {mapId}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -277,7 +276,7 @@ TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotic
 {
     AddWebMaps();
     PutPhotoOnFirstMap();
-    ClickMap(0, -1);
+    ClickMap(0);
     SettleEvents();
     const auto shownThumbnail = [this](int row) {
         const QTableWidgetItem* cell = maps->Grid()->item(row, 2);

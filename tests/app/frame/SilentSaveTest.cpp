@@ -5,6 +5,7 @@
 
 #include <QDockWidget>
 
+#include "GridInput.h"
 #include "PhotoFrameFixture.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/SpreadGrid.h"
@@ -47,12 +48,7 @@ struct SiteFrame : PhotoFrame
         return *qobject_cast<app::CPanePhotoDlg*>(frame->PhotoPane()->widget());
     }
     // A click on the row in the photo pane: that photo alone is selected.
-    void SelectPhotoRow(int row) const
-    {
-        app::CSpread7U* grid = PhotoPane().Grid();
-        emit grid->LeaveCell(1, 0, 1, row, nullptr);
-        emit grid->Click(1, row);
-    }
+    void SelectPhotoRow(int row) const { gridinput::ClickCell(*PhotoPane().Grid(), app::kColFileName, row); }
     app::CPaneVariousDlg& MapPane() const
     {
         return *qobject_cast<app::CPaneVarious*>(frame->FlowPane()->widget())->Maps();
@@ -79,22 +75,21 @@ TEST(SilentSaves, AFailedSaveIsToldExactlyOncePerAction)
     };
     const Case cases[] = {
         {"photo pane sorts by file name",
-         [](SiteFrame& f) { emit f.PhotoPane().Grid()->Click(app::kColFileName, app::kSpreadHeader); },
+         [](SiteFrame& f) { gridinput::ClickHeader(*f.PhotoPane().Grid(), app::kColFileName); },
          [](const SiteFrame& f) {
              return f.Ids() == std::vector<int>({3, 2, 1});
          }},
         {"map pane moves the first map down",
          [](SiteFrame& f) {
              app::CPaneVariousDlg& pane = f.MapPane();
-             emit pane.Grid()->LeaveCell(1, 0, 1, 1, nullptr);
-             emit pane.Grid()->Click(1, 1);
-             pane.DownButton()->click();
+             gridinput::ClickCell(*pane.Grid(), 2, 1);
+             QTest::mouseClick(pane.DownButton(), Qt::LeftButton);
          },
          [](const SiteFrame& f) { return f.document.GetProject().maps.maps[0].photos.Count() == 0; }},
         {"survey sorts the map's photos by number",
          [](SiteFrame& f) {
              app::CReservoirPhotoDlg survey(f.document, 0);
-             survey.OnHeaderClicked(1);
+             gridinput::ClickHeader(*survey.PhotoGrid(), 1);
          },
          [](const SiteFrame& f) {
              return f.PlacedOrder() == std::vector<int>({3, 2, 1});

@@ -24,9 +24,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "LedgerDocument.h"
 #include "../PaneRows.h"
 #include "../progress/ProgressWindowWatch.h"
+#include "GridInput.h"
+#include "LedgerDocument.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
@@ -145,8 +146,8 @@ TEST(LedgerFrame, OpensOnTheCurrentMapAndItsRowBecomesTheSelection)
     EXPECT_FALSE(f.frame->CurrentState().ledgerDialogExists);
 }
 
-// The ledger keeps the window rectangle it had: closed and opened again it takes its size; stepping aside
-// for a modal run and shown again by "写真台帳", it is where and as large as it was.
+// The ledger keeps the window rectangle it had: closed and opened again it takes its size and its place;
+// stepping aside for a modal run and shown again by "写真台帳", it is where and as large as it was.
 TEST(LedgerFrame, OpensAgainAtTheSizeAndPlaceItWasClosedAt)
 {
     LedgerFrame f;
@@ -154,11 +155,13 @@ TEST(LedgerFrame, OpensAgainAtTheSizeAndPlaceItWasClosedAt)
     const QSize size(f.ledger()->width() + 60, f.ledger()->height() + 40);
     f.ledger()->resize(size);
     f.ledger()->move(f.ledger()->pos() + QPoint(35, 25));
+    const QRect closedAt = f.ledger()->geometry();
     QTest::mouseClick(f.button(Dlg::kCtlClose), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(f.ledger(), nullptr);
     ASSERT_EQ(f.frame->SendAppMessage(kMsgOpenLedgerDlg), 1);
     EXPECT_EQ(f.ledger()->size(), size);
+    EXPECT_EQ(f.ledger()->geometry(), closedAt);
     // Closed again at once: the size stays, it does not grow by its frame at each opening.
     QTest::mouseClick(f.button(Dlg::kCtlClose), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -282,11 +285,10 @@ TEST(LedgerFrame, PendingEditsSurviveMovingItsMapInThePane)
     // The frame was made over the open project: the map pane lists its maps as after an open.
     emit f.d.doc.ProjectChanged(ProjectChange::Maps);
     ASSERT_EQ(maps.Grid()->Rows(), 2);
-    emit maps.Grid()->LeaveCell(1, 0, 1, 1, nullptr);
-    emit maps.Grid()->Click(1, 1);
+    gridinput::ClickCell(*maps.Grid(), 2, 1);
     // Photo 1 is on both maps; its comment is typed in the ledger of "堤防" and not yet ended.
     f.paste(1, QStringLiteral("移動前"));
-    maps.DownButton()->click();
+    QTest::mouseClick(maps.DownButton(), Qt::LeftButton);
     const Project saved = f.d.Saved();
     ASSERT_EQ(saved.maps.maps[1].name, QStringLiteral("堤防"));
     EXPECT_EQ(saved.maps.maps[1].photos.FindByPhotoId(1)->comment, QStringLiteral("移動前"));

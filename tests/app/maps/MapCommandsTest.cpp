@@ -21,6 +21,7 @@
 #include "FileBytes.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
+#include "app/controls/ExpButton.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
@@ -669,10 +670,12 @@ TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)
         HideWatch watch([&] { mapsWhenLedgerClosed.push_back(project().maps.Count()); });
         frame->Ledger().Dialog()->installEventFilter(&watch);
         prompts.QueueAnswer(PromptAnswer::Yes);
-        DeleteLocationMap(*frame);
+        QTest::mouseClick(frame->MapListPane().DeleteButton(), Qt::LeftButton);
         EXPECT_EQ(frame->Ledger().Dialog(), nullptr);
         EXPECT_EQ(prompts.asked().back().text,
                   QStringLiteral("位置図No.%1を削除します。\nよろしいですか?").arg(c.deleted + 1));
+        EXPECT_EQ(prompts.asked().back().caption, QStringLiteral("ケルヴォル"));
+        EXPECT_EQ(prompts.asked().back().icon, PromptIcon::Question);
         EXPECT_EQ(project().maps.Count(), before - 1);
         EXPECT_EQ(frame->PaneMapIndex(), c.shownAfter);
         // The ledger was closed while its map was still there.
@@ -685,7 +688,7 @@ TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)
     AddWebMaps(1);
     SetCurrent(0);
     prompts.QueueAnswer(PromptAnswer::No);
-    DeleteLocationMap(*frame);
+    QTest::mouseClick(frame->MapListPane().DeleteButton(), Qt::LeftButton);
     EXPECT_EQ(project().maps.Count(), 1);
 }
 

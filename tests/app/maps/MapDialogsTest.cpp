@@ -8,6 +8,7 @@
 #include <QTableWidgetItem>
 #include <QTest>
 
+#include "GridInput.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpEdit.h"
 #include "app/controls/ScreenDpi.h"
@@ -150,10 +151,12 @@ TEST(ReportLocInfoDlg, DeleteKeyEmptiesTheUnlockedCellsOfTheBlock)
     FixedItemNames presets;
     CReportLocInfoDlg dialog(map, presets);
     CSpread7U& grid = *dialog.ItemGrid();
-    grid.setCurrentCell(0, 0);
-    grid.setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 1), true);
-    int key = kKeyDelete;
-    emit grid.KeyDown(&key, 0);
+    // The block from the name's label to the third row's value, dragged with the mouse, then Delete.
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, gridinput::CellCentre(grid, 1, 1));
+    QTest::mouseMove(grid.viewport(), gridinput::CellCentre(grid, 2, 2));
+    QTest::mouseMove(grid.viewport(), gridinput::CellCentre(grid, 2, 3));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, gridinput::CellCentre(grid, 2, 3));
+    QTest::keyClick(&grid, Qt::Key_Delete);
     EXPECT_EQ(GetSpreadCellText(grid, 1, 1), QStringLiteral("位置図名称"));  // locked label stays
     EXPECT_EQ(GetSpreadCellText(grid, 2, 1), QString());
     EXPECT_EQ(GetSpreadCellText(grid, 2, 2), QString());

@@ -6,10 +6,11 @@
 #include <QFile>
 #include <QTest>
 
+#include "../frame/PhotoFrameFixture.h"
 #include "app/controls/ExpButton.h"
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/Profile.h"
 #include "app/panes/FlowPane.h"
@@ -189,4 +190,25 @@ TEST(FlowPane, InTheFrameEveryStepIsOffWhileBusyAndTheStageFollowsTheFrame)
     frame.ResetFlowStage();
     EXPECT_EQ(flow->CurrentStage(), 0);
     EXPECT_EQ(app::CPaneVarious::FlowHeight(144), 495);
+}
+
+// Photos and no location map: the output step is enabled, and a click on it says why nothing is written
+// (the menu's command, which needs a map, would drop it without a word).
+TEST(FlowPane, InTheFrameTheOutputStepWithPhotosAndNoMapSaysThereIsNothingToWrite)
+{
+    PhotoFrame f(2);
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    auto* various = qobject_cast<app::CPaneVarious*>(f.frame->FlowPane()->widget());
+    ASSERT_NE(various, nullptr);
+    app::CPaneFlowDlg* flow = various->Flow();
+    QTest::mouseClick(flow->Header(2), Qt::LeftButton);
+    app::CExpButton* step = flow->Step("写真位置図 / 写真台帳 出力");
+    ASSERT_TRUE(step->isEnabled());
+    ASSERT_TRUE(step->isVisible());
+    QTest::mouseClick(step, Qt::LeftButton);
+    ASSERT_EQ(f.prompts.asked().size(), 1u);
+    EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("出力できるものがありません。"));
+    EXPECT_EQ(f.prompts.asked()[0].caption, QStringLiteral("ケルヴォル"));
+    EXPECT_EQ(f.prompts.asked()[0].icon, app::PromptIcon::Warning);
 }

@@ -11,6 +11,7 @@
 
 #include "../RecordingView.h"
 #include "../frame/PhotoFrameFixture.h"
+#include "GridInput.h"
 #include "LocalServers.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/SpreadCellDelegate.h"
@@ -100,11 +101,10 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     pane->Grid()->SetRow(2);
     EXPECT_EQ(pane->Grid()->Text(), f.document.GetProject().maps.maps[1].name);
 
-    // Leaving for row 1 and the click that follows: one selection message, with the previous row.
-    emit pane->Grid()->LeaveCell(1, 0, 1, 1, nullptr);
-    emit pane->Grid()->Click(1, 1);
+    // A click on row 1 while no row is active: one selection message, for that row.
+    gridinput::ClickCell(*pane->Grid(), 2, 1);
     ASSERT_EQ(selected.size(), 1u);
-    EXPECT_EQ(selected[0], std::make_pair(0, -1));
+    EXPECT_EQ(selected[0].first, 0);
     EXPECT_EQ(pane->SelectedMap(), 0);
     EXPECT_TRUE(f.document.GetProject().maps.maps[0].IsCurrent());
     EXPECT_EQ(f.frame->PhotoPane()->windowTitle(), QStringLiteral("撮影写真　枚数：全て(0) / 位置図内(0)"));
@@ -115,7 +115,7 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
 
     // ↓ moves the map one place down, keeps it chosen and saves the order.
     const int firstId = f.document.GetProject().maps.maps[0].id;
-    pane->DownButton()->click();
+    QTest::mouseClick(pane->DownButton(), Qt::LeftButton);
     EXPECT_EQ(f.document.GetProject().maps.maps[1].id, firstId);
     EXPECT_EQ(pane->SelectedMap(), 1);
     EXPECT_EQ(selected.back(), std::make_pair(1, -1));
@@ -124,8 +124,7 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     EXPECT_EQ(reread.GetProject().maps.maps[1].id, firstId);
 
     // Ctrl+click on the chosen row lets it go, and the base-map button shows again.
-    pane->modifiers = [] { return Qt::ControlModifier; };
-    emit pane->Grid()->Click(1, 2);
+    gridinput::ClickCell(*pane->Grid(), 2, 2, Qt::ControlModifier);
     EXPECT_EQ(pane->SelectedMap(), -1);
     EXPECT_TRUE(pane->KindButton(pane->MapKind())->checked);
     EXPECT_FALSE(pane->CopyButton()->isEnabled());

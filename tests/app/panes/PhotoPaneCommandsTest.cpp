@@ -4,15 +4,18 @@
 
 #include <QDockWidget>
 #include <QMenu>
+#include <QTest>
 
 #include "../RecordingView.h"
-#include "SettleEvents.h"
 #include "../frame/PhotoFrameFixture.h"
+#include "GridInput.h"
+#include "SettleEvents.h"
+#include "UserInput.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/defs/FrameMessages.h"
-#include "app/panes/OverlapStrip.h"
 #include "app/panes/MapPane.h"
+#include "app/panes/OverlapStrip.h"
 #include "app/panes/PhotoPane.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 
@@ -59,15 +62,14 @@ struct PaneFrame : PhotoFrame
         }
         return items;
     }
+    // Chooses the item with the keys in the menu of a right click on the list.
     void Choose(int command)
     {
-        const std::unique_ptr<QMenu> menu = pane->BuildContextMenu();
-        for (QAction* action : menu->findChildren<QAction*>())
-            if (action->data().toInt() == command && action->isEnabled()) {
-                action->trigger();
-                return;
-            }
-        ADD_FAILURE() << "no enabled item " << command;
+        bool chosen = false;
+        userinput::ChooseWhenPopupOpens(command, chosen);
+        gridinput::RightClickCell(*pane->Grid(), app::kColFileName, 1);
+        SettleEvents();
+        EXPECT_TRUE(chosen) << "no enabled item " << command;
     }
     void PlaceOnMap(const std::vector<int>& rows)
     {
@@ -84,9 +86,9 @@ struct PaneFrame : PhotoFrame
     }
 };
 
-using namespace app;
-
 }  // namespace
+
+using namespace app;
 
 TEST(PhotoPaneMenus, ItemsAndTheirEnabledStatesFollowTheSelection)
 {
@@ -205,7 +207,7 @@ TEST(PhotoPaneButtons, EnabledStatesAndDelete)
     f.pane->SetSelectedPhotos({2});
     EXPECT_TRUE(enabled(kButtonDelete));
     f.prompts.QueueAnswer(PromptAnswer::Ok);
-    f.pane->Button(kButtonDelete)->click();
+    QTest::mouseClick(f.pane->Button(kButtonDelete), Qt::LeftButton);
     EXPECT_EQ(f.Reread().size(), 1u);
     EXPECT_FALSE(enabled(kButtonDelete));
 
@@ -225,7 +227,7 @@ TEST(PhotoPaneButtons, EnabledStatesAndDelete)
     // No photos: only help stays.
     f.pane->SetSelectedPhotos({1});
     f.prompts.QueueAnswer(PromptAnswer::Ok);
-    f.pane->Button(kButtonDelete)->click();
+    QTest::mouseClick(f.pane->Button(kButtonDelete), Qt::LeftButton);
     SettleEvents();  // the list, and its buttons, follow the deletion on the next turn
     for (int id : {kButtonListSelect, kButtonExcelList, kButtonWriteExif, kButtonDelete})
         EXPECT_FALSE(enabled(id)) << id;
@@ -255,7 +257,7 @@ TEST(OverlapStrip, ListsStackedPhotosAndSelectsTheFirst)
     EXPECT_EQ(strip->Grid()->BackColor(), QColor(255, 255, 255));
 
     // Choosing the second row selects its photo alone.
-    emit strip->Grid()->LeaveCell(1, 1, 1, 2, nullptr);
+    gridinput::ClickCell(*strip->Grid(), 1, 2);
     EXPECT_EQ(f.pane->GetSelectedRows(), std::vector<int>({7}));
 
     // Map numbering: the number texts, "**" for an entry without one.
@@ -278,7 +280,7 @@ TEST(OverlapStrip, ListsStackedPhotosAndSelectsTheFirst)
     EXPECT_EQ(strip->Ids(), std::vector<int>({ids[0], ids[2]}));
     f.pane->SetSelectedPhotos({1});
     f.prompts.QueueAnswer(PromptAnswer::Ok);
-    f.pane->Button(kButtonDelete)->click();
+    QTest::mouseClick(f.pane->Button(kButtonDelete), Qt::LeftButton);
     EXPECT_FALSE(strip->isVisibleTo(f.pane));
     EXPECT_EQ(strip->Grid()->Rows(), 0);
     // Deleting one photo of three leaves the other two in the strip.
@@ -286,14 +288,43 @@ TEST(OverlapStrip, ListsStackedPhotosAndSelectsTheFirst)
     f.pane->SetOverlapPhotos({left[1], left[2], left[3]});
     f.pane->SetSelectedPhotos({3});
     f.prompts.QueueAnswer(PromptAnswer::Ok);
-    f.pane->Button(kButtonDelete)->click();
+    QTest::mouseClick(f.pane->Button(kButtonDelete), Qt::LeftButton);
     EXPECT_EQ(f.document.GetProject().photos.IndexOfId(left[2]), -1);
     EXPECT_TRUE(strip->isVisibleTo(f.pane));
     EXPECT_EQ(strip->Ids(), std::vector<int>({left[1], left[3]}));
     EXPECT_EQ(strip->Grid()->Rows(), 2);
     f.pane->SetOverlapPhotos({ids[4], ids[5]});
-    emit f.pane->Grid()->LeaveCell(1, 1, 1, 2, nullptr);
+    gridinput::ClickCell(*f.pane->Grid(), kColFileName, 2);
     EXPECT_FALSE(strip->isVisibleTo(f.pane));
+}
+
+// 位置図から写真を外す takes the photos it takes off the map out of the strip of overlapping marks too.
+TEST(OverlapStrip, PhotosTakenOffTheMapLeaveTheStrip)
+{
+    PaneFrame f(4);
+    f.SetPositions({35.1, 35.1, 35.1, 35.1});
+    f.PlaceOnMap({1, 2, 3});
+    f.frame->MapListPane().SelectMap(0);
+    f.pane->ApplyViewMode(3, 1);
+    SettleEvents();
+    const std::vector<int> ids = f.Ids();
+    CPaneOverlapDlg* strip = f.pane->OverlapStrip();
+    // The view hands over three stacked marks; the first one's photo becomes the selection.
+    f.pane->SetOverlapPhotos({ids[0], ids[1], ids[2]});
+    ASSERT_EQ(f.pane->GetSelectedRows(), std::vector<int>({1}));
+    f.Choose(kCmdRemoveFromMap);
+    ASSERT_EQ(f.document.GetProject().maps.maps[0].photos.Count(), 2);
+    EXPECT_TRUE(strip->isVisibleTo(f.pane));
+    EXPECT_EQ(strip->Ids(), std::vector<int>({ids[1], ids[2]}));
+    EXPECT_EQ(strip->Grid()->Rows(), 2);
+    // The strip's first row is photo 2 now: chosen there and taken off the map, it leaves one mark alone,
+    // which is no stack.
+    gridinput::ClickCell(*strip->Grid(), 1, 2);
+    gridinput::ClickCell(*strip->Grid(), 1, 1);
+    ASSERT_EQ(f.pane->GetSelectedRows(), std::vector<int>({2}));
+    f.Choose(kCmdRemoveFromMap);
+    EXPECT_FALSE(strip->isVisibleTo(f.pane));
+    EXPECT_TRUE(strip->Ids().empty());
 }
 
 TEST(PhotoPaneListSelect, DeletesTheMarkedPhotoKeepsTheOthersSelectedAndTrimsTheStrip)
@@ -311,7 +342,7 @@ TEST(PhotoPaneListSelect, DeletesTheMarkedPhotoKeepsTheOthersSelectedAndTrimsThe
         wall.MarkAction()->trigger();
         return int(QDialog::Accepted);
     };
-    f.pane->Button(kButtonListSelect)->click();
+    QTest::mouseClick(f.pane->Button(kButtonListSelect), Qt::LeftButton);
     EXPECT_EQ(shown, std::vector<std::int32_t>({ids[0], ids[2]}));
     EXPECT_EQ(f.document.GetProject().photos.IndexOfId(ids[0]), -1);
     EXPECT_FALSE(QFile::exists(doomed));
@@ -322,7 +353,7 @@ TEST(PhotoPaneListSelect, DeletesTheMarkedPhotoKeepsTheOthersSelectedAndTrimsThe
 
     // Cancel changes nothing.
     f.pane->runPhotoWall = [](CPhotoGridViewerDlg&) { return int(QDialog::Rejected); };
-    f.pane->Button(kButtonListSelect)->click();
+    QTest::mouseClick(f.pane->Button(kButtonListSelect), Qt::LeftButton);
     EXPECT_EQ(f.Photos().size(), 4u);
     EXPECT_EQ(f.pane->GetSelectedRows(), std::vector<int>({2}));
 }

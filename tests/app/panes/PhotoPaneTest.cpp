@@ -5,6 +5,7 @@
 #include <QDockWidget>
 
 #include "../frame/PhotoFrameFixture.h"
+#include "GridInput.h"
 #include "SettleEvents.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/defs/FrameMessages.h"
@@ -128,13 +129,8 @@ TEST(PhotoPane, ListsThePhotosAndItsSelectionIsTheProgramsSelection)
     EXPECT_EQ(grid->BackColor(), QColor(225, 225, 225));  // no position: grey
 
     // A click on row 2, then Ctrl+click on row 3: both photos carry the selection flag.
-    Qt::KeyboardModifiers keys = Qt::NoModifier;
-    pane->modifiers = [&keys] { return keys; };
-    emit grid->LeaveCell(1, 1, 1, 2, nullptr);
-    emit grid->Click(1, 2);
-    keys = Qt::ControlModifier;
-    emit grid->LeaveCell(1, 2, 1, 3, nullptr);
-    emit grid->Click(1, 3);
+    gridinput::ClickCell(*grid, app::kColFileName, 2);
+    gridinput::ClickCell(*grid, app::kColFileName, 3, Qt::ControlModifier);
     EXPECT_EQ(pane->GetSelectedRows(), std::vector<int>({2, 3}));
     EXPECT_FALSE(f.Photos()[0].flags & PhotoRecord::kFlagSelected);
     EXPECT_TRUE(f.Photos()[1].flags & PhotoRecord::kFlagSelected);
@@ -220,23 +216,30 @@ TEST(PhotoPane, HeaderClicksSortTheProjectAndMarkTheColumn)
     auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
     ASSERT_NE(pane, nullptr);
     app::CSpread7U* grid = pane->Grid();
-    emit grid->Click(app::kColFileName, app::kSpreadHeader);  // the first click sorts descending
+    gridinput::ClickCell(*grid, app::kColFileName, 2);
+    ASSERT_EQ(pane->GetSelectedRows(), std::vector<int>({2}));
+    gridinput::ClickHeader(*grid, app::kColFileName);  // the first click sorts descending
     EXPECT_EQ(f.Ids(), std::vector<int>({3, 2, 1}));
     EXPECT_EQ(Cell(grid, app::kColFileName, app::kSpreadHeader), QStringLiteral("ファイル名\n▼"));
     EXPECT_EQ(Cell(grid, app::kColFileName, 1), f.Photos()[0].FileName());
-    emit grid->Click(app::kColFileName, app::kSpreadHeader);
+    // The sort lets the selection go; the header press chose no row of its own.
+    EXPECT_TRUE(pane->GetSelectedRows().empty());
+    for (const PhotoRecord& photo : f.Photos())
+        EXPECT_FALSE(photo.flags & PhotoRecord::kFlagSelected) << photo.id;
+    gridinput::ClickHeader(*grid, app::kColFileName);
     EXPECT_EQ(f.Ids(), std::vector<int>({1, 2, 3}));
     EXPECT_EQ(Cell(grid, app::kColFileName, app::kSpreadHeader), QStringLiteral("ファイル名\n▲"));
-    emit grid->Click(app::kColSourceName, app::kSpreadHeader);
+    gridinput::ClickHeader(*grid, app::kColSourceName);
     EXPECT_EQ(f.Ids(), std::vector<int>({3, 2, 1}));
     EXPECT_EQ(Cell(grid, app::kColFileName, app::kSpreadHeader), QStringLiteral("ファイル名"));
     std::vector<int> saved;
     for (const PhotoRecord& photo : f.Reread())
         saved.push_back(photo.id);
     EXPECT_EQ(saved, std::vector<int>({3, 2, 1}));
-    // Columns without a sort: nothing.
-    emit grid->Click(app::kColPosition, app::kSpreadHeader);
+    // Columns without a sort: nothing, and no row becomes selected.
+    gridinput::ClickHeader(*grid, app::kColPosition);
     EXPECT_EQ(f.Ids(), std::vector<int>({3, 2, 1}));
+    EXPECT_TRUE(pane->GetSelectedRows().empty());
 }
 
 TEST(PhotoPane, TheMapNumbersFollowTheCurrentMap)
@@ -259,16 +262,13 @@ TEST(PhotoPane, TheMapNumbersFollowTheCurrentMap)
     auto* photos = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
     auto* maps = qobject_cast<app::CPaneVarious*>(f.frame->FlowPane()->widget())->Maps();
     ASSERT_NE(photos, nullptr);
-    const auto chooseMap = [maps](int row, int previous) {
-        emit maps->Grid()->LeaveCell(1, previous, 1, row, nullptr);
-        emit maps->Grid()->Click(1, row);
-    };
-    chooseMap(1, 0);
+    const auto chooseMap = [maps](int row) { gridinput::ClickCell(*maps->Grid(), 2, row); };
+    chooseMap(1);
     EXPECT_EQ(Cell(photos->Grid(), app::kColMapNumber, 1), QString());
-    chooseMap(2, 1);
+    chooseMap(2);
     EXPECT_EQ(Cell(photos->Grid(), app::kColMapNumber, 1), QStringLiteral("B1"));
     EXPECT_EQ(Cell(photos->Grid(), app::kColMapNumber, 2), QString());
-    chooseMap(1, 2);
+    chooseMap(1);
     EXPECT_EQ(Cell(photos->Grid(), app::kColMapNumber, 1), QString());
 }
 

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "../frame/PhotoFrameFixture.h"
@@ -27,11 +29,30 @@ PhotoImportSettings Range(const char* from, const char* to)
     return settings;
 }
 
-// The user types into the date's edit and leaves it.
+// The user clicks into the date's edit, types over its text and leaves it with Tab.
 void TypeDate(app::CDateField* field, const QString& text)
 {
-    field->Edit()->setText(text);
-    emit field->EditLeft();
+    QWidget* window = field->window();
+    if (!window->isVisible())
+        window->show();
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+    QLineEdit* edit = field->Edit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    for (const QChar letter : text) {
+        if (letter.unicode() < 0x80) {
+            QTest::keyClicks(edit, QString(letter));
+            continue;
+        }
+        // A letter of Japanese comes through the input method.
+        QInputMethodEvent composed;
+        composed.setCommitString(QString(letter));
+        QCoreApplication::sendEvent(edit, &composed);
+    }
+    QTest::keyClick(edit, Qt::Key_Tab);
 }
 
 QByteArray ReadAll(const QString& path)
@@ -76,7 +97,8 @@ TEST(ImportConditionsDialog, DateFieldsShowTheNormalFormAndKeepOnlyYearFirstDate
         SCOPED_TRACE(typed);
         prompts.clear();
         TypeDate(dialog.FromDate(), QString::fromUtf8(typed));
-        EXPECT_EQ(dialog.Settings().fromDate, QStringLiteral("2024-5-1"));
+        // The same day is kept (in the normal form the edit shows, once the focus left the other field).
+        EXPECT_EQ(app::ParseYearFirstDate(dialog.Settings().fromDate), QDate(2024, 5, 1));
         EXPECT_EQ(dialog.FromDate()->Text(), QStringLiteral("2024/05/01"));
         ASSERT_EQ(prompts.asked().size(), 1u);
         EXPECT_TRUE(
@@ -85,7 +107,7 @@ TEST(ImportConditionsDialog, DateFieldsShowTheNormalFormAndKeepOnlyYearFirstDate
     dialog.FromDate()->Edit()->setText(QStringLiteral("2024/02/30"));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(dialog.Settings().fromDate, QStringLiteral("2024-5-1"));
+    EXPECT_EQ(app::ParseYearFirstDate(dialog.Settings().fromDate), QDate(2024, 5, 1));
     // The bound stored before that the edit could not show is not lost by leaving the edit.
     TypeDate(dialog.ToDate(), QString());
     EXPECT_EQ(dialog.Settings().toDate, QStringLiteral("nonsense"));

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "../frame/PhotoFrameFixture.h"
+#include "GridInput.h"
 #include "SettleEvents.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
@@ -92,7 +93,7 @@ struct PropertyFrame : PhotoFrame
             return true;
         });
         pane->FillList();
-        emit pane->Grid()->DblClick(1, 1);
+        gridinput::DoubleClickCell(*pane->Grid(), kColFileName, 1);
         dialog = frame->findChild<CPropertyPhotoDlg*>();
         EXPECT_NE(dialog, nullptr);
     }
@@ -108,8 +109,8 @@ struct PropertyFrame : PhotoFrame
     void ShowActive()
     {
         dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        gridinput::Activate(dialog);
+        EXPECT_EQ(QApplication::activeWindow(), dialog);
     }
     // Types into the edit and moves the focus on, as the user leaves a field.
     static void Type(QLineEdit* edit, const QString& text)
@@ -324,9 +325,9 @@ TEST(PropertyPhotoDialog, ArrowsStepThroughThePhotosAndFollowTheList)
     // A selection made in the list moves the shown dialog; a header sort hides it; the close box deletes it.
     f.frame->SendAppMessage(kMsgSelectPhoto, f.Photos()[0].id);
     EXPECT_EQ(f.dialog->PhotoIndex(), 0);
-    emit f.pane->Grid()->Click(kColFileName, kSpreadHeader);
+    gridinput::ClickHeader(*f.pane->Grid(), kColFileName);
     EXPECT_FALSE(f.dialog->isVisible());
-    emit f.pane->Grid()->DblClick(1, 2);
+    gridinput::DoubleClickCell(*f.pane->Grid(), kColFileName, 2);
     EXPECT_TRUE(f.dialog->isVisible());
     EXPECT_EQ(f.dialog->PhotoIndex(), 1);
     QPointer<CPropertyPhotoDlg> closing = f.dialog;

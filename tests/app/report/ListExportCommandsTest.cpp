@@ -12,24 +12,25 @@
 #include <functional>
 #include <vector>
 
+#include "../progress/ProgressWindowWatch.h"
 #include "../view/MainViewFixture.h"
 #include "FileBytes.h"
+#include "GridInput.h"
 #include "ListExportProject.h"
 #include "RealSaveDialog.h"
 #include "TempFolder.h"
 #include "WorkbookCheck.h"
 #include "app/FolderOpener.h"
 #include "app/ScriptedPrompts.h"
+#include "app/controls/ExpButton.h"
+#include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/ListExportCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/Profile.h"
-#include "app/controls/ExpButton.h"
-#include "app/controls/SpreadGrid.h"
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
 #include "app/progress/SubProgressDlg.h"
-#include "../progress/ProgressWindowWatch.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 
 namespace {
@@ -343,8 +344,11 @@ TEST_F(PhotoListOfTheCurrentMap, CarriesThatMapsNumbersAndPlaneCoordinates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
-        emit maps->Grid()->LeaveCell(1, 0, 1, c.row, nullptr);
-        emit maps->Grid()->Click(1, c.row);
+        // The panes come back from the last list's busy time with the frame's next look at the state: the
+        // user waits for the map list to take clicks again (a bound only a hang reaches).
+        for (int turn = 0; turn < 1000 && !maps->Grid()->isEnabled(); ++turn)
+            QTest::qWait(10);
+        gridinput::ClickCell(*maps->Grid(), 2, c.row);
         ASSERT_EQ(frame->PaneMapIndex(), c.row - 1);
         ASSERT_EQ(frame->CurrentState().viewMode, c.viewMode);
         const QString path = temp.file(QStringLiteral("list%1.xlsx").arg(c.row));

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 
+#include "GridInput.h"
 #include "TempFolder.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/settings/CommentTemplateDlg.h"
@@ -60,15 +62,37 @@ TEST_F(CommentPickerTest, IndexChoosesTheCategoryShown)
 TEST_F(CommentPickerTest, ListFollowsTheGridAndAMissingFileGivesNothing)
 {
     CCommentTemplateDlg dialog(path, 0);
-    dialog.show();
-    dialog.Grid()->setCurrentCell(2, 0);  // as a click on the third row
+    gridinput::ClickCell(*dialog.Grid(), 1, 3);
     EXPECT_EQ(dialog.CurrentIndex(), 2);
     EXPECT_EQ(dialog.CurrentTexts(), QStringList{"出来形"});
+    QTest::keyClick(dialog.Grid(), Qt::Key_Up);
+    EXPECT_EQ(dialog.CurrentTexts(), QStringList{"全景"});
 
     CCommentTemplateDlg none(temp.file("missing.txt"), 99);
     EXPECT_EQ(none.Grid()->Rows(), 0);
     EXPECT_TRUE(none.CommentList()->toPlainText().isEmpty());
     EXPECT_TRUE(none.CurrentTexts().isEmpty());
+}
+
+// The categories are chosen, not edited: cream cells over the cyan of the grid's empty area, which a
+// double click or letters typed leave as they are; the picture stands beside the list's title.
+TEST_F(CommentPickerTest, TheCategoriesShowInCreamOverCyanBesideThePicture)
+{
+    CCommentTemplateDlg dialog(path, 0);
+    app::CSpread7U& grid = *dialog.Grid();
+    EXPECT_EQ(gridinput::ShownColour(grid, 1, 2), QColor(255, 255, 207));
+    EXPECT_EQ(gridinput::EmptyAreaColour(grid), QColor(219, 255, 255));
+    auto* picture = dialog.findChild<QLabel*>(QStringLiteral("CommentPicture"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_FALSE(picture->pixmap().isNull());
+
+    gridinput::DoubleClickCell(grid, 1, 2);
+    gridinput::Type(grid, QStringLiteral("abc"));
+    EXPECT_FALSE(grid.EditMode());
+    grid.SetCol(1);
+    grid.SetRow(2);
+    EXPECT_EQ(grid.Text(), QStringLiteral("分類名なし"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "../view/MainViewFixture.h"
+#include "GridInput.h"
 #include "app/FolderOpener.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/SpreadCells.h"
@@ -343,6 +344,31 @@ TEST_F(SiteMapDialogTest, GridShowsMapsAndAClickInTheViewPlacesTheCallout)
     EXPECT_NEAR(anchor.longitude, expected.longitude, 1e-9);
     EXPECT_NEAR(anchor.latitude, expected.latitude, 1e-9);
     EXPECT_EQ(dialog->ActiveRow(), 2) << "the grid keeps its row";
+}
+
+// The map without coordinates cannot be shown on the site map: its row is grey; the web map's row is
+// white; the numbers cream; the grid's empty area cyan. The names are shown only: a double click or
+// letters typed change none.
+TEST_F(SiteMapDialogTest, TheGridGreysTheMapWithoutCoordinatesOverACyanGround)
+{
+    AddMaps(true);
+    OpenDialog();
+    app::CSpread7U& grid = *dialog->Grid();
+    const QColor grey(225, 225, 225), white(255, 255, 255);
+    EXPECT_EQ(gridinput::ShownColour(grid, 2, 1), grey);
+    EXPECT_EQ(gridinput::ShownColour(grid, 3, 1), grey);
+    EXPECT_EQ(gridinput::ShownColour(grid, 2, 2), white);
+    EXPECT_EQ(gridinput::ShownColour(grid, 3, 2), white);
+    for (const int row : {1, 2})
+        if (row != grid.ActiveRow())
+            EXPECT_EQ(gridinput::ShownColour(grid, 1, row), QColor(255, 255, 207));
+    EXPECT_EQ(gridinput::EmptyAreaColour(grid), QColor(219, 255, 255));
+
+    gridinput::DoubleClickCell(grid, 2, 2);
+    gridinput::Type(grid, QStringLiteral("xyz"));
+    EXPECT_FALSE(grid.EditMode());
+    EXPECT_EQ(app::GetSpreadCellText(grid, 2, 2), QStringLiteral("工区A"));
+    EXPECT_EQ(document.GetProject().maps.maps[1].name, QStringLiteral("工区A"));
 }
 
 TEST_F(SiteMapDialogTest, ClearAsksAndThenResetsCalloutsAndShowFlags)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,10 +53,15 @@ struct DialogFixture : TrackDocument
         return dialog->PointGrid()->Text();
     }
     QString PointHeader(int col) const { return PointCell(col, app::kSpreadHeader); }
-    void Leave(app::CExpEdit* field, const QString& text)
+    // Types the text over the field's own and ends the entry with Enter, as a user does.
+    static void Leave(app::CExpEdit* field, const QString& text)
     {
-        field->setText(text);
-        emit field->editingFinished();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
     }
     const LocusTrack& Track(int k) const { return doc.GetProject().tracks[static_cast<size_t>(k)]; }
 };
@@ -194,21 +200,53 @@ TEST(IchimillLocusDlg, TimeFieldsSearchTheNearestPoint)
 
     f.Leave(dialog.HourField(), QStringLiteral("0"));
     f.Leave(dialog.MinuteField(), QStringLiteral("0"));
-    dialog.MinuteStep(false)->click();
+    QTest::mouseClick(dialog.MinuteStep(false), Qt::LeftButton);
     EXPECT_EQ(dialog.HourField()->text(), QStringLiteral("23"));
     EXPECT_EQ(dialog.MinuteField()->text(), QStringLiteral("59"));
-    dialog.MinuteStep(true)->click();
+    QTest::mouseClick(dialog.MinuteStep(true), Qt::LeftButton);
     EXPECT_EQ(dialog.HourField()->text(), QStringLiteral("0"));
     EXPECT_EQ(dialog.MinuteField()->text(), QStringLiteral("0"));
-    dialog.HourStep(false)->click();  // -1 gives 0
+    QTest::mouseClick(dialog.HourStep(false), Qt::LeftButton);  // -1 gives 0
     EXPECT_EQ(dialog.HourField()->text(), QStringLiteral("0"));
 
-    // An empty minute field when the hour searches.
+    // An empty minute field (its text taken away, the entry not ended) when the hour searches.
     prompts.clear();
-    dialog.MinuteField()->clear();
+    QTest::keyClick(dialog.MinuteField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog.MinuteField(), Qt::Key_Backspace);
     f.Leave(dialog.HourField(), QStringLiteral("10"));
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("時刻が未入力です。"));
+}
+
+// Held down, an up-down arrow repeats by 1 and, once it has been held for 2 s, by 10. The test waits on
+// the arrow's own repeat, with a bound only a hang reaches; the steps tell when it went faster.
+TEST(IchimillLocusDlg, AHeldArrowStepsByOneAndByTenAfterTwoSeconds)
+{
+    DialogFixture f;
+    QToolButton* arrow = f.dialog->MinuteStep(true);
+    std::vector<int> steps;  // how many minutes of the day each step moved the time by
+    int last = 0;
+    QObject::connect(arrow, &QToolButton::clicked, [&] {
+        const int now = f.dialog->HourField()->text().toInt() * 60 + f.dialog->MinuteField()->text().toInt();
+        steps.push_back(now - last);
+        last = now;
+    });
+    QTest::mousePress(arrow, Qt::LeftButton);
+    QElapsedTimer bound;
+    bound.start();
+    while (std::find(steps.begin(), steps.end(), 10) == steps.end() && bound.elapsed() < 60000)
+        QTest::qWait(10);
+    QTest::mouseRelease(arrow, Qt::LeftButton);
+    const auto first = std::find(steps.begin(), steps.end(), 10);
+    ASSERT_NE(first, steps.end()) << "never stepped by 10";
+    // Steps of 1 first, while the arrow had been held less than 2 s, then the step of 10.
+    ASSERT_GE(first - steps.begin(), 1);
+    for (auto step = steps.begin(); step != first; ++step)
+        EXPECT_EQ(*step, 1);
+    // A click steps by 1 again.
+    const int before = last;
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    EXPECT_EQ(last - before, 1);
 }
 
 TEST(IchimillLocusDlg, PlaneCoordinatesOnlyOnPlaneZoneMaps)

@@ -1,12 +1,14 @@
 // The main view in the frame: the centre widget, the command state's view mode and current map, the
 // status-bar coordinates, and the location-map commands reaching the real view and map pane.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QTimer>
-#include <sys/stat.h>
 
 #include "FileBytes.h"
+#include "GridInput.h"
 #include "MainViewFixture.h"
 #include "TrackCsvScenario.h"
 #include "app/ScriptedPrompts.h"
@@ -262,10 +264,7 @@ TEST_F(MainViewTest, ChoosingAnotherMapInThePaneLeavesTheProjectFileAlone)
     app::CPaneVariousDlg& maps = *qobject_cast<app::CPaneVarious*>(frame.FlowPane()->widget())->Maps();
     maps.SettleFill();
     ASSERT_EQ(maps.Grid()->Rows(), 2);
-    const auto choose = [&maps](int row) {
-        emit maps.Grid()->LeaveCell(1, 0, 1, row, nullptr);
-        emit maps.Grid()->Click(1, row);
-    };
+    const auto choose = [&maps](int row) { gridinput::ClickCell(*maps.Grid(), 2, row); };
     const QString file = document.GetProject().ProjectFilePath();
     const auto inode = [&file] {
         struct stat status;

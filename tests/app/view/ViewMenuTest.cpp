@@ -49,8 +49,7 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
 {
     using namespace app;
     const MenuIcons icons;
-    const std::vector<int> sortAndBrowser = {kCmdSortEastToWest, kCmdSortWestToEast, kCmdSortSouthToNorth,
-                                             kCmdSortNorthToSouth, kCmdOpenWebMapInBrowser};
+    const std::vector<int> browser = {kCmdOpenWebMapInBrowser};
     {
         // Overview, two selected photos, one positioned: neither placing nor clearing the position.
         ViewMenuState state;
@@ -72,7 +71,8 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
         EXPECT_TRUE(s2.at(kCmdPlaceOnTrack));
     }
     {
-        // Without a folder and a name only the sort and browser items stay.
+        // Without a folder and a name only the browser item stays: there are no photos to sort, and a sort
+        // would only be told that an unsaved project cannot be saved.
         for (const int mode : {0, 2}) {
             ViewMenuState state;
             state.menuMode = state.viewMode = mode;
@@ -82,7 +82,7 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
             state.paneMapPlacedCount = 3;
             state.photoCount = 3;
             for (const auto& [id, enabled] : States(*BuildViewContextMenu(state, icons, nullptr))) {
-                const bool always = std::count(sortAndBrowser.begin(), sortAndBrowser.end(), id) > 0;
+                const bool always = std::count(browser.begin(), browser.end(), id) > 0;
                 EXPECT_EQ(enabled, always) << mode << " " << id;
             }
         }
