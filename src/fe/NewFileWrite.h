@@ -16,6 +16,8 @@ enum class NewFileWrite
 // through the page cache: the write returns as soon as the bytes are in memory, and the disk takes them
 // while the caller goes on (a batch import flushes in the background as it runs). Durability is the
 // caller's: nothing is flushed.
-NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes);
+// When given, `errorCode` receives the system's error number of a failure (EEXIST for kExists; ENOSPC,
+// EFBIG, ... for kFailed).
+NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes, int* errorCode = nullptr);
 
 }  // namespace fe

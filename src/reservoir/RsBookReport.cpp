@@ -84,10 +84,8 @@ bool RsBookReport::WriteRsBook()
                                          [](const LocationMap& map) { return map.reservoir.includeInBook != 0; }));
     if (ticked == 0)
         return true;
-    if (Cache().Path().isEmpty()) {
-        errorText = ListReportResultText(kFailed);
+    if (!HasPictureFolder())
         return false;
-    }
     OpenProgress(ticked * kSheetCount);
     bool ok = true;
     for (int i = 0; i < int(maps.size()) && ok; ++i) {
