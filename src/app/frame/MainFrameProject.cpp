@@ -49,6 +49,13 @@ DocOpenResult FinishOpen(CMainFrame& frame, DocOpenResult result)
     return result;
 }
 
+// Before another project replaces the open one: changes its file could not take are dropped only with
+// the user's word.
+bool MayLeaveProject(const CMainFrame& frame)
+{
+    return !frame.Document() || frame.Document()->MayLeaveProject(QStringLiteral("プロジェクトを切り替えますか？"));
+}
+
 }  // namespace
 
 void CMainFrame::CommitBeforeSwitch()
@@ -68,9 +75,11 @@ bool CMainFrame::OnNewProject()
     if (!m_document)
         return false;
     if (m_document->GetProject().HasPath()) {
+        CommitBeforeSwitch();
         if (!app::AskYesNo(
                 this, QStringLiteral("既にプロジェクトを開いています。\n新しいプロジェクトを作成しますか?"),
-                app::kProductName)) {
+                app::kProductName) ||
+            !MayLeaveProject(*this)) {
             UpdatePaneControls(false);
             UpdateCommandStates();
             return true;
@@ -109,6 +118,8 @@ void CMainFrame::OnOpenProject()
     if (!m_document)
         return;
     CommitBeforeSwitch();
+    if (!MayLeaveProject(*this))
+        return;
     (void)FinishOpen(*this, m_document->PromptOpenProject());
 }
 
@@ -130,6 +141,8 @@ void CMainFrame::OnOpenRecentFile(int index)
     }
     fe::CloseStream(test);
     CommitBeforeSwitch();
+    if (!MayLeaveProject(*this))
+        return;
     if (FinishOpen(*this, m_document->OpenProjectFile(path)) == kDocOpenFailed) {
         m_recent.Remove(int(m_recent.Paths().indexOf(path)));
         RebuildRecentMenu();
@@ -165,6 +178,8 @@ void CMainFrame::OpenProjectPath(const QString& path)
     if (!m_document)
         return;
     CommitBeforeSwitch();
+    if (!MayLeaveProject(*this))
+        return;
     (void)FinishOpen(*this, m_document->OpenProjectFile(path));
 }
 
