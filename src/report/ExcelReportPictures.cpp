@@ -189,6 +189,13 @@ CExcelReportWriter::RenderResult CExcelReportWriter::RenderPhoto(QImage& target,
     }
     if (boxWidth < 100 && boxHeight < 100)
         render = FitSizeInBox(outWidth, outHeight, 240, 180);
+    // Never larger than the photo read: more pixels would add nothing to the print but the time to draw,
+    // encode and store them, for every photo of the run.
+    if (render.width() > picture.width() || render.height() > picture.height()) {
+        const QSize own = FitSizeInBox(outWidth, outHeight, picture.width(), picture.height());
+        if (own.width() >= 10 && own.height() >= 10)
+            render = own;
+    }
     if (!MakeRenderTarget(target, render))
         return kRenderFailed;
     QPainter painter(&target);

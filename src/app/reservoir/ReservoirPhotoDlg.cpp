@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "app/AppTitle.h"
+#include "app/Prompts.h"
 #include "app/controls/PicturePreview.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
@@ -377,6 +379,13 @@ void CReservoirPhotoDlg::UpdateButtons()
 
 void CReservoirPhotoDlg::OnAdd()
 {
+    if (m_mapIndex >= 0 && ReservoirSurveyEdit::IsFull(m_document.GetProject(), m_mapIndex, m_tab)) {
+        ShowMessage(this,
+                    QStringLiteral("1つの調査表に追加できる写真は%1枚までです。\n調査表の写真シートに印刷できるのはそこまでです。")
+                        .arg(ReservoirItem::kMaxPhotoRows),
+                    kProductName, PromptIcon::Warning);
+        return;
+    }
     PutChosenPhoto(0);
 }
 
