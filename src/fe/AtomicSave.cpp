@@ -49,15 +49,15 @@ bool IsRandomSuffix(const char* text)
 
 // Flushes the folder's own record, so that a rename inside it survives a power cut. File systems that
 // cannot flush a folder say so with EINVAL; that is no failure of the save.
-bool SyncFolder(const QString& folder, QString& error)
+bool SyncFolder(const QString& folder, QString& error, int& code)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        const int code = errno;
+        code = errno;
         error = SystemError(QStringLiteral("cannot open the folder ") + folder, code);
         return false;
     }
-    const int code = ::fsync(fd) == 0 ? 0 : errno;
+    code = ::fsync(fd) == 0 ? 0 : errno;
     const bool synced = code == 0 || code == EINVAL;
     if (!synced)
         error = SystemError(QStringLiteral("cannot flush the folder ") + folder, code);
@@ -96,18 +96,21 @@ bool AtomicSave::open(const QString& path)
     IgnoreFileSizeSignal();
     m_failed = false;
     m_error.clear();
+    m_errorCode = 0;
 
     QFileInfo existing(path);
     if (existing.isSymLink())  // the link stays; the file it points to is replaced
         existing = QFileInfo(existing.symLinkTarget());
     if (existing.isDir()) {
         m_error = QStringLiteral("a folder has the name of the file: ") + path;
+        m_errorCode = EISDIR;
         return false;
     }
     mode_t mode = 0666;
     if (existing.exists()) {
         if (!existing.isWritable()) {
             m_error = QStringLiteral("the file is read-only: ") + path;
+            m_errorCode = EACCES;
             return false;
         }
         struct stat st;
@@ -129,12 +132,14 @@ bool AtomicSave::open(const QString& path)
     }
     if (fd < 0) {
         m_error = SystemError(QStringLiteral("cannot create ") + m_temporary, code);
+        m_errorCode = code;
         return false;
     }
     // The new file takes the permissions of the one it replaces.
     if (mode != 0666)
         ::fchmod(fd, mode);
     if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        m_errorCode = errno;
         ::close(fd);
         ::unlink(QFile::encodeName(m_temporary).constData());
         m_error = m_file.errorString();
@@ -143,11 +148,20 @@ bool AtomicSave::open(const QString& path)
     return true;
 }
 
-void AtomicSave::fail(const QString& what)
+void AtomicSave::fail(const QString& what, int code)
 {
-    if (!m_failed)
+    if (!m_failed) {
         m_error = what;
+        m_errorCode = code;
+    }
     m_failed = true;
+}
+
+void AtomicSave::failFile()
+{
+    // Qt keeps no error number of its own: the one the failed system call left is taken at once.
+    const int code = errno;
+    fail(m_file.errorString(), code);
 }
 
 void AtomicSave::discard()
@@ -165,7 +179,7 @@ bool AtomicSave::write(const char* data, qint64 size)
     if (size <= 0)
         return true;
     if (m_file.write(data, size) != size) {
-        fail(m_file.errorString());
+        failFile();
         return false;
     }
     return true;
@@ -180,7 +194,7 @@ bool AtomicSave::write(std::span<const std::string_view> pieces)
     // What the file holds in its own buffer goes first; the pieces then go straight to the descriptor,
     // whose offset is the file's position, and the file is told its new position afterwards.
     if (!m_file.flush()) {
-        fail(m_file.errorString());
+        failFile();
         return false;
     }
     std::vector<iovec> parts;
@@ -198,7 +212,8 @@ bool AtomicSave::write(std::span<const std::string_view> pieces)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            fail(SystemError(QStringLiteral("cannot write ") + m_temporary, written < 0 ? errno : ENOSPC));
+            const int code = written < 0 ? errno : ENOSPC;
+            fail(SystemError(QStringLiteral("cannot write ") + m_temporary, code), code);
             return false;
         }
         // Past the pieces written whole; a piece written in part keeps its rest for the next round.
@@ -211,7 +226,7 @@ bool AtomicSave::write(std::span<const std::string_view> pieces)
         }
     }
     if (!m_file.seek(end)) {
-        fail(m_file.errorString());
+        failFile();
         return false;
     }
     return true;
@@ -222,7 +237,7 @@ bool AtomicSave::seek(qint64 position)
     if (!m_file.isOpen() || m_failed)
         return false;
     if (!m_file.seek(position)) {
-        fail(m_file.errorString());
+        failFile();
         return false;
     }
     return true;
@@ -233,7 +248,7 @@ bool AtomicSave::truncateTo(qint64 position)
     if (!m_file.isOpen() || m_failed)
         return false;
     if (!m_file.flush() || !m_file.resize(position) || !m_file.seek(position)) {
-        fail(m_file.errorString());
+        failFile();
         return false;
     }
     return true;
@@ -251,32 +266,33 @@ bool AtomicSave::commit()
         return false;
     }
     if (!m_file.flush()) {
-        fail(m_file.errorString());
+        failFile();
         discard();
         return false;
     }
     if (::fsync(m_file.handle()) != 0) {
         const int code = errno;
-        fail(SystemError(QStringLiteral("cannot flush ") + m_temporary, code));
+        fail(SystemError(QStringLiteral("cannot flush ") + m_temporary, code), code);
         discard();
         return false;
     }
     m_file.close();
     if (m_file.error() != QFileDevice::NoError) {
-        fail(m_file.errorString());
+        failFile();
         ::unlink(QFile::encodeName(m_temporary).constData());
         return false;
     }
     if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
         const int code = errno;
-        fail(SystemError(QStringLiteral("cannot replace ") + m_target, code));
+        fail(SystemError(QStringLiteral("cannot replace ") + m_target, code), code);
         ::unlink(QFile::encodeName(m_temporary).constData());
         return false;
     }
     QString folderError;
-    if (!SyncFolder(QFileInfo(m_target).absolutePath(), folderError)) {
+    int folderCode = 0;
+    if (!SyncFolder(QFileInfo(m_target).absolutePath(), folderError, folderCode)) {
         // The new file is in place but its name may not survive a power cut: not reported as saved.
-        fail(folderError);
+        fail(folderError, folderCode);
         return false;
     }
     return true;

@@ -52,8 +52,11 @@ public:
     // Marks the file as incomplete (a writer refused a value): commit() will then fail.
     void markFailed(const QString& why) { fail(why); }
 
-    // Why the last open, write or commit failed (empty when none did).
+    // Why the last open, write or commit failed (empty when none did), and the system's error number of
+    // that failure (errno: ENOSPC for a full disk, EFBIG past a file-size limit, ...; 0 when it was no
+    // failure of the system, such as a value a writer refused). fe::SystemErrorReason says it to the user.
     const QString& errorText() const { return m_error; }
+    int errorCode() const { return m_errorCode; }
 
     // Current write position and repositioning, for writers that go back and overwrite: seek() keeps
     // what lies past the new position, truncateTo() cuts the file there.
@@ -62,7 +65,9 @@ public:
     bool truncateTo(qint64 position);
 
 private:
-    void fail(const QString& what);
+    void fail(const QString& what, int code = 0);
+    // A failure of the QFile written through, with the error number its system call left.
+    void failFile();
     void discard();
 
     QFile m_file;
@@ -70,6 +75,7 @@ private:
     QString m_temporary;
     bool m_failed = false;
     QString m_error;
+    int m_errorCode = 0;
 };
 
 // Writes the bytes as the whole content of the file, atomically. False (with the reason in *error

@@ -170,6 +170,11 @@ public:
     FileWB& writeBinText(const QString& text);
     FileWB& operator<<(const QString& text) { return writeBinText(text); }
 
+    // Why the last open(), write or close() failed and the system's error number of it, as
+    // fe::AtomicSave keeps them (errorCode 0: no failure of the system, such as a text refused).
+    const QString& errorText() const { return m_save.errorText(); }
+    int errorCode() const { return m_save.errorCode(); }
+
 private:
 
     // Room for size more bytes at the end of the file; the caller fills it. The whole file is

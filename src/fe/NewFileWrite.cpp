@@ -14,13 +14,15 @@ namespace fe {
 
 namespace {
 
-// Writes all of the bytes at the offset; false on the first error.
+// Writes all of the bytes at the offset; false on the first error, with errno saying why.
 bool WriteAt(int fd, const char* data, qsizetype size, off_t offset)
 {
     while (size > 0) {
         const ssize_t written = ::pwrite(fd, data, size_t(size), offset);
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = ENOSPC;  // nothing taken: no room
         if (written <= 0)
             return false;
         data += written;
@@ -32,18 +34,30 @@ bool WriteAt(int fd, const char* data, qsizetype size, off_t offset)
 
 }  // namespace
 
-NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes)
+NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes, int* errorCode)
 {
     // Past a file-size limit the write fails and the cut file is removed below.
     IgnoreFileSizeSignal();
+    const auto failed = [errorCode](int code) {
+        if (errorCode)
+            *errorCode = code;
+    };
+    failed(0);
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        failed(errno);
         return errno == EEXIST ? NewFileWrite::kExists : NewFileWrite::kFailed;
+    }
     bool written = WriteAt(fd, bytes.constData(), bytes.size(), 0);
-    written = ::close(fd) == 0 && written;
+    int code = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        code = errno;
+    }
     if (written)
         return NewFileWrite::kWritten;
+    failed(code);
     ::unlink(name.constData());
     return NewFileWrite::kFailed;
 }

@@ -16,7 +16,9 @@ enum class NewFileWrite
 // through the page cache: the write returns as soon as the bytes are in memory, and the disk takes them
 // while the caller goes on (a batch import flushes in the background as it runs). Durability is the
 // caller's: nothing is flushed.
-NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes);
+// When given, `errorCode` receives the system's error number of a failure (EEXIST for kExists; ENOSPC,
+// EFBIG, ... for kFailed).
+NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes, int* errorCode = nullptr);
 
 // Writes the bytes to a new file of the folder (given with its trailing '/') named prefix, sixteen random
 // hexadecimal digits and suffix, as WriteNewFile does: never through a name that exists, nor through a

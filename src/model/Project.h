@@ -71,7 +71,8 @@ struct Project
     // reset; after a sub-folder failure it keeps its path.
     [[nodiscard]] ProjectResult CreateNew(const QString& projectName, const QString& parentFolder);
     // Writes the whole project file. 4 without a path, 5 when the folder is missing, else the writer's code.
-    [[nodiscard]] ProjectResult Save() const;
+    // When given, `reason` receives one sentence for the user that says why a failed save failed.
+    [[nodiscard]] ProjectResult Save(QString* reason = nullptr) const;
 
     // temp/PhotoBounds.txt for the background-map import tool: north, south, east and west of the
     // positioned photos, one a line. False (and no file) when no photo has a position.

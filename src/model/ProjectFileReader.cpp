@@ -147,6 +147,10 @@ bool ReadReservoirSheet(fe::FileRB& in, std::int32_t version, ReservoirSheet& sh
             item.pictureRotation = ReadInt(in);
         }
         const std::int32_t rowCount = ReadCount(in);
+        // More rows than a table may hold were never written by the program: the survey is refused.
+        if (rowCount > ReservoirItem::kMaxPhotoRows) {
+            return false;
+        }
         for (std::int32_t r = 0; r < rowCount; ++r) {
             ReservoirPhotoRef row;
             try {

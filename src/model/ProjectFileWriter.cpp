@@ -1,9 +1,11 @@
 #include "model/ProjectFileWriter.h"
 
+#include "fe/FailureReason.h"
 #include "fe/File.h"
 #include "model/Project.h"
 #include "model/ProjectFileFormat.h"
 #include "model/ProjectResult.h"
+#include "model/ProjectTexts.h"
 
 namespace {
 
@@ -196,6 +198,19 @@ void WriteTracks(fe::FileWB& out, const std::vector<LocusTrack>& tracks)
     }
 }
 
+// Why the file could not be written, for the user: the fields too long for a record, else what the
+// system said.
+QString SaveFailureReason(const Project& project, const fe::FileWB& file)
+{
+    const QStringList overlong = OverlongTexts(project);
+    if (!overlong.isEmpty())
+        return QStringLiteral("次の項目が、ファイルに保存できる%1文字を超えています：%2")
+            .arg(kMaxStoredTextUnits)
+            .arg(overlong.join(QStringLiteral("、")));
+    const QString reason = fe::SystemErrorReason(file.errorCode());
+    return reason.isEmpty() ? file.errorText() : reason;
+}
+
 }  // namespace
 
 ProjectResult WriteProjectFile(const Project& project, fe::FileWB& out)
@@ -220,15 +235,20 @@ ProjectResult WriteProjectFile(const Project& project, fe::FileWB& out)
     return kProjectOk;
 }
 
-ProjectResult WriteProjectFile(const Project& project, const QString& path)
+ProjectResult WriteProjectFile(const Project& project, const QString& path, QString* reason)
 {
     fe::FileWB file;
+    const auto failed = [&](ProjectResult result) {
+        if (reason)
+            *reason = SaveFailureReason(project, file);
+        return result;
+    };
     if (!file.open(path)) {
-        return kProjectFileCannotOpen;
+        return failed(kProjectFileCannotOpen);
     }
     const ProjectResult result = WriteProjectFile(project, file);
     if (result != kProjectOk) {
-        return result;  // the writer's destructor drops the unfinished file
+        return failed(result);  // the writer's destructor drops the unfinished file
     }
-    return file.close() ? kProjectOk : kProjectSaveFailed;
+    return file.close() ? kProjectOk : failed(kProjectSaveFailed);
 }

@@ -20,6 +20,10 @@ struct ReservoirPhotoRef
 // One survey item (deformation table) with its photo rows.
 struct ReservoirItem
 {
+    // The most photo rows one table holds: what its photo sheet can print. A workbook sheet takes at most
+    // 1,026 page breaks, and a later page of a photo sheet holds ten photos.
+    static constexpr int kMaxPhotoRows = 10000;
+
     std::int32_t tableIndex = 0;
     QString pictureFile;
     std::int32_t pictureRotation = 0;

@@ -58,7 +58,7 @@ bool CExcelReportWriter::InsertPictureFile(const QString& path, int rotation, co
     QSize size;
     if (IsQuarterTurn(rotation)) {
         const QImage turned = locmap::ViewPhotoLink::TurnedPhoto(ReadPicture(path), rotation);
-        if (turned.isNull() || !m_cache.SaveImage(turned, 0, file))
+        if (turned.isNull() || !StagePicture(turned, 0, file))
             return false;
         size = turned.size();
     } else {
@@ -106,7 +106,7 @@ PhotoPicture CExcelReportWriter::MakePhotoPicture(int photoId, double width, dou
     PhotoPicture picture;
     if (result == kUseStoredPhoto && QFileInfo(photo.storedFile).isFile())
         picture.file = photo.storedFile;
-    else if (!m_cache.SaveImage(image, 0, picture.file))
+    else if (!StagePicture(image, 0, picture.file))
         return {};
     picture.made = true;
     picture.x = outX;
@@ -189,6 +189,13 @@ CExcelReportWriter::RenderResult CExcelReportWriter::RenderPhoto(QImage& target,
     }
     if (boxWidth < 100 && boxHeight < 100)
         render = FitSizeInBox(outWidth, outHeight, 240, 180);
+    // Never larger than the photo read: more pixels would add nothing to the print but the time to draw,
+    // encode and store them, for every photo of the run.
+    if (render.width() > picture.width() || render.height() > picture.height()) {
+        const QSize own = FitSizeInBox(outWidth, outHeight, picture.width(), picture.height());
+        if (own.width() >= 10 && own.height() >= 10)
+            render = own;
+    }
     if (!MakeRenderTarget(target, render))
         return kRenderFailed;
     QPainter painter(&target);

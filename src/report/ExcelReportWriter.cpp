@@ -3,46 +3,78 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "fe/AppFolders.h"
+#include "fe/FailureReason.h"
 #include "fe/PumpMessages.h"
 #include "fe/RealNumbers.h"
 #include "report/ReportGeometry.h"
 #include "xlsx/ZipPackage.h"
 
 const char* const kExcelModuleFailedText = "Excel出力モジュールが起動できません";
-const char* const kExcelCannotWriteText =
-    "Excelが出力できませんでした。\n出力済みのExcelが開いている可能性があります。\nExcelを全て閉じてから再度"
-    "お試し"
-    "ください。\n\n";
+const char* const kExcelCannotWriteText = "Excelが出力できませんでした。\n";
 const char* const kExcelTemplateFailedText = "Excelのひな形ファイルを読み込めません。\n\n";
 const char* const kExcelRefusedText = "Excelに書き込めない内容があったため、出力を中止しました。\n\n";
+const char* const kExcelPictureFailedText =
+    "Excel出力に失敗しました。\n写真や地図の画像を一時フォルダに保存できなかったため、出力を中止しました。\n";
 
 namespace {
 
 // True when a workbook could be written at the path, found out without touching a file that is
 // there: the folder takes a new file (made and removed again) and an existing target is a file that
-// is not marked read-only and opens for writing without being cut.
-bool CanWriteAt(const QString& path)
+// is not marked read-only and opens for writing without being cut. False with the system's error
+// number of what stood in the way.
+bool CanWriteAt(const QString& path, int& code)
 {
     std::string error;
-    if (!xlsx::CanReplaceFile(QFile::encodeName(path).toStdString(), error))
+    if (!xlsx::CanReplaceFile(QFile::encodeName(path).toStdString(), error, &code))
         return false;
     const QFileInfo target(path);
     // A name of its own each time, so that a probe left behind by a crash cannot stop later runs.
-    QTemporaryFile probe(target.absolutePath() + QStringLiteral("/.%1.XXXXXX.probe").arg(target.fileName()));
-    if (!probe.open())
-        return false;
-    probe.close();
-    probe.remove();
-    if (target.exists()) {
-        QFile existing(path);
-        if (!existing.open(QIODevice::WriteOnly | QIODevice::Append))
+    for (int attempt = 0;; ++attempt) {
+        const QByteArray probe = QFile::encodeName(
+            target.absolutePath() +
+            QStringLiteral("/.%1.%2.probe").arg(target.fileName()).arg(QRandomGenerator::global()->generate()));
+        const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.constData());
+            break;
+        }
+        code = errno;
+        if (code != EEXIST || attempt >= 10)
             return false;
     }
+    if (target.exists()) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0) {
+            code = errno;
+            return false;
+        }
+        ::close(fd);
+    }
+    code = 0;
     return true;
+}
+
+// What the user is told of a workbook that could not be written: the documented first line, why, and
+// where.
+QString CannotWriteText(const QString& path, int code, const QString& libraryMessage = {})
+{
+    QString reason = fe::SystemErrorReason(code);
+    if (reason.isEmpty())
+        reason = libraryMessage.isEmpty() ? QStringLiteral("書き込みに失敗しました。")
+                                          : QStringLiteral("書き込みに失敗しました（%1）。").arg(libraryMessage);
+    return QString::fromUtf8(kExcelCannotWriteText) + reason + QStringLiteral("\n\n") +
+           QDir::toNativeSeparators(path);
 }
 
 }  // namespace
@@ -85,6 +117,11 @@ void CExcelReportWriter::Release()
 int CExcelReportWriter::StartReport(const QString* templatePath)
 {
     Release();
+    {
+        // A new workbook: pictures of one given up before count no more.
+        const std::lock_guard lock(m_stagingMutex);
+        m_stagingFailure.clear();
+    }
     m_report = std::make_unique<CXlsxReport>();
     if (!m_report->Create()) {
         Release();
@@ -138,6 +175,14 @@ int CExcelReportWriter::OutputFile(const QString& name)
 {
     if (!m_report)
         return 1;
+    if (const QString staging = StagingFailure(); !staging.isEmpty()) {
+        // A picture that could not be saved is missing from the workbook: nothing is written, so the
+        // earlier workbook of the name stays, and the reason is told.
+        if (errorText.isEmpty())
+            errorText = staging;
+        m_report->out.OutCancel();
+        return 1;
+    }
     if (!m_report->Refusal().isEmpty()) {
         // A cell, picture or page the library refused would leave the workbook short of it without a
         // word: nothing is written, and the library's own message says what was refused.
@@ -153,9 +198,10 @@ int CExcelReportWriter::OutputFile(const QString& name)
     const int written = m_report->out.OutFileW(path, -1);
     m_report->out.OutCancel();
     if (!written) {
-        // A workbook that was not written is reported, never taken for success.
+        // A workbook that was not written is reported with why, never taken for success.
         if (errorText.isEmpty())
-            errorText = QString::fromUtf8(kExcelCannotWriteText) + ReportShownFileName(name);
+            errorText = CannotWriteText(path, XlsxReportGetSystemErrorNo(m_report->Handle()),
+                                        XlsxReportGetErrorMessageW(m_report->Handle()));
         return 1;
     }
     Release();
@@ -169,13 +215,14 @@ bool CExcelReportWriter::PreCheck(const QString* templatePath, const QString& na
     // probed, so that an earlier workbook of that name stays whole if this run goes no further.
     bool ok = StartReport(templatePath) == 0 && m_report->page.PageBeginW(sheetName, QStringLiteral("1")) &&
               m_report->page.PageEnd();
+    int code = 0;
     if (ok) {
         m_report->option.ProgressDialog = 0;
-        ok = CanWriteAt(ReportOutputPath(folder, name));
+        ok = CanWriteAt(ReportOutputPath(folder, name), code);
     }
     Release();
     if (!ok && errorText.isEmpty())
-        errorText = QString::fromUtf8(kExcelCannotWriteText) + ReportShownFileName(name);
+        errorText = CannotWriteText(ReportOutputPath(folder, name), code);
     return ok;
 }
 
@@ -188,6 +235,54 @@ bool CExcelReportWriter::CanWriteFromTemplate(const QString& templatePath, const
 bool CExcelReportWriter::CanWriteFile(const QString& name, const QString& sheetName)
 {
     return PreCheck(nullptr, name, sheetName);
+}
+
+bool CExcelReportWriter::StagePicture(const QImage& image, int type, QString& path)
+{
+    // The writers installed do not change while the program runs: asked for once.
+    static const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    static const char* const formats[] = {"jpeg", "png", "gif", "tiff", "bmp"};
+    if (image.isNull())
+        return false;  // nothing was made, so nothing is missing from the folder
+    if (type < 0 || type > 4 || !writable.contains(formats[type]))
+        type = 1;
+    int code = 0;
+    if (m_cache.SaveImage(image, type, path, &code))
+        return true;
+    QString reason = fe::SystemErrorReason(code);
+    QString where = path;
+    if (m_cache.Path().isEmpty()) {
+        reason = PictureFolderMissingText();
+        where = fe::GetWritableFolder();
+    } else if (reason.isEmpty()) {
+        reason = QStringLiteral("画像を保存できませんでした。");
+    }
+    const std::lock_guard lock(m_stagingMutex);
+    if (m_stagingFailure.isEmpty())
+        m_stagingFailure = QString::fromUtf8(kExcelPictureFailedText) + reason + QStringLiteral("\n\n") +
+                           QDir::toNativeSeparators(where);
+    return false;
+}
+
+QString CExcelReportWriter::PictureFolderMissingText()
+{
+    return QStringLiteral("画像の一時フォルダを作れませんでした。");
+}
+
+bool CExcelReportWriter::HasPictureFolder()
+{
+    if (!m_cache.Path().isEmpty())
+        return true;
+    if (errorText.isEmpty())
+        errorText = QString::fromUtf8(kExcelPictureFailedText) + PictureFolderMissingText() +
+                    QStringLiteral("\n\n") + QDir::toNativeSeparators(fe::GetWritableFolder());
+    return false;
+}
+
+QString CExcelReportWriter::StagingFailure() const
+{
+    const std::lock_guard lock(m_stagingMutex);
+    return m_stagingFailure;
 }
 
 void CExcelReportWriter::PutCellText(const QString& cell, const QString& text)

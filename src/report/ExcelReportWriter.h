@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "fe/img/ImageCache.h"
 #include "report/CXlsxReport.h"
@@ -68,6 +69,18 @@ public:
     PhotoPicture MakePhotoPicture(int photoId, double width, double height);
     // Places a made picture at the cell, moved by x and y millimetres; false when nothing was placed.
     [[nodiscard]] bool PlacePhotoPicture(const PhotoPicture& picture, const QString& cell, double x, double y);
+
+    // Saves a picture the run made (a photo, a map) into the run's picture folder as type 0 JPEG, 1 PNG,
+    // 2 GIF, 3 TIFF or 4 BMP (a type this system cannot write goes as PNG) and gives its path. False for a
+    // null picture (nothing was made), and when it could not be saved (a full disk, a file-size limit, the folder gone): the workbook being written
+    // then lacks a picture, so OutputFile refuses it and says why (StagingFailure), and the earlier
+    // workbook of its name stays. Safe on the picture workers.
+    [[nodiscard]] bool StagePicture(const QImage& image, int type, QString& path);
+    // Why a picture of the workbook being written could not be saved; empty while every one was.
+    QString StagingFailure() const;
+    // True when the run has its picture folder; false, with errorText saying so and where, when the
+    // folder could not be made.
+    [[nodiscard]] bool HasPictureFolder();
 
     // Workers that make the photo pictures of a run: 0 one per core, 1 every picture on the calling thread.
     int pictureThreads = 0;
@@ -133,10 +146,16 @@ protected:
     };
 
 private:
+    static QString PictureFolderMissingText();
     int StartReport(const QString* templatePath);
     bool PreCheck(const QString* templatePath, const QString& fileName, const QString& sheetName);
     bool PlacePicture(const QString& file, const QString& cell, double xPx, double yPx, double widthPx,
                       double heightPx, double x, double y);
+
+    // The first picture of the workbook that could not be saved, and why; guarded, as the picture
+    // workers save too.
+    mutable std::mutex m_stagingMutex;
+    QString m_stagingFailure;
 
     std::unique_ptr<CXlsxReport> m_report;
     ReportProgressFactory m_progressFactory;
@@ -151,3 +170,5 @@ extern const char* const kExcelCannotWriteText;     // the target cannot be writ
 extern const char* const kExcelTemplateFailedText;  // the template cannot be read; its path follows
 // The library refused part of the workbook; the file name and the library's message follow.
 extern const char* const kExcelRefusedText;
+// A picture of the workbook could not be saved into the run's picture folder; the reason and the file follow.
+extern const char* const kExcelPictureFailedText;

@@ -38,7 +38,8 @@ int ListReportWriter::Write(const QString& checkSheet, int steps)
         result = WriteSheet();
         CloseProgress();
     }
-    if (result != kListWritten && result != kListDone)
+    // A failure that said why (a picture not saved, a workbook not written) keeps its own text.
+    if (result != kListWritten && result != kListDone && (result != kListFailed || errorText.isEmpty()))
         errorText = ListReportResultText(result);
     return result;
 }

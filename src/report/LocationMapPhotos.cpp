@@ -311,7 +311,7 @@ PhotoPicture LocationMapReport::MakePlacedPicture(const PlacedPhoto& entry, cons
     const QString stored = project.PhotoFolder() + PhotoFileName(entry.photoId);
     if (result == kUseStoredPhoto && storedAllowed && QFileInfo(stored).isFile())
         picture.file = stored;
-    else if (image.isNull() || !Cache().SaveImage(image, 0, picture.file))
+    else if (image.isNull() || !StagePicture(image, 0, picture.file))
         return {};
     picture.made = true;
     return picture;

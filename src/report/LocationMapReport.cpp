@@ -117,7 +117,7 @@ int LocationMapReport::Run(const QString& outputFolder)
 
 int LocationMapReport::WriteReportSheets()
 {
-    if (Cache().Path().isEmpty())
+    if (!HasPictureFolder())
         return kFailed;
     const ReportOutputOptions& options = project.outputOptions;
     const bool anyMapOutput = options.outputMapSheets || options.outputLedger || options.outputPhotoList;

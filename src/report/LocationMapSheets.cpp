@@ -70,8 +70,7 @@ bool LocationMapReport::WriteMapPicture(const QString& cell, const QSize& box, i
     QString file;
     // A picture type the image writers cannot produce (GIF, TIFF without their plug-ins) goes in as PNG:
     // the type inside the workbook makes no difference to its reader.
-    if (!Cache().SaveImage(picture.Picture(), type, file) &&
-        (type == 1 || !Cache().SaveImage(picture.Picture(), 1, file)))
+    if (!StagePicture(picture.Picture(), type, file))
         return false;
     picture.Release();
     return Report()->Cell(cell).drawing.DrawingAddImageW(file, 0, 0, 0, 0, box.width() * kReportMmPerPixel,

@@ -158,7 +158,7 @@ bool SiteMapReport::InsertSiteMapPicture(const LocationMap& siteMap, const QStri
     DrawPictureFrame(picture.Picture(), scale);
     // Aerial photographs keep well as JPEG; drawn maps stay sharp as PNG.
     const int format = siteMap.kind == LocationMap::kWebPhoto ? 0 : 1;
-    if (!Cache().SaveImage(picture.Picture(), format, file))
+    if (!StagePicture(picture.Picture(), format, file))
         return false;
     const QSize fitted = FitSizeInBox(size.width(), size.height(), pictureWidth, pictureHeight);
     const double x = std::abs(boxWidth - fitted.width()) * 0.5 / 96 * kReportMmPerInch;

@@ -71,6 +71,11 @@ QString XlsxReportGetErrorMessageW(XlsxHandle h)
     return h ? QString::fromStdString(h->book.ErrorMessage()) : QString();
 }
 
+int XlsxReportGetSystemErrorNo(XlsxHandle h)
+{
+    return h ? h->book.SystemErrorNo() : 0;
+}
+
 int XlsxReportStartFile(XlsxHandle h)
 {
     return h ? h->book.StartFile() : 0;

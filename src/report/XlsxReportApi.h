@@ -34,6 +34,8 @@ int XlsxReportPutFileNameW(XlsxHandle h, const QString& path);
 int XlsxReportPutFileName(XlsxHandle h, const QByteArray& cp932Path);
 int XlsxReportGetErrorNo(XlsxHandle h);
 QString XlsxReportGetErrorMessageW(XlsxHandle h);
+// The system's error number of the last XlsxReportOutFileW that failed on the file system (errno), else 0.
+int XlsxReportGetSystemErrorNo(XlsxHandle h);
 
 int XlsxReportStartFile(XlsxHandle h);
 int XlsxReportStartCreate(XlsxHandle h, int version);

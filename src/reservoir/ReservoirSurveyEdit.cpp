@@ -46,6 +46,12 @@ bool ReservoirSurveyEdit::CanAddPhoto(const Project& project, int mapIndex, int 
     return item->FindPhotoRef(map->photos.entries[static_cast<size_t>(placedIndex)].photoId) == nullptr;
 }
 
+bool ReservoirSurveyEdit::IsFull(const Project& project, int mapIndex, int table)
+{
+    const ReservoirItem* item = Table(project, mapIndex, table);
+    return item && item->photoRows.size() >= size_t(ReservoirItem::kMaxPhotoRows);
+}
+
 LocationMap* ReservoirSurveyEdit::MapOf()
 {
     return const_cast<LocationMap*>(Map(m_project, m_mapIndex));
@@ -58,7 +64,7 @@ ReservoirItem* ReservoirSurveyEdit::TableOf(int table)
 
 bool ReservoirSurveyEdit::AddPhoto(int table, int placedIndex)
 {
-    if (!CanAddPhoto(m_project, m_mapIndex, table, placedIndex)) {
+    if (!CanAddPhoto(m_project, m_mapIndex, table, placedIndex) || IsFull(m_project, m_mapIndex, table)) {
         return false;
     }
     const PlacedPhoto& entry = MapOf()->photos.entries[static_cast<size_t>(placedIndex)];

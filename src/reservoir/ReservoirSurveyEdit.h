@@ -28,7 +28,11 @@ public:
     // photo is not in the table yet.
     static bool CanAddPhoto(const Project& project, int mapIndex, int table, int placedIndex);
 
-    // Appends a row for the placed photo with the first line of its comment on the map.
+    // Whether the table holds as many rows as its photo sheet can print (ReservoirItem::kMaxPhotoRows).
+    static bool IsFull(const Project& project, int mapIndex, int table);
+
+    // Appends a row for the placed photo with the first line of its comment on the map; nothing when the
+    // table is full.
     bool AddPhoto(int table, int placedIndex);
     // Makes row `row` name the placed photo (first comment line, spare 0), unless the photo is in the table.
     bool ChangePhoto(int table, int row, int placedIndex);

@@ -110,6 +110,11 @@ int RsBookReport::WriteItemSheet(int table)
         (void)PlacePhotoPicture(TakePhotoPicture(pictures, j - 1), column + QString::number(r), kPhotoOffsetX,
                                 kPhotoOffsetY);
         PumpMessages();
+        // A table of many photos takes a while: キャンセル is seen photo by photo, not only between sheets.
+        if (Cancelled()) {
+            (void)Report()->page.PageEnd();
+            return kCancelled;
+        }
         lastPairRow = r;
         if (left) {
             left = false;

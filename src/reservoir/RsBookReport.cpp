@@ -57,6 +57,11 @@ const RsBookReport::TemplateSheet& RsBookReport::Sheet(int index)
 RsBookReport::RsBookReport(const Project& source, const QString& templatePath)
     : RsBookReportProject(source), CExcelReportWriter(&photoSource), m_templatePath(templatePath)
 {
+    // The photos print in boxes of 80 × 40.8 mm: 1,000 pixels across (some 300 dots an inch) at the high
+    // quality and 600 at the standard one are all the paper shows. Every row's picture is made, encoded and
+    // kept in the workbook at this size, so a table of many photos costs no more than it prints.
+    highSize = kPhotoPixelsHigh;
+    standardSize = kPhotoPixelsStandard;
 }
 
 QString RsBookReport::DefaultTemplatePath()
@@ -84,10 +89,8 @@ bool RsBookReport::WriteRsBook()
                                          [](const LocationMap& map) { return map.reservoir.includeInBook != 0; }));
     if (ticked == 0)
         return true;
-    if (Cache().Path().isEmpty()) {
-        errorText = ListReportResultText(kFailed);
+    if (!HasPictureFolder())
         return false;
-    }
     OpenProgress(ticked * kSheetCount);
     bool ok = true;
     for (int i = 0; i < int(maps.size()) && ok; ++i) {

@@ -60,6 +60,11 @@ public:
     };
     static const PhotoGrid& Grid(int table);
 
+    // The longest side of a photo's picture at the high and the standard quality: a photo box of the
+    // photo sheets printed at some 300 dots an inch.
+    static constexpr double kPhotoPixelsHigh = 1000;
+    static constexpr double kPhotoPixelsStandard = 600;
+
     RsBookReport(const Project& project, const QString& templatePath);
 
     // The program's template: Systems/RsBook.xlsx in the executable's folder.

@@ -143,6 +143,9 @@ public:
     void SetOnError(std::function<void(int)> onError) { m_onError = std::move(onError); }
     int ErrorNo() const { return m_errorNo; }
     const std::string& ErrorMessage() const { return m_error; }
+    // The system's error number of the last OutFile that failed on the file system (ENOSPC, EFBIG,
+    // EACCES, ...); 0 when the last OutFile succeeded or failed for another reason.
+    int SystemErrorNo() const { return m_systemError; }
     // The sheet being written, or null.
     const xlsx::Sheet* CurrentSheet() const;
 
@@ -193,6 +196,7 @@ private:
     std::map<std::string, std::string> m_printer;
     int m_errorNo = 0;
     std::string m_error;
+    int m_systemError = 0;
     std::function<void(int)> m_onError;
 };
 

@@ -407,6 +407,7 @@ bool Book::BuildPackage(std::vector<PackagePart>& parts)
 
 int Book::OutFile(const std::string& path, int)
 {
+    m_systemError = 0;
     if (!Started(false))
         return 0;
     if (m_sheets.empty())
@@ -422,7 +423,7 @@ int Book::OutFile(const std::string& path, int)
     }
     std::vector<PackagePart> parts;
     std::string error;
-    if (!BuildPackage(parts) || !WritePackage(path, parts, error))
+    if (!BuildPackage(parts) || !WritePackage(path, parts, error, &m_systemError))
         return Fail(61, error.empty() ? "cannot write " + path : error);
     return 1;
 }

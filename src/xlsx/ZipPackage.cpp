@@ -145,36 +145,45 @@ bool ZipReader::Read(const std::string& name, std::string& data, std::string& er
     return true;
 }
 
-bool CanReplaceFile(const std::string& path, std::string& error)
+bool CanReplaceFile(const std::string& path, std::string& error, int* systemError)
 {
-    struct stat folder;
-    if (::stat(FolderOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-        error = "the folder does not exist: " + FolderOf(path);
+    const auto refuse = [&](const std::string& text, int code) {
+        error = text;
+        if (systemError)
+            *systemError = code;
         return false;
+    };
+    if (systemError)
+        *systemError = 0;
+    struct stat folder;
+    if (::stat(FolderOf(path).c_str(), &folder) != 0) {
+        const int code = errno;
+        return refuse("the folder does not exist: " + FolderOf(path), code);
     }
+    if (!S_ISDIR(folder.st_mode))
+        return refuse("the folder does not exist: " + FolderOf(path), ENOTDIR);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return true;
-    if (!S_ISREG(st.st_mode)) {
-        error = "not a file: " + path;
-        return false;
-    }
+    if (!S_ISREG(st.st_mode))
+        return refuse("not a file: " + path, S_ISDIR(st.st_mode) ? EISDIR : EACCES);
     // The read-only mark is honoured even for a user whom the system would let write anyway.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0) {
-        error = "the file is read-only: " + path;
-        return false;
-    }
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)
+        return refuse("the file is read-only: " + path, EACCES);
     return true;
 }
 
-bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts, std::string& error)
+bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts, std::string& error,
+                  int* systemError)
 {
-    if (!CanReplaceFile(path, error))
+    if (!CanReplaceFile(path, error, systemError))
         return false;
     PackageTarget target;
     zip_error_init(&target.error);
     if (!target.save.open(QFile::decodeName(path.c_str()))) {
         error = "cannot create the workbook " + path + ": " + target.save.errorText().toStdString();
+        if (systemError)
+            *systemError = target.save.errorCode();
         zip_error_fini(&target.error);
         return false;
     }
@@ -209,6 +218,8 @@ bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts
         error = std::string("cannot write the workbook: ") + zip_strerror(archive);
         if (!target.save.errorText().isEmpty())
             error += " (" + target.save.errorText().toStdString() + ")";
+        if (systemError)
+            *systemError = target.save.errorCode();
         written = false;
     }
     if (!written)

@@ -39,12 +39,15 @@ struct PackagePart
 };
 
 // True when a file at the path may be replaced: it is absent, or it is a regular file that is not
-// marked read-only. The folder must exist.
-bool CanReplaceFile(const std::string& path, std::string& error);
+// marked read-only. The folder must exist. When given, `systemError` receives the system's error number
+// that goes with a refusal (ENOENT, ENOTDIR, EISDIR, EACCES).
+bool CanReplaceFile(const std::string& path, std::string& error, int* systemError = nullptr);
 
 // Writes the package to a new file beside the target and renames it over the target, so that the
 // target is either the old file or the complete new one. False with an error text on any failure;
-// nothing is left behind then.
-bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts, std::string& error);
+// nothing is left behind then. When given, `systemError` receives the system's error number of a
+// failure of the file system (ENOSPC, EFBIG, EACCES, ...), 0 for any other failure.
+bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts, std::string& error,
+                  int* systemError = nullptr);
 
 }  // namespace xlsx

@@ -6,8 +6,12 @@
 #include <random>
 #include <set>
 
+#include <QDir>
+
 #include "ProjectFileFixture.h"
 #include "ProjectFileTestSupport.h"
+#include "TempFolder.h"
+#include "model/ProjectFile.h"
 #include "model/ProjectResult.h"
 
 namespace {
@@ -256,6 +260,30 @@ TEST(ProjectFileDamage, MapIdsThatWouldShareFilesAreRefusedOrMovedOn)
         ASSERT_EQ(reader.Read(WrittenBytes(written), read), c.result);
         if (c.result == kProjectOk) {
             EXPECT_EQ(read.maps.nextId, c.nextIdRead);
+        }
+    }
+}
+
+// A survey table holds no more rows than its photo sheet can print; a file with more was not written by
+// the program and is refused, one with as many is read whole.
+TEST(ProjectFileDamage, ASurveyTableOfMoreRowsThanItsSheetPrintsIsRefused)
+{
+    TempFolder temp;
+    for (const int rows : {ReservoirItem::kMaxPhotoRows, ReservoirItem::kMaxPhotoRows + 1}) {
+        SCOPED_TRACE(rows);
+        Project project = MakeFullProject();
+        project.folder = temp.path() + QStringLiteral("/現場/");
+        project.name = QStringLiteral("工事1");
+        ASSERT_TRUE(QDir().mkpath(project.folder));
+        project.maps.maps[1].reservoir.items[2].photoRows.assign(size_t(rows), ReservoirPhotoRef{1, QString(), 0});
+        ASSERT_EQ(project.Save(), kProjectOk);
+        Project read;
+        const ProjectResult result = LoadProject(read, project.ProjectFilePath());
+        if (rows <= ReservoirItem::kMaxPhotoRows) {
+            ASSERT_EQ(result, kProjectOk);
+            EXPECT_EQ(read.maps.maps[1].reservoir.items[2].photoRows.size(), size_t(rows));
+        } else {
+            EXPECT_EQ(result, kProjectLoadFailed);
         }
     }
 }

@@ -83,6 +83,22 @@ TEST(ReservoirSurveyEdit, AddTakesTheFirstCommentLineAndRefusesAPhotoAlreadyList
     EXPECT_EQ(Table(project, 2).photoRows.size(), 2u);
 }
 
+// A table holds no more rows than its photo sheet can print; changing a row of a full table still works.
+TEST(ReservoirSurveyEdit, AFullTableTakesNoMoreRows)
+{
+    Project project = SurveyProject();
+    ReservoirItem& table = project.maps.maps[0].reservoir.items[2];
+    table.photoRows.assign(size_t(ReservoirItem::kMaxPhotoRows - 1), ReservoirPhotoRef{4, QString(), 0});
+    ReservoirSurveyEdit edit(project, 0);
+    EXPECT_FALSE(ReservoirSurveyEdit::IsFull(project, 0, 2));
+    EXPECT_TRUE(edit.AddPhoto(2, 0));
+    EXPECT_TRUE(ReservoirSurveyEdit::IsFull(project, 0, 2));
+    EXPECT_FALSE(edit.AddPhoto(2, 1));
+    EXPECT_EQ(table.photoRows.size(), size_t(ReservoirItem::kMaxPhotoRows));
+    EXPECT_TRUE(edit.ChangePhoto(2, 0, 2));
+    EXPECT_FALSE(ReservoirSurveyEdit::IsFull(project, 0, 3));
+}
+
 TEST(ReservoirSurveyEdit, ChangeReplacesARowUnlessThePhotoIsListed)
 {
     Project project = SurveyProject();

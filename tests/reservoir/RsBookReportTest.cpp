@@ -479,3 +479,66 @@ TEST_F(SurveyBooks, FailuresAndCancelAreToldAndKeepEarlierWorkbooks)
         EXPECT_EQ(Written(), c.written) << c.what;
     }
 }
+
+namespace {
+
+// Gives the pond's table 5 `rows` photo rows, taking the project's photos in turn.
+void FillPondTable(Project& project, int rows)
+{
+    ReservoirItem& table = project.maps.maps.front().reservoir.items[5];
+    table.photoRows.clear();
+    for (int k = 0; k < rows; ++k) {
+        const int id = 1 + k % list_export::kPhotoCount;
+        table.photoRows.push_back({id, QStringLiteral("行%1 写真%2").arg(k + 1).arg(id), 0});
+    }
+    for (LocationMap& map : project.maps.maps)
+        map.reservoir.includeInBook = map.name == QStringLiteral("池") ? 1 : 0;
+}
+
+}  // namespace
+
+// A table of 2,000 photos: every photo on its page, a page break every ten photos after the first page.
+TEST_F(SurveyBooks, ATableOfTwoThousandPhotosPrintsEveryOne)
+{
+    constexpr int kRows = 2000;
+    FillPondTable(project, kRows);
+    ASSERT_TRUE(QDir().mkpath(Out()));
+    RsBookReport report(project, kTemplate);
+    report.folder = Out();
+    ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
+    EXPECT_EQ(Written(), QStringList{kPondBook});
+    const QJsonObject table5 = SheetOf(Dump(Out() + '/' + kPondBook), QStringLiteral("5-2(写真)"));
+    const QStringList places = ImageSlots(table5);
+    EXPECT_EQ(places.size(), kRows);
+    // Table 5 holds two photos on its first page and ten on each later one.
+    EXPECT_EQ(Breaks(table5).size(), (kRows - 2 + 9) / 10);
+    EXPECT_EQ(Cell(table5, "A37"), QStringLiteral("行1 写真1"));
+    // The last pair: 999 pairs after the first, nine rows each, from row 38.
+    EXPECT_TRUE(places.contains(QStringLiteral("S") + QString::number(38 + 9 * (kRows / 2 - 1))));
+}
+
+// キャンセル pressed just before a table of 2,000 photos is seen at its first photo, not after the table.
+TEST_F(SurveyBooks, ACancelIsSeenWithinATable)
+{
+    constexpr int kRows = 2000;
+    FillPondTable(project, kRows);
+    ASSERT_TRUE(QDir().mkpath(Out()));
+    const QString earlier = Out() + '/' + kPondBook;
+    {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an earlier workbook");
+    }
+    RsBookReport report(project, kTemplate);
+    report.folder = Out();
+    // The step before the table's sheet ("#5-2(写真)", the fifteenth) ends with the cancel.
+    report.SetProgressFactory(
+        [] { return std::make_unique<rsbook_project::StepProgress>(14, [](rsbook_project::StepProgress& p) { p.cancelled = true; }); });
+    EXPECT_FALSE(report.WriteRsBook());
+    EXPECT_EQ(report.errorText, QStringLiteral("Excel出力がキャンセルされました。"));
+    // Only the pictures the workers had in hand were made, not the table's 2,000.
+    EXPECT_LT(report.Cache().NextNumber(), 200);
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("an earlier workbook"));
+}

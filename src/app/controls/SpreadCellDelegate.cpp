@@ -1,6 +1,7 @@
 #include "app/controls/SpreadCellDelegate.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 
 #include "app/controls/SpreadGrid.h"
@@ -65,6 +66,14 @@ QWidget* SpreadCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     if (!(index.flags() & Qt::ItemIsEditable))
         return nullptr;
     m_editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) {
+        line->setMaxLength(m_grid->MaxTextLength());
+        const QPersistentModelIndex cell(index);
+        connect(line, &QLineEdit::inputRejected, m_grid, [grid = m_grid, cell] {
+            if (cell.isValid())
+                emit grid->TextRefused(cell.column() + 1, cell.row() + 1);
+        });
+    }
     return m_editor;
 }
 

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QTableWidget>
 
+#include "fe/File.h"
+
 namespace app {
 
 class SpreadCellDelegate;
@@ -163,6 +165,11 @@ public:
     static double TwipsToColWidth(int twips);
     static int RowHeightToTwips(double height);
 
+    // The most UTF-16 units a cell's editor takes: the longest text a record of the program's files
+    // stores, unless set otherwise. Typing at the limit, or a paste cut to it, raises TextRefused.
+    void SetMaxTextLength(int units) { m_maxTextLength = units; }
+    int MaxTextLength() const { return m_maxTextLength; }
+
     void SetEventEnabled(int eventId, bool on);
     bool EventEnabled(int eventId) const { return !m_disabledEvents.contains(eventId); }
 
@@ -182,6 +189,8 @@ signals:
     void RightClick(int kind, int col, int row, int x, int y);
     // A key went down outside cell editing; set *keyCode to 0 to swallow it.
     void KeyDown(int* keyCode, int shift);
+    // The cell's editor refused text beyond MaxTextLength (typed at the limit, or pasted and cut).
+    void TextRefused(int col, int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -221,6 +230,7 @@ private:
     bool m_dragging = false;
     int m_lastLeft = 1, m_lastTop = 1;
     QColor m_lockedBackColor;
+    int m_maxTextLength = fe::File::MaxTextUnits;
     QHash<int, SpreadCellKind> m_kinds;
     QSet<int> m_setupFlags;
     QSet<int> m_disabledEvents;

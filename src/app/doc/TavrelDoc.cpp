@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 #include "app/AppTitle.h"
@@ -16,6 +17,7 @@
 #include "model/ProjectFile.h"
 #include "model/ProjectFileFormat.h"
 #include "model/ProjectResult.h"
+#include "model/ProjectTexts.h"
 
 namespace {
 
@@ -69,6 +71,20 @@ QString WithoutTrailingSeparator(QString folder)
     return folder;
 }
 
+// Tells which fields were cut to what a record of the project file holds.
+QString CutTextsMessage(const QStringList& fields)
+{
+    constexpr int kNamed = 10;
+    QString text = QStringLiteral("次の項目はプロジェクトファイルに保存できる%1文字を超えていたため、"
+                                  "%1文字までに切り詰めました。\n")
+                       .arg(kMaxStoredTextUnits);
+    for (int k = 0; k < std::min(int(fields.size()), kNamed); ++k)
+        text += QStringLiteral("\n・") + fields[k];
+    if (fields.size() > kNamed)
+        text += QStringLiteral("\n（ほか%1項目）").arg(fields.size() - kNamed);
+    return text;
+}
+
 // Sets the flag for the life of the object and clears it on every way out, exceptions included.
 class FlagScope
 {
@@ -99,6 +115,7 @@ ProjectChangeOutcome CTavrelDoc::Change(const ProjectNotice& what, const std::fu
         return outcome;
     }
     bool saving = false;
+    QStringList cut;
     {
         const FlagScope running(m_changeRunning);
         outcome.changed = edit(m_project);
@@ -109,12 +126,17 @@ ProjectChangeOutcome CTavrelDoc::Change(const ProjectNotice& what, const std::fu
             m_project.SyncPlacedPhotos();
             kinds |= ProjectChange::PlacedPhotos;
         }
-        saving = (kinds & ~kRunTimeChanges) != 0;
+        // A text the file cannot store would make this and every later save fail: whatever way it came
+        // in, it is cut to what a record holds, and the user is told which field.
+        cut = CutOverlongTexts(m_project);
+        saving = (kinds & ~kRunTimeChanges) != 0 || !cut.isEmpty();
         if (saving)
-            outcome.saved = m_project.Save();
+            outcome.saved = Save();
     }
     emit ProjectChanged(notice);
     // Told after the announcement, so that the screen already shows what the message is about.
+    if (!cut.isEmpty())
+        app::ShowMessage(MessageParent(), CutTextsMessage(cut), app::kProductName, app::PromptIcon::Warning);
     if (saving)
         TellSaveOutcome(outcome.saved);
     return outcome;
@@ -122,25 +144,60 @@ ProjectChangeOutcome CTavrelDoc::Change(const ProjectNotice& what, const std::fu
 
 ProjectResult CTavrelDoc::SaveProject()
 {
-    const ProjectResult saved = m_project.Save();
+    const ProjectResult saved = Save();
     TellSaveOutcome(saved);
     return saved;
 }
 
+ProjectResult CTavrelDoc::Save()
+{
+    m_saveFailure.clear();
+    const ProjectResult saved = m_project.Save(&m_saveFailure);
+    m_unsaved = saved != kProjectOk;
+    return saved;
+}
+
+QWidget* CTavrelDoc::MessageParent() const
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : dialogParent;
+}
+
+QString CTavrelDoc::SaveFailureText(ProjectResult saved) const
+{
+    QString text = ProjectErrorText(saved);
+    if (!m_saveFailure.isEmpty())
+        text += u'\n' + m_saveFailure;
+    const QString file = m_project.ProjectFilePath();
+    if (!file.isEmpty())
+        text += QStringLiteral("\n\n") + QDir::toNativeSeparators(file);
+    return text;
+}
+
 void CTavrelDoc::TellSaveOutcome(ProjectResult saved)
 {
-    if (saved == kProjectOk) {
-        m_saveFailureTold = false;
+    if (saved == kProjectOk)
         return;
-    }
-    if (m_saveFailureTold)
-        return;
-    m_saveFailureTold = true;
-    // Over the modal dialog that made the change, if one is open, so that the message is not hidden
-    // behind it; else over the frame.
-    QWidget* modal = QApplication::activeModalWidget();
-    app::ShowMessage(modal ? modal : dialogParent, ProjectErrorText(saved), app::kProductName,
-                     app::PromptIcon::Warning);
+    // Every failed save is told: a change that is not in the file must never pass without a word.
+    app::ShowMessage(MessageParent(),
+                     SaveFailureText(saved) + QStringLiteral("\n\nこの変更はプロジェクトファイルに保存されていません。"),
+                     app::kProductName, app::PromptIcon::Warning);
+}
+
+bool CTavrelDoc::MayLeaveProject(const QString& question)
+{
+    if (!m_unsaved)
+        return true;
+    // The cause may have passed (space freed, the folder back): one more save, and nothing is lost.
+    const ProjectResult saved = Save();
+    if (saved == kProjectOk)
+        return true;
+    return app::AskYesNo(MessageParent(),
+                         SaveFailureText(saved) +
+                             QStringLiteral("\n\nプロジェクトファイルに保存できていない変更があります。"
+                                            "\n続けると、その変更は失われます。\n\n") +
+                             question,
+                         app::kProductName, app::PromptIcon::Warning);
 }
 
 bool CTavrelDoc::RunCommand(const std::function<void()>& command)
@@ -155,6 +212,8 @@ bool CTavrelDoc::RunCommand(const std::function<void()>& command)
 void CTavrelDoc::ClearProject()
 {
     m_project.Reset();
+    m_unsaved = false;
+    m_saveFailure.clear();
     m_projectFilePath.clear();
     m_projectFileName.clear();
 }
@@ -270,9 +329,9 @@ bool CTavrelDoc::ConvertFirstVersion(const QString& openedPath, std::unique_ptr<
     }
     progress.reset();
     // The first-version file is deleted only once the new file is safely in place.
-    const ProjectResult code = m_project.Save();
+    const ProjectResult code = Save();
     if (code != kProjectOk) {
-        Warn(ProjectErrorText(code));
+        Warn(SaveFailureText(code));
         return false;
     }
     // Exactly the file converted goes, whatever its name: file names are case-sensitive here, so a

@@ -49,10 +49,12 @@ enum DocOpenResult : int
 // for the whole run; opening or resetting a project changes its project in place.
 //
 // The project changes in one way only: Change runs an edit, brings the placed photos in step when the
-// photos changed, saves the project (the program saves after every change) and then announces what
-// changed with ProjectChanged, which the view and the panes follow. A save that fails is told to the
-// user here and nowhere else, once until a save succeeds again, so that a run of edits on a project
-// that cannot be written says so once and not at every keystroke. Commands of the frame, the panes and
+// photos changed, cuts any text longer than the project file can store (and says which), saves the
+// project (the program saves after every change) and then announces what changed with ProjectChanged,
+// which the view and the panes follow. A save that fails is told to the user here and nowhere else, once
+// per failed save, with its reason and the file: while the project cannot be written every change says
+// so, and the project counts as unsaved until a save succeeds (HasUnsavedChanges), so that neither an
+// exit nor a switch of projects drops that work without asking (MayLeaveProject). Commands of the frame, the panes and
 // the dialogs run through RunCommand, which refuses a second command while one runs: long commands let
 // events through (PumpMessages), and nothing handled there may start another command on the project.
 class CTavrelDoc : public QObject
@@ -81,12 +83,14 @@ public:
     const QString& ProjectFilePath() const { return m_projectFilePath; }  // empty when none is open
     const QString& ProjectFileName() const { return m_projectFileName; }
 
-    // Every change is saved at once, so there is never anything unsaved.
-    bool IsModified() const { return false; }
+    // Every change is saved at once; only after a save that failed, and until one succeeds, does the
+    // project hold changes its file does not.
+    bool HasUnsavedChanges() const { return m_unsaved; }
 
     // Runs `edit` on the project; it returns whether it changed anything. When it did: the placed photos
     // are brought in step with the photos when the kinds hold Photos (PlacedPhotos is then announced too),
-    // the project is saved once unless only run-time state changed (kRunTimeChanges), and ProjectChanged
+    // a text longer than the file stores is cut to kMaxStoredTextUnits (the user is told which field), the
+    // project is saved once unless only run-time state changed (kRunTimeChanges), and ProjectChanged
     // with `what` (its kinds, and the photos and maps it names by id) is emitted
     // once, also after a failed save (the project in memory did change). Refused while another change
     // runs, which also covers anything started from events that the edit lets through. A failed save
@@ -94,6 +98,10 @@ public:
     ProjectChangeOutcome Change(const ProjectNotice& what, const std::function<bool(Project&)>& edit);
     // Writes the open project to its file again, as a change does, and tells a failure the same way.
     ProjectResult SaveProject();
+    // Before the open project is closed (exit, another project): true at once when nothing is unsaved;
+    // otherwise the project is saved again, and when that fails too the user is told why and asked
+    // `question` (yes: go on and lose the changes). False: stay.
+    [[nodiscard]] bool MayLeaveProject(const QString& question);
 
     // Runs one command on this document. False, and nothing runs, while another command runs.
     [[nodiscard]] bool RunCommand(const std::function<void()>& command);
@@ -120,13 +128,21 @@ private:
     void ClearProject();
     bool ConvertFirstVersion(const QString& openedPath, std::unique_ptr<CSubProgressDlg> progress);
     void Warn(const QString& text) const;
-    // The one place a failed save reaches the user: "once until a save succeeds".
+    // Saves the project, keeping the reason of a failure and whether the project is unsaved.
+    ProjectResult Save();
+    // The one place a failed save reaches the user: once for each save that failed.
     void TellSaveOutcome(ProjectResult saved);
+    // What a failed save says: its result, the reason and the file.
+    QString SaveFailureText(ProjectResult saved) const;
+    // The parent of the document's messages: the open modal dialog, if any, so that a message is not
+    // hidden behind it; else the frame.
+    QWidget* MessageParent() const;
 
     Project m_project;
     QString m_projectFilePath;
     QString m_projectFileName;
     bool m_commandRunning = false;
     bool m_changeRunning = false;
-    bool m_saveFailureTold = false;
+    bool m_unsaved = false;      // the last save failed: the file lacks changes the project holds
+    QString m_saveFailure;       // why the last save failed
 };

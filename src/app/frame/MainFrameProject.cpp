@@ -50,6 +50,13 @@ DocOpenResult FinishOpen(CMainFrame& frame, DocOpenResult result)
     return result;
 }
 
+// Before another project replaces the open one: changes its file could not take are dropped only with
+// the user's word.
+bool MayLeaveProject(const CMainFrame& frame)
+{
+    return frame.Document().MayLeaveProject(QStringLiteral("プロジェクトを切り替えますか？"));
+}
+
 }  // namespace
 
 void CMainFrame::CommitBeforeSwitch()
@@ -69,9 +76,11 @@ void CMainFrame::AddRecentProjectFile(const QString& path)
 bool CMainFrame::OnNewProject()
 {
     if (m_document.GetProject().HasPath()) {
+        CommitBeforeSwitch();
         if (!app::AskYesNo(
                 this, QStringLiteral("既にプロジェクトを開いています。\n新しいプロジェクトを作成しますか?"),
-                app::kProductName)) {
+                app::kProductName) ||
+            !MayLeaveProject(*this)) {
             UpdatePaneControls(false);
             UpdateCommandStates();
             return true;
@@ -108,6 +117,8 @@ bool CMainFrame::OnNewProject()
 void CMainFrame::OnOpenProject()
 {
     CommitBeforeSwitch();
+    if (!MayLeaveProject(*this))
+        return;
     (void)FinishOpen(*this, m_document.PromptOpenProject());
 }
 
@@ -129,6 +140,8 @@ void CMainFrame::OnOpenRecentFile(int index)
     }
     fe::CloseStream(test);
     CommitBeforeSwitch();
+    if (!MayLeaveProject(*this))
+        return;
     if (FinishOpen(*this, m_document.OpenProjectFile(path)) == kDocOpenFailed) {
         m_recent.Remove(int(m_recent.Paths().indexOf(path)));
         RebuildRecentMenu();
@@ -160,6 +173,8 @@ void CMainFrame::OpenDroppedFile(const QString& path)
 void CMainFrame::OpenProjectPath(const QString& path)
 {
     CommitBeforeSwitch();
+    if (!MayLeaveProject(*this))
+        return;
     (void)FinishOpen(*this, m_document.OpenProjectFile(path));
 }
 

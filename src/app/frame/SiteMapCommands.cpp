@@ -162,7 +162,10 @@ int OutputSiteMaps(CMainFrame& frame)
         return 0;
     const QString folder = project.DatedExcelFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        ShowMessage(&frame, QStringLiteral("Excel出力に失敗しました。"), kProductName, PromptIcon::Warning);
+        ShowMessage(&frame,
+                    QStringLiteral("Excel出力に失敗しました。\n出力先のフォルダを作れませんでした。\n\n") +
+                        QDir::toNativeSeparators(folder),
+                    kProductName, PromptIcon::Warning);
         return 0;
     }
     int written = 0;

@@ -23,6 +23,7 @@
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/photos/NumberingDlg.h"
 #include "model/Project.h"
+#include "model/ProjectTexts.h"
 
 namespace app {
 namespace {
@@ -219,9 +220,25 @@ void CReportLocPhotoDlg::ApplyCommentTemplate(int index)
         return;
     if (m_grid->EditMode())
         m_grid->SetEditMode(false);
-    const QString comment = GetSpreadCellText(*m_grid, kColComment, m_currentRow);
-    SetSpreadCellText(*m_grid, kColComment, m_currentRow, AppendCommentTemplate(comment, lines[index]));
+    const QString comment =
+        AppendCommentTemplate(GetSpreadCellText(*m_grid, kColComment, m_currentRow), lines[index]);
+    if (comment.size() > kMaxStoredTextUnits) {
+        ShowMessage(this,
+                    TextLimitMessage(LedgerFieldName(kColComment, m_currentRow)) +
+                        QStringLiteral("\nコメント定型文を加えると超えるため、加えませんでした。"),
+                    kProductName, PromptIcon::Warning);
+        return;
+    }
+    SetSpreadCellText(*m_grid, kColComment, m_currentRow, comment);
     ReadGrid();
+}
+
+QString CReportLocPhotoDlg::LedgerFieldName(int col, int row) const
+{
+    const QString number = m_ledger.HasRow(row) ? m_ledger.Row(row).number : QString();
+    if (col == kColWorkNumber)
+        return QStringLiteral("写真 %1 の変更後番号").arg(number);
+    return QStringLiteral("写真 %1 のコメント").arg(number);
 }
 
 void CReportLocPhotoDlg::OnKeyDown(int* keyCode, int shift)
@@ -244,9 +261,17 @@ void CReportLocPhotoDlg::OnKeyDown(int* keyCode, int shift)
         const int row = m_grid->ActiveRow();
         if (!m_ledger.HasRow(row) || m_ledger.Row(row).locked)
             return;
-        // The pasted text stays in the cell until the next read-back.
-        SetSpreadCellText(*m_grid, kColComment, row, QGuiApplication::clipboard()->text());
         *keyCode = 0;
+        const QString pasted = QGuiApplication::clipboard()->text();
+        if (pasted.size() > kMaxStoredTextUnits) {
+            ShowMessage(this,
+                        TextLimitMessage(LedgerFieldName(kColComment, row)) +
+                            QStringLiteral("\n貼り付ける文字列が長すぎるため、貼り付けませんでした。"),
+                        kProductName, PromptIcon::Warning);
+            return;
+        }
+        // The pasted text stays in the cell until the next read-back.
+        SetSpreadCellText(*m_grid, kColComment, row, pasted);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "app/Prompts.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
+#include "app/controls/TextLimit.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/ledger/CropFrame.h"
 #include "app/ledger/LedgerOrder.h"
@@ -220,6 +221,8 @@ void CReportLocPhotoDlg::BuildControls()
             OnRightClick(col, row, m_grid->viewport()->mapToGlobal(QPoint(x, y)));
     });
     connect(m_grid, &CSpread7U::KeyDown, this, &CReportLocPhotoDlg::OnKeyDown);
+    connect(m_grid, &CSpread7U::TextRefused, this,
+            [this](int col, int row) { TellTextLimit(this, LedgerFieldName(col, row)); });
     connect(m_grid, &CSpread7U::TopLeftChange, this, [this] { LoadVisibleThumbnails(); });
     connect(m_preview, &CLedgerPreview::FrameEdited, this, &CReportLocPhotoDlg::SetCurrentFrame);
 

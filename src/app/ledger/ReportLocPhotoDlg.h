@@ -196,6 +196,8 @@ private:
     // A right click on an open cell editor; true when the ledger showed its own menu.
     bool OnEditorContextMenu(const QPoint& global);
     void OnKeyDown(int* keyCode, int shift);
+    // The cell's field as the user knows it ("写真 P3 のコメント"), for the message of a text too long.
+    QString LedgerFieldName(int col, int row) const;
     void OnHeaderClicked(int section);
     void MoveCurrent(bool up);
     void OrderByDirection(int direction);

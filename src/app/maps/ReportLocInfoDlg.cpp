@@ -20,10 +20,12 @@
 #include "app/controls/RefPictureDialogs.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
+#include "app/controls/TextLimit.h"
 #include "app/maps/MapTexts.h"
 #include "fe/Unset.h"
 #include "model/FixedItemNames.h"
 #include "model/LocationMap.h"
+#include "model/ProjectTexts.h"
 
 namespace app {
 namespace {
@@ -79,6 +81,8 @@ CReportLocInfoDlg::CReportLocInfoDlg(LocationMap& map, const FixedItemNames& pre
     m_items->setFixedHeight(m_items->verticalHeader()->length() + m_items->frameWidth() * 2 + 2);
     m_items->setMinimumWidth(m_items->horizontalHeader()->length() + m_items->frameWidth() * 2 + 2);
     connect(m_items, &CSpread7U::KeyDown, this, &CReportLocInfoDlg::OnItemKeyDown);
+    connect(m_items, &CSpread7U::TextRefused, this,
+            [this](int col, int row) { TellTextLimit(this, ItemFieldName(col, row)); });
     // Entering a cell starts editing it, except the label of the name.
     connect(m_items, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
         if (row < 0 || (row == 0 && col == 0))
@@ -241,6 +245,25 @@ void CReportLocInfoDlg::OnItemKeyDown(int* keyCode, int /*shift*/)
     ClearSpreadUnlockedCells(*m_items, block.col, block.row, block.col2, block.row2);
 }
 
+std::array<QString, 3> CReportLocInfoDlg::FourthValueLines() const
+{
+    std::array<QString, 3> lines;
+    for (size_t k = 0; k < lines.size(); ++k)
+        lines[k] = GetSpreadCellText(*m_items, 2, kValue4Rows[k]);
+    return lines;
+}
+
+QString CReportLocInfoDlg::ItemFieldName(int col, int row) const
+{
+    if (row == kNameRow)
+        return col == 2 ? QStringLiteral("位置図名称") : QString();
+    if (col == 1)
+        return QStringLiteral("項目名");
+    // The rows of item 4 take their name from the row that carries it.
+    const int nameRow = row >= kValue4Rows[0] ? kItemNameRows[3] : row;
+    return QStringLiteral("項目「%1」の内容").arg(GetSpreadCellText(*m_items, 1, nameRow));
+}
+
 bool CReportLocInfoDlg::KeepsEnter(QWidget* focus) const
 {
     return focus == m_items || m_items->isAncestorOf(focus) || CKeyPolicyDialog::KeepsEnter(focus);
@@ -252,6 +275,14 @@ void CReportLocInfoDlg::OnOk()
         m_items->SetEditMode(false);
     if (!IsUsableMapName(GetSpreadCellText(*m_items, 2, kNameRow))) {
         ShowMessage(this, kMapNameRefusedText, kMapNameRefusedCaption, PromptIcon::Warning);
+        return;
+    }
+    // Each cell takes no more than a record stores, but the three lines of item 4 are stored as one text.
+    if (JoinThreeLines(FourthValueLines()).size() > kMaxStoredTextUnits) {
+        ShowMessage(this,
+                    TextLimitMessage(ItemFieldName(2, kValue4Rows[0]) + QStringLiteral("（3行の合計）")) +
+                        QStringLiteral("\n短くしてから、もう一度OKを押してください。"),
+                    kMapNameRefusedCaption, PromptIcon::Warning);
         return;
     }
     WriteBack();
@@ -271,10 +302,7 @@ void CReportLocInfoDlg::WriteBack()
     m_map.name = GetSpreadCellText(*m_items, 2, kNameRow);
     for (int k = 0; k < 3; ++k)
         m_map.itemValues.texts[static_cast<size_t>(k)] = GetSpreadCellText(*m_items, 2, 2 + k);
-    std::array<QString, 3> lines;
-    for (size_t k = 0; k < lines.size(); ++k)
-        lines[k] = GetSpreadCellText(*m_items, 2, kValue4Rows[k]);
-    m_map.itemValues.texts[3] = JoinThreeLines(lines);
+    m_map.itemValues.texts[3] = JoinThreeLines(FourthValueLines());
     for (size_t k = 0; k < 4; ++k)
         m_map.itemNames.texts[k] = GetSpreadCellText(*m_items, 1, kItemNameRows[k]);
     m_map.overlay.showNorthArrow = m_northArrow->isChecked() ? 1 : 0;

@@ -51,6 +51,10 @@ private:
     void OnOk();
     void WriteBack();
     void OnItemKeyDown(int* keyCode, int shift);
+    // The three lines of item value 4 as the grid shows them.
+    std::array<QString, 3> FourthValueLines() const;
+    // The item grid's cell as the user knows it, for the message of a text too long.
+    QString ItemFieldName(int col, int row) const;
 
     LocationMap& m_map;
     const FixedItemNames& m_presets;

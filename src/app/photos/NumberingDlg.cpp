@@ -11,6 +11,7 @@
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
 #include "app/controls/ExpEdit.h"
+#include "app/controls/TextLimit.h"
 #include "app/doc/TavrelDoc.h"
 #include "fe/AppFolders.h"
 #include "model/ProjectResult.h"
@@ -36,6 +37,8 @@ CSetNumberingIdDlg::CSetNumberingIdDlg(CTavrelDoc& document, NumberingLedger& le
     m_start->SetIntegerMode(5, 1, 99999, INT_MIN);
     m_suffix = new CExpEdit(group);
     m_suffix->setObjectName(QStringLiteral("Suffix"));
+    LimitStoredText(*m_prefix, QStringLiteral("接頭文字"), kMaxNumberAffixUnits);
+    LimitStoredText(*m_suffix, QStringLiteral("接尾文字"), kMaxNumberAffixUnits);
     grid->addWidget(new QLabel(QStringLiteral("接頭文字"), group), 0, 0);
     grid->addWidget(m_prefix, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("連番開始"), group), 1, 0);

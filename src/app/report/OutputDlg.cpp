@@ -21,6 +21,7 @@
 #include "app/controls/RefPictureDialogs.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
+#include "app/controls/TextLimit.h"
 #include "app/doc/TavrelDoc.h"
 #include "model/FixedItemNames.h"
 #include "model/Project.h"
@@ -300,6 +301,9 @@ void COutputDlg::BuildControls()
     connect(m_mapLayout, &QButtonGroup::idClicked, this, [this] { UpdateControlStates(); });
     connect(m_shotTime, &QButtonGroup::idClicked, this, [this] { ShowShotTimeExample(); });
     connect(m_headerGrid, &CSpread7U::KeyDown, this, [this](int* key, int) { OnHeaderGridKeyDown(*key); });
+    connect(m_headerGrid, &CSpread7U::TextRefused, this,
+            [this](int col, int row) { TellTextLimit(this, HeaderFieldName(col, row)); });
+    LimitStoredText(*m_prefix, QStringLiteral("出力ファイル名接頭子"));
     connect(m_storeButton, &QPushButton::clicked, this, [this] { OnStore(); });
     connect(m_excelButton, &QPushButton::clicked, this, [this] { OnExcelOutput(); });
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -417,6 +421,15 @@ void COutputDlg::ApplyPresetLabels(int preset)
         return;
     for (int row = 2; row <= 5; ++row)
         SetSpreadCellText(*m_headerGrid, 1, row, m_presets->headerLabels[size_t(preset)].texts[size_t(row - 1)]);
+}
+
+QString COutputDlg::HeaderFieldName(int col, int row) const
+{
+    if (col == 1)
+        return QStringLiteral("表紙の項目名");
+    if (row == 1)
+        return QStringLiteral("表紙のタイトル");
+    return QStringLiteral("表紙の「%1」").arg(GetSpreadCellText(*m_headerGrid, 1, row));
 }
 
 void COutputDlg::OnHeaderGridKeyDown(int key)

@@ -83,6 +83,8 @@ private:
     void SetAllMaps(bool on);
     void ApplyPresetLabels(int preset);
     void OnHeaderGridKeyDown(int key);
+    // The header cell's field as the user knows it, for the message of a text too long.
+    QString HeaderFieldName(int col, int row) const;
     void OnStore();
     void OnExcelOutput();
     bool StoreInProject();

@@ -9,9 +9,12 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "app/AppTitle.h"
+#include "app/Prompts.h"
 #include "app/controls/PicturePreview.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
+#include "app/controls/TextLimit.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/reservoir/RsBookItemChildDlg.h"
 #include "app/reservoir/SurveyLayout.h"
@@ -127,6 +130,10 @@ void CReservoirPhotoDlg::BuildControls()
     m_infoGrid->SetLockedBackColor(kSurveyCream);
     m_infoGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_infoGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(m_infoGrid, &CSpread7U::TextRefused, this, [this](int, int row) {
+        const QTableWidgetItem* label = m_infoGrid->verticalHeaderItem(row - 1);
+        TellTextLimit(this, label ? label->text() : QString());
+    });
 
     MakeLabel(QStringLiteral("劣化状況評価個表"), DluRect(335, 55, 72, 10), this);
     m_caption = MakeLabel(QString(), DluRect(409, 55, 170, 10), this);
@@ -372,6 +379,13 @@ void CReservoirPhotoDlg::UpdateButtons()
 
 void CReservoirPhotoDlg::OnAdd()
 {
+    if (m_mapIndex >= 0 && ReservoirSurveyEdit::IsFull(m_document.GetProject(), m_mapIndex, m_tab)) {
+        ShowMessage(this,
+                    QStringLiteral("1つの調査表に追加できる写真は%1枚までです。\n調査表の写真シートに印刷できるのはそこまでです。")
+                        .arg(ReservoirItem::kMaxPhotoRows),
+                    kProductName, PromptIcon::Warning);
+        return;
+    }
     PutChosenPhoto(0);
 }
 

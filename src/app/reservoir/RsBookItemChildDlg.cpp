@@ -9,6 +9,7 @@
 #include "app/controls/PicturePreview.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
+#include "app/controls/TextLimit.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
 #include "app/reservoir/SurveyLayout.h"
@@ -110,6 +111,8 @@ CRsBookItemChildDlg::CRsBookItemChildDlg(CTavrelDoc& document, CReservoirPhotoDl
         if (row >= 1)
             ShowRowPhoto(row);
     });
+    connect(m_grid, &CSpread7U::TextRefused, this,
+            [this](int, int row) { TellTextLimit(this, QStringLiteral("写真 %1 の説明").arg(row)); });
     connect(m_grid, &CSpread7U::LeaveCell, this, [this](int, int row, int, int newRow, bool*) {
         if (newRow >= 1 && newRow != row) {
             // The move happens after this signal: colour and buttons follow it.

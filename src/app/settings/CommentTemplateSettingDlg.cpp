@@ -10,6 +10,7 @@
 #include "app/controls/ExpTextEdit.h"
 #include "app/controls/OkCancelRow.h"
 #include "app/settings/CommentTemplate.h"
+#include "model/ProjectTexts.h"
 
 namespace app {
 
@@ -56,6 +57,15 @@ bool CCommentTemplateSettingDlg::KeepsEnter(QWidget* focus) const
 
 void CCommentTemplateSettingDlg::accept()
 {
+    // A line is one comment, added to a ledger comment as it stands: no longer than a comment may be.
+    const QStringList lines = m_edit->toPlainText().split(u'\n');
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (lines[k].size() > kMaxStoredTextUnits) {
+            Warn(this, TextLimitMessage(QStringLiteral("コメント定型文の%1行目").arg(k + 1)) +
+                           QStringLiteral("\n短くしてから、もう一度OKを押してください。"));
+            return;
+        }
+    }
     if (!WriteCommentTemplateFile(m_path, m_edit->toPlainText())) {
         Warn(this, QStringLiteral("コメント定型文を保存できませんでした。\n\n") + QDir::toNativeSeparators(m_path));
         return;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <cerrno>
 
 #include "fe/AppFolders.h"
 #include "fe/img/Image.h"
@@ -42,9 +43,13 @@ QString ImageCache::Path() const
     return m_dir ? m_dir->path() + u'/' : QString();
 }
 
-bool ImageCache::SaveImage(const QImage& image, int type, QString& path)
+bool ImageCache::SaveImage(const QImage& image, int type, QString& path, int* errorCode)
 {
     static const char* const extensions[] = {"jpg", "png", "gif", "tif", "bmp"};
+    if (errorCode)
+        *errorCode = 0;
+    if (m_dir && !QDir(m_dir->path()).exists() && errorCode)
+        *errorCode = ENOENT;
     if (!m_dir || !QDir(m_dir->path()).exists() || type < 0 || type > 4)
         return false;
     path = Path() + QStringLiteral("img%1.").arg(NextNumber()) + QLatin1String(extensions[type]);
@@ -53,7 +58,7 @@ bool ImageCache::SaveImage(const QImage& image, int type, QString& path)
         return false;
     picture.Picture() = image.convertToFormat(QImage::Format_RGB32);
     // A fresh name in the cache's own folder: nothing to replace, and the file does not outlive the run.
-    return m_fileIO.SaveNewImage(path, picture);
+    return m_fileIO.SaveNewImage(path, picture, errorCode);
 }
 
 }  // namespace fe::img

@@ -36,8 +36,9 @@ public:
 
     // Saves the picture as "img<n>." + jpg, png, gif, tif or bmp for types 0 to 4 and gives its path.
     // False when there is no folder, for another type (the number is then kept), or when the save fails;
-    // the running number moves on whatever the save gives.
-    bool SaveImage(const QImage& image, int type, QString& path);
+    // the running number moves on whatever the save gives. When given, `errorCode` receives the system's
+    // error number of a save that failed (ENOENT for a folder gone, ENOSPC, EFBIG, ...; 0 otherwise).
+    bool SaveImage(const QImage& image, int type, QString& path, int* errorCode = nullptr);
 
 private:
     std::atomic<int> m_number = 0;

@@ -1,11 +1,13 @@
 #include "fe/img/PictureFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 
 #include "fe/AtomicSave.h"
+#include "fe/NewFileWrite.h"
 #include "fe/img/Image.h"
 
 int ImageKindOfExtension(const QString& extension)
@@ -91,26 +93,23 @@ bool FileIO::SaveImage(const QString& fileName, const Image& image) const
     return file.commit();
 }
 
-bool FileIO::SaveNewImage(const QString& fileName, const Image& image) const
+bool FileIO::SaveNewImage(const QString& fileName, const Image& image, int* errorCode) const
 {
+    if (errorCode)
+        *errorCode = 0;
     const char* format = SaveFormat(fileName, image);
     if (format == nullptr)
         return false;
-    // Only a name that is not there yet is written, so no file of anyone's is ever cut short.
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Encoded in memory first, so that the write below is one call whose failure says why.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image.Picture()))
         return false;
-    QImageWriter writer(&file, format);
-    if (!writer.write(image.Picture())) {
-        file.remove();  // no half-written picture is left behind
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        file.remove();
-        return false;
-    }
-    return true;
+    // Only a name that is not there yet is written, so no file of anyone's is ever cut short; a failed
+    // write leaves nothing under the name.
+    return fe::WriteNewFile(fileName, bytes, errorCode) == fe::NewFileWrite::kWritten;
 }
 
 }  // namespace fe::img

@@ -44,8 +44,13 @@ public:
     // Writes the picture as SaveImage does (same formats, same failures) into a file that does not exist
     // yet, directly and without flushing it to disk: for fresh scratch pictures in a temporary folder that
     // outlive no run. False as well when the file is already there (it is then left as it was); a failed
-    // write leaves no file.
-    bool SaveNewImage(const QString& fileName, const Image& image) const;
+    // write leaves no file. When given, `errorCode` receives the system's error number of a write that
+    // failed (ENOSPC, EFBIG, EEXIST, ...), 0 when the picture could not be encoded.
+    bool SaveNewImage(const QString& fileName, const Image& image, int* errorCode) const;
+    bool SaveNewImage(const QString& fileName, const Image& image) const
+    {
+        return SaveNewImage(fileName, image, nullptr);
+    }
 
 private:
     // The writer format for saving the picture under the file name; null when not running, for no

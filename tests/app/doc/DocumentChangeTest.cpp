@@ -137,14 +137,20 @@ TEST(DocumentChange, AFailedSaveIsReportedAndTheChangeStillAnnounced)
     EXPECT_EQ(d.announced[0].kinds, ProjectChanges(ProjectChange::Maps));
     EXPECT_EQ(d.doc.GetProject().maps.maps[0].name, QStringLiteral("改名"));
     ASSERT_EQ(prompts.asked().size(), 1u);
-    EXPECT_EQ(prompts.asked()[0].text, ProjectErrorText(kProjectPathMissing));
+    // What failed, why, and which file.
+    EXPECT_TRUE(prompts.asked()[0].text.startsWith(ProjectErrorText(kProjectPathMissing) +
+                                                   QStringLiteral("\nプロジェクトのフォルダが見つかりません。\n\n") +
+                                                   QDir::toNativeSeparators(d.doc.GetProject().ProjectFilePath())))
+        << prompts.asked()[0].text.toStdString();
     EXPECT_EQ(prompts.asked()[0].caption, QStringLiteral("ケルヴォル"));
     EXPECT_EQ(prompts.asked()[0].icon, app::PromptIcon::Warning);
+    EXPECT_TRUE(d.doc.HasUnsavedChanges());
 }
 
-// The document is the one teller of failed saves: once, then quiet until a save succeeds, whether the
-// save came with a change or was asked for; selection changes save nothing and tell nothing.
-TEST(DocumentChange, AFailedSaveIsToldOnceUntilASaveSucceeds)
+// The document is the one teller of failed saves: every save that fails is told once, whether it came
+// with a change or was asked for, so that no change the file lacks passes without a word; selection
+// changes save nothing and tell nothing.
+TEST(DocumentChange, EveryFailedSaveIsToldOnce)
 {
     ChangingDocument d;
     app::ScriptedPrompts prompts;
@@ -168,14 +174,15 @@ TEST(DocumentChange, AFailedSaveIsToldOnceUntilASaveSucceeds)
         bool writable;
         std::function<ProjectResult()> run;
         size_t toldSoFar;
+        bool unsavedAfter;
     };
     const Step steps[] = {
-        {"first failure", false, [&] { return rename(QStringLiteral("一")).saved; }, 1},
-        {"second failure", false, [&] { return rename(QStringLiteral("二")).saved; }, 1},
-        {"asked-for save fails", false, [&] { return d.doc.SaveProject(); }, 1},
-        {"a selection saves nothing", true, [&] { return select().saved; }, 1},
-        {"a save succeeds", true, [&] { return rename(QStringLiteral("三")).saved; }, 1},
-        {"a failure after it", false, [&] { return d.doc.SaveProject(); }, 2},
+        {"first failure", false, [&] { return rename(QStringLiteral("一")).saved; }, 1, true},
+        {"second failure", false, [&] { return rename(QStringLiteral("二")).saved; }, 2, true},
+        {"asked-for save fails", false, [&] { return d.doc.SaveProject(); }, 3, true},
+        {"a selection saves nothing", true, [&] { return select().saved; }, 3, true},
+        {"a save succeeds", true, [&] { return rename(QStringLiteral("三")).saved; }, 3, false},
+        {"a failure after it", false, [&] { return d.doc.SaveProject(); }, 4, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -185,8 +192,91 @@ TEST(DocumentChange, AFailedSaveIsToldOnceUntilASaveSucceeds)
         }
         EXPECT_EQ(step.run() == kProjectOk, step.writable);
         EXPECT_EQ(prompts.asked().size(), step.toldSoFar);
+        // A selection saves nothing, so what is unsaved stays unsaved.
+        EXPECT_EQ(d.doc.HasUnsavedChanges(), step.unsavedAfter);
     }
     ASSERT_TRUE(QDir().rename(moved, folder));
+}
+
+// A text the project file cannot store, however it came in, is cut to what a record holds with a message
+// naming it: the change and every later one are saved.
+TEST(DocumentChange, ATextTooLongForTheFileIsCutWithAMessageAndEveryLaterChangeSaved)
+{
+    ChangingDocument d;
+    app::ScriptedPrompts prompts;
+    const QString tooLong(8000, QChar(u'長'));
+    const ProjectChangeOutcome outcome = d.doc.Change(ProjectChange::Settings, [&tooLong](Project& p) {
+        p.headerValues.texts[0] = tooLong;
+        p.maps.maps[0].photos.entries[0].comment = tooLong;
+        return true;
+    });
+    EXPECT_TRUE(outcome.Ok());
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_TRUE(prompts.asked()[0].text.contains(QStringLiteral("・表紙のタイトル"))) << prompts.asked()[0].text.toStdString();
+    EXPECT_TRUE(prompts.asked()[0].text.contains(QStringLiteral("のコメント"))) << prompts.asked()[0].text.toStdString();
+    EXPECT_EQ(d.doc.GetProject().headerValues.texts[0], tooLong.left(7999));
+
+    for (const char* name : {"一", "二"}) {
+        const ProjectChangeOutcome later = d.doc.Change(ProjectChange::Maps, [name](Project& p) {
+            p.maps.maps[0].name = QString::fromUtf8(name);
+            return true;
+        });
+        EXPECT_TRUE(later.Ok()) << name;
+    }
+    EXPECT_EQ(prompts.asked().size(), 1u);
+    Project onDisk;
+    ASSERT_EQ(LoadProject(onDisk, d.doc.GetProject().ProjectFilePath()), kProjectOk);
+    EXPECT_EQ(onDisk.headerValues.texts[0], tooLong.left(7999));
+    EXPECT_EQ(onDisk.maps.maps[0].photos.entries[0].comment, tooLong.left(7999));
+    EXPECT_EQ(onDisk.maps.maps[0].name, QStringLiteral("二"));
+    EXPECT_FALSE(d.doc.HasUnsavedChanges());
+}
+
+// Leaving a project whose last changes could not be saved: a save that works now loses nothing and asks
+// nothing; one that still fails says why and asks, and only a yes lets the changes go.
+TEST(DocumentChange, LeavingAProjectWithUnsavedChangesSavesOrAsks)
+{
+    struct Case
+    {
+        const char* what;
+        bool writableAgain;
+        app::PromptAnswer answer;
+        bool leaves;
+        size_t asked;  // after the failed change's message
+    };
+    const Case cases[] = {
+        {"the folder is back", true, app::PromptAnswer::No, true, 0},
+        {"still failing, stay", false, app::PromptAnswer::No, false, 1},
+        {"still failing, go", false, app::PromptAnswer::Yes, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChangingDocument d;
+        app::ScriptedPrompts prompts;
+        EXPECT_TRUE(d.doc.MayLeaveProject(QStringLiteral("終了しますか？")));
+        const QString folder = QDir(d.doc.GetProject().DataFolder()).absolutePath();
+        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("_moved")));
+        (void)d.doc.Change(ProjectChange::Maps, [](Project& p) {
+            p.maps.maps[0].name = QStringLiteral("保存されない変更");
+            return true;
+        });
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        if (c.writableAgain)
+            ASSERT_TRUE(QDir().rename(folder + QStringLiteral("_moved"), folder));
+        prompts.QueueAnswer(c.answer);
+        EXPECT_EQ(d.doc.MayLeaveProject(QStringLiteral("終了しますか？")), c.leaves);
+        ASSERT_EQ(prompts.asked().size(), 1u + c.asked);
+        if (c.asked > 0) {
+            EXPECT_EQ(prompts.asked().back().buttons, app::PromptButtons::YesNo);
+            EXPECT_TRUE(prompts.asked().back().text.contains(QStringLiteral("プロジェクトのフォルダが見つかりません。")));
+            EXPECT_TRUE(prompts.asked().back().text.endsWith(QStringLiteral("終了しますか？")));
+        } else {
+            Project onDisk;
+            ASSERT_EQ(LoadProject(onDisk, d.doc.GetProject().ProjectFilePath()), kProjectOk);
+            EXPECT_EQ(onDisk.maps.maps[0].name, QStringLiteral("保存されない変更"));
+        }
+        QDir().rename(folder + QStringLiteral("_moved"), folder);
+    }
 }
 
 // A long change lets events through; whatever they start on the same project is refused, and nothing of

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <functional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -416,7 +417,7 @@ TEST(ReportLocPhotoDlg, MouseSortRunsAlongTheDrawnLine)
     EXPECT_EQ(l.closes, 1);
 }
 
-TEST(ReportLocPhotoDlg, AFailedSaveIsToldOnceUntilASaveSucceeds)
+TEST(ReportLocPhotoDlg, EveryFailedSaveIsTold)
 {
     Ledger l;
     const QString folder = l.d.project().folder;
@@ -426,8 +427,8 @@ TEST(ReportLocPhotoDlg, AFailedSaveIsToldOnceUntilASaveSucceeds)
     l.grid().SetEditMode(false);
     l.typeInto(Dlg::kColComment, 2, QStringLiteral("二"));
     l.grid().SetEditMode(false);
-    ASSERT_EQ(l.prompts.asked().size(), 1u);
-    EXPECT_EQ(l.prompts.asked()[0].text, ProjectErrorText(5));
+    ASSERT_EQ(l.prompts.asked().size(), 2u);
+    EXPECT_TRUE(l.prompts.asked()[1].text.startsWith(ProjectErrorText(5))) << l.prompts.asked()[1].text.toStdString();
     EXPECT_EQ(l.d.map().photos.entries[1].comment, QStringLiteral("二"));  // kept in memory
     ASSERT_TRUE(QDir().rename(moved, folder));
     l.typeInto(Dlg::kColComment, 3, QStringLiteral("三"));
@@ -435,8 +436,70 @@ TEST(ReportLocPhotoDlg, AFailedSaveIsToldOnceUntilASaveSucceeds)
     ASSERT_TRUE(QDir().rename(folder, moved));
     l.typeInto(Dlg::kColComment, 4, QStringLiteral("四"));
     l.grid().SetEditMode(false);
-    EXPECT_EQ(l.prompts.asked().size(), 2u);  // told again after the save in between succeeded
+    EXPECT_EQ(l.prompts.asked().size(), 3u);
     ASSERT_TRUE(QDir().rename(moved, folder));
+}
+
+// A comment longer than the project file holds never gets in: typed, it stops at the limit; a template
+// line or a paste that would take it over is refused. Each time the message names the comment.
+TEST(ReportLocPhotoDlg, ACommentTooLongForTheFileIsRefusedWhereItIsEntered)
+{
+    const QString limitMessage = QStringLiteral("「写真 P1 のコメント」に入力できるのは7999文字までです。");
+    struct Case
+    {
+        const char* what;
+        std::function<void(Ledger&)> enter;
+        QString comment;  // the comment afterwards
+    };
+    const Case cases[] = {
+        {"typed past the limit",
+         [](Ledger& l) {
+             l.grid().setFocus();
+             l.grid().SetActiveCell(Dlg::kColComment, 1);
+             QTest::keyClick(&l.grid(), Qt::Key_A);
+             QWidget* editor = QApplication::focusWidget();
+             ASSERT_NE(editor, &l.grid()) << "typing did not open a cell editor";
+             // The middle pasted, the end typed: 8,000 letters in all.
+             QApplication::clipboard()->setText(QString(7990, u'a'));
+             QTest::keySequence(editor, QKeySequence::Paste);
+             QTest::keyClicks(editor, QString(9, u'a'));
+             QTest::keyClick(editor, Qt::Key_Return);
+         },
+         QString(7999, u'a')},
+        {"a template line added to a long comment",
+         [](Ledger& l) {
+             QApplication::clipboard()->setText(QString(7997, u'b'));
+             l.grid().setFocus();
+             l.grid().SetActiveCell(Dlg::kColComment, 1);
+             QTest::keyClick(&l.grid(), Qt::Key_V, Qt::ControlModifier);
+             l.dialog->ReadGrid();
+             QTest::mouseClick(l.button(Dlg::kCtlCommentCategory), Qt::LeftButton);  // the picker answers 1
+             std::unique_ptr<QMenu> menu = l.dialog->MakeTemplateMenu();
+             ASSERT_NE(menu, nullptr);
+             menu->actions()[1]->trigger();
+         },
+         QString(7997, u'b')},
+        {"pasted",
+         [](Ledger& l) {
+             QApplication::clipboard()->setText(QString(8000, u'c'));
+             l.grid().setFocus();
+             l.grid().SetActiveCell(Dlg::kColComment, 1);
+             QTest::keyClick(&l.grid(), Qt::Key_V, Qt::ControlModifier);
+         },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ledger l(QStringLiteral("@一つ\n単独\n@護岸\n護岸工\n法面工\n"));
+        l.dialog->SetCurrentRow(1);
+        c.enter(l);
+        QCoreApplication::processEvents();
+        l.dialog->ReadGrid();
+        ASSERT_EQ(l.prompts.asked().size(), 1u);
+        EXPECT_TRUE(l.prompts.asked()[0].text.startsWith(limitMessage)) << l.prompts.asked()[0].text.toStdString();
+        EXPECT_EQ(l.d.map().photos.entries[0].comment, c.comment);
+        EXPECT_EQ(l.d.Saved().maps.maps[0].photos.entries[0].comment, c.comment);
+    }
 }
 
 // The working numbers are the ledger's own: numbering, typing and refilling leave the project alone,

@@ -2,11 +2,15 @@
 // map switch of 位置図名称・属性; the chooser's buttons; the zone dialog's table, zone map and buttons.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidgetItem>
 #include <QTest>
+#include <utility>
+#include <vector>
 
 #include "GridInput.h"
 #include "app/ScriptedPrompts.h"
@@ -78,6 +82,63 @@ TEST(ReportLocInfoDlg, ItemValueFourIsAThreeLineField)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(map.itemValues.texts[3], QStringLiteral("a\r\nb\r\n"));
     EXPECT_EQ(map.name, QStringLiteral("現場 A"));
+}
+
+// Enters a long text of Latin letters into the grid's cell through its editor, as the user does: its first
+// letter typed opens the cell, the middle is pasted, the last ten letters are typed; Enter commits it.
+void EnterIntoCell(CSpread7U& grid, int col, int row, const QString& text)
+{
+    grid.setFocus();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.visualRect(grid.model()->index(row - 1, col - 1)).center());
+    QTest::keyClicks(&grid, text.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, &grid) << "typing did not open a cell editor";
+    QApplication::clipboard()->setText(text.mid(1, text.size() - 11));
+    QTest::keySequence(editor, QKeySequence::Paste);
+    QTest::keyClicks(editor, text.right(10));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// No text longer than the project file holds gets into the map: a cell stops at the limit and says so;
+// the three lines of item 4, stored as one text, are refused at OK when they are too long together.
+TEST(ReportLocInfoDlg, TextsTooLongForTheProjectFileAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, QString>> typed;  // rows of column 2 and their texts
+        QString message;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the name typed past the limit", {{1, QString(8000, u'x')}},
+         QStringLiteral("「位置図名称」に入力できるのは7999文字までです。"), true},
+        {"the three lines of item 4 together", {{5, QString(4000, u'y')}, {6, QString(4000, u'z')}},
+         QStringLiteral("「項目「被害の概要」の内容（3行の合計）」に入力できるのは7999文字までです。"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocationMap map = WebMap(9);
+        const LocationMap before = map;
+        FixedItemNames presets;
+        ScriptedPrompts prompts;
+        CReportLocInfoDlg dialog(map, presets);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (const auto& [row, text] : c.typed)
+            EnterIntoCell(*dialog.ItemGrid(), 2, row, text);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        EXPECT_TRUE(prompts.asked()[0].text.startsWith(c.message)) << prompts.asked()[0].text.toStdString();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(map.name, QString(7999, u'x'));
+        } else {
+            EXPECT_EQ(map.itemValues.texts[3], before.itemValues.texts[3]);
+        }
+    }
 }
 
 TEST(ReportLocInfoDlg, EnablingFollowsTheKind)

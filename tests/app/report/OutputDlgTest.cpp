@@ -2,8 +2,10 @@
 // document), what Cancel leaves, and which controls its choices enable.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
@@ -237,6 +240,79 @@ TEST(OutputDlg, PreviewsShowThePageOfEachChoiceDarkenedWhileItsOutputIsOff)
 }
 
 }  // namespace
+
+namespace {
+
+// Where a cell of the grid lies in its viewport.
+QPoint CellCentre(const app::CSpread7U& grid, int col, int row)
+{
+    return grid.visualRect(grid.model()->index(row - 1, col - 1)).center();
+}
+
+}  // namespace
+
+// A text longer than the project file holds is cut where it is typed or pasted, with a message naming the
+// field; the choices stored after it are saved, and so is every later change.
+TEST(OutputDlg, ATextTooLongForTheProjectFileIsCutWhereItIsEntered)
+{
+    // Typed as a user enters a long text: a key opens the cell, the middle is pasted, the end typed.
+    const QString typed = QStringLiteral("a") + QString(7990, QChar(u'長')) + QStringLiteral("bcdefghij");
+    ASSERT_EQ(typed.size(), 8000);
+    struct Case
+    {
+        const char* what;
+        std::function<void(app::COutputDlg&)> enter;
+        std::function<QString(const Project&)> stored;
+        QString field;
+    };
+    const Case cases[] = {
+        {"the title typed into the header grid",
+         [&typed](app::COutputDlg& dialog) {
+             app::CSpread7U* grid = dialog.HeaderGrid();
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, 2, 1));
+             QTest::keyClicks(grid, typed.left(1));
+             QWidget* editor = QApplication::focusWidget();
+             ASSERT_NE(editor, grid) << "typing did not open a cell editor";
+             QGuiApplication::clipboard()->setText(typed.mid(1, 7990));
+             QTest::keySequence(editor, QKeySequence::Paste);
+             QTest::keyClicks(editor, typed.right(9));
+             QTest::keyClick(editor, Qt::Key_Return);
+         },
+         [](const Project& p) { return p.headerValues.texts[0]; }, QStringLiteral("表紙のタイトル")},
+        {"the file-name prefix pasted",
+         [&typed](app::COutputDlg& dialog) {
+             QGuiApplication::clipboard()->setText(typed);
+             QTest::mouseClick(dialog.PrefixEdit(), Qt::LeftButton);
+             QTest::keySequence(dialog.PrefixEdit(), QKeySequence::Paste);
+         },
+         [](const Project& p) { return p.outputOptions.fileNamePrefix; }, QStringLiteral("出力ファイル名接頭子")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutputDocument d;
+        app::ScriptedPrompts prompts;
+        app::COutputDlg dialog(d.doc, nullptr);
+        dialog.resize(980, 640);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        c.enter(dialog);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        EXPECT_TRUE(prompts.asked()[0].text.startsWith(QStringLiteral("「%1」に入力できるのは7999文字までです。").arg(c.field)))
+            << prompts.asked()[0].text.toStdString();
+        QTest::mouseClick(dialog.StoreButton(), Qt::LeftButton);
+        EXPECT_EQ(prompts.asked().size(), 1u);  // no save failed
+        EXPECT_EQ(c.stored(d.OnDisk()), typed.left(7999));
+
+        // Every later change reaches the file.
+        (void)d.doc.Change(ProjectChange::Maps, [](Project& project) {
+            project.maps.maps[2].name = QStringLiteral("後の変更");
+            return true;
+        });
+        EXPECT_EQ(prompts.asked().size(), 1u);
+        EXPECT_EQ(d.OnDisk().maps.maps[2].name, QStringLiteral("後の変更"));
+    }
+}
 
 // The cover grid's value column takes the width the item names leave, at the dialog's size as it opens and
 // after it is made wider, where a long title and a long office name show whole.

@@ -309,3 +309,25 @@ TEST(ReservoirPhotoDlg, ThumbnailsLoadOnlyForRowsInView)
     EXPECT_GT(dialog.LoadedFirst(), 40);
     EXPECT_FALSE(hasPicture(1));
 }
+
+// A table that holds as many photos as its sheet can print takes no more: 追加 says so and adds nothing.
+TEST(ReservoirPhotoDlg, AFullTableRefusesAnotherPhotoWithAMessage)
+{
+    SurveyDocument site;
+    app::ScriptedPrompts prompts;
+    (void)site.doc.Change(ProjectChange::Maps, [](Project& project) {
+        project.maps.maps[0].reservoir.items[2].photoRows.assign(size_t(ReservoirItem::kMaxPhotoRows),
+                                                                  ReservoirPhotoRef{2, QString(), 0});
+        return true;
+    });
+    CReservoirPhotoDlg dialog(site.doc, 0);
+    dialog.SelectTable(2);
+    ChoosePhotoRow(dialog, 1);
+    ASSERT_TRUE(dialog.AddButton()->isEnabled());
+    QTest::mouseClick(dialog.AddButton(), Qt::LeftButton);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_TRUE(prompts.asked()[0].text.startsWith(QStringLiteral("1つの調査表に追加できる写真は10000枚までです。")))
+        << prompts.asked()[0].text.toStdString();
+    EXPECT_EQ(Table(site.project(), 0, 2).photoRows.size(), size_t(ReservoirItem::kMaxPhotoRows));
+    EXPECT_EQ(Table(site.project(), 0, 2).photoRows.front().photoId, 2);
+}

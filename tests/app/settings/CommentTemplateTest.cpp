@@ -1,6 +1,8 @@
 // CommentTemplate.txt: the parser on a table of cases, and the editor dialog writing it back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTest>
 
@@ -84,6 +86,29 @@ TEST(CommentTemplate, AFileThatCannotBeWrittenIsReportedAndTheTextStays)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.Editor()->toPlainText(), "@A\na");
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A line is a comment added to a ledger comment as it stands: one longer than a comment may be is refused
+// at OK with the line named, and the file stays as it was.
+TEST(CommentTemplate, ALineLongerThanACommentMayBeIsRefused)
+{
+    TempFolder temp;
+    app::ScriptedPrompts prompts;
+    const QString path = temp.file("CommentTemplate.txt");
+    WriteAll(path, QByteArray("@A\r\na\r\n"));
+    app::CCommentTemplateSettingDlg dialog(path);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::clipboard()->setText(QString(8000, u'長'));
+    QTest::mouseClick(dialog.Editor()->viewport(), Qt::LeftButton);
+    QTest::keyClick(dialog.Editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keySequence(dialog.Editor(), QKeySequence::Paste);
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_TRUE(prompts.asked()[0].text.startsWith(QStringLiteral("「コメント定型文の4行目」に入力できるのは7999文字までです。")))
+        << prompts.asked()[0].text.toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ReadAll(path), QByteArray("@A\r\na\r\n"));
 }
 
 }  // namespace

@@ -403,7 +403,7 @@ TEST_F(SiteMapDialogTest, ClearAsksAndThenResetsCalloutsAndShowFlags)
     EXPECT_EQ(document.GetProject().siteMaps.Count(), 0);
 }
 
-TEST_F(SiteMapDialogTest, AFailedSaveIsToldOnceUntilASaveSucceeds)
+TEST_F(SiteMapDialogTest, EveryFailedSaveIsTold)
 {
     AddMaps(true);
     OpenDialog();
@@ -418,13 +418,13 @@ TEST_F(SiteMapDialogTest, AFailedSaveIsToldOnceUntilASaveSucceeds)
     ASSERT_TRUE(QDir().rename(folder, moved));
     ToggleCheck(2);
     ToggleCheck(2);
-    EXPECT_EQ(warnings(), 1);
+    EXPECT_EQ(warnings(), 2);
     ASSERT_TRUE(QDir().rename(moved, folder));
     ToggleCheck(2);
-    EXPECT_EQ(warnings(), 1);
+    EXPECT_EQ(warnings(), 2);
     ASSERT_TRUE(QDir().rename(folder, moved));
     ToggleCheck(2);
-    EXPECT_EQ(warnings(), 2);
+    EXPECT_EQ(warnings(), 3);
     ASSERT_TRUE(QDir().rename(moved, folder));
 }
 
