@@ -137,6 +137,8 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
         // change as above.
         {"make a web map through the menu and the chooser",
          [this] {
+             // The zone dialog's OK asks first, as above, and is answered Yes.
+             prompts.QueueAnswer(app::PromptAnswer::Yes);
              AnswerModals();
              ChooseFromMenu(app::kCmdAddLocationMap);
              EXPECT_EQ(modalsAnswered, 2);
