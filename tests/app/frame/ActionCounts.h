@@ -5,6 +5,7 @@
 // are settled before the action and the action's own turn after it.
 
 #include <QApplication>
+#include <chrono>
 #include <ostream>
 
 #include "../view/MainViewFixture.h"
@@ -39,6 +40,10 @@ protected:
         MainFrameViewTest::SetUp();
         // The docks move at once, so that no step of an earlier layout's animation lands in a later action.
         frame->setAnimated(false);
+        // A tile that failed while the server was closed is retried after a delay, and a retry coming due
+        // renders the view; on a loaded machine one could come due inside an action's dialog. The
+        // retries wait longer than any test here runs.
+        shown->MapServer().Server().SetRetryDelays(std::chrono::hours(1), std::chrono::hours(1));
         maps = &frame->MapListPane();
         photos = &frame->PhotoListPane();
         QObject::connect(&document, &CTavrelDoc::ProjectChanged, [this](const ProjectNotice& notice) {
