@@ -45,6 +45,7 @@ void PhotoList::Reset()
 {
     nextId = 1;
     photos.clear();
+    m_selectionOrder.clear();
 }
 
 int PhotoIdIndex::Find(const std::vector<PhotoRecord>& photos, std::int32_t photoId) const
@@ -127,6 +128,7 @@ void PhotoList::ClearSelection()
     for (PhotoRecord& photo : photos) {
         photo.flags &= ~PhotoRecord::kFlagSelected;
     }
+    m_selectionOrder.clear();
 }
 
 void PhotoList::SelectOnly(const std::vector<int>& indexes)
@@ -134,9 +136,51 @@ void PhotoList::SelectOnly(const std::vector<int>& indexes)
     ClearSelection();
     for (const int index : indexes) {
         if (index >= 0 && index < static_cast<int>(photos.size())) {
-            photos[static_cast<size_t>(index)].flags |= PhotoRecord::kFlagSelected;
+            PhotoRecord& photo = photos[static_cast<size_t>(index)];
+            photo.flags |= PhotoRecord::kFlagSelected;
+            m_selectionOrder.push_back(photo.id);
         }
     }
+}
+
+void PhotoList::SelectIds(const std::vector<std::int32_t>& ids)
+{
+    std::vector<int> indexes;
+    indexes.reserve(ids.size());
+    for (const std::int32_t id : ids) {
+        indexes.push_back(IndexOfId(id));
+    }
+    SelectOnly(indexes);
+}
+
+std::vector<int> PhotoList::SelectedIndexes() const
+{
+    std::vector<int> indexes;
+    std::vector<bool> taken(photos.size(), false);
+    const auto take = [&](int index) {
+        if (index >= 0 && !taken[static_cast<size_t>(index)] &&
+            (photos[static_cast<size_t>(index)].flags & PhotoRecord::kFlagSelected)) {
+            taken[static_cast<size_t>(index)] = true;
+            indexes.push_back(index);
+        }
+    };
+    // The order they were selected in, then any photo flagged by other means in list order.
+    for (const std::int32_t id : m_selectionOrder) {
+        take(IndexOfId(id));
+    }
+    for (int index = 0; index < static_cast<int>(photos.size()); ++index) {
+        take(index);
+    }
+    return indexes;
+}
+
+std::vector<std::int32_t> PhotoList::SelectedIds() const
+{
+    std::vector<std::int32_t> ids;
+    for (const int index : SelectedIndexes()) {
+        ids.push_back(photos[static_cast<size_t>(index)].id);
+    }
+    return ids;
 }
 
 std::vector<fe::geo::GeoPoint> PhotoList::Positions() const

@@ -17,7 +17,7 @@ struct ProjectFolders;
 struct PhotoRecord
 {
     static constexpr std::uint32_t kFlagImported = 1;
-    static constexpr std::uint32_t kFlagSelected = 2;  // selected in the photo pane; never stored
+    static constexpr std::uint32_t kFlagSelected = 2;  // one of the photos selected; never stored
 
     std::int32_t id = 0;
     QString sourceName;  // file name and extension of the source at import
@@ -102,10 +102,20 @@ struct PhotoList
     // Sorts by the stored file name compared as text (id order up to id 999999); equal names keep their
     // order.
     void SortByFileName(bool ascending);
+    // The selection is the photos whose flags hold kFlagSelected, in the order they were selected: the
+    // order of the last SelectOnly or SelectIds for the photos they selected, any other flagged photo after
+    // them in list order. It lives with the records, so that sorting and deleting photos keep it.
+    //
     // No photo is selected any more.
     void ClearSelection();
-    // Exactly the photos at these indexes are selected; an index outside the list selects nothing.
+    // Exactly the photos at these indexes are selected, in this order; an index outside the list selects
+    // nothing.
     void SelectOnly(const std::vector<int>& indexes);
+    // Exactly the photos with these ids are selected, in this order; an id of no photo selects nothing.
+    void SelectIds(const std::vector<std::int32_t>& ids);
+    // The selected photos' ids (indexes into the list), in the order they were selected.
+    std::vector<std::int32_t> SelectedIds() const;
+    std::vector<int> SelectedIndexes() const;
     // One position per photo in list order, for the photo-box helpers.
     std::vector<fe::geo::GeoPoint> Positions() const;
     // Erases the photo and deletes p%06d.jpg of its id from the photo and thumbnail folders (failures
@@ -116,4 +126,5 @@ struct PhotoList
 
 private:
     PhotoIdIndex m_index;
+    std::vector<std::int32_t> m_selectionOrder;  // the ids of the last SelectOnly or SelectIds, in order
 };

@@ -1,6 +1,7 @@
 // Shot-time keys, date and time parsing, the photo sorts and the photo selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -159,6 +160,30 @@ TEST(PhotoListSelection, SelectsExactlyTheGivenPhotosAndKeepsTheOtherFlags)
         for (const PhotoRecord& photo : list.photos)
             EXPECT_EQ(photo.flags & PhotoRecord::kFlagSelected, 0u);
     }
+}
+
+// The selection keeps the order its photos were selected in through sorts and deletions of the list; a
+// photo flagged by other means comes after them, in list order.
+TEST(PhotoListSelection, KeepsTheOrderItWasMadeInThroughSortsAndDeletions)
+{
+    PhotoList list = ListOf({{1, ""}, {2, ""}, {3, ""}, {4, ""}});
+    list.SelectIds({3, 9, 1, 3});  // 9 is no photo's; 3 repeated counts once
+    EXPECT_EQ(list.SelectedIds(), (std::vector<std::int32_t>{3, 1}));
+    EXPECT_EQ(list.SelectedIndexes(), (std::vector<int>{2, 0}));
+    std::reverse(list.photos.begin(), list.photos.end());
+    EXPECT_EQ(list.SelectedIds(), (std::vector<std::int32_t>{3, 1}));
+    EXPECT_EQ(list.SelectedIndexes(), (std::vector<int>{1, 3}));
+    list.photos[0].flags |= PhotoRecord::kFlagSelected;  // photo 4
+    EXPECT_EQ(list.SelectedIds(), (std::vector<std::int32_t>{3, 1, 4}));
+    list.photos.erase(list.photos.begin() + 1);  // photo 3 goes
+    EXPECT_EQ(list.SelectedIds(), (std::vector<std::int32_t>{1, 4}));
+    list.SelectOnly({2, 0});
+    EXPECT_EQ(list.SelectedIds(), (std::vector<std::int32_t>{1, 4}));
+    list.ClearSelection();
+    EXPECT_TRUE(list.SelectedIds().empty());
+    list.SelectIds({4});
+    list.Reset();
+    EXPECT_TRUE(list.SelectedIds().empty());
 }
 
 TEST(PhotoListIndex, FirstMatchOrMinusOne)

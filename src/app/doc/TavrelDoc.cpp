@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <set>
 
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
@@ -85,6 +87,22 @@ QString CutTextsMessage(const QStringList& fields)
     return text;
 }
 
+// Adds to `named` the photos whose selection changed from `before` to `after`; when the same photos stay
+// selected in another order, every one of them.
+void NameSelectionChange(std::vector<int>& named, const std::vector<std::int32_t>& before,
+                         const std::vector<std::int32_t>& after)
+{
+    const std::set<std::int32_t> was(before.begin(), before.end());
+    const std::set<std::int32_t> is(after.begin(), after.end());
+    std::vector<std::int32_t> changed;
+    std::set_symmetric_difference(was.begin(), was.end(), is.begin(), is.end(), std::back_inserter(changed));
+    if (changed.empty())
+        changed = after;
+    for (const std::int32_t id : changed)
+        if (std::find(named.begin(), named.end(), id) == named.end())
+            named.push_back(id);
+}
+
 // Sets the flag for the life of the object and clears it on every way out, exceptions included.
 class FlagScope
 {
@@ -118,9 +136,22 @@ ProjectChangeOutcome CTavrelDoc::Change(const ProjectNotice& what, const std::fu
     QStringList cut;
     {
         const FlagScope running(m_changeRunning);
+        const bool selection = kinds.testFlag(ProjectChange::Selection);
+        const std::vector<std::int32_t> selectedBefore =
+            selection ? m_project.photos.SelectedIds() : std::vector<std::int32_t>();
         outcome.changed = edit(m_project);
         if (!outcome.changed)
             return outcome;
+        if (selection) {
+            const std::vector<std::int32_t> selectedAfter = m_project.photos.SelectedIds();
+            const bool selectionOnly = kinds == ProjectChanges(ProjectChange::Selection);
+            if (selectionOnly && selectedAfter == selectedBefore) {
+                outcome.changed = false;
+                return outcome;
+            }
+            if (selectionOnly || !notice.photoIds.empty())
+                NameSelectionChange(notice.photoIds, selectedBefore, selectedAfter);
+        }
         if (kinds.testFlag(ProjectChange::Photos)) {
             // Entries of removed photos go, entries of moved photos follow them.
             m_project.SyncPlacedPhotos();
@@ -140,6 +171,15 @@ ProjectChangeOutcome CTavrelDoc::Change(const ProjectNotice& what, const std::fu
     if (saving)
         TellSaveOutcome(outcome.saved);
     return outcome;
+}
+
+ProjectChangeOutcome CTavrelDoc::SelectPhotos(const std::vector<int>& photoIds)
+{
+    const std::vector<std::int32_t> ids(photoIds.begin(), photoIds.end());
+    return Change(ProjectChange::Selection, [&ids](Project& project) {
+        project.photos.SelectIds(ids);
+        return true;
+    });
 }
 
 ProjectResult CTavrelDoc::SaveProject()

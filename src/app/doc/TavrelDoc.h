@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/doc/ProjectChange.h"
 #include "fe/Rect2.h"
@@ -95,7 +96,16 @@ public:
     // once, also after a failed save (the project in memory did change). Refused while another change
     // runs, which also covers anything started from events that the edit lets through. A failed save
     // is told (see the class comment); callers only look at the outcome to decide what to do next.
+    //
+    // A change of kind Selection names, besides what `what` names, the photos whose selection it changed
+    // (every selected photo when only their order changed), so that the lists repaint those rows: a
+    // change of the selection alone always names them, another names them when it names photos at all.
+    // A change of the selection alone that leaves it as it was is no change: nothing is announced.
     ProjectChangeOutcome Change(const ProjectNotice& what, const std::function<bool(Project&)>& edit);
+    // The photos with these ids become the selection, in this order (an id of no photo is passed over):
+    // the one way the photo list, the view, the ledger and the dialogs change which photos are selected.
+    // A change of kind Selection, never saved, naming the photos whose selection changed.
+    ProjectChangeOutcome SelectPhotos(const std::vector<int>& photoIds);
     // Writes the open project to its file again, as a change does, and tells a failure the same way.
     ProjectResult SaveProject();
     // Before the open project is closed (exit, another project): true at once when nothing is unsaved;

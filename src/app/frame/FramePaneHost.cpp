@@ -32,7 +32,6 @@ public:
     {
         ExportPhotoSetExcel(m_frame, photos.photos, caller);
     }
-    void AfterPhotosDeleted() override { m_frame.Ledger().Refill(); }
     int PhotoPaneWidthLimit() const override { return m_frame.PhotoPaneWidthLimit(); }
 
 private:

@@ -37,7 +37,7 @@ public:
     int ViewMode() const override { return m_frame.CurrentState().viewMode; }
     void CurrentRowChanged() override { (void)m_frame.Ledger().TakeSelectionFromLedger(); }
     void CloseRequested() override { (void)m_frame.Ledger().Close(true); }
-    void RefreshView() override { m_frame.RefreshView(); }
+    void LineSwitchChanged() override { m_frame.Ledger().ShownChanged(); }
     void RemoveSelectedFromMap() override { m_frame.RunCommand(kCmdRemoveFromMap); }
     void ExportList(int mapIndex, QWidget* caller) override { ExportLedgerListExcel(m_frame, mapIndex, caller); }
     void ClearOverlapStrip() override { m_frame.PhotoListPane().SetOverlapPhotos({}); }
@@ -71,11 +71,15 @@ private:
 CLedgerCommands::CLedgerCommands(CMainFrame& frame)
     : m_frame(frame), m_host(std::make_unique<FrameLedgerHost>(frame))
 {
-    // The dialog belongs to the project it was opened on; the switch committed it already.
     connect(&m_frame.Document(), &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
         const ProjectChanges kinds = notice.kinds;
+        // The dialog belongs to the project it was opened on; the switch committed it already.
         if (kinds == kWholeProject)
             Destroy();
+        // The dialog follows the photos, their placing and the selection itself; a change of the maps or
+        // of the current map binds it to the map then current.
+        else if (kinds & (ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap))
+            BindToCurrentMap();
     });
 }
 
@@ -145,8 +149,7 @@ void CLedgerCommands::Hide()
     m_dialog->CloseNumberingDialog();
     m_keptRect = m_dialog->geometry();
     m_dialog->hide();
-    m_frame.UpdateCommandStates();
-    m_frame.RefreshView();
+    ShownChanged();
 }
 
 void CLedgerCommands::Destroy()
@@ -158,23 +161,27 @@ void CLedgerCommands::Destroy()
     // The dialog may be on the stack (its own button): it goes once its event has been handled.
     dialog->hide();
     dialog->deleteLater();
+    ShownChanged();
+}
+
+void CLedgerCommands::ShownChanged()
+{
     m_frame.UpdateCommandStates();
+    // What the view draws of the ledger (the sort line while it shows with its switch on) is no state of
+    // the project: no notice says it changed, so the view is asked to draw again here.
     m_frame.RefreshView();
 }
 
 qintptr CLedgerCommands::TakeSelectionFromLedger()
 {
     CTavrelDoc& document = m_frame.Document();
-    if (!m_dialog || document.GetProject().photos.photos.empty())
+    const PhotoList& photos = document.GetProject().photos;
+    if (!m_dialog || photos.photos.empty())
         return 0;
     const int index = m_dialog->GetCurrentPhotoIndex();
-    (void)document.Change(ProjectChange::Selection, [index](Project& project) {
-        project.photos.SelectOnly({index});
-        return true;
-    });
-    // The view follows the change's notice.
-    m_frame.PhotoListPane().SetSelectedPhotos(index >= 0 ? std::vector<int>{index + 1} : std::vector<int>());
-    m_frame.PhotoProperties().FollowSelection();
+    // The list, the view and the photo properties follow the change's notice.
+    (void)document.SelectPhotos(index >= 0 ? std::vector<int>{photos.photos[size_t(index)].id}
+                                           : std::vector<int>());
     return 1;
 }
 
@@ -184,40 +191,18 @@ void CLedgerCommands::Commit()
         m_dialog->ReadGrid();
 }
 
-void CLedgerCommands::Refill()
+void CLedgerCommands::BindToCurrentMap()
 {
     if (!m_dialog)
         return;
     Commit();
-    const int map = mapcmd::CurrentMap(m_frame);
+    // The project's current map, else the map the location-map pane shows.
+    const int current = m_frame.Document().GetProject().maps.CurrentIndex();
+    const int map = current >= 0 ? current : mapcmd::CurrentMap(m_frame);
     if (map >= 0 && map != m_dialog->MapIndex())
         m_dialog->SetLocationMap(map);
     m_dialog->SetLedgerTitle();
     m_dialog->FillGrid(true);
-}
-
-void CLedgerCommands::FollowSelection()
-{
-    CTavrelDoc& document = m_frame.Document();
-    if (!m_dialog)
-        return;
-    const Project& project = document.GetProject();
-    const int map = m_dialog->MapIndex();
-    if (project.photos.photos.empty() || map < 0 || map >= project.maps.Count())
-        return;
-    int row = -1;
-    for (const int selected : m_frame.PhotoListPane().GetSelectedRows()) {
-        if (selected < 1 || selected > int(project.photos.photos.size()))
-            continue;
-        const int placed = project.maps.maps[size_t(map)].photos.IndexOfPhoto(project.photos.photos[size_t(selected - 1)].id);
-        if (placed >= 0) {
-            row = placed + 1;
-            break;
-        }
-    }
-    // The selection came from elsewhere: the row follows it without choosing the photo again.
-    m_dialog->FollowRow(row);
-    m_frame.RefreshView();
 }
 
 void EditFixedItemNames(CMainFrame& frame)

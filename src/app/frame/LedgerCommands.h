@@ -17,9 +17,10 @@ class CReportLocPhotoDlg;
 // The frame's side of the photo ledger: "写真台帳" (kMsgOpenLedgerDlg) makes the one modeless dialog for
 // the current map (the first map when none is current) or commits and rebinds the one there is; its
 // "閉じる" and Close(true) commit it and delete it, keeping its window rectangle for the next
-// opening; its current row becomes the photo selection. The frame's links reach it: the selection moves
-// its current row, refills follow the frame's changes (its pending edits committed first), and every
-// project switch and close commits it. An opened, created or reset project deletes it. The dialog gets
+// opening; its current row becomes the photo selection. It follows the document's notices: the dialog
+// its photos, its placing and the selection, this object a change of the maps or of the current map,
+// which binds it to the map then current (its pending edits committed first); every project switch and
+// close commits it. An opened, created or reset project deletes it. The dialog gets
 // the comment category picker, the renumbering dialog, the sort along the map's drawn line (also the
 // view's ソート実行) and the contact width dialog. One object per frame, which builds and holds it.
 class CLedgerCommands : public QObject
@@ -42,12 +43,12 @@ public:
     qintptr TakeSelectionFromLedger();
     // Pending edits of the grid go into the project.
     void Commit();
-    // The grid shows the project again (bound to the current map), its pending edits committed first.
-    void Refill();
-    // The current row follows the photo selection: the first selected photo placed on the map.
-    void FollowSelection();
+    // The dialog was hidden or closed, or its line switch turned: the command states and the view follow.
+    void ShownChanged();
 
 private:
+    // The grid shows the project again, bound to the current map, its pending edits committed first.
+    void BindToCurrentMap();
     void Destroy();
 
     CMainFrame& m_frame;

@@ -76,23 +76,17 @@ CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent)
     BuildMenus();
     BuildToolbar();
     BuildStatusBar();
-    UpdateWindowTitle(m_document.GetProject().name);
     RestorePlacement();
 
     m_document.dialogParent = this;
     m_document.addRecentProjectFile = [this](const QString& path) { AddRecentProjectFile(path); };
-    connect(&m_document, &CTavrelDoc::ProjectChanged, this, [this] {
-        UpdateWindowTitle(m_document.GetProject().name);
-        UpdatePhotoPaneTitle();
-        UpdateCommandStates();
-    });
+    connect(&m_document, &CTavrelDoc::ProjectChanged, this, &CMainFrame::FollowProjectChange);
     // The toolbar has no menu that opens before it is used: its states follow a short timer.
     m_stateTimer = new QTimer(this);
     m_stateTimer->setInterval(250);
     connect(m_stateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
     m_stateTimer->start();
-    UpdatePhotoPaneTitle();
-    UpdateCommandStates();
+    FollowProjectChange();
     RequireMessageHandlers(app::MessageOwner::Part);
     RequireMessageHandlers(app::MessageOwner::Command);
 }
@@ -175,6 +169,14 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
         m_photoList->FitListWidth();
 }
 
+void CMainFrame::FollowProjectChange()
+{
+    // Called from the document's notice (and once when the frame is built), not by hand.
+    UpdateWindowTitle(m_document.GetProject().name);
+    UpdatePhotoPaneTitle();
+    UpdateCommandStates();
+}
+
 void CMainFrame::UpdateWindowTitle(const QString& projectName)
 {
     setWindowTitle(app::MainWindowTitle(projectName));
@@ -221,15 +223,13 @@ void CMainFrame::SetStatusPixel(int x, int y)
     SetStatusCoordTexts(app::StatusPixel(x, y));
 }
 
-void CMainFrame::UpdatePhotoPaneTitle(bool hasCurrentMap, int placedOnCurrent)
+void CMainFrame::UpdatePhotoPaneTitle()
 {
-    // Without figures of its own, the caption counts the location-map pane's current map.
+    // The caption counts the photos and those placed on the location-map pane's current map.
     const int current = PaneMapIndex();
     const Project& project = m_document.GetProject();
-    if (!hasCurrentMap && project.maps.IsValidIndex(current)) {
-        hasCurrentMap = true;
-        placedOnCurrent = project.maps.maps[size_t(current)].photos.Count();
-    }
+    const bool hasCurrentMap = project.maps.IsValidIndex(current);
+    const int placedOnCurrent = hasCurrentMap ? project.maps.maps[size_t(current)].photos.Count() : 0;
     m_photoPane->setWindowTitle(
         app::PhotoPaneTitle(true, int(project.photos.photos.size()), hasCurrentMap, placedOnCurrent));
 }
@@ -266,7 +266,7 @@ void CMainFrame::ClearPanes()
     m_photoList->SetOverlapPhotos({});
     MapListPane().ClearList();
     (void)m_viewPort->ShowWebMap(0);
-    (void)TakePhotoSelectionFromPane();
+    (void)m_document.SelectPhotos({});
     (void)TakeCurrentMapFromPane();
 }
 

@@ -118,7 +118,8 @@ public:
     void SetStatusLatLong(double latitude, double longitude, int zone = 0);
     void SetStatusPlaneXY(int zone, double first, double second);
     void SetStatusPixel(int x, int y);
-    void UpdatePhotoPaneTitle(bool hasCurrentMap = false, int placedOnCurrent = 0);
+    // The photo pane's caption: the photos, and those placed on the location-map pane's current map.
+    void UpdatePhotoPaneTitle();
 
     // Project commands.
     bool OnNewProject();
@@ -149,11 +150,11 @@ public:
     // its parts and of the commands once it is built.
     void RequireMessageHandlers(app::MessageOwner owner) const;
     // What the frame answers to the panes' selection and order messages, called directly by its own
-    // parts. The photo pane's selected rows become the photos' selection flags (a change of kind
-    // Selection, never saved), which the ledger's row and the photo properties follow.
+    // parts. The photo pane's selected rows become the selection (CTavrelDoc::SelectPhotos, never
+    // saved), which the list, the view, the ledger's row and the photo properties follow.
     qintptr TakePhotoSelectionFromPane();
-    // The location-map pane's selected map becomes the current map (kind Selection, with CurrentMap when
-    // another map became current).
+    // The location-map pane's selected map becomes the current map (kind CurrentMap when another map
+    // became current), the selection let go with it unless the ledger shows.
     qintptr TakeCurrentMapFromPane();
     // The photo of `photoId` becomes the only selected photo, or joins the selection with `add`; -1 (or
     // an id of no photo) clears it.
@@ -179,8 +180,6 @@ public:
     // Before a modal run the modeless dialogs go out of the way: the site map closes (its changes were
     // saved as they were made); the ledger, the track dialog and the photo properties are hidden.
     void HideModelessDialogs();
-    // The photo pane's rows become those of the photos whose selection flag is set.
-    void SyncSelectionFromPhotos();
 
     // The ledger's pending edits go into the project (before the maps are reordered or switched).
     void CommitLedgerGrid() { CommitBeforeSwitch(); }
@@ -195,6 +194,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The window title, the photo pane's caption and the command states after a change of the document.
+    void FollowProjectChange();
     void BuildMenus();
     void BuildToolbar();
     void BuildStatusBar();

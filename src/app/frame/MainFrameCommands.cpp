@@ -199,19 +199,16 @@ app::UiState CMainFrame::CurrentState() const
     // While the frame builds its panes, a pane under construction asks for the state before the frame
     // holds it: there is no selection and no current map yet.
     if (m_leftPane && m_photoList) {
-        // The photo pane's selection and the location-map pane's current map, as the rules see them.
+        // The selected photos and the location-map pane's current map, as the rules see them.
         const int current = PaneMapIndex();
         const LocationMap* map = project.maps.IsValidIndex(current) ? &project.maps.maps[size_t(current)] : nullptr;
-        for (int row : m_photoList->GetSelectedRows()) {
+        for (const int index : project.photos.SelectedIndexes()) {
+            const PhotoRecord& photo = project.photos.photos[size_t(index)];
             app::SelectedPhotoState selected;
-            const bool valid = row >= 1 && row <= state.photoCount;
-            selected.valid = valid;
-            if (valid) {
-                const PhotoRecord& photo = project.photos.photos[size_t(row - 1)];
-                selected.placedOnCurrent = map && map->photos.IndexOfPhoto(photo.id) >= 0;
-                selected.hasLatLong = photo.HasPosition();
-                selected.hasDirection = !IsUnset(photo.direction);
-            }
+            selected.valid = true;
+            selected.placedOnCurrent = map && map->photos.IndexOfPhoto(photo.id) >= 0;
+            selected.hasLatLong = photo.HasPosition();
+            selected.hasDirection = !IsUnset(photo.direction);
             state.selected.push_back(selected);
         }
         if (map) {

@@ -173,20 +173,16 @@ void CMainFrame::SelectFlowStage(int stage)
 
 qintptr CMainFrame::OnPhotoSelectionChanged(const std::vector<int>& rows)
 {
-    if (m_document.GetProject().photos.photos.empty())
+    const PhotoList& photos = m_document.GetProject().photos;
+    if (photos.photos.empty())
         return 0;
-    (void)m_document.Change(ProjectChange::Selection, [&rows](Project& project) {
-        std::vector<int> indexes;
-        indexes.reserve(rows.size());
-        for (const int row : rows)
-            indexes.push_back(row - 1);
-        project.photos.SelectOnly(indexes);
-        if (!rows.empty())
-            project.SyncPlacedPhotos();
-        return true;
-    });
-    m_ledger->FollowSelection();
-    m_photoProperties->FollowSelection();
+    std::vector<int> ids;
+    ids.reserve(rows.size());
+    for (const int row : rows)
+        if (row >= 1 && row <= int(photos.photos.size()))
+            ids.push_back(photos.photos[size_t(row - 1)].id);
+    // The list, the view, the ledger and the photo properties follow the change's notice.
+    (void)m_document.SelectPhotos(ids);
     return 1;
 }
 
@@ -199,47 +195,43 @@ qintptr CMainFrame::OnCurrentMapChanged()
     bool moved = false;
     for (int k = 0; k < maps.Count(); ++k)
         moved = moved || maps.maps[size_t(k)].IsCurrent() != (k == current);
-    ProjectChanges kinds = ProjectChange::Selection;
+    // Without the ledger the photos selected on the last map are let go in the same change: the lists,
+    // the ledger and the photo properties follow the notice, the view shows the new current map.
+    const bool letGoSelection = !m_ledger->DialogVisible();
+    ProjectChanges kinds;
     if (moved)
         kinds |= ProjectChange::CurrentMap;
-    // Without the ledger the photos selected on the last map are let go in the same change: the photo
-    // list and the photo properties follow the notice, the view shows the new current map.
-    const bool letGoSelection = !m_ledger->DialogVisible();
     if (letGoSelection)
-        m_photoList->SetSelectedPhotos({});
+        kinds |= ProjectChange::Selection;
+    if (!kinds)
+        return 1;
+    // The ledger's pending edits go into the map it shows before another map becomes current.
+    if (moved)
+        CommitBeforeSwitch();
     (void)m_document.Change(kinds, [current, letGoSelection](Project& project) {
         (void)project.maps.MakeCurrent(current);
         if (letGoSelection)
             project.photos.ClearSelection();
         return true;
     });
-    if (letGoSelection)
-        m_ledger->FollowSelection();
     return 1;
 }
 
 qintptr CMainFrame::OnSelectPhoto(qintptr photoId, bool add)
 {
     const PhotoList& photos = m_document.GetProject().photos;
+    if (photos.photos.empty())
+        return 0;
     const int index = photoId < 0 || photoId > INT32_MAX ? -1 : photos.IndexOfId(std::int32_t(photoId));
-    std::vector<int> rows;
+    // The photo alone, or added to the selection after the photos selected before; none for no photo.
+    std::vector<int> ids;
     if (add && index >= 0)
-        rows = m_photoList->GetSelectedRows();
-    if (index >= 0)
-        rows.push_back(index + 1);
-    m_photoList->SetSelectedPhotos(rows);
-    return OnPhotoSelectionChanged(rows);
-}
-
-void CMainFrame::SyncSelectionFromPhotos()
-{
-    std::vector<int> rows;
-    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
-    for (size_t k = 0; k < photos.size(); ++k)
-        if (photos[k].flags & PhotoRecord::kFlagSelected)
-            rows.push_back(int(k) + 1);
-    m_photoList->SetSelectedPhotos(rows);
-    m_photoProperties->FollowSelection();
+        for (const std::int32_t id : photos.SelectedIds())
+            ids.push_back(id);
+    if (index >= 0 && std::find(ids.begin(), ids.end(), int(photoId)) == ids.end())
+        ids.push_back(int(photoId));
+    (void)m_document.SelectPhotos(ids);
+    return 1;
 }
 
 qintptr CMainFrame::SortPhotos(app::PhotoSortOrder order)
@@ -257,25 +249,28 @@ qintptr CMainFrame::OnSortPhotos(app::PhotoSortOrder order)
         app::SortPhotos(project.photos.photos, order);
         return true;
     });
-    SyncSelectionFromPhotos();
+    // The selection moved with its photos: the list shows it again from the notice.
     return outcome.refused ? 0 : 1;
 }
 
 qintptr CMainFrame::OnMovePhotos(qintptr wParam, qintptr lParam, bool up)
 {
+    // The photos move and become the selection in one change, which the list, the ledger and the photo
+    // properties follow.
     app::MovedPhotoBlock moved;
-    const ProjectChangeOutcome outcome = m_document.Change(ProjectChange::Photos, [&](Project& project) {
+    const ProjectChanges kinds = ProjectChanges(ProjectChange::Photos) | ProjectChange::Selection;
+    const ProjectChangeOutcome outcome = m_document.Change(kinds, [&](Project& project) {
         moved = app::MovePhotoBlock(project.photos.photos, wParam, lParam, up);
-        return !moved.Empty();
+        if (moved.Empty())
+            return false;
+        std::vector<int> indexes;
+        for (int k = moved.first; k <= moved.last; ++k)
+            indexes.push_back(k);
+        project.photos.SelectOnly(indexes);
+        return true;
     });
     if (outcome.refused || moved.Empty())
         return 0;
-    std::vector<int> rows;
-    for (int k = moved.first; k <= moved.last; ++k)
-        rows.push_back(k + 1);
-    m_photoList->SetSelectedPhotos(rows);
-    m_ledger->Refill();
-    m_photoProperties->FollowSelection();
     m_photoList->SetOverlapPhotos({});
     return 1;
 }

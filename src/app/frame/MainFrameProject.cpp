@@ -204,7 +204,6 @@ void CMainFrame::OnProjectLoaded()
     (void)m_viewPort->ShowWebMap(0);
     m_photoList->RequestFill();
     MapListPane().RequestFill();
-    (void)TakePhotoSelectionFromPane();
     (void)TakeCurrentMapFromPane();
     UpdatePaneControls(false);
     CloseModelessDialogs();

@@ -69,17 +69,6 @@ public:
         if (CCmdSiteMapDlg* dialog = SiteMapDialog())
             dialog->HoldCalloutAnchoring(held);
     }
-    // The photos of the photo pane's selected rows (photo index + 1).
-    std::vector<int> SelectedPhotoIds() const override
-    {
-        std::vector<int> ids;
-        const CTavrelDoc& document = m_frame.Document();
-        const PhotoList& photos = document.GetProject().photos;
-        for (const int row : m_frame.PhotoListPane().GetSelectedRows())
-            if (row >= 1 && row <= int(photos.photos.size()))
-                ids.push_back(photos.photos[size_t(row - 1)].id);
-        return ids;
-    }
     bool IsTrackDialogVisible() const override { return m_tracks.DialogVisible(); }
     void SelectTrackPoint(int pointIndex) override
     {

@@ -48,17 +48,6 @@ void ShowNewMap(CMainFrame& frame, int index)
     ShowMap(frame, index);
 }
 
-// The photo pane's caption and buttons follow a change of what is placed on the current map; its rows
-// follow the change's notice.
-void ShowPlacedPhotos(CMainFrame& frame)
-{
-    const int index = CurrentMap(frame);
-    const CTavrelDoc& doc = frame.Document();
-    const int placed = index >= 0 ? doc.GetProject().maps.maps[size_t(index)].photos.Count() : 0;
-    frame.UpdatePhotoPaneTitle(index >= 0, placed);
-    frame.UpdatePaneButtons();
-}
-
 void CloseLedger(CMainFrame& frame)
 {
     (void)frame.Ledger().Close(true);
@@ -83,19 +72,7 @@ bool ChangeCurrentMap(CMainFrame& frame, ProjectChanges kinds, const std::functi
 // The selected photos as indices into the photo list, in selection order.
 std::vector<int> SelectedPhotos(CMainFrame& frame)
 {
-    std::vector<int> photos;
-    for (const int row : frame.PhotoListPane().GetSelectedRows())
-        photos.push_back(row - 1);
-    return photos;
-}
-
-void SetSelectedPhotos(CMainFrame& frame, const std::vector<int>& photos)
-{
-    std::vector<int> rows;
-    for (const int index : photos)
-        rows.push_back(index + 1);
-    frame.PhotoListPane().SetSelectedPhotos(rows);
-    frame.Ledger().Refill();
+    return frame.Document().GetProject().photos.SelectedIndexes();
 }
 
 void ToggleOverlay(CMainFrame& frame, std::uint8_t MapOverlayLayout::*flag)
@@ -144,8 +121,6 @@ bool AddWebTileMap(CMainFrame& frame)
     // One change: the map over the shown overview is added and made the current map. The map pane
     // selects its row and the view shows it, both from the notice.
     const std::int32_t newId = doc.GetProject().maps.nextId;
-    if (letGoSelection)
-        frame.PhotoListPane().SetSelectedPhotos({});
     ProjectChanges kinds = ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap;
     if (letGoSelection)
         kinds |= ProjectChange::Selection;
@@ -159,8 +134,6 @@ bool AddWebTileMap(CMainFrame& frame)
             project.photos.ClearSelection();
         return true;
     });
-    if (letGoSelection)
-        frame.Ledger().FollowSelection();
     return outcome.changed;
 }
 
@@ -184,7 +157,6 @@ void CopyLocationMap(CMainFrame& frame)
     }
     const int count = doc.GetProject().maps.Count();
     ShowMap(frame, count - 1);
-    ShowPlacedPhotos(frame);
     ShowMessage(&frame,
                 QStringLiteral("No.%1の背景地図をコピーして、No.%2の位置図を作成しました。").arg(index + 1).arg(count));
 }
@@ -210,7 +182,6 @@ void DeleteLocationMap(CMainFrame& frame)
                      });
     const int count = doc.GetProject().maps.Count();
     ShowMap(frame, count == 0 ? -1 : std::min(index, count - 1));
-    ShowPlacedPhotos(frame);
 }
 
 void PlacePhotosOnLocationMap(CMainFrame& frame)
@@ -232,9 +203,6 @@ void PlacePhotosOnLocationMap(CMainFrame& frame)
         ShowMessage(&frame, QStringLiteral("%1件既に配置済みの写真です。").arg(placed.alreadyPlaced));
     else if (rows.size() == 1 && placed.alreadyPlaced == 1)
         ShowMessage(&frame, kMapPlacedAlreadyText);
-    ShowPlacedPhotos(frame);
-    frame.Ledger().Refill();
-    frame.Ledger().FollowSelection();
 }
 
 void RemovePhotosFromMap(CMainFrame& frame)
@@ -245,35 +213,31 @@ void RemovePhotosFromMap(CMainFrame& frame)
         removed = project.RemovePhotosFromMap(index, rows);
         return !removed.empty();
     });
-    // The strip of overlapping marks lists no photo that is off the map now.
+    // The strip of overlapping marks lists no photo that is off the map now: the strip is the pane's own
+    // list of the marks under one click, which no notice rewrites.
     frame.PhotoListPane().RemoveFromOverlap(std::vector<int>(removed.begin(), removed.end()));
-    ShowPlacedPhotos(frame);
-    frame.Ledger().Refill();
 }
 
 void SelectAllPlacedPhotos(CMainFrame& frame)
 {
-    std::vector<int> selected;
-    if (!ChangeCurrentMap(frame, ProjectChange::Selection, [&selected](Project& project, int index) {
-            selected = project.SelectPlacedPhotos(index);
+    if (!ChangeCurrentMap(frame, ProjectChange::Selection, [](Project& project, int index) {
+            (void)project.SelectPlacedPhotos(index);
             return true;
         }))
         return;
-    SetSelectedPhotos(frame, selected);
     frame.PhotoListPane().SetOverlapPhotos({});
 }
 
 void PlacePhotosInMapRange(CMainFrame& frame)
 {
-    (void)ChangeCurrentMap(frame, ProjectChange::PlacedPhotos, [](Project& project, int index) {
+    const ProjectChanges kinds = ProjectChanges(ProjectChange::PlacedPhotos) | ProjectChange::Selection;
+    (void)ChangeCurrentMap(frame, kinds, [](Project& project, int index) {
         LocationMap& map = project.maps.maps[static_cast<size_t>(index)];
         map.photos.entries.clear();
         map.PlacePhotosInside(project.photos, project.PhotoFolder());
         project.photos.ClearSelection();
         return true;
     });
-    ShowPlacedPhotos(frame);
-    SetSelectedPhotos(frame, {});
     frame.PhotoListPane().SetOverlapPhotos({});
 }
 

@@ -31,17 +31,6 @@ void SetBaseMap(CTavrelView& view, int choice)
         view.SetMapKind(choice + 2, sites[size_t(choice)]);
 }
 
-// Photos are selected in the list or flagged selected in the project.
-bool AnyPhotoSelected(const CMainFrame& frame)
-{
-    if (!frame.PhotoListPane().GetSelectedRows().empty())
-        return true;
-    for (const PhotoRecord& photo : frame.Document().GetProject().photos.photos)
-        if (photo.flags & PhotoRecord::kFlagSelected)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 int ShowWebMapInView(CMainFrame& frame, CTavrelView& view, int choice)
@@ -95,14 +84,11 @@ int ShowLocationMapInView(CMainFrame& frame, CTavrelView& view, int index, int p
         // and a map chosen by a command, are shown afresh.
         if (!view.FollowedCurrentMap(index))
             (void)view.SelectLocationMap(index);
-        frame.Ledger().Refill();  // bound to the shown map and filled again
         frame.MapListPane().SetMapKind(-1);
-        if (!frame.Ledger().DialogVisible() && AnyPhotoSelected(frame)) {
-            // Without the ledger the photos selected on the last map are let go (a click on a row let
-            // them go with the current map already).
-            frame.PhotoListPane().SetSelectedPhotos({});
-            (void)frame.TakePhotoSelectionFromPane();
-        }
+        // Without the ledger the photos selected on the last map are let go (a click on a row let them
+        // go with the current map already). The ledger follows another current map from its notice.
+        if (!frame.Ledger().DialogVisible())
+            (void)frame.Document().SelectPhotos({});
     }
     FinishViewChange(frame, &view);
     return 1;
@@ -123,6 +109,8 @@ void FinishViewChange(CMainFrame& frame, CTavrelView* view)
     }
     if (CIchimillLocusDlg* dialog = frame.Tracks().Dialog())
         dialog->OnLocationMapChanged();
+    // The caption counts the marks of the map the location-map pane shows, which changes here without a
+    // change of the project (a base-map button, a site map shown): no notice covers it.
     frame.UpdatePhotoPaneTitle();
     frame.UpdatePaneControls(false);
     frame.UpdateCommandStates();

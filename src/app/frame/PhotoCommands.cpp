@@ -22,12 +22,13 @@
 namespace app {
 namespace {
 
-// The photo pane's selected rows (photo index + 1), ascending, each once.
+// The rows (photo index + 1) of the selected photos, ascending.
 std::vector<int> SelectedRows(CMainFrame& frame)
 {
-    std::vector<int> rows = frame.PhotoListPane().GetSelectedRows();
+    std::vector<int> rows;
+    for (const int index : frame.Document().GetProject().photos.SelectedIndexes())
+        rows.push_back(index + 1);
     std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -52,14 +53,6 @@ ProjectChangeOutcome ChangeSelectedPhotos(CTavrelDoc& document, const std::vecto
     });
 }
 
-// The ledger writes what is typed in it and fills again, its row following the selection; the property
-// dialog shows the changed photos from the change's notice.
-void AfterPhotoFieldsChanged(CMainFrame& frame)
-{
-    frame.Ledger().Refill();
-    frame.Ledger().FollowSelection();
-}
-
 }  // namespace
 
 void DeletePhotos(CMainFrame& frame)
@@ -72,6 +65,8 @@ void DeletePhotos(CMainFrame& frame)
                     QStringLiteral("ケルヴォル"), PromptIcon::Question,
                     PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
+    // What is typed in the ledger goes into the project before its rows shift.
+    frame.CommitLedgerGrid();
     std::vector<int> deletedIds;
     (void)document.Change(ProjectChange::Photos | ProjectChange::Selection,
                           [&rows, &deletedIds](Project& project) {
@@ -88,12 +83,9 @@ void DeletePhotos(CMainFrame& frame)
                               project.photos.ClearSelection();
                               return deleted;
                           });
-    frame.PhotoListPane().SetSelectedPhotos({});
-    // The overlap strip keeps the photos that are left.
+    // The lists, the ledger and the photo properties follow the change's notice; the overlap strip keeps
+    // the photos that are left.
     frame.PhotoListPane().RemoveFromOverlap(deletedIds);
-    frame.Ledger().Refill();
-    frame.Ledger().FollowSelection();
-    frame.PhotoProperties().FollowSelection();
 }
 
 void PlacePhotosOnWebMap(CMainFrame& frame)
@@ -102,7 +94,9 @@ void PlacePhotosOnWebMap(CMainFrame& frame)
     if (frame.CurrentState().viewMode != 0)
         return;
     const fe::geo::GeoPoint centre = frame.ViewPort().MapCentre();
-    const std::vector<int> rows = frame.PhotoListPane().GetSelectedRows();
+    std::vector<int> rows;
+    for (const int index : document.GetProject().photos.SelectedIndexes())
+        rows.push_back(index + 1);
     int alreadyPlaced = 0;
     (void)ChangeSelectedPhotos(document, rows, [&](PhotoRecord& photo) {
         if (photo.position.HasPosition()) {
@@ -116,7 +110,6 @@ void PlacePhotosOnWebMap(CMainFrame& frame)
         ShowMessage(&frame, QStringLiteral("%1件既に配置済みの写真です。").arg(alreadyPlaced));
     else if (rows.size() == 1 && alreadyPlaced == 1)
         ShowMessage(&frame, QStringLiteral("既に配置されている写真です。"));
-    AfterPhotoFieldsChanged(frame);
 }
 
 void ClearPhotoLatLong(CMainFrame& frame)
@@ -132,7 +125,6 @@ void ClearPhotoLatLong(CMainFrame& frame)
         photo.position = fe::geo::GeoPoint(kUnset, kUnset);
         return true;
     });
-    AfterPhotoFieldsChanged(frame);
 }
 
 void ClearPhotoDirection(CMainFrame& frame)
@@ -147,7 +139,6 @@ void ClearPhotoDirection(CMainFrame& frame)
         photo.direction = kUnset;
         return true;
     });
-    frame.Ledger().Refill();
 }
 
 void WriteExifOfAllPhotos(CMainFrame& frame)

@@ -15,7 +15,7 @@ namespace app {
 
 namespace {
 
-// The frame as the dialog's host: the photo list's selection and the frame's own dialog slot.
+// The frame as the dialog's host: the photo list's overlap strip and the frame's own dialog slot.
 class FramePhotoPropertyHost final : public PhotoPropertyHost
 {
 public:
@@ -24,17 +24,7 @@ public:
     {
     }
 
-    void SelectPhoto(int index) override
-    {
-        m_frame.PhotoListPane().SetSelectedPhotos({index + 1});
-        m_frame.PhotoListPane().SetOverlapPhotos({});
-        (void)m_frame.SendAppMessage(kMsgPhotoSelectionChanged);
-    }
-    int FirstSelectedPhoto() const override
-    {
-        const std::vector<int> rows = m_frame.PhotoListPane().GetSelectedRows();
-        return rows.empty() ? -1 : rows.front() - 1;
-    }
+    void ClearOverlapStrip() override { m_frame.PhotoListPane().SetOverlapPhotos({}); }
     void CloseDialog() override { m_commands.Close(); }
 
 private:
@@ -139,10 +129,5 @@ void CPhotoPropertyCommands::Commit()
         m_dialog->StorePhotoFields(false);
 }
 
-void CPhotoPropertyCommands::FollowSelection()
-{
-    if (m_dialog)
-        m_dialog->FollowSelection();
-}
 
 }  // namespace app

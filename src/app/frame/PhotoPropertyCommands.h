@@ -14,8 +14,8 @@ class PhotoPropertyHost;
 
 // The frame's one photo properties dialog (modeless): opened on a photo after the ledger closed, hidden
 // for a negative index, deleted when its close box is pressed with its place kept for the next opening,
-// following the photo selection while shown, hidden before modal commands and closed with the other
-// modeless dialogs. The frame builds it with itself.
+// hidden before modal commands and closed with the other modeless dialogs (while shown, it follows the
+// selection from the document's notices). The frame builds it with itself.
 class CPhotoPropertyCommands
 {
 public:
@@ -30,8 +30,6 @@ public:
     void Hide();
     // The dialog's edits stored into the project.
     void Commit();
-    // A shown dialog moves to the first selected photo of the photo pane.
-    void FollowSelection();
 
 private:
     // Where a dialog opened for the first time goes: clear of the photo list's buttons and of the mark of

@@ -29,6 +29,8 @@ class FrameSiteMapHost final : public SiteMapDialogHost
 public:
     FrameSiteMapHost(CMainFrame& frame, CSiteMapCommands& commands) : m_frame(frame), m_commands(commands) {}
 
+    // The dialog's photo switch and active row are the dialog's own, not the project's: no notice tells
+    // their change, so the view is asked to draw again here.
     void RenderView() override { m_frame.RefreshView(); }
     void FitView() override { m_frame.ViewPort().FitCurrentMap(); }
     bool VisibleLatLongBox(Rect2& box, int& kind, int& zoom, double aspect) const override

@@ -7,7 +7,6 @@
 #include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
-#include "app/panes/PhotoPane.h"
 #include "app/track/IchimillLocusDlg.h"
 #include "app/track/TrackCommands.h"
 #include "model/AppSettings.h"
@@ -134,12 +133,7 @@ void CTrackCommands::PlaceSelectedPhotos()
     if (!DialogVisible())
         return;
     const UiState state = m_frame.CurrentState();
-    // The pane's rows are photo index + 1; rows outside the photo list are passed over.
-    std::vector<int> photos;
-    const int count = static_cast<int>(document.GetProject().photos.photos.size());
-    for (int row : m_frame.PhotoListPane().GetSelectedRows())
-        if (row >= 1 && row <= count)
-            photos.push_back(row - 1);
+    const std::vector<int> photos = document.GetProject().photos.SelectedIndexes();
     const int track = m_dialog->SelectedTrack();
     // The messages for a missing track or photo come first; the positions change only on the overview.
     if (track >= 0 && !photos.empty() && state.viewMode != 0)

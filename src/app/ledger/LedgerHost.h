@@ -23,8 +23,9 @@ public:
     virtual void CurrentRowChanged() = 0;
     // "閉じる": the frame saves and deletes the dialog.
     virtual void CloseRequested() = 0;
-    // The view draws again: the mouse-sort switch, which no notice of the document tells, changed.
-    virtual void RefreshView() = 0;
+    // The mouse-sort switch changed, which no notice of the document tells: the view draws the sort line
+    // only while it is on.
+    virtual void LineSwitchChanged() = 0;
     // "位置図から写真を外す": the frame takes the selected photos off the current map (after OK).
     virtual void RemoveSelectedFromMap() = 0;
     // " Excel出力": the ledger list workbook of the map; `caller` is disabled while it is written.

@@ -72,13 +72,16 @@ CReportLocPhotoDlg::CReportLocPhotoDlg(CTavrelDoc& doc, LedgerHost& host, const 
     FillGrid(true);
     SetCurrentRow(m_grid->Rows() > 0 ? 1 : 0);
     // The grid follows the entries and the photos whoever changed them, so that its rows are always the
-    // map's: ↑ and ↓ swap the entries of the rows shown. A change of the maps themselves is the frame's
-    // to follow, which binds the ledger to the map then current.
+    // map's: ↑ and ↓ swap the entries of the rows shown; its current row follows the selection. A change
+    // of the maps themselves is the frame's to follow, which binds the ledger to the map then current.
     connect(&m_doc, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
         const ProjectChanges kinds = notice.kinds;
-        if (!m_changing && !m_inFill && kinds != kWholeProject && !(kinds & ProjectChange::Maps) &&
-            (kinds & (ProjectChange::PlacedPhotos | ProjectChange::Photos)))
+        if (m_changing || m_inFill || kinds == kWholeProject)
+            return;
+        if (!(kinds & ProjectChange::Maps) && (kinds & (ProjectChange::PlacedPhotos | ProjectChange::Photos)))
             FollowChange(notice);
+        if (!m_choosing && (kinds & (ProjectChange::Selection | ProjectChange::PlacedPhotos | ProjectChange::Photos)))
+            FollowSelection();
     });
 }
 
@@ -268,7 +271,7 @@ void CReportLocPhotoDlg::BuildControls()
     connect(m_controls[kCtlMouseSort], &QAbstractButton::toggled, this, [this](bool on) {
         m_lineSwitch = on;
         UpdateControls();
-        m_host.RefreshView();
+        m_host.LineSwitchChanged();
     });
     connect(m_controls[kCtlContactWidth], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::EditContactWidth);
     connect(m_controls[kCtlHelp], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::ShowHelp);
@@ -527,6 +530,22 @@ void CReportLocPhotoDlg::FollowChange(const ProjectNotice& notice)
         LoadPreviewPhoto(false);
 }
 
+void CReportLocPhotoDlg::FollowSelection()
+{
+    const LocationMap* map = Map();
+    if (!map)
+        return;
+    int row = -1;
+    for (const std::int32_t id : m_doc.GetProject().photos.SelectedIds()) {
+        const int placed = map->photos.IndexOfPhoto(id);
+        if (placed >= 0) {
+            row = placed + 1;
+            break;
+        }
+    }
+    FollowRow(row);
+}
+
 ProjectNotice CReportLocPhotoDlg::MapNotice(ProjectChanges kinds, std::vector<int> photoIds) const
 {
     const LocationMap* map = Map();
@@ -568,8 +587,11 @@ void CReportLocPhotoDlg::SetCurrentRow(int row)
     ApplyColours();
     LoadPreviewPhoto(false);
     LoadVisibleThumbnails();
-    if (!m_following)
+    if (!m_following) {
+        // The selection the row makes is the ledger's own: its notice leaves the row where it is.
+        const QScopedValueRollback<bool> choosing(m_choosing, true);
         m_host.CurrentRowChanged();
+    }
     UpdateControls();
 }
 

@@ -37,7 +37,9 @@ class CSpread7U;
 // matched by photo id and only where a cell differs from what was filled, so a change the frame or the
 // view made meanwhile (a mark moved, a photo removed) is kept. A change made elsewhere updates the rows
 // of the photos its notice names; only a change of the entries themselves (added, removed, reordered)
-// fills the grid again. The working numbers are the ledger's own (WorkingNumbers) until they are applied.
+// fills the grid again. After a change of the selection, the photos or their placing made elsewhere, the
+// current row follows the selection. The working numbers are the ledger's own (WorkingNumbers) until they
+// are applied.
 // Reorders, numbering, crop frames and turns go into the records at once. Every change runs through the
 // document, which saves it; a failed save is told once, until a save succeeds again.
 //
@@ -174,6 +176,9 @@ private:
     // A change of the project made elsewhere: the rows of the photos it names are updated, or all are
     // filled again when the entries changed.
     void FollowChange(const ProjectNotice& notice);
+    // The current row follows the selection: the first selected photo the map places (none when it
+    // places none of them), without choosing the photo again.
+    void FollowSelection();
     // After the rows were filled again keeping edits: the cells, the title, the current row on its photo
     // (else on `keptRow`) and, when the order changed, the header's sort marks.
     void ShowRefilled(const std::vector<int>& idsBefore, int shownPhotoId, int keptRow);
@@ -221,6 +226,7 @@ private:
     bool m_lineSwitch = false;
     bool m_filling = false;
     bool m_following = false;
+    bool m_choosing = false;  // the current row is making its photo the selection
     bool m_changing = false;       // a change of the ledger's own runs through the document
     bool m_inFill = false;         // FillGrid runs
     bool m_editOnArrival = false;  // the user is moving the active cell into the comment column

@@ -31,8 +31,6 @@ public:
     // list, `caller` disabled meanwhile.
     virtual void ExportPhotoList(QWidget* caller) = 0;
     virtual void ExportPhotoSet(const PhotoList& photos, QWidget* caller) = 0;
-    // After photos were deleted in the pane: the ledger writes what is typed in it and fills again.
-    virtual void AfterPhotosDeleted() = 0;
     // The widest the photo pane may be so that the main view keeps at least half of the window.
     virtual int PhotoPaneWidthLimit() const = 0;
 };

@@ -287,14 +287,17 @@ void CPanePhotoDlg::FollowChange(const ProjectNotice& notice)
 {
     const ProjectChanges shown = ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos |
                                  ProjectChange::Maps | ProjectChange::CurrentMap;
-    if (!(notice.kinds & shown))
-        return;
-    const ProjectChanges rowKinds =
-        ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos | ProjectChange::Selection;
-    if (!notice.photoIds.empty() && !(notice.kinds & ~rowKinds))
-        UpdateRowsOfPhotos(notice.photoIds);
-    else
-        RequestFill();
+    if (notice.kinds & shown) {
+        const ProjectChanges rowKinds =
+            ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos | ProjectChange::Selection;
+        if (!notice.photoIds.empty() && !(notice.kinds & ~rowKinds))
+            UpdateRowsOfPhotos(notice.photoIds);
+        else
+            RequestFill();
+    }
+    // The selected rows are the selected photos' rows, wherever the photos went.
+    if (notice.kinds & (ProjectChanges(ProjectChange::Selection) | ProjectChange::Photos))
+        FollowSelection();
 }
 
 void CPanePhotoDlg::ClearList()
@@ -395,6 +398,24 @@ std::vector<int> CPanePhotoDlg::GetSelectedRows(bool sorted) const
 
 void CPanePhotoDlg::SetSelectedPhotos(const std::vector<int>& rows)
 {
+    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
+    std::vector<int> ids;
+    ids.reserve(rows.size());
+    for (const int row : rows)
+        if (row >= 1 && row <= int(photos.size()))
+            ids.push_back(photos[size_t(row - 1)].id);
+    (void)m_document.SelectPhotos(ids);
+    // The rows follow the change's notice; a change that was refused leaves them as the project has them.
+    FollowSelection();
+}
+
+void CPanePhotoDlg::FollowSelection()
+{
+    std::vector<int> rows;
+    for (const int index : m_document.GetProject().photos.SelectedIndexes())
+        rows.push_back(index + 1);
+    if (rows == m_selection.Rows())
+        return;
     // A selection beyond the rows shown needs them filled first.
     if (m_fill.Pending() && !rows.empty() && *std::max_element(rows.begin(), rows.end()) > m_grid->Rows())
         SettleFill();
@@ -428,9 +449,11 @@ void CPanePhotoDlg::RequestFill()
 
 void CPanePhotoDlg::SelectionChangedByUser()
 {
+    // The rows the click left are shown at once and become the program's selection through the document;
+    // a change that was refused puts the project's selection back.
     ColorRows();
     UpdateControls();
-    m_paneHost.SendMessage(kMsgPhotoSelectionChanged, 0, 0);
+    SetSelectedPhotos(m_selection.Rows());
 }
 
 void CPanePhotoDlg::OnLeaveCell(int newCol, int newRow)
@@ -544,10 +567,10 @@ void CPanePhotoDlg::SortByColumn(int column)
                 return true;
         }
     });
-    m_selection.Clear();
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     FillList();
-    m_paneHost.SendMessage(kMsgPhotoSelectionChanged, 0, 0);
+    // A sort lets the selection go.
+    SetSelectedPhotos({});
 }
 
 }  // namespace app

@@ -37,8 +37,9 @@ enum PhotoPaneButton : int
 
 // The photo list on the right: one grid row per photo of the project, in the project's order, with its
 // numbers, whether it is placed on the current location map, a thumbnail, position and direction, shot
-// date and time, plane coordinates on a registered map and the file names. Its selected rows are the
-// photo selection of the whole program; a click on a sortable header reorders the project's photos.
+// date and time, plane coordinates on a registered map and the file names. Its selected rows show the
+// project's selection, which a click on a row changes through the document; a click on a sortable header
+// reorders the project's photos.
 class CPanePhotoDlg : public QWidget
 {
     Q_OBJECT
@@ -86,6 +87,9 @@ public:
     // when it touched nothing but photos, their placing and the selection, and fills the list again
     // otherwise (no photo named, or maps or the current map changed).
     void FollowChange(const ProjectNotice& notice);
+    // The rows shown selected become those of the project's selected photos: at once, or by the fill
+    // that waits.
+    void FollowSelection();
     // No rows, no selection, no sort.
     void ClearList();
     // Columns shown for the view mode (0 site overview, 1 picture, 2 picture in a plane zone, 3 web
@@ -95,9 +99,11 @@ public:
     // The columns follow the view's mode and the number kind of its labels, rebuilt only when either changed.
     void FollowViewMode(int viewMode, int numberKind);
 
-    // The selection in the order the rows were added, or sorted.
+    // The rows shown selected (photo index + 1), in the order the photos were selected, or sorted: the
+    // project's selection, which the pane follows from the document's notices.
     std::vector<int> GetSelectedRows(bool sorted = false) const;
-    // The rows become the selection, without a message to the frame (shown by the pending fill, if any).
+    // The photos of the rows become the program's selection (CTavrelDoc::SelectPhotos, in this order);
+    // the rows follow the change's notice (shown by the pending fill, if any).
     void SetSelectedPhotos(const std::vector<int>& rows);
 
     // The list's grid, its rows rebuilt first when a fill waits.

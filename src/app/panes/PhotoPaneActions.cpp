@@ -174,15 +174,10 @@ void CPanePhotoDlg::ListSelect()
 {
     const int mapIndex = m_paneHost.CurrentMapIndex();
     m_paneHost.HideModelessDialogs();
-    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
-    std::vector<std::int32_t> ids;
-    for (int row : m_selection.Rows())
-        if (row >= 1 && row <= int(photos.size()))
-            ids.push_back(photos[size_t(row - 1)].id);
-    const ListSelectOutcome outcome = RunListSelect(
-        m_document, mapIndex, ids, this,
-        [this](const PhotoList& list, QWidget* caller) { m_paneHost.ExportPhotoSet(list, caller); },
-        runPhotoWall);
+    const ListSelectOutcome outcome =
+        RunListSelect(m_document, mapIndex, m_document.GetProject().photos.SelectedIds(), this,
+                      [this](const PhotoList& list, QWidget* caller) { m_paneHost.ExportPhotoSet(list, caller); },
+                      runPhotoWall);
     if (!outcome.accepted)
         return;
     if (outcome.deleted > 0) {
@@ -193,16 +188,9 @@ void CPanePhotoDlg::ListSelect()
             if (m_document.GetProject().photos.IndexOfId(id) < 0)
                 gone.push_back(id);
         RemoveFromOverlap(gone);
-        m_paneHost.AfterPhotosDeleted();
     }
-    std::vector<int> rows;
-    for (std::int32_t id : outcome.selectedIds) {
-        const int index = m_document.GetProject().photos.IndexOfId(id);
-        if (index >= 0)
-            rows.push_back(index + 1);
-    }
-    SetSelectedPhotos(rows);
-    m_paneHost.SendMessage(kMsgPhotoSelectionChanged, 0, 0);
+    // The wall's selection becomes the program's; the ledger followed the deletions from their notice.
+    (void)m_document.SelectPhotos(std::vector<int>(outcome.selectedIds.begin(), outcome.selectedIds.end()));
 }
 
 std::unique_ptr<QMenu> CPanePhotoDlg::BuildContextMenu()

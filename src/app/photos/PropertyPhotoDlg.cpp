@@ -202,7 +202,8 @@ void CPropertyPhotoDlg::FollowSelection()
 {
     if (!isVisible())
         return;
-    const int first = m_host.FirstSelectedPhoto();
+    const std::vector<int> selected = m_document.GetProject().photos.SelectedIndexes();
+    const int first = selected.empty() ? -1 : selected.front();
     const PhotoRecord* photo = Photo();
     if (first != m_index || (photo && photo->id != m_photoId))
         SetPhotoIndex(first);
@@ -414,7 +415,10 @@ void CPropertyPhotoDlg::StepBy(int step)
     const int target = m_index + step;
     if (m_index < 0 || target < 0 || target >= count)
         return;
-    m_host.SelectPhoto(target);
+    // The photo becomes the selection of the whole program: the list, the view and the ledger follow the
+    // change's notice, and so does this dialog.
+    m_host.ClearOverlapStrip();
+    (void)m_document.SelectPhotos({m_document.GetProject().photos.photos[size_t(target)].id});
     if (m_index != target)
         SetPhotoIndex(target);
 }

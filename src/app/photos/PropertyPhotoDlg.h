@@ -35,7 +35,7 @@ public:
     // The photo shown (an index outside the list shows none); the caption, the fields and the preview.
     void SetPhotoIndex(int index);
     int PhotoIndex() const { return m_index; }
-    // While shown: moves to the first selected photo (none when nothing is selected).
+    // While shown: moves to the first selected photo of the project (none when nothing is selected).
     void FollowSelection();
     // The fields from the photo record.
     void LoadPhotoFields();

@@ -38,7 +38,7 @@ double CTavrelView::DirectionReach() const
 
 int CTavrelView::SingleSelectedPhoto() const
 {
-    const std::vector<int> ids = m_host.SelectedPhotoIds();
+    const std::vector<std::int32_t> ids = m_document.GetProject().photos.SelectedIds();
     return ids.size() == 1 ? ids.front() : -1;
 }
 

@@ -39,7 +39,9 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
     state.trackDialogVisible = m_host.IsTrackDialogVisible();
     state.ledgerDialogOpen = m_host.IsLedgerDialogOpen();
     state.numberKind = m_gsi.style.numberKind;
-    app::FillMenuState(state, m_document.GetProject(), m_host.PaneMapIndex(), m_host.SelectedPhotoIds());
+    const Project& project = m_document.GetProject();
+    const std::vector<std::int32_t> selected = project.photos.SelectedIds();
+    app::FillMenuState(state, project, m_host.PaneMapIndex(), std::vector<int>(selected.begin(), selected.end()));
     std::unique_ptr<QMenu> menu = app::BuildViewContextMenu(state, m_menuIcons, this);
     connect(menu.get(), &QMenu::triggered, this, [this](QAction* action) { RunMenuCommand(action->data().toInt()); });
     return menu;

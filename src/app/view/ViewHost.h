@@ -37,17 +37,16 @@ public:
     // The photo pane's strip of overlapping marks; empty clears it.
     virtual void ShowOverlapCandidates(const std::vector<int>& photoIds) = 0;
 
-    // What the context menus read: the photo pane's selected photos (ids, in row order), the location-map
-    // pane's current map (an index of the project's maps; −1 for none), the track dialog shown, the photo
-    // ledger open.
-    virtual std::vector<int> SelectedPhotoIds() const = 0;
+    // What the context menus read besides the project's selection: the location-map pane's current map
+    // (an index of the project's maps; −1 for none), the track dialog shown, the photo ledger open.
     virtual int PaneMapIndex() const = 0;
     virtual bool IsTrackDialogVisible() const = 0;
     // The track dialog makes the point of its selected track its current point.
     virtual void SelectTrackPoint(int pointIndex) = 0;
     virtual bool IsLedgerDialogOpen() const = 0;
-    // Selection messages of a click on a mark (−1 clears the selection). (The lists, the photo-properties
-    // dialog and the map pane's thumbnails follow the change's notice.)
+    // Selection messages of a click on a mark (−1 clears the selection), which the frame makes a change
+    // of the document's selection. (The lists, the view, the ledger and the photo-properties dialog follow
+    // the change's notice.)
     virtual void SelectPhoto(int photoId) = 0;
     virtual void AddPhotoToSelection(int photoId) = 0;
     // The site-map dialog is told while a click sets a callout anchor, so that it ignores the change.

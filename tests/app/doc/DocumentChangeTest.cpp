@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "TempFolder.h"
@@ -22,6 +24,7 @@ struct ChangingDocument
     struct Announcement
     {
         ProjectChanges kinds;
+        std::vector<int> photoIds;
         int mapsOnDisk = -1;
         int photosOnDisk = -1;
         int placedOnDisk = -1;
@@ -49,7 +52,7 @@ struct ChangingDocument
         EXPECT_TRUE(made.Ok());
         QObject::connect(&doc, &CTavrelDoc::ProjectChanged, [this](const ProjectNotice& notice) {
             const ProjectChanges kinds = notice.kinds;
-            Announcement seen{kinds};
+            Announcement seen{kinds, notice.photoIds};
             Project onDisk;
             if (LoadProject(onDisk, doc.GetProject().ProjectFilePath()) == kProjectOk) {
                 seen.mapsOnDisk = onDisk.maps.Count();
@@ -118,6 +121,79 @@ TEST(DocumentChange, SavesOnceBeforeAnnouncingOnceWithItsKinds)
             EXPECT_EQ(d.announced[0].photosOnDisk, c.photosOnDisk);
             EXPECT_EQ(d.announced[0].placedOnDisk, c.placedOnDisk);
         }
+    }
+}
+
+// A change of the selection names the photos whose selection it changed, so that a list repaints those
+// rows alone; one that leaves the selection as it was announces nothing; none is saved.
+TEST(DocumentChange, ASelectionNamesThePhotosWhoseSelectionChangedAndIsNeverSaved)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> before;  // selected by the document first
+        std::function<ProjectChangeOutcome(CTavrelDoc&)> change;
+        std::vector<int> after;       // selected afterwards, in order
+        bool announced;
+        std::vector<int> named;       // the notice's photos, in any order
+    };
+    const Case cases[] = {
+        {"one photo of none", {}, [](CTavrelDoc& d) { return d.SelectPhotos({2}); }, {2}, true, {2}},
+        {"another photo", {1}, [](CTavrelDoc& d) { return d.SelectPhotos({2}); }, {2}, true, {1, 2}},
+        {"one added", {1}, [](CTavrelDoc& d) { return d.SelectPhotos({1, 2}); }, {1, 2}, true, {2}},
+        {"the same photos in another order: every one", {1, 2},
+         [](CTavrelDoc& d) { return d.SelectPhotos({2, 1}); }, {2, 1}, true, {1, 2}},
+        {"the same photos", {1, 2}, [](CTavrelDoc& d) { return d.SelectPhotos({1, 2}); }, {1, 2}, false, {}},
+        {"an id of no photo passed over", {1}, [](CTavrelDoc& d) { return d.SelectPhotos({7, 1}); }, {1}, false,
+         {}},
+        {"none of one", {1}, [](CTavrelDoc& d) { return d.SelectPhotos({}); }, {}, true, {1}},
+        // A change of the photos that names one names those whose selection it changed too.
+        {"with a photo named", {1},
+         [](CTavrelDoc& d) {
+             return d.Change(ProjectNotice(ProjectChanges(ProjectChange::Photos) | ProjectChange::Selection, {2}),
+                             [](Project& p) {
+                                 p.photos.photos[1].direction = 90;
+                                 p.photos.SelectIds({2});
+                                 return true;
+                             });
+         },
+         {2}, true, {1, 2}},
+        // One that names no photo stays a change of any photo.
+        {"with no photo named", {1},
+         [](CTavrelDoc& d) {
+             return d.Change(ProjectChanges(ProjectChange::Photos) | ProjectChange::Selection, [](Project& p) {
+                 p.photos.SelectIds({2});
+                 return true;
+             });
+         },
+         {2}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangingDocument d;
+        ASSERT_TRUE(d.doc.SelectPhotos(c.before).Ok());
+        d.announced.clear();
+        QFile file(d.doc.GetProject().ProjectFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytesBefore = file.readAll();
+        file.close();
+        EXPECT_EQ(c.change(d.doc).changed, c.announced);
+        const std::vector<std::int32_t> after = d.doc.GetProject().photos.SelectedIds();
+        EXPECT_EQ(std::vector<int>(after.begin(), after.end()), c.after);
+        ASSERT_EQ(d.announced.size(), c.announced ? 1u : 0u);
+        if (c.announced) {
+            std::vector<int> named = d.announced[0].photoIds;
+            std::sort(named.begin(), named.end());
+            EXPECT_EQ(named, c.named);
+        }
+        // Only a change of the photos themselves writes the file; the selection is never stored.
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (!(d.announced.size() == 1 && (d.announced[0].kinds & ProjectChange::Photos)))
+            EXPECT_EQ(file.readAll(), bytesBefore);
+        Project onDisk;
+        ASSERT_EQ(LoadProject(onDisk, d.doc.GetProject().ProjectFilePath()), kProjectOk);
+        for (const PhotoRecord& photo : onDisk.photos.photos)
+            EXPECT_FALSE(photo.flags & PhotoRecord::kFlagSelected);
     }
 }
 

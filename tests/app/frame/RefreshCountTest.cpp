@@ -1,109 +1,29 @@
 // One user action reaches the screen once: whatever the action changed, the view renders once and each
 // list that shows something changed fills once, on the next turn of the event loop; a list that shows
 // nothing of the change does not fill, and a click that changed nothing saves nothing.
-#include <QApplication>
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
-#include <chrono>
 
-#include "../view/MainViewFixture.h"
-#include "GridInput.h"
-#include "SettleEvents.h"
-#include "app/ScriptedPrompts.h"
+#include "ActionCounts.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/SpreadCellDelegate.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MapCommands.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
+#include "app/maps/LocmapAddDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
-#include "app/panes/MapPane.h"
-#include "app/panes/PhotoPane.h"
-#include "model/LocationMap.h"
 #include "view/MouseEditing.h"
 
 namespace {
 
-struct Counts
-{
-    int notices = 0;
-    int renders = 0;
-    int photoFills = 0;
-    int mapFills = 0;
-    int saves = 0;
-    bool operator==(const Counts&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Counts& c)
-{
-    return out << "notices " << c.notices << ", renders " << c.renders << ", photo list fills " << c.photoFills << ", map list fills "
-               << c.mapFills << ", saves " << c.saves;
-}
-
-class RefreshCountTest : public MainFrameViewTest
+class RefreshCountTest : public CountingFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        MainFrameViewTest::SetUp();
-        // The docks move at once, so that no step of an earlier layout's animation lands in a later action.
-        frame->setAnimated(false);
-        // A tile that failed while the server was closed is retried after a delay, and a retry coming due
-        // renders the view; on a loaded machine one could come due inside an action's dialog. The
-        // retries wait longer than any test here runs.
-        shown->MapServer().Server().SetRetryDelays(std::chrono::hours(1), std::chrono::hours(1));
-        maps = frame->findChild<app::CPaneVariousDlg*>();
-        photos = frame->findChild<app::CPanePhotoDlg*>();
-        ASSERT_NE(maps, nullptr);
-        ASSERT_NE(photos, nullptr);
-        QObject::connect(&document, &CTavrelDoc::ProjectChanged, [this](const ProjectNotice& notice) {
-            ++notices;
-            const ProjectChanges kinds = notice.kinds;
-            if (kinds & ~kRunTimeChanges)
-                ++saves;
-        });
-    }
-
-    Counts Now() const
-    {
-        return {notices, shown->RenderCount(), photos->FillCount(), maps->FillCount(), saves};
-    }
-
-    // What the action cost once the loop has turned: the earlier turns are settled first, and the tile
-    // server closes with the service's worker stopped, so that no tile arriving meanwhile (a dialog runs
-    // its own loop) adds a render.
-    Counts Measure(const std::function<void()>& action)
-    {
-        SettleEvents();
-        shown->MapServer().Server().Stop();
-        shown->MapServer().Server().Close();
-        (void)shown->OnTileTimer();
-        const Counts before = Now();
-        action();
-        SettleEvents();
-        const Counts after = Now();
-        return {after.notices - before.notices, after.renders - before.renders, after.photoFills - before.photoFills,
-                after.mapFills - before.mapFills, after.saves - before.saves};
-    }
-
-    // Two web maps around the start point; the project's photo placed on the first.
-    void AddWebMaps()
-    {
-        Edit([](Project& p) {
-            ASSERT_TRUE(p.maps.AddWebMap(2, Rect2(136.78, 37.61, 136.80, 37.63), 15, false));
-            ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.77, 37.60, 136.79, 37.62), 16, false));
-            PlacedPhoto placed;
-            placed.photoId = p.photos.photos.front().id;
-            placed.x = 136.79;
-            placed.y = 37.62;
-            ASSERT_TRUE(p.maps.maps[0].photos.Add(placed));
-        });
-    }
-
-    // A click on a map's name in the map pane.
-    void ClickMap(int index) { gridinput::ClickCell(*maps->Grid(), 2, index + 1); }
-
     // The project's photo taken where it is placed on the first web map, so that its mark shows on both
     // the map and the overview.
     void PutPhotoOnFirstMap()
@@ -117,11 +37,52 @@ protected:
         return QPoint(int(at.x), int(at.y));
     }
 
-    app::ScriptedPrompts prompts;
-    app::CPaneVariousDlg* maps = nullptr;
-    app::CPanePhotoDlg* photos = nullptr;
-    int notices = 0;
-    int saves = 0;
+    // Chooses the menu bar's item of `command` as a user does: its menu opened by a click on its title, then
+    // a click on the item.
+    void ChooseFromMenu(int command)
+    {
+        QAction* item = frame->Action(command);
+        ASSERT_NE(item, nullptr);
+        QMenuBar* bar = frame->menuBar();
+        for (QAction* title : bar->actions()) {
+            QMenu* menu = title->menu();
+            if (!menu || !menu->actions().contains(item))
+                continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+            ASSERT_TRUE(item->isEnabled());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            return;
+        }
+        FAIL() << "no menu holds command " << command;
+    }
+
+    // The modal dialogs of making a web map answered as a user does, as each comes up: the chooser's
+    // 地理院地図取込み, then the zone dialog's OK. Each click comes on a turn of its own: the chooser's
+    // click runs the zone dialog, which the watch must see from inside it.
+    void AnswerModals()
+    {
+        modalsAnswered = 0;
+        auto* watch = new QTimer(frame.get());
+        watch->setInterval(10);
+        const auto click = [](QAbstractButton* button) {
+            QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        };
+        QObject::connect(watch, &QTimer::timeout, watch, [this, watch, click] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* chooser = qobject_cast<app::CLocmapAddDlg*>(modal); chooser && modalsAnswered == 0) {
+                ++modalsAnswered;
+                click(chooser->WebButton());
+            } else if (auto* zones = qobject_cast<app::CSetCoordSystemNoDlg*>(modal); zones && modalsAnswered == 1) {
+                ++modalsAnswered;
+                watch->deleteLater();
+                click(zones->OkButton());
+            }
+        });
+        watch->start();
+    }
+
+    int modalsAnswered = 0;
 };
 
 TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
@@ -158,19 +119,45 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
         // Another current map: the photo list shows its numbers; the map list is as it was.
         {"select a map in the pane", [this] { ClickMap(0); }, {1, 1, 1, 0, 0}},
         {"sort the photos", [this] { (void)frame->SendAppMessage(app::kMsgSortLatDesc); }, {1, 1, 1, 0, 1}},
-        // A plain click on the web map away from its frame and marks only lets the selection go.
+        // A plain click on the web map away from its frame and marks lets the selection go: none is
+        // selected here, so nothing changes and nothing is announced; the release draws once.
         {"click on the web map",
          [this] { QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); },
-         {1, 1, 0, 0, 0}},
+         {0, 1, 0, 0, 0}},
+        // The map pane's 淡色地図 button: the overview on the pale base map, the photo list with its columns
+        // of the overview; nothing of the project changes.
+        {"show the overview on the pale map",
+         [this] {
+             QTest::mouseClick(maps->KindButton(1), Qt::LeftButton);
+             EXPECT_EQ(shown->ViewMode(), 0);
+             EXPECT_EQ(maps->SelectedMap(), -1);
+         },
+         {0, 1, 1, 0, 0}},
+        // 位置図 → 写真位置図作成 from the menu bar, the chooser's 地理院地図取込み, the zone dialog's OK: one
+        // change as above.
+        {"make a web map through the menu and the chooser",
+         [this] {
+             // The zone dialog's OK asks first, as above, and is answered Yes.
+             prompts.QueueAnswer(app::PromptAnswer::Yes);
+             AnswerModals();
+             ChooseFromMenu(app::kCmdAddLocationMap);
+             EXPECT_EQ(modalsAnswered, 2);
+             EXPECT_EQ(document.GetProject().maps.Count(), 4);
+             EXPECT_TRUE(document.GetProject().maps.maps.back().IsCurrent());
+             EXPECT_EQ(maps->SelectedMap(), 3);
+             EXPECT_EQ(shown->CurrentMapIndex(), 3);
+             EXPECT_EQ(shown->ViewMode(), 3);
+         },
+         {1, 1, 1, 1, 1}},
     };
     AddWebMaps();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         EXPECT_EQ(Measure(c.run), c.expected);
     }
-    EXPECT_EQ(document.GetProject().maps.Count(), 3);
-    EXPECT_EQ(shown->CurrentMapIndex(), 0);
-    EXPECT_EQ(maps->Grid()->Rows(), 3);
+    EXPECT_EQ(document.GetProject().maps.Count(), 4);
+    EXPECT_EQ(shown->CurrentMapIndex(), 3);
+    EXPECT_EQ(maps->Grid()->Rows(), 4);
 }
 
 TEST_F(RefreshCountTest, ReleasingADraggedMarkRendersOnceAndLeavesTheMapListAlone)

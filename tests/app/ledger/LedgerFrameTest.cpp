@@ -191,12 +191,12 @@ TEST(LedgerFrame, PendingEditsSurviveARefillAndKeepAMovedMark)
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("入力中"));
     f.paste(2, QStringLiteral("貼付"));
-    // The view moves a mark and the frame refills the ledger after its own change.
+    // The view moves a mark: the ledger follows the change's notice; then the frame commits it.
     ASSERT_TRUE(f.d.doc.Change(ProjectChange::PlacedPhotos, [](Project& p) {
         p.maps.maps[0].photos.entries[1].x = 555;
         return true;
     }).Ok());
-    f.frame->Ledger().Refill();
+    f.frame->CommitLedgerGrid();
     const Project saved = f.d.Saved();
     EXPECT_EQ(saved.maps.maps[0].photos.FindByPhotoId(1)->comment, QStringLiteral("入力中"));
     EXPECT_EQ(saved.maps.maps[0].photos.FindByPhotoId(2)->comment, QStringLiteral("貼付"));
@@ -389,8 +389,7 @@ TEST(LedgerFrame, RunSortsTheMapAlongItsDrawnLineAndSavesTheOrder)
             return a.numberText.mid(1).toInt() < b.numberText.mid(1).toInt();
         });
         return true;
-    });
-    f.frame->Ledger().Refill();
+    });  // the ledger follows the change's notice
     QTest::mouseClick(f.button(Dlg::kCtlRunLineSort), Qt::LeftButton);
     // Those entries come together where the first of them stood, in the order the line meets them
     // (falling x); the others keep their places around them.
@@ -447,8 +446,9 @@ TEST(LedgerFrame, NumberingRunsInTheLedgerAndFollowsItsMap)
     // Another map becomes current: the scheme typed for this map is kept, and the dialog numbers the
     // new one from then on.
     numbering->PrefixEdit()->setText(QStringLiteral("A-"));
-    f.frame->MapListPane().SelectMap(1);
-    f.frame->Ledger().Refill();
+    CSpread7U& maps = *f.frame->MapListPane().Grid();
+    QTest::mouseClick(maps.viewport(), Qt::LeftButton, {}, maps.visualRect(maps.model()->index(1, 1)).center());
+    ASSERT_EQ(f.d.doc.GetProject().maps.CurrentIndex(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QList<CSetNumberingIdDlg*> dialogs = f.ledger()->findChildren<CSetNumberingIdDlg*>();
     ASSERT_EQ(dialogs.size(), 1);

@@ -14,7 +14,7 @@ struct RecordingLedgerHost final : app::LedgerHost
     int ViewMode() const override { return viewMode; }
     void CurrentRowChanged() override { ++rowChanges; }
     void CloseRequested() override { ++closes; }
-    void RefreshView() override {}
+    void LineSwitchChanged() override {}
     void RemoveSelectedFromMap() override { ++removals; }
     void ExportList(int, QWidget*) override {}
     void ClearOverlapStrip() override {}

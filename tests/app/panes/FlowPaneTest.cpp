@@ -40,7 +40,6 @@ struct RecordingHost final : app::PaneHost
     void CommitLedger() override {}
     void ExportPhotoList(QWidget*) override {}
     void ExportPhotoSet(const PhotoList&, QWidget*) override {}
-    void AfterPhotosDeleted() override {}
     int PhotoPaneWidthLimit() const override { return QWIDGETSIZE_MAX; }
 
     std::vector<int> sent;

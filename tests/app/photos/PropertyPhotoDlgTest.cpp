@@ -315,7 +315,9 @@ TEST(PropertyPhotoDialog, ArrowsStepThroughThePhotosAndFollowTheList)
         QTRY_COMPARE(f.dialog->PhotoIndex(), before == 0 ? 1 : before - 1);
         EXPECT_TRUE(button->hasFocus());
     }
-    f.dialog->SetPhotoIndex(1);
+    // The second photo selected: the shown dialog moves to it.
+    f.frame->SendAppMessage(kMsgSelectPhoto, f.Photos()[1].id);
+    EXPECT_EQ(f.dialog->PhotoIndex(), 1);
     // In an edit the key moves the cursor only.
     f.dialog->LatitudeEdit()->setFocus();
     QTest::keyClick(f.dialog->LatitudeEdit(), Qt::Key_Left);

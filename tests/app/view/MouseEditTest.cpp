@@ -94,7 +94,7 @@ TEST_F(MouseEditTest, DirectionDragsTurnTheSelectedPhotoAndSaveOncePerRelease)
     Start();
     const QPoint mark(500, 300);
     const int id = AddPhotosAt({mark}).front();
-    host->selected = {id};
+    (void)document.SelectPhotos({id});
     const struct
     {
         QPoint to;
@@ -125,7 +125,7 @@ TEST_F(MouseEditTest, PositionDragMovesThePhotoAndLeavingTheWindowKeepsTheEdit)
 {
     Start();
     const int id = AddPhotosAt({{500, 300}}, 90).front();
-    host->selected = {id};
+    (void)document.SelectPhotos({id});
     saves = 0;
     Drag(QPoint(502, 301), QPoint(702, 151));
     const Point2 moved = view->LatLongToPixel(Photo(id).position, view->Zoom());
@@ -245,7 +245,7 @@ TEST_F(WebFrameTest, AMarkDraggedOnAWebMapMovesTheEntryAndThePhotosOwnPosition)
         p.maps.maps.front().photos.entries.push_back(entry);
     });
     view->RenderView();
-    host->selected = {id};
+    (void)document.SelectPhotos({id});
     const QPoint from = Corner(placed.longitude, placed.latitude), to = from + QPoint(80, -50);
     saves = 0;
     QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, from);
@@ -296,7 +296,7 @@ TEST_F(MouseEditTest, PictureMapMarksMoveInMapUnitsAndKeepThePhotoRecord)
     PlacePhotoOnAPlan(id, Point2(100, 50), QStringLiteral("1"));
     ASSERT_TRUE(view->SelectLocationMap(0));
     ASSERT_EQ(view->ViewMode(), 1);
-    host->selected = {id};
+    (void)document.SelectPhotos({id});
     const auto onScreen = [&](double x, double y) {
         // The frame (the whole picture) is fitted to the window with one scale and a 2.5 % margin.
         const double scale = std::min(kWidth / 420.0, kHeight / 210.0);
@@ -336,7 +336,7 @@ TEST_F(MouseEditTest, TheSelectedPhotosLabelIsGrabbedWhereTheViewLastDrewIt)
     const int id = document.GetProject().photos.photos.front().id;
     PlacePhotoOnAPlan(id, Point2(200, 100), QStringLiteral("12"));  // facing east: the label lies west
     ASSERT_TRUE(view->SelectLocationMap(0));
-    host->selected = {id};
+    (void)document.SelectPhotos({id});
     view->RenderView();
     // The view keeps the box its drawer drew; the project's entry holds no drawing state.
     const Rect2i box = view->PictureDrawer().LabelBox(id);

@@ -1,0 +1,101 @@
+#pragma once
+
+// What one user action cost, counted on a whole frame with its real view: the document's notices, the
+// view's renders, the fills of the photo and map lists and the saves. The earlier turns of the event loop
+// are settled before the action and the action's own turn after it.
+
+#include <QApplication>
+#include <chrono>
+#include <ostream>
+
+#include "../view/MainViewFixture.h"
+#include "GridInput.h"
+#include "SettleEvents.h"
+#include "app/ScriptedPrompts.h"
+#include "app/controls/SpreadGrid.h"
+#include "app/panes/MapPane.h"
+#include "app/panes/PhotoPane.h"
+#include "model/LocationMap.h"
+
+struct Counts
+{
+    int notices = 0;
+    int renders = 0;
+    int photoFills = 0;
+    int mapFills = 0;
+    int saves = 0;
+    bool operator==(const Counts&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Counts& c)
+{
+    return out << "notices " << c.notices << ", renders " << c.renders << ", photo list fills " << c.photoFills
+               << ", map list fills " << c.mapFills << ", saves " << c.saves;
+}
+
+class CountingFrameTest : public MainFrameViewTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFrameViewTest::SetUp();
+        // The docks move at once, so that no step of an earlier layout's animation lands in a later action.
+        frame->setAnimated(false);
+        // A tile that failed while the server was closed is retried after a delay, and a retry coming due
+        // renders the view; on a loaded machine one could come due inside an action's dialog. The
+        // retries wait longer than any test here runs.
+        shown->MapServer().Server().SetRetryDelays(std::chrono::hours(1), std::chrono::hours(1));
+        maps = &frame->MapListPane();
+        photos = &frame->PhotoListPane();
+        QObject::connect(&document, &CTavrelDoc::ProjectChanged, [this](const ProjectNotice& notice) {
+            ++notices;
+            if (notice.kinds & ~kRunTimeChanges)
+                ++saves;
+            announced.push_back(notice);
+        });
+    }
+
+    Counts Now() const { return {notices, shown->RenderCount(), photos->FillCount(), maps->FillCount(), saves}; }
+
+    // What the action cost once the loop has turned: the earlier turns are settled first, and the tile
+    // server closes with the service's worker stopped, so that no tile arriving meanwhile (a dialog runs
+    // its own loop) adds a render. The notices the action made are in `announced`.
+    Counts Measure(const std::function<void()>& action)
+    {
+        SettleEvents();
+        shown->MapServer().Server().Stop();
+        shown->MapServer().Server().Close();
+        (void)shown->OnTileTimer();
+        const Counts before = Now();
+        announced.clear();
+        action();
+        SettleEvents();
+        const Counts after = Now();
+        return {after.notices - before.notices, after.renders - before.renders, after.photoFills - before.photoFills,
+                after.mapFills - before.mapFills, after.saves - before.saves};
+    }
+
+    // Two web maps around the start point; the project's photo placed on the first.
+    void AddWebMaps()
+    {
+        Edit([](Project& p) {
+            ASSERT_TRUE(p.maps.AddWebMap(2, Rect2(136.78, 37.61, 136.80, 37.63), 15, false));
+            ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.77, 37.60, 136.79, 37.62), 16, false));
+            PlacedPhoto placed;
+            placed.photoId = p.photos.photos.front().id;
+            placed.x = 136.79;
+            placed.y = 37.62;
+            ASSERT_TRUE(p.maps.maps[0].photos.Add(placed));
+        });
+    }
+
+    // A click on a map's name in the map pane.
+    void ClickMap(int index) { gridinput::ClickCell(*maps->Grid(), 2, index + 1); }
+
+    app::ScriptedPrompts prompts;
+    app::CPaneVariousDlg* maps = nullptr;
+    app::CPanePhotoDlg* photos = nullptr;
+    int notices = 0;
+    int saves = 0;
+    std::vector<ProjectNotice> announced;
+};
