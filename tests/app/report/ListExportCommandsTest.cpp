@@ -29,6 +29,7 @@
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
 #include "app/progress/SubProgressDlg.h"
+#include "../progress/CancelGate.h"
 #include "../progress/ProgressWindowWatch.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 
@@ -41,6 +42,7 @@ struct ExportFrame
     TempFolder temp;
     app::ScriptedPrompts prompts;
     CTavrelDoc document;
+    CancelGate gate;  // the frame's outputs pass it
     std::unique_ptr<CMainFrame> frame;
     QStringList opened;
     bool openSucceeds = true;
@@ -55,7 +57,7 @@ struct ExportFrame
                                 return true;
                             }).Ok());
         QFile::remove(app::ProfilePath());
-        frame = std::make_unique<CMainFrame>(&document);
+        frame = std::make_unique<CMainFrame>(&document, nullptr, gate);
         app::SetFileOpener([this](const QString& path) {
             opened.append(path);
             return openSucceeds;
@@ -187,6 +189,8 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
     const QString target = f.out + "/set.xlsx";
     WriteAll(target, "earlier");
+    // The run waits where it first asks whether it was cancelled until the キャンセル has reached it.
+    f.gate.HoldAtFirstAsking();
     bool wallUp = false, pressed = false, cancelled = false;
     QTimer poll;
     QTimer::singleShot(0, [&] {
@@ -206,7 +210,7 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
             pressed = true;
             cancelled = progress.Cancelled();
         });
-        wall->ExcelButton()->click();
+        QTest::mouseClick(wall->ExcelButton(), Qt::LeftButton);
         wall->reject();
     });
     auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
@@ -215,6 +219,7 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
     EXPECT_TRUE(wallUp);
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(f.gate.CancelReachedTheHeldRun());
     EXPECT_EQ(f.Messages(), QStringList({"Excel出力がキャンセルされました。"}));
     EXPECT_EQ(ReadAll(target), "earlier");
     EXPECT_EQ(f.OutFiles(), QStringList({"set.xlsx"}));
@@ -244,6 +249,8 @@ TEST(ListExportCommands, DuringAnExportTheFrameStaysOpenAndCancelWritesNothing)
     QWidget caller;
     bool closed = true, callerEnabled = true, paneEnabled = false, busy = false, cancelled = false;
     int secondExports = 0;
+    // The run waits where it first asks whether it was cancelled until the キャンセル has reached it.
+    f.gate.HoldAtFirstAsking();
     // Once the progress window shows: try to close the frame and to start a second export, then cancel.
     QTimer poll;
     WhenProgressShows(poll, [&](CSubProgressDlg& progress) {
@@ -254,12 +261,13 @@ TEST(ListExportCommands, DuringAnExportTheFrameStaysOpenAndCancelWritesNothing)
         const size_t asked = f.prompts.asked().size();
         app::ExportPhotoListExcel(*f.frame, -1);
         secondExports = static_cast<int>(f.prompts.asked().size() - asked);
-        progress.cancelButton()->click();
+        QTest::mouseClick(progress.cancelButton(), Qt::LeftButton);
         cancelled = true;
     });
     f.prompts.QueueFiles({f.out + "/set.xlsx"});
     app::ExportPhotoSetExcel(*f.frame, f.document.GetProject().photos.photos, &caller);
     EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(f.gate.CancelReachedTheHeldRun());
     EXPECT_FALSE(closed);
     EXPECT_TRUE(f.frame->isVisible());
     EXPECT_FALSE(callerEnabled);
