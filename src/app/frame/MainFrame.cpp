@@ -49,7 +49,7 @@ QSize FirstStartSize(const QScreen* screen)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent, app::ReportRunGate& reportGate)
+CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate& reportGate)
     : QMainWindow(parent),
       m_document(document),
       m_reportGate(reportGate),
@@ -77,18 +77,16 @@ CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent, app::ReportRunGate
     BuildMenus();
     BuildToolbar();
     BuildStatusBar();
-    UpdateWindowTitle(m_document ? m_document->GetProject().name : QString());
+    UpdateWindowTitle(m_document.GetProject().name);
     RestorePlacement();
 
-    if (m_document) {
-        m_document->dialogParent = this;
-        m_document->addRecentProjectFile = [this](const QString& path) { AddRecentProjectFile(path); };
-        connect(m_document, &CTavrelDoc::ProjectChanged, this, [this] {
-            UpdateWindowTitle(m_document->GetProject().name);
-            UpdatePhotoPaneTitle();
-            UpdateCommandStates();
-        });
-    }
+    m_document.dialogParent = this;
+    m_document.addRecentProjectFile = [this](const QString& path) { AddRecentProjectFile(path); };
+    connect(&m_document, &CTavrelDoc::ProjectChanged, this, [this] {
+        UpdateWindowTitle(m_document.GetProject().name);
+        UpdatePhotoPaneTitle();
+        UpdateCommandStates();
+    });
     // The toolbar has no menu that opens before it is used: its states follow a short timer.
     m_stateTimer = new QTimer(this);
     m_stateTimer->setInterval(250);
@@ -110,9 +108,9 @@ CMainFrame::~CMainFrame()
         m_view = nullptr;
         m_viewPort = app::MakeOverviewOnlyView(m_document);
     }
-    if (m_document && m_document->dialogParent == this) {
-        m_document->dialogParent = nullptr;
-        m_document->addRecentProjectFile = nullptr;
+    if (m_document.dialogParent == this) {
+        m_document.dialogParent = nullptr;
+        m_document.addRecentProjectFile = nullptr;
     }
 }
 
@@ -228,13 +226,13 @@ void CMainFrame::UpdatePhotoPaneTitle(bool hasCurrentMap, int placedOnCurrent)
 {
     // Without figures of its own, the caption counts the location-map pane's current map.
     const int current = PaneMapIndex();
-    if (!hasCurrentMap && m_document && m_document->GetProject().maps.IsValidIndex(current)) {
+    const Project& project = m_document.GetProject();
+    if (!hasCurrentMap && project.maps.IsValidIndex(current)) {
         hasCurrentMap = true;
-        placedOnCurrent = m_document->GetProject().maps.maps[size_t(current)].photos.Count();
+        placedOnCurrent = project.maps.maps[size_t(current)].photos.Count();
     }
-    const int photos = m_document ? int(m_document->GetProject().photos.photos.size()) : 0;
     m_photoPane->setWindowTitle(
-        app::PhotoPaneTitle(m_document != nullptr, photos, hasCurrentMap, placedOnCurrent));
+        app::PhotoPaneTitle(true, int(project.photos.photos.size()), hasCurrentMap, placedOnCurrent));
 }
 
 void CMainFrame::LockUI(bool busy)
@@ -253,8 +251,6 @@ void CMainFrame::LockUI(bool busy)
 
 void CMainFrame::UpdatePaneControls(bool busy)
 {
-    if (!m_document)
-        return;
     const app::UiState state = CurrentState();
     if (m_attribution)
         m_attribution->setVisible(state.viewMode == 0 || state.viewMode == 3);
@@ -277,7 +273,7 @@ void CMainFrame::ClearPanes()
 
 bool CMainFrame::IsBusy() const
 {
-    return m_busy || (m_document && m_document->IsBusy());
+    return m_busy || m_document.IsBusy();
 }
 
 void CMainFrame::RestorePlacement()

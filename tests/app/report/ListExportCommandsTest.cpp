@@ -57,7 +57,7 @@ struct ExportFrame
                                 return true;
                             }).Ok());
         QFile::remove(app::ProfilePath());
-        frame = std::make_unique<CMainFrame>(&document, nullptr, gate);
+        frame = std::make_unique<CMainFrame>(document, nullptr, gate);
         app::SetFileOpener([this](const QString& path) {
             opened.append(path);
             return openSucceeds;

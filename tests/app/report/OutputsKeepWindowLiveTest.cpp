@@ -132,7 +132,7 @@ struct OutputFrame
                                 p = project;
                                 return true;
                             }).Ok());
-        frame = std::make_unique<CMainFrame>(&document, nullptr, gate);
+        frame = std::make_unique<CMainFrame>(document, nullptr, gate);
         frame->show();
     }
 

@@ -193,7 +193,7 @@ protected:
 TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAndCancelEndsIt)
 {
     CancelGate gate;  // the frame's outputs pass it
-    CMainFrame frame(&document, nullptr, gate);
+    CMainFrame frame(document, nullptr, gate);
     // A small window, so that the view's own redraws (a debug build with sanitizers) stay short.
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(700, 500));
     QElapsedTimer clock;
