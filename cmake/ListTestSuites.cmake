@@ -3,8 +3,11 @@
 # (<Suite>.*, one process for all its cases), because starting a sanitised Qt test program costs more
 # than most cases; the suites named in SEPARATE run one process per case (<Suite>.<Case>), so that their
 # long cases spread over the cores, and are started first; the suites named in SERIAL measure how soon the
-# window answers and run while no other test runs. A disabled case is registered as disabled.
-#   cmake -DPROGRAM=<test program> -DWORKDIR=<folder> -DSEPARATE=<suites> -DSERIAL=<suites> -DENVIRONMENT=<k=v;...>
+# window answers and run while no other test runs; the suites named in PRINTING print through the run's
+# shared LibreOffice, whose folder is PRINT_SERVER (the fixture PrintServer). A disabled case is registered
+# as disabled.
+#   cmake -DPROGRAM=<test program> -DWORKDIR=<folder> -DSEPARATE=<suites> -DSERIAL=<suites>
+#         -DPRINTING=<suites> -DPRINT_SERVER=<folder> -DENVIRONMENT=<k=v;...>
 #         -DTIMEOUT=<seconds> -DCTEST_FILE=<file to write> -P ListTestSuites.cmake
 cmake_policy(VERSION 3.25)
 
@@ -20,9 +23,16 @@ endif()
 # The CTest file's text: a test and its properties, each argument in a bracket argument.
 function(_write_test name filter disabled cost)
   set(text "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
-  string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
-                     " ENVIRONMENT [==[${ENVIRONMENT}]==] TIMEOUT ${TIMEOUT} COST ${cost}")
   string(REGEX REPLACE "\\..*$" "" suite "${name}")
+  set(environment "${ENVIRONMENT}")
+  if(suite IN_LIST PRINTING)
+    list(APPEND environment "KELVOR_PRINT_SERVER=${PRINT_SERVER}")
+  endif()
+  string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
+                     " ENVIRONMENT [==[${environment}]==] TIMEOUT ${TIMEOUT} COST ${cost}")
+  if(suite IN_LIST PRINTING)
+    string(APPEND text " FIXTURES_REQUIRED PrintServer")
+  endif()
   if(suite IN_LIST SERIAL)
     string(APPEND text " RUN_SERIAL TRUE")
   endif()

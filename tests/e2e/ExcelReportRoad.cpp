@@ -357,9 +357,11 @@ TEST(Roads, ExcelReport)
     // LibreOffice: the pages the layout implies. 堤A: the cover, the A3 map sheet, the ledger of 13
     // photos six a page and the photo list; 全景: the map sheet, one ledger page and the list.
     const int pages[] = {1 + 1 + 3 + 1, 1 + 1 + 1};
+    const std::vector<workbook_check::Pdf> pdfs = workbook_check::PrintAll(
+        {outputFolder + books[0], outputFolder + books[1]}, QDir(road.Work()).filePath(QStringLiteral("pdf")));
     for (int b = 0; b < 2; ++b) {
         SCOPED_TRACE(books[b].toStdString());
-        const workbook_check::Pdf pdf = workbook_check::ConvertToPdf(outputFolder + books[b], road.Work());
+        const workbook_check::Pdf& pdf = pdfs[size_t(b)];
         EXPECT_EQ(pdf.pages, pages[b]);
         // No placeholder "**<item>" printed.
         EXPECT_FALSE(pdf.text.contains(QRegularExpression(QStringLiteral("\\*\\*[^\\s*]"))));

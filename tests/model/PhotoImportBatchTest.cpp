@@ -11,6 +11,7 @@
 #include "CameraPhotos.h"
 #include "DamagedJpeg.h"
 #include "FileBytes.h"
+#include "FlushLog.h"
 #include "PeakRss.h"
 #include "TempFolder.h"
 #include "model/PhotoImportBatch.h"
@@ -162,6 +163,50 @@ TEST(PhotoImportBatch, StoppingEarlyLeavesOnlyTheFilesImportedSoFar)
     for (const QString& folder : {project.PhotoFolder(), project.ThumbFolderS(), project.ThumbFolderL()})
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                   QStringList({"p000001.jpg", "p000002.jpg", "p000003.jpg"}));
+}
+
+// While a batch works, its flusher flushes the file system of the photo folder each time photos were put in
+// place, so that the closing flush finds little left: after each photo the caller imports, a flush of the
+// photo folder follows before the batch ends, with or without workers. The test waits for each such flush
+// with a bound only a hang reaches.
+TEST(PhotoImportBatch, TheFlusherFlushesEachPhotoPutInPlaceWhileTheBatchWorks)
+{
+    TempFolder temp;
+    QStringList files;
+    for (int i = 1; i <= 6; ++i) {
+        files.append(temp.file(QStringLiteral("card/IMG_%1.JPG").arg(i)));
+        ASSERT_TRUE(MakeCameraPhoto(files.back(), 64 + 8 * i, 48, Shot("2020:04:01 09:05:07", 1)));
+    }
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        TempFolder parent;
+        Project project;
+        ASSERT_EQ(project.CreateNew(QStringLiteral("p"), parent.path()), 0);
+        project.importSettings.skipSameName = 0;
+        const QString photoFolder = QFileInfo(project.PhotoFolder()).canonicalFilePath();
+        FlushLog log([] { return 0; });
+        const auto folderFlushes = [&] {
+            int count = 0;
+            for (const FlushEvent& flush : log.Events())
+                count += flush.call == QStringLiteral("syncfs") && flush.path == photoFolder;
+            return count;
+        };
+        PhotoImportBatch batch(project, files, threads);
+        for (int k = 0; k < files.size(); ++k) {
+            SCOPED_TRACE(k);
+            const int before = folderFlushes();
+            ASSERT_TRUE(batch.ImportNext());
+            QElapsedTimer waited;
+            waited.start();
+            while (folderFlushes() <= before && waited.elapsed() < 60000)
+                QThread::msleep(2);
+            ASSERT_GT(folderFlushes(), before) << "no flush of the photo folder after photo " << k + 1;
+        }
+        const int whileWorking = folderFlushes();
+        EXPECT_EQ(batch.Finish(), 0);
+        EXPECT_GE(whileWorking, files.size());
+        EXPECT_EQ(project.photos.photos.size(), size_t(files.size()));
+    }
 }
 
 // A camera card and a new project "p" with its photo folder and three thumbnail folders.

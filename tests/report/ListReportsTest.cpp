@@ -418,9 +418,14 @@ TEST_F(ListReportsTest, LibreOfficePrintsSevenRowsOrTwentyCardsAPage)
         ASSERT_EQ(writer.WritePhotoSet(), kListWritten);
         cases.push_back({writer.fileName, count > 20 ? 2 : 1, 0, QString()});
     }
-    for (const Case& c : cases) {
+    QStringList books;
+    for (const Case& c : cases)
+        books << m_out + '/' + c.name + ".xlsx";
+    const std::vector<workbook_check::Pdf> pdfs = workbook_check::PrintAll(books, m_folder.file(QStringLiteral("pdf")));
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        const workbook_check::Pdf& pdf = pdfs[k];
         SCOPED_TRACE(c.name.toStdString());
-        const workbook_check::Pdf pdf = workbook_check::ConvertToPdf(m_out + '/' + c.name + ".xlsx", m_folder.path());
         workbook_check::Keep(pdf.path);
         EXPECT_EQ(pdf.pages, c.pages);
         EXPECT_EQ(pdf.text.count(QStringLiteral("**")), c.stars);

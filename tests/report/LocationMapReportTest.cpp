@@ -223,10 +223,7 @@ TEST(LocationMapReport, LedgerPagesSlotsAndPrintAreas)
     QStringList books;
     for (const Case& c : cases)
         books.append(printed.file(QStringLiteral("ledger%1-%2.xlsx").arg(c.layout).arg(c.photos)));
-    workbook_check::Run("soffice", QStringList{"-env:UserInstallation=file://" + printed.file("lo-profile"),
-                                               "--headless", "--norestore", "--convert-to", "pdf", "--outdir",
-                                               printed.path()} + books,
-                        nullptr, 540000);
+    workbook_check::ConvertAllToPdf(books, printed.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         const QString pdf = printed.file(QStringLiteral("ledger%1-%2.pdf").arg(c.layout).arg(c.photos));
@@ -254,6 +251,114 @@ TEST(LocationMapReport, LedgerCommentsWrapIntoTheirLines)
     // The eighth line, the last the slot holds, ends in "…" for the lines left out.
     EXPECT_EQ(cells["F13"].toString(), QStringLiteral("6…"));
     EXPECT_FALSE(cells.contains(QStringLiteral("F14")));
+}
+
+// A text too long for its cell at every size down to the floor - 6 points, or half the cell's font when
+// that is larger - prints at the floor and no smaller: broken into the lines the cell holds, the last one
+// ending in "…" for what was left out, with the cell's font size in the workbook set to the floor: the
+// cover's title (26 points, so a floor of 13) and the route name beside a V map (10.5 points, a floor of 6).
+TEST(LocationMapReport, ATextTooLongForItsCellPrintsAtTheFloorSizeAndEndsInAnEllipsis)
+{
+    const QString tail = QStringLiteral("護岸ブロック流失延長20m、基礎部洗掘深さ1.5m、背面土砂の吸出しを確認した。").repeated(12);
+    ReportProject f;
+    f.AddPhotos(1);
+    f.AddPictureMap(QStringLiteral("配置"), 1);
+    ReportOutputOptions& o = f.project.outputOptions;
+    o.outputCover = o.outputMapSheets = 1;
+    o.outputLedger = 0;
+    o.mapLayout = 0;
+    LocationMap& map = f.project.maps.maps[0];
+    f.project.headerValues.texts[0] = QStringLiteral("表題") + tail;
+    map.itemValues.texts[1] = QStringLiteral("路線") + tail;
+    LocationMapReport report(f.project, kTemplate);
+    ASSERT_EQ(report.Run(f.Out()), LocationMapReport::kDone);
+    const QString book = f.Book(report.MakeReportFileName(0));
+    workbook_check::Keep(book);
+    const QJsonObject dump = workbook_check::Dump(book);
+    ASSERT_FALSE(dump.isEmpty());
+    const struct
+    {
+        const char* sheet;
+        QString head;
+        double floor;
+    } cases[] = {
+        {"表紙", QStringLiteral("表題"), 13},
+        {"写真位置図", QStringLiteral("路線"), 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head.toStdString());
+        const QJsonObject sheet = dump["sheet"][QString::fromUtf8(c.sheet)].toObject();
+        const QJsonObject cells = sheet["cells"].toObject();
+        QString cell;
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            if (it.value().toString().startsWith(c.head + tail.left(4)))
+                cell = it.key();
+        ASSERT_FALSE(cell.isEmpty());
+        const QString text = cells[cell].toString();
+        const QJsonArray style = sheet["styles"][cell].toArray();
+        EXPECT_EQ(style[4].toDouble(), c.floor) << cell.toStdString();
+        EXPECT_TRUE(text.contains(u'\n')) << text.toStdString();
+        EXPECT_TRUE(style[2].toBool()) << "the cell breaks its lines";
+        ASSERT_TRUE(text.endsWith(QStringLiteral("…"))) << text.toStdString();
+        const QString kept = QString(text).remove(u'\n').chopped(1);
+        EXPECT_TRUE((c.head + tail).startsWith(kept)) << text.toStdString();
+        EXPECT_GT(kept.size(), c.head.size() + 10) << text.toStdString();
+    }
+}
+
+// The V and H sheets frame their map picture with a black line along its edges. On a large picture the
+// scale bar rises so that its numbers are not cut by the bottom edge, and it keeps them clear of that
+// frame as well: the numbers' lowest ink ends above the frame's line by at least a quarter of the text
+// height and 2 pixels, at the picture sizes of both sheets at both map qualities. The scale bar's text is
+// a 48th of the picture's height (a 24th of the frame, drawn at twice the picture's size).
+TEST(LocationMapReport, TheScaleBarsNumbersEndAboveTheFrameOfTheVAndHMaps)
+{
+    const struct
+    {
+        const char* what;
+        int layout, quality;
+    } cases[] = {{"V", 0, 0}, {"V, high quality", 0, 1}, {"H", 1, 0}, {"H, high quality", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportProject f;
+        f.AddPictureMap(QStringLiteral("縮尺"), 0);
+        ASSERT_TRUE(f.project.maps.maps[0].overlay.showScaleBar);
+        ReportOutputOptions& o = f.project.outputOptions;
+        o.outputCover = o.outputLedger = 0;
+        o.placePhotos = 0;
+        o.mapLayout = c.layout;
+        o.mapQuality = c.quality;
+        LocationMapReport report(f.project, kTemplate);
+        ASSERT_EQ(report.Run(f.Out()), LocationMapReport::kDone);
+        // The map picture is the one picture the run made.
+        const QFileInfoList made = QDir(report.Cache().Path()).entryInfoList(QDir::Files);
+        ASSERT_EQ(made.size(), 1);
+        const QImage picture = QImage(made[0].filePath()).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        const auto dark = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 96; };
+        // The frame: the dark rows along the bottom edge.
+        int frame = 0;
+        while (frame < picture.height() / 10 && dark(picture.width() / 2, picture.height() - 1 - frame))
+            ++frame;
+        ASSERT_GT(frame, 0) << "no frame along the bottom edge";
+        const int aboveFrame = picture.height() - 1 - frame;  // the lowest row above the frame
+        // The numbers: the lowest rows with ink in the bar's corner (the right half, the bottom half, short
+        // of the frame's side).
+        const auto inkInRow = [&](int y) {
+            for (int x = picture.width() / 2; x < picture.width() - frame; ++x)
+                if (dark(x, y))
+                    return true;
+            return false;
+        };
+        int foot = aboveFrame;
+        while (foot > picture.height() / 2 && !inkInRow(foot))
+            --foot;
+        ASSERT_GT(foot, picture.height() / 2) << "no scale bar numbers in the corner";
+        const int text = picture.height() / 48;
+        EXPECT_GE(aboveFrame - foot, std::max(2, text / 4))
+            << picture.width() << " x " << picture.height() << ": the numbers end " << aboveFrame - foot
+            << " px above the frame";
+    }
 }
 
 TEST(LocationMapReport, FailuresAreToldAndNothingIsOpened)

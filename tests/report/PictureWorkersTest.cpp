@@ -128,6 +128,8 @@ ReportProject& MixedProject(ReportProject& f, int photos)
     EXPECT_TRUE(QFile::remove(f.project.PhotoFolder() + PhotoFileName(8)));
     f.project.outputOptions.outputPhotoList = 1;
     f.project.outputOptions.listOriginalFileName = 1;
+    // The map picture is drawn on the run's own thread at its box's size: the workers make the photos'.
+    f.project.outputOptions.mapQuality = 0;
     f.project.outputOptions.placePhotos = 1;
     f.project.outputOptions.placePhotoComments = 1;
     return f;

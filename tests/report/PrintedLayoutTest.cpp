@@ -54,6 +54,7 @@ void WriteLayout(const Layout& layout, int index, const QString& folder)
     f.AddPictureMap(QStringLiteral("配置"), layout.photos);
     ReportOutputOptions& o = f.project.outputOptions;
     o.outputCover = o.outputLedger = 0;
+    o.mapQuality = 0;  // the map picture at its box's size: where it lies does not depend on its pixels
     if (layout.mapLayout < 0) {
         o.outputMapSheets = 0;
         o.outputPhotoList = 1;

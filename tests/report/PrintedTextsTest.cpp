@@ -151,6 +151,7 @@ TEST(PrintedTexts, EveryTextOfEveryWorkbookOfAProjectPrintsWholeAndApart)
     if (HasFatalFailure())
         return;
     ReportOutputOptions& o = f.project.outputOptions;
+    o.mapQuality = 0;  // the map pictures at their boxes' sizes: the texts do not depend on their pixels
     o.outputCover = 1;
     o.outputMapSheets = 1;
     o.placePhotos = 1;

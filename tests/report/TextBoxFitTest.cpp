@@ -3,6 +3,8 @@
 // Where a reader actually puts the fitted text is checked on printed pages (PrintedLayoutTest).
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "report/TextBoxFit.h"
 #include "report/TextMeasure.h"
 
@@ -122,3 +124,55 @@ TEST(TextBoxFit, CellTextsShrinkThenBreakThenCut)
 }
 
 }  // namespace
+
+namespace {
+
+// The characters' widths along a line, in ems of the font size, as the fonts that may print them give them.
+double LineEms(const TextMeasure& measure, const QString& line)
+{
+    double ems = 0;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        ems += measure.Ems(QStringView(line).mid(i, 1));
+    return ems;
+}
+
+}  // namespace
+
+// A line may not begin with a closing bracket or punctuation: the character before it goes along to the
+// next line, and there its width counts, so that every line of the fitted text stays within the box, in
+// cells and text boxes of many widths, for Japanese, Latin and mixed text.
+TEST(TextBoxFit, ACharacterCarriedAlongWithAClosingMarkStillFitsItsLine)
+{
+    const QString face = QStringLiteral("ＭＳ Ｐゴシック");
+    const TextMeasure measure(face);
+    const QStringList texts = {
+        QStringLiteral("護岸（右岸）、堤体（上流側）。法面（下流側）、基礎（洗掘部）。天端（舗装）、小段（排水）。"
+                       "護岸（左岸）、堤体（下流側）。"),
+        QStringLiteral("Pier (P1), abutment (A2), slope (S3); pile (K4). Wall (W5), drain (D6), crest (C7)."),
+        QStringLiteral("No.12（右岸）、DSC_0012.JPG（上流）。IMG_3(a), 延長20m（概算）、高さ3m。"),
+    };
+    constexpr double kPoints = 10, kMargin = 0.4;
+    constexpr double kMmPerEm = kPoints * 25.4 / 72;
+    int carried = 0;
+    for (const QString& text : texts) {
+        for (double ems = 6; ems <= 20; ems += 0.5) {
+            const QSizeF box(ems * kMmPerEm + 2 * kMargin + 1e-6, 300);
+            for (const bool cell : {true, false}) {
+                SCOPED_TRACE(testing::Message() << text.toStdString() << " in " << ems << " ems, "
+                                                << (cell ? "a cell" : "a text box"));
+                const FittedText fitted =
+                    cell ? FitTextInCell(text, face, box, kMargin, kPoints, kPoints)
+                         : FitTextInBox(text, face, box, kMargin, kPoints, kPoints);
+                ASSERT_EQ(fitted.points, kPoints);
+                EXPECT_EQ(QString(fitted.text).remove(u'\n'), text);
+                const QStringList lines = fitted.text.split(u'\n');
+                for (const QString& line : lines)
+                    EXPECT_LE(LineEms(measure, line), ems + 1e-9) << line.toStdString();
+                for (qsizetype k = 1; k < lines.size(); ++k)
+                    carried += lines[k].size() > 1 && QStringLiteral("）、。),;.").contains(lines[k][1]) ? 1 : 0;
+            }
+        }
+    }
+    // The widths gave lines that took a character along with the mark after it.
+    EXPECT_GT(carried, 20);
+}

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace workbook_check {
 
@@ -83,38 +84,72 @@ inline void Keep(const QString& path)
 struct Pdf
 {
     QString path;
-    int pages = 0;
+    int pages = 0;  // 0 when there is no PDF
     QString text;
 };
 
-// Prints every workbook to a PDF of its name in the folder, in one LibreOffice run with its own profile
-// folder there: a run costs far more than a workbook.
+// The folder of the LibreOffice that CTest starts once for the printing tests of a run
+// (tests/support/print_server.sh; the fixture PrintServer names it in KELVOR_PRINT_SERVER), while it runs;
+// empty otherwise.
+inline QString SharedLibreOffice()
+{
+    const QString folder = qEnvironmentVariable("KELVOR_PRINT_SERVER");
+    if (folder.isEmpty() || !QFileInfo::exists(QDir(folder).filePath(".~lock.keep.xlsx#")))
+        return QString();
+    QFile pidFile(QDir(folder).filePath("server.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return QString();
+    bool number = false;
+    const int pid = QString::fromLatin1(pidFile.readAll()).trimmed().toInt(&number);
+    return number && pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) ? folder : QString();
+}
+
+// Prints the workbooks to PDFs of their names in the folder, with LibreOffice, all in one call: starting a
+// LibreOffice costs far more than printing a workbook, so a test prints all its workbooks at once. Under
+// CTest a printing suite (PRINTING in its folder's kelvor_test_folder) hands them to the run's shared
+// LibreOffice; elsewhere one is started for the call, with its profile folder in `folder`.
 inline void ConvertAllToPdf(const QStringList& books, const QString& folder)
 {
+    const QString shared = SharedLibreOffice();
+    const QString profile =
+        shared.isEmpty() ? QDir(folder).filePath("lo-profile") : QDir(shared).filePath("profile");
+    QDir().mkpath(folder);
     Run("soffice",
-        QStringList{"-env:UserInstallation=file://" + QDir(folder).filePath("lo-profile"), "--headless",
-                    "--norestore", "--convert-to", "pdf", "--outdir", folder} +
+        QStringList{"-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--convert-to", "pdf",
+                    "--outdir", folder} +
             books,
         nullptr, 540000);
 }
 
-// Converts the workbook to PDF with LibreOffice in its own profile folder under work; pages 0 on failure.
-inline Pdf ConvertToPdf(const QString& book, const QString& work)
+// The number of pages and the text of a PDF.
+inline Pdf ReadPdf(const QString& path)
 {
     Pdf pdf;
-    const QString profile = QDir(work).filePath("lo-profile");
-    const QString out = QDir(work).filePath("pdf");
-    QDir().mkpath(out);
-    Run("soffice", {"-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--convert-to",
-                    "pdf", "--outdir", out, book});
-    pdf.path = QDir(out).filePath(QFileInfo(book).completeBaseName() + ".pdf");
-    if (!QFileInfo::exists(pdf.path))
+    pdf.path = path;
+    if (!QFileInfo::exists(path))
         return pdf;
-    const QString info = Run("pdfinfo", {pdf.path});
+    const QString info = Run("pdfinfo", {path});
     const QRegularExpressionMatch match = QRegularExpression("Pages:\\s+(\\d+)").match(info);
     pdf.pages = match.hasMatch() ? match.captured(1).toInt() : 0;
-    pdf.text = Run("pdftotext", {"-enc", "UTF-8", pdf.path, "-"});
+    pdf.text = Run("pdftotext", {"-enc", "UTF-8", path, "-"});
     return pdf;
+}
+
+// Prints the workbooks into the folder in one call (ConvertAllToPdf) and reads each PDF back, in the
+// workbooks' order.
+inline std::vector<Pdf> PrintAll(const QStringList& books, const QString& folder)
+{
+    ConvertAllToPdf(books, folder);
+    std::vector<Pdf> pdfs;
+    for (const QString& book : books)
+        pdfs.push_back(ReadPdf(QDir(folder).filePath(QFileInfo(book).completeBaseName() + ".pdf")));
+    return pdfs;
+}
+
+// Prints one workbook into the folder pdf under work; pages 0 on failure.
+inline Pdf ConvertToPdf(const QString& book, const QString& work)
+{
+    return PrintAll({book}, QDir(work).filePath("pdf")).front();
 }
 
 }  // namespace workbook_check

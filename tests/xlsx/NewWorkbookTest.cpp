@@ -89,6 +89,87 @@ TEST(NewWorkbook, PagesFormatsAndScaleReadBack)
     workbook_check::Keep(pdf.path);
 }
 
+// A list whose two title rows print atop every page: the first page holds them and two rows, each later
+// page eight rows (taller than the first) with the titles printed again above them. The scale the
+// workbook stores leaves room for the repeated titles: read back, the titles and each later page's rows
+// fit the paper's printable height at that scale; printed by LibreOffice, the pages are the ones the
+// breaks make, and each later page holds the titles and its own rows.
+TEST(NewWorkbook, PagesAfterTheFirstLeaveRoomForTheRepeatedTitleRows)
+{
+    constexpr double kTitlePoints = 30, kRowPoints = 60;
+    const int rowsOfPage[] = {2, 8, 8};
+    TempFolder folder;
+    Book book;
+    ASSERT_EQ(book.StartCreate(2013), 1);
+    ASSERT_EQ(book.PageBegin("一覧", "1"), 1);
+    ASSERT_EQ(book.PageAttrMargin(24, 10, 19, 14, 8, 5), 1);
+    ASSERT_EQ(book.PageAttrSize(0, 100, 9), 1);
+    ASSERT_EQ(book.PageAttrPrintTitles(0, 1), 1);
+    ASSERT_EQ(book.Cell("A1:D1"), 1);
+    ASSERT_EQ(book.PutColWidth(14), 1);
+    QStringList rowTexts;  // the text of each data row, in order
+    for (int page = 0; page < int(std::size(rowsOfPage)); ++page) {
+        ASSERT_EQ(book.PageStart(1, -1), 1);
+        int row = 1;
+        if (page == 0) {
+            for (const char* title : {"写真番号一覧", "撮影日と場所"}) {
+                ASSERT_EQ(book.Cell(std::to_string(row)), 1);
+                ASSERT_EQ(book.PutRowHeight(kTitlePoints), 1);
+                ASSERT_EQ(book.Cell(std::string("A").append(std::to_string(row))), 1);
+                book.PutValueString(title);
+                ++row;
+            }
+        }
+        for (int k = 0; k < rowsOfPage[page]; ++k, ++row) {
+            rowTexts << QStringLiteral("行%1番").arg(rowTexts.size() + 1);
+            ASSERT_EQ(book.Cell(std::to_string(row)), 1);
+            ASSERT_EQ(book.PutRowHeight(kRowPoints), 1);
+            ASSERT_EQ(book.Cell(std::string("A").append(std::to_string(row))), 1);
+            book.PutValueString(rowTexts.back().toStdString());
+        }
+        ASSERT_EQ(book.PageNext(1), 1);
+    }
+    ASSERT_EQ(book.PageEnd(), 1);
+    const QString out = folder.file("titles.xlsx");
+    ASSERT_EQ(book.OutFile(out.toStdString(), -1), 1) << book.ErrorMessage();
+    workbook_check::Keep(out);
+
+    const QJsonObject dump = workbook_check::Dump(out);
+    const QJsonObject sheet = dump["sheet"][QStringLiteral("一覧")].toObject();
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_EQ(sheet["print_titles"].toString(), QStringLiteral("$1:$2"));
+    const QJsonArray breaks = sheet["breaks"].toArray();
+    ASSERT_EQ(breaks, QJsonArray({4, 12}));
+    // Landscape A4: 210 mm high, less the top and bottom margins (stored in inches).
+    const QJsonArray margins = sheet["margins"].toArray();
+    const double printableMm = 210 - (margins[2].toDouble() + margins[3].toDouble()) * 25.4;
+    const double scale = sheet["scale"].toDouble() / 100;
+    const auto rowPoints = [&](int row) { return sheet["heights"][QString::number(row)].toDouble(); };
+    const double titlesPoints = rowPoints(1) + rowPoints(2);
+    EXPECT_EQ(titlesPoints, 2 * kTitlePoints);
+    for (int page = 1; page < int(std::size(rowsOfPage)); ++page) {
+        double points = titlesPoints;
+        for (int row = breaks[page - 1].toInt() + 1; row <= breaks[page - 1].toInt() + rowsOfPage[page]; ++row)
+            points += rowPoints(row);
+        EXPECT_LE(points * scale * 25.4 / 72, printableMm) << "page " << page + 1 << " at " << scale * 100 << "%";
+    }
+
+    const workbook_check::Pdf pdf = workbook_check::ConvertToPdf(out, folder.path());
+    workbook_check::Keep(pdf.path);
+    ASSERT_EQ(pdf.pages, int(std::size(rowsOfPage)));
+    int first = 0;
+    for (int page = 1; page <= pdf.pages; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = workbook_check::Run("pdftotext", {"-f", QString::number(page), "-l",
+                                                               QString::number(page), "-enc", "UTF-8", pdf.path, "-"});
+        EXPECT_TRUE(text.contains(QStringLiteral("写真番号一覧")) && text.contains(QStringLiteral("撮影日と場所")))
+            << text.toStdString();
+        for (int k = first; k < first + rowsOfPage[page - 1]; ++k)
+            EXPECT_TRUE(text.contains(rowTexts[k])) << rowTexts[k].toStdString() << " in " << text.toStdString();
+        first += rowsOfPage[page - 1];
+    }
+}
+
 // What a reader shows of cell formats that have no test through the page layout: colours (given as
 // 0x00BBGGRR), turned text, and texts that start or end with blanks.
 TEST(NewWorkbook, ColoursTurnedTextAndEdgeBlanksReadBack)

@@ -101,7 +101,8 @@ void RunListExport(CMainFrame& frame, QWidget* caller, const QString& defaultNam
             const std::unique_ptr<ListReportWriter> writer = make(project, photos);
             writer->folder = target.folder;
             writer->fileName = target.name;
-            const int result = RunReportInBackground(*writer, &frame, [&writer] { return writer->WriteBook(); });
+            const int result = RunReportInBackground(*writer, &frame, frame.ReportGate(),
+                                                     [&writer] { return writer->WriteBook(); });
             ShowOutcome(frame, result, *writer, target);
         } catch (const fe::Failure& failure) {
             ShowMessage(&frame, failure.Text());

@@ -49,9 +49,10 @@ QSize FirstStartSize(const QScreen* screen)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent)
+CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate& reportGate)
     : QMainWindow(parent),
       m_document(document),
+      m_reportGate(reportGate),
       m_ledger(std::make_unique<app::CLedgerCommands>(*this)),
       m_tracks(std::make_unique<app::CTrackCommands>(*this)),
       m_outputs(std::make_unique<app::COutputCommands>(*this)),

@@ -10,6 +10,7 @@
 #include "app/defs/FrameTexts.h"
 #include "app/frame/FrameView.h"
 #include "app/frame/RecentFiles.h"
+#include "app/progress/ReportRunGate.h"
 
 class CTavrelDoc;
 class CTavrelView;
@@ -31,6 +32,7 @@ class CPhotoPropertyCommands;
 class PaneHost;
 class CSiteMapCommands;
 class CTrackCommands;
+class ReportRunGate;
 class ViewHost;
 enum class PhotoSortOrder;
 }  // namespace app
@@ -46,11 +48,15 @@ class CMainFrame : public QMainWindow
     Q_OBJECT
 
 public:
-    // The document must outlive the frame.
-    explicit CMainFrame(CTavrelDoc& document, QWidget* parent = nullptr);
+    // The document must outlive the frame. Every output the frame runs passes `reportGate` each time it asks
+    // whether it was cancelled (ReportRunGate.h): the program's gate holds nothing, a test's may hold a run
+    // until its キャンセル has reached it.
+    explicit CMainFrame(CTavrelDoc& document, QWidget* parent = nullptr,
+                        app::ReportRunGate& reportGate = app::OpenReportRunGate());
     ~CMainFrame() override;
 
     CTavrelDoc& Document() const { return m_document; }
+    app::ReportRunGate& ReportGate() const { return m_reportGate; }
     QAction* Action(int command) const { return m_actions.value(command); }
     QMenu* RecentMenuHost() const { return m_fileMenu; }
     QDockWidget* FlowPane() const { return m_flowPane; }
@@ -214,6 +220,7 @@ private:
     qintptr OnMovePhotos(qintptr wParam, qintptr lParam, bool up);
 
     CTavrelDoc& m_document;
+    app::ReportRunGate& m_reportGate;
     // Made before the menus, whose handlers reach them; not children of the frame, so that no search finds
     // them and none outlives it.
     std::unique_ptr<app::CLedgerCommands> m_ledger;

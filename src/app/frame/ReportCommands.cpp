@@ -38,7 +38,7 @@ void OutputReportCommand(CMainFrame& frame)
         return;
     }
     // The report's web maps wait for their tiles through the tile service, behind the view's own.
-    (void)OutputLocationMapReport(document, &frame);
+    (void)OutputLocationMapReport(document, &frame, frame.ReportGate());
 }
 
 void InstallReportCommands(CMainFrame& frame)

@@ -180,7 +180,8 @@ int OutputSiteMaps(CMainFrame& frame)
         SiteMapReport report(nullptr, &copy);
         report.folder = folder;
         report.fileName = QStringLiteral("現場位置図");
-        if (RunReportInBackground(report, &frame, [&report] { return int(report.WriteSiteMapBook()); }) == 0) {
+        if (RunReportInBackground(report, &frame, frame.ReportGate(),
+                                  [&report] { return int(report.WriteSiteMapBook()); }) == 0) {
             ShowMessage(&frame, report.errorText, kProductName, PromptIcon::Warning);
         } else if (report.writtenCount > 0) {
             written = 1;

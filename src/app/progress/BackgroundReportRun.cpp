@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "app/progress/ReportProgressWindow.h"
+#include "app/progress/ReportRunGate.h"
 #include "app/progress/SubProgressDlg.h"
 #include "report/ExcelReportWriter.h"
 
@@ -48,13 +49,15 @@ struct ProgressRelay
     std::optional<int> position;
     int advances = 0;
     std::atomic<bool> cancelled{false};
+    // What the gate is told: only the worker touches it.
+    ReportRunPoint point;
 };
 
 // The engine's side of the relay, made and used on the worker.
 class RelayedProgress : public ReportProgress
 {
 public:
-    explicit RelayedProgress(ProgressRelay& relay) : m_relay(relay)
+    RelayedProgress(ProgressRelay& relay, ReportRunGate& gate) : m_relay(relay), m_gate(gate)
     {
         const std::lock_guard lock(m_relay.lock);
         ++m_relay.opened;
@@ -94,13 +97,20 @@ public:
     }
     void Advance() override
     {
+        ++m_relay.point.stepsDone;
         const std::lock_guard lock(m_relay.lock);
         ++m_relay.advances;
     }
-    bool Cancelled() const override { return m_relay.cancelled.load(); }
+    bool Cancelled() const override
+    {
+        ++m_relay.point.asked;
+        m_gate.Pass(m_relay.point, [this] { return m_relay.cancelled.load(); });
+        return m_relay.cancelled.load();
+    }
 
 private:
     ProgressRelay& m_relay;
+    ReportRunGate& m_gate;
 };
 
 // The window's side: the progress window follows the engine's calls, and its キャンセル is passed on.
@@ -157,12 +167,24 @@ private:
 
 }  // namespace
 
-int RunReportInBackground(CExcelReportWriter& writer, QWidget* parent, const std::function<int()>& work)
+ReportRunGate& OpenReportRunGate()
+{
+    class OpenGate : public ReportRunGate
+    {
+    public:
+        void Pass(const ReportRunPoint&, const std::function<bool()>&) override {}
+    };
+    static OpenGate gate;
+    return gate;
+}
+
+int RunReportInBackground(CExcelReportWriter& writer, QWidget* parent, ReportRunGate& gate,
+                          const std::function<int()>& work)
 {
     ProgressRelay relay;
     ProgressFollower follower(relay, parent);
-    writer.SetProgressFactory([&relay]() -> std::unique_ptr<ReportProgress> {
-        return std::make_unique<RelayedProgress>(relay);
+    writer.SetProgressFactory([&relay, &gate]() -> std::unique_ptr<ReportProgress> {
+        return std::make_unique<RelayedProgress>(relay, gate);
     });
 
     std::atomic<bool> done{false};

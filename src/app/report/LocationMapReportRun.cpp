@@ -23,7 +23,7 @@ MarkStyle CurrentMarkTemplate()
 
 }  // namespace
 
-int OutputLocationMapReport(CTavrelDoc& document, QWidget* parent)
+int OutputLocationMapReport(CTavrelDoc& document, QWidget* parent, ReportRunGate& gate)
 {
     const Project& project = document.GetProject();
     if (!project.HasPath())
@@ -33,8 +33,9 @@ int OutputLocationMapReport(CTavrelDoc& document, QWidget* parent)
     const QString folder = project.DatedExcelFolder();
     // The run works on its own copy of the project off the window's thread, so the window stays live through
     // the map pictures and the workbooks' saves as much as through the wait for tiles.
-    const int result = folder.isEmpty() ? int(LocationMapReport::kFailed)
-                                        : RunReportInBackground(report, parent, [&] { return report.Run(folder); });
+    const int result = folder.isEmpty()
+                           ? int(LocationMapReport::kFailed)
+                           : RunReportInBackground(report, parent, gate, [&] { return report.Run(folder); });
     if (result == LocationMapReport::kDone) {
         // Photos the printed sheets do not show are named before the folder opens, so none goes unnoticed.
         if (const QString note = report.OutsidePrintNote(); !note.isEmpty())

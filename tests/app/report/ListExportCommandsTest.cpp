@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "../progress/CancelGate.h"
 #include "../progress/ProgressWindowWatch.h"
 #include "../view/MainViewFixture.h"
 #include "FileBytes.h"
@@ -42,6 +43,7 @@ struct ExportFrame
     TempFolder temp;
     app::ScriptedPrompts prompts;
     CTavrelDoc document;
+    CancelGate gate;  // the frame's outputs pass it
     std::unique_ptr<CMainFrame> frame;
     QStringList opened;
     bool openSucceeds = true;
@@ -56,7 +58,7 @@ struct ExportFrame
                                 return true;
                             }).Ok());
         QFile::remove(app::ProfilePath());
-        frame = std::make_unique<CMainFrame>(document);
+        frame = std::make_unique<CMainFrame>(document, nullptr, gate);
         app::SetFileOpener([this](const QString& path) {
             opened.append(path);
             return openSucceeds;
@@ -188,6 +190,8 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
     const QString target = f.out + "/set.xlsx";
     WriteAll(target, "earlier");
+    // The run waits where it first asks whether it was cancelled until the キャンセル has reached it.
+    f.gate.HoldAtFirstAsking();
     bool wallUp = false, pressed = false, cancelled = false;
     QTimer poll;
     QTimer::singleShot(0, [&] {
@@ -207,7 +211,7 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
             pressed = true;
             cancelled = progress.Cancelled();
         });
-        wall->ExcelButton()->click();
+        QTest::mouseClick(wall->ExcelButton(), Qt::LeftButton);
         wall->reject();
     });
     auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
@@ -216,6 +220,7 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
     EXPECT_TRUE(wallUp);
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(f.gate.CancelReachedTheHeldRun());
     EXPECT_EQ(f.Messages(), QStringList({"Excel出力がキャンセルされました。"}));
     EXPECT_EQ(ReadAll(target), "earlier");
     EXPECT_EQ(f.OutFiles(), QStringList({"set.xlsx"}));
@@ -245,6 +250,8 @@ TEST(ListExportCommands, DuringAnExportTheFrameStaysOpenAndCancelWritesNothing)
     QWidget caller;
     bool closed = true, callerEnabled = true, paneEnabled = false, busy = false, cancelled = false;
     int secondExports = 0;
+    // The run waits where it first asks whether it was cancelled until the キャンセル has reached it.
+    f.gate.HoldAtFirstAsking();
     // Once the progress window shows: try to close the frame and to start a second export, then cancel.
     QTimer poll;
     WhenProgressShows(poll, [&](CSubProgressDlg& progress) {
@@ -255,12 +262,13 @@ TEST(ListExportCommands, DuringAnExportTheFrameStaysOpenAndCancelWritesNothing)
         const size_t asked = f.prompts.asked().size();
         app::ExportPhotoListExcel(*f.frame, -1);
         secondExports = static_cast<int>(f.prompts.asked().size() - asked);
-        progress.cancelButton()->click();
+        QTest::mouseClick(progress.cancelButton(), Qt::LeftButton);
         cancelled = true;
     });
     f.prompts.QueueFiles({f.out + "/set.xlsx"});
     app::ExportPhotoSetExcel(*f.frame, f.document.GetProject().photos.photos, &caller);
     EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(f.gate.CancelReachedTheHeldRun());
     EXPECT_FALSE(closed);
     EXPECT_TRUE(f.frame->isVisible());
     EXPECT_FALSE(callerEnabled);

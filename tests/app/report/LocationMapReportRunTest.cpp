@@ -9,6 +9,7 @@
 #include "app/FolderOpener.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/progress/ReportRunGate.h"
 #include "app/report/LocationMapReportRun.h"
 
 TEST(LocationMapReportRun, OpensTheFolderAfterACompleteRunAndTellsAFailure)
@@ -28,7 +29,7 @@ TEST(LocationMapReportRun, OpensTheFolderAfterACompleteRunAndTellsAFailure)
     app::ScriptedPrompts prompts;
     const QString folder = doc.GetProject().DatedExcelFolder();
 
-    EXPECT_EQ(app::OutputLocationMapReport(doc, nullptr), 0);
+    EXPECT_EQ(app::OutputLocationMapReport(doc, nullptr, app::OpenReportRunGate()), 0);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("表紙.xlsx")).isFile());
     EXPECT_EQ(opened, QStringList{folder});
     EXPECT_TRUE(prompts.asked().empty());
@@ -37,7 +38,7 @@ TEST(LocationMapReportRun, OpensTheFolderAfterACompleteRunAndTellsAFailure)
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("表紙.xlsx")));
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("表紙.xlsx")));
     opened.clear();
-    EXPECT_EQ(app::OutputLocationMapReport(doc, nullptr), 1);
+    EXPECT_EQ(app::OutputLocationMapReport(doc, nullptr, app::OpenReportRunGate()), 1);
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_TRUE(prompts.asked()[0].text.startsWith(QStringLiteral("Excelが出力できませんでした。")))

@@ -1,16 +1,17 @@
-// The site location map workbook and the list workbooks as the frame makes them, off the window's thread: the
-// window answers a 20 ms timer all through a run, the workbook holds what a run on the window's thread writes,
-// the progress window counts, and a キャンセル keeps the earlier file whole and is told as cancelled.
+// The site location map workbook and the list workbooks as the frame makes them, off the window's thread: at
+// every step of a run the work is on another thread and the window's thread answers while it waits (the
+// frame's gate, WindowAnswersGate.h), the workbook holds what a run on the window's thread writes, the
+// progress window counts, and a キャンセル keeps the earlier file whole and is told as cancelled.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "FileBytes.h"
 #include "../progress/ProgressWindowWatch.h"
+#include "../progress/WindowAnswersGate.h"
 #include "ListExportProject.h"
 #include "LocalServers.h"
 #include "TempFolder.h"
@@ -42,37 +44,30 @@ namespace {
 
 using progress_watch::VisibleProgress;
 
-// The longest the window may leave a 20 ms timer unanswered during a run.
-constexpr qint64 kLongestGapMs = 200;
 const QString kCancelledText = QStringLiteral("Excel出力がキャンセルされました。");
 
-// A 20 ms timer on the window's thread for as long as it lives: the longest wait between two of its ticks
-// (how long the window could not answer), the highest count a progress window showed, and, when asked,
-// the progress window's キャンセル pressed as soon as one shows.
+// For as long as it lives: the highest count a progress window showed, and, when given the frame's gate,
+// the progress window's キャンセル clicked once the gate holds the run (a 20 ms timer on the window's thread
+// looks).
 class WindowTicks : public QObject
 {
 public:
-    explicit WindowTicks(bool cancel = false)
+    explicit WindowTicks(const CancelGate* cancelAtHold = nullptr)
     {
         // The count is followed from the moment a progress window shows, not sampled by the timer: a short
         // run may open and close its window between two ticks.
         qApp->installEventFilter(this);
-        m_last.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this, cancel] {
-            m_longest = std::max(m_longest, m_last.restart());
+        QObject::connect(&m_timer, &QTimer::timeout, [this, cancelAtHold] {
             CSubProgressDlg* progress = VisibleProgress();
-            if (!progress)
+            if (!progress || !cancelAtHold || m_cancelled || !cancelAtHold->Holding())
                 return;
-            if (cancel && !m_cancelled) {
-                progress->cancelButton()->click();
-                m_cancelled = true;
-            }
+            QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+            m_cancelled = true;
         });
         m_timer.start(20);
     }
     ~WindowTicks() override { qApp->removeEventFilter(this); }
 
-    qint64 Longest() const { return std::max(m_longest, m_last.elapsed()); }
     int Counted() const { return m_counted; }
     bool Shown() const { return m_shown; }
     bool Cancelled() const { return m_cancelled; }
@@ -92,8 +87,6 @@ protected:
 
 private:
     QTimer m_timer;
-    QElapsedTimer m_last;
-    qint64 m_longest = 0;
     int m_counted = 0;
     bool m_shown = false;
     bool m_cancelled = false;
@@ -139,7 +132,7 @@ struct OutputFrame
                                 p = project;
                                 return true;
                             }).Ok());
-        frame = std::make_unique<CMainFrame>(document);
+        frame = std::make_unique<CMainFrame>(document, nullptr, gate);
         frame->show();
     }
 
@@ -147,8 +140,18 @@ struct OutputFrame
     TempFolder temp;
     app::ScriptedPrompts prompts;
     CTavrelDoc document;
+    WindowAnswersGate gate;  // the frame's outputs pass it
     std::unique_ptr<CMainFrame> frame;
     QStringList opened;
+
+    // Every time the last run asked whether it was cancelled (`atLeast` times) it did so off the window's
+    // thread, and the window's thread answered while it waited.
+    void ExpectTheWindowAnsweredEachStep(int atLeast) const
+    {
+        EXPECT_GE(gate.Asked(), atLeast);
+        EXPECT_EQ(gate.AskedOnTheWindowsThread(), 0) << "the run works on the window's thread";
+        EXPECT_FALSE(gate.WindowLeftUnanswered()) << "the window's thread waits for the run";
+    }
 };
 
 TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCancelKeepsTheEarlierFile)
@@ -216,31 +219,35 @@ TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCa
         f.prompts.clear();
         f.opened.clear();
         f.prompts.QueueFiles({target});
-        qint64 longest = 0;
         int counted = 0;
+        f.gate.Recount();
         {
             const WindowTicks ticks;
             c.run();
-            longest = ticks.Longest();
             counted = ticks.Counted();
         }
-        EXPECT_LE(longest, kLongestGapMs);
+        // A step for each of the three photos at least.
+        f.ExpectTheWindowAnsweredEachStep(3);
         EXPECT_GT(counted, 0) << "the progress window counts the rows written";
         EXPECT_EQ(Messages(f.prompts), QStringList());
         EXPECT_EQ(f.opened, QStringList({target}));
         EXPECT_EQ(workbook_check::PartDigests(target), expected);
         EXPECT_FALSE(f.document.IsBusy());
 
-        // キャンセル as the progress window shows: the workbook written before stays byte for byte.
+        // キャンセル as the progress window shows, the run held where it first asks until the キャンセル has
+        // reached it: the workbook written before stays byte for byte.
         WriteAll(target, "earlier");
         f.prompts.QueueFiles({target});
         f.opened.clear();
+        f.gate.Recount();
+        f.gate.HoldAtFirstAsking();
         {
-            const WindowTicks ticks(true);
+            const WindowTicks ticks(&f.gate);
             c.run();
             EXPECT_TRUE(ticks.Cancelled());
-            EXPECT_LE(ticks.Longest(), kLongestGapMs);
         }
+        EXPECT_TRUE(f.gate.CancelReachedTheHeldRun());
+        f.ExpectTheWindowAnsweredEachStep(1);
         EXPECT_EQ(Messages(f.prompts), QStringList({kCancelledText}));
         EXPECT_EQ(ReadAll(target), "earlier");
         EXPECT_TRUE(f.opened.isEmpty());
@@ -288,30 +295,36 @@ TEST(OutputsKeepWindowLive, TheSiteMapWorkbookIsMadeOffTheWindowsThreadAsBeforeA
     const QString folder = f.document.GetProject().DatedExcelFolder();
     const QString book = folder + QStringLiteral("現場位置図.xlsx");
     f.prompts.QueueAnswer(app::PromptAnswer::Yes);
+    f.gate.Recount();
     {
         const WindowTicks ticks;
         EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOutputSiteMap), 1);
-        EXPECT_LE(ticks.Longest(), kLongestGapMs);
         // The one sheet's step may end as the window closes, so only the window's showing is sure.
         EXPECT_TRUE(ticks.Shown()) << "the progress window shows during the run";
     }
+    // The run asks once the site map's sheet is drawn.
+    f.ExpectTheWindowAnsweredEachStep(1);
     EXPECT_EQ(Messages(f.prompts), QStringList({kAskText}));
     EXPECT_EQ(f.opened, QStringList({folder}));
     EXPECT_EQ(workbook_check::PartDigests(book), expected);
     EXPECT_FALSE(f.frame->IsBusy());
     EXPECT_FALSE(f.document.IsBusy());
 
-    // キャンセル as the progress window shows: the earlier workbook stays byte for byte.
+    // キャンセル while the progress window shows, the run held where it asks until the キャンセル has reached
+    // it: the earlier workbook stays byte for byte.
     WriteAll(book, "old book");
     f.prompts.clear();
     f.opened.clear();
     f.prompts.QueueAnswer(app::PromptAnswer::Yes);
+    f.gate.Recount();
+    f.gate.HoldAtFirstAsking();
     {
-        const WindowTicks ticks(true);
+        const WindowTicks ticks(&f.gate);
         EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOutputSiteMap), 0);
         EXPECT_TRUE(ticks.Cancelled());
-        EXPECT_LE(ticks.Longest(), kLongestGapMs);
     }
+    EXPECT_TRUE(f.gate.CancelReachedTheHeldRun());
+    f.ExpectTheWindowAnsweredEachStep(1);
     EXPECT_EQ(Messages(f.prompts), QStringList({kAskText, kCancelledText}));
     EXPECT_EQ(ReadAll(book), "old book");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("現場位置図.xlsx")}));

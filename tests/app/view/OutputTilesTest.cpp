@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "../progress/CancelGate.h"
 #include "MainViewFixture.h"
 #include "ServedTileChecks.h"
 #include "app/FolderOpener.h"
@@ -191,7 +192,8 @@ protected:
 
 TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAndCancelEndsIt)
 {
-    CMainFrame frame(document);
+    CancelGate gate;  // the frame's outputs pass it
+    CMainFrame frame(document, nullptr, gate);
     // A small window, so that the view's own redraws (a debug build with sanitizers) stay short.
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(700, 500));
     QElapsedTimer clock;
@@ -259,7 +261,7 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
             return;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* progress = qobject_cast<CSubProgressDlg*>(widget); progress && progress->isVisible()) {
-                progress->cancelButton()->click();
+                QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
                 sinceCancel.start();
                 cancelAt = elapsed;
             }
@@ -276,7 +278,8 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
 
     // The first map again, its tiles now in the cache: a キャンセル while the output prepares the workbook,
     // draws the map picture or puts the sheet together ends the run within a second, tells the user, leaves
-    // the workbook the first run wrote byte for byte, and the window answers all the while.
+    // the workbook the first run wrote byte for byte, and the window answers all the while. The run waits at
+    // the moment's point until the キャンセル has reached it, so that the moment is the same on any build.
     ASSERT_TRUE(document.Change(ProjectChange::Maps, [](Project& project) {
         project.maps.maps[0].box = Rect2(139.700, 35.600, 139.706, 35.604);
         return true;
@@ -284,29 +287,29 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     const struct
     {
         const char* when;
-        std::function<bool(qint64 shownFor)> due;
+        std::function<bool(const app::ReportRunPoint&)> holdAt;
     } moments[] = {
-        {"as the progress window shows", [](qint64) { return true; }},
-        {"while the map picture is drawn", [](qint64 shownFor) { return shownFor >= 600; }},
-        {"once the map picture is made", [this](qint64) { return MapPictureMade(); }},
+        {"as the progress window shows", [](const app::ReportRunPoint&) { return true; }},
+        // The run asks twice before it begins the map's workbook: before the map, and once the place of
+        // the workbook was checked; it asks next amid the drawing of the map picture.
+        {"while the map picture is drawn",
+         [this](const app::ReportRunPoint& point) { return point.asked > 2 && !MapPictureMade(); }},
+        {"once the map picture is made", [this](const app::ReportRunPoint&) { return MapPictureMade(); }},
     };
     for (const auto& moment : moments) {
         SCOPED_TRACE(moment.when);
         const size_t told = prompts.asked().size();
+        gate.HoldAt(moment.holdAt);
         QElapsedTimer cancelled;
-        qint64 shownAt = -1;
-        const std::vector<Gap> runGaps = RunOutput(frame, [&](qint64 elapsed) {
+        const std::vector<Gap> runGaps = RunOutput(frame, [&](qint64) {
             CSubProgressDlg* progress = VisibleProgress();
-            if (cancelled.isValid() || !progress)
+            if (cancelled.isValid() || !progress || !gate.Holding())
                 return;
-            if (shownAt < 0)
-                shownAt = elapsed;
-            if (moment.due(elapsed - shownAt)) {
-                progress->cancelButton()->click();
-                cancelled.start();
-            }
+            QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+            cancelled.start();
         });
         ASSERT_TRUE(cancelled.isValid());
+        EXPECT_TRUE(gate.CancelReachedTheHeldRun());
         EXPECT_LT(cancelled.elapsed(), 1000);
         listed.clear();
         EXPECT_LE(LongestWithin(runGaps, 0, RunLength(runGaps) + 1, listed), 200) << listed;

@@ -115,3 +115,36 @@ TEST(TileCacheClear, WideAndRelativeFoldersAreRefused)
         EXPECT_EQ(ClearTileCacheFolder(folder).outcome, TileCacheClearResult::Refused);
     }
 }
+
+// With the home folder two levels below a folder of the test, so that the folders above it are not the
+// root (refused anyway): a cache folder that resolves to any folder above the home folder - named as it is,
+// through "..", or through a linked folder on the way - is refused and nothing is deleted, though each holds
+// only what a tile cache holds (the home folder is empty and named like a zoom level).
+TEST(TileCacheClear, AFolderThatResolvesAboveTheHomeFolderIsRefused)
+{
+    TempFolder temp;
+    const QString grandparent = temp.file("users");
+    const QString parent = grandparent + "/site";
+    const QString home = parent + "/16";
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QFile::link(grandparent, temp.file("alias")));
+    struct HomeFor
+    {
+        const QByteArray saved = qgetenv("HOME");
+        explicit HomeFor(const QString& home) { qputenv("HOME", QFile::encodeName(home)); }
+        ~HomeFor() { qputenv("HOME", saved); }
+    } homeForTheTest(home);
+    ASSERT_EQ(QDir::homePath(), home);
+    for (const QString& folder : {parent, grandparent, home + "/..", home + "/../..", parent + "/../site/",
+                                  temp.file("alias/site")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const TileCacheClearResult result = ClearTileCacheFolder(folder);
+        EXPECT_EQ(result.outcome, TileCacheClearResult::Refused);
+        EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(folder))) << result.message.toStdString();
+        EXPECT_TRUE(QFileInfo(home).isDir());
+    }
+    // A folder beside the home folder's parent is the user's choice to make.
+    ASSERT_TRUE(QDir().mkpath(grandparent + "/tiles/_xyz_std/16"));
+    EXPECT_EQ(ClearTileCacheFolder(grandparent + "/tiles").outcome, TileCacheClearResult::Cleared);
+    EXPECT_TRUE(QFileInfo(home).isDir());
+}

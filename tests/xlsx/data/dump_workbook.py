@@ -54,6 +54,15 @@ def package_problems(path):
     return problems
 
 
+def side_style(side):
+    """The style of a border side; None for a side the border does not name (a template may leave it out)."""
+    return side.style if side is not None else None
+
+
+def side_colour(side):
+    return rgb(side.color) if side is not None else None
+
+
 def rgb(colour):
     """The ARGB text of an explicit colour, None for none or a theme or indexed one."""
     return colour.rgb if colour is not None and colour.type == "rgb" else None
@@ -76,12 +85,12 @@ def dump(path):
                 if c.has_style and c.style_id != 0:
                     b = c.border
                     styles[c.coordinate] = [c.alignment.horizontal, c.alignment.vertical, bool(c.alignment.wrap_text),
-                                            c.font.name, c.font.sz, bool(c.font.b), b.left.style, b.right.style,
-                                            b.top.style, b.bottom.style]
+                                            c.font.name, c.font.sz, bool(c.font.b)] + \
+                        [side_style(e) for e in (b.left, b.right, b.top, b.bottom)]
                     looks[c.coordinate] = {
                         "font": rgb(c.font.color),
                         "fill": [c.fill.fill_type, rgb(c.fill.fgColor), rgb(c.fill.bgColor)],
-                        "border": [rgb(e.color) for e in (b.left, b.right, b.top, b.bottom)],
+                        "border": [side_colour(e) for e in (b.left, b.right, b.top, b.bottom)],
                         "rotation": c.alignment.textRotation,
                     }
                 if c.value is not None:
