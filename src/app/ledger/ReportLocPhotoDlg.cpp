@@ -22,6 +22,7 @@
 
 #include "app/Prompts.h"
 #include "app/controls/SpreadCells.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/ledger/CropFrame.h"
@@ -173,7 +174,12 @@ void CReportLocPhotoDlg::BuildControls()
     // Right: numbering, help, moves, order, mouse sort, removal, close.
     auto* right = new QVBoxLayout;
     right->addWidget(button(kCtlNumbering, QStringLiteral("付番")));
-    right->addWidget(button(kCtlHelp, QStringLiteral("?")));
+    auto* help = new CHelpButton(
+        {{398, QStringLiteral("写真の出力順編集(ソート)")}, {479, QStringLiteral("マウスでソート")}},
+        QStringLiteral("写真の出力順編集の説明"), this, CHelpButton::Face::QuestionMark);
+    help->setObjectName(QStringLiteral("ctl%1").arg(kCtlHelp));
+    m_controls.insert(kCtlHelp, help);
+    right->addWidget(help);
     right->addWidget(button(kCtlUp, QStringLiteral("↑")));
     right->addWidget(button(kCtlDown, QStringLiteral("↓")));
     right->addWidget(new QLabel(QStringLiteral("ソート："), this));
@@ -268,7 +274,6 @@ void CReportLocPhotoDlg::BuildControls()
         m_host.RefreshView();
     });
     connect(m_controls[kCtlContactWidth], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::EditContactWidth);
-    connect(m_controls[kCtlHelp], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::ShowHelp);
 }
 
 bool CReportLocPhotoDlg::Bound() const

@@ -15,9 +15,8 @@
 
 #include "app/Prompts.h"
 #include "app/controls/BitmapResources.h"
-#include "app/controls/ExpButton.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/ExpEdit.h"
-#include "app/controls/RefPictureDialogs.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/maps/MapTexts.h"
@@ -51,11 +50,8 @@ CReportLocInfoDlg::CReportLocInfoDlg(LocationMap& map, const FixedItemNames& pre
         m_kinds[k]->setObjectName(QStringLiteral("Kind%1").arg(1101 + k));
         kindLayout->addWidget(m_kinds[k]);
     }
-    auto* help = new CExpButton(kindGroup);
-    help->SetBitmaps(kBitmapHelp, kBitmapHelpPressed, true);
-    help->setAccessibleName(QStringLiteral("背景地図切替の説明"));
-    connect(help, &CExpButton::clicked, this,
-            [this] { ShowRefPicture(this, kBitmapRefBaseMap, QStringLiteral("背景地図切替")); });
+    auto* help = new CHelpButton({{kBitmapRefBaseMap, QStringLiteral("背景地図切替")}},
+                                 QStringLiteral("背景地図切替の説明"), kindGroup);
     kindLayout->addWidget(help, 0, Qt::AlignRight);
 
     m_items = new CSpread7U(this);

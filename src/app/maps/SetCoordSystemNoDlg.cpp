@@ -11,8 +11,7 @@
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
 #include "app/controls/BitmapResources.h"
-#include "app/controls/ExpButton.h"
-#include "app/controls/RefPictureDialogs.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/ScreenDpi.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
@@ -117,12 +116,9 @@ CSetCoordSystemNoDlg::CSetCoordSystemNoDlg(AppSettings& settings, QWidget* paren
     m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + 4 + m_grid->frameWidth() * 2);
     connect(m_grid, &CSpread7U::Click, this, &CSetCoordSystemNoDlg::OnGridClick);
 
-    m_help = new CExpButton(this);
-    m_help->SetBitmaps(kBitmapHelp, kBitmapHelpPressed, true);
+    m_help = new CHelpButton({{kBitmapRefCoordSystem, QStringLiteral("平面直角座標系について")}},
+                             QStringLiteral("平面直角座標系について"), this);
     m_help->setToolTip(QStringLiteral("平面直角座標系について"));
-    m_help->setAccessibleName(m_help->toolTip());
-    connect(m_help, &CExpButton::clicked, this,
-            [this] { ShowRefPicture(this, kBitmapRefCoordSystem, QStringLiteral("平面直角座標系について")); });
 
     m_area = new QLabel(this);
     m_area->setObjectName(QStringLiteral("AreaText"));

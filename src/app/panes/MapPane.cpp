@@ -10,7 +10,7 @@
 
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
-#include "app/controls/RefPictureDialogs.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
@@ -92,13 +92,9 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     }
     kinds->addStretch(1);
     // How the main view is worked with the mouse and the keys, as a picture of the real window.
-    m_help = new CExpButton(this);
-    m_help->SetBitmaps(kBitmapHelp, kBitmapHelpPressed, true);
-    m_help->setFixedSize(m_help->normalBitmap.isNull() ? QSize(22, 22) : m_help->normalBitmap.size());
-    m_help->setAccessibleName(QStringLiteral("メインビュー操作の説明"));
+    m_help = new CHelpButton({{kBitmapRefMainView, QStringLiteral("メインビュー操作")}},
+                             QStringLiteral("メインビュー操作の説明"), this);
     m_help->setToolTip(QStringLiteral("メインビュー操作"));
-    connect(m_help, &CExpButton::clicked, this,
-            [this] { ShowRefPicture(this, kBitmapRefMainView, QStringLiteral("メインビュー操作")); });
     kinds->addWidget(m_help, 0, Qt::AlignTop);
     layout->addLayout(kinds);
 
