@@ -1,5 +1,6 @@
 // The photo ledger dialog: its controls, the grid's fill and read-back, the current row and the
 // control states. The commands of its buttons, keys and menus are in ReportLocPhotoCommands.cpp.
+#include "app/controls/GridPalette.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
 
 #include <QCheckBox>
@@ -21,8 +22,8 @@
 #include <algorithm>
 
 #include "app/Prompts.h"
-#include "app/controls/SpreadCells.h"
 #include "app/controls/HelpButton.h"
+#include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/ledger/CropFrame.h"
@@ -41,12 +42,12 @@ const QString kHeaders[6] = {QStringLiteral("位置図\n写真\n番号"), QStrin
                              QStringLiteral("写真"),                QStringLiteral("撮影日"),
                              QStringLiteral("撮影時刻"),            QStringLiteral("コメント\n")};
 
-const QColor kWhite(255, 255, 255);
-const QColor kThumbColumn(230, 230, 230);
-const QColor kNumberColumn(255, 255, 207);
-const QColor kCurrentNumber(255, 242, 0);
-const QColor kLockedDate(225, 225, 225);
-const QColor kEmptyArea(219, 255, 255);
+const QColor& kWhite = GridPalette::kWhite;
+const QColor& kThumbColumn = GridPalette::kLightGrey;
+const QColor& kNumberColumn = GridPalette::kCream;
+const QColor& kCurrentNumber = GridPalette::kYellow;
+const QColor& kLockedDate = GridPalette::kGrey;
+const QColor& kEmptyArea = GridPalette::kPaleCyan;
 
 constexpr int kThumbWidth = 65;
 constexpr int kThumbHeight = 48;

@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/maps/ReportLocInfoDlg.h"
 
 #include <QCheckBox>
@@ -27,9 +28,9 @@
 namespace app {
 namespace {
 
-const QColor kLockedBack(219, 255, 255);
-const QColor kInputBack(255, 255, 207);
-const QColor kGreyBack(225, 225, 225);
+const QColor& kLockedBack = GridPalette::kPaleCyan;
+const QColor& kInputBack = GridPalette::kCream;
+const QColor& kGreyBack = GridPalette::kGrey;
 constexpr int kNameRow = 1;
 constexpr int kValue4Rows[3] = {5, 6, 7};
 constexpr int kItemNameRows[4] = {2, 3, 4, 6};

@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
 
 #include <QGridLayout>
@@ -26,8 +27,8 @@ namespace {
 constexpr int kZoneMapBitmap = 379;
 constexpr int kZones = 19;
 const QColor kCheckedRowText(255, 0, 128);
-const QColor kBlockBack(255, 255, 207);
-const QColor kLockedBack(219, 255, 255);
+const QColor& kBlockBack = GridPalette::kCream;
+const QColor& kLockedBack = GridPalette::kPaleCyan;
 
 const char16_t* const kAreaTexts[kZones] = {
     u"長崎県　鹿児島県のうち北方北緯32度南方北緯27度西方東経128度18分東方東経130度を境界線とする区域内（奄美群島は東経130度13分までを含む。)にあるすべての島、小島、環礁及び岩礁",

@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/panes/MapPane.h"
 
 #include <QApplication>
@@ -130,7 +131,7 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     m_grid->SetCols(3);
     m_grid->SetCol(3);
     m_grid->SetColKind(SpreadCellKind::Picture);
-    m_grid->SetEmptyAreaColor(QColor(219, 255, 255));
+    m_grid->SetEmptyAreaColor(GridPalette::kPaleCyan);
     const QString headers[3] = {QStringLiteral("No."), QStringLiteral("名称"), QStringLiteral("図")};
     for (int col = 1; col <= 3; ++col) {
         m_grid->SetCol(col);
@@ -414,7 +415,7 @@ void CPaneVariousDlg::ColorRows()
     if (m_selected >= 0 && m_selected < rows) {
         m_grid->SetRow(m_selected + 1);
         m_grid->SetRow2(m_selected + 1);
-        m_grid->SetBackColor(QColor(255, 242, 0));
+        m_grid->SetBackColor(GridPalette::kYellow);
     }
     m_grid->SetBlockMode(false);
 }

@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 
 #include <QCheckBox>
@@ -29,10 +30,10 @@ namespace app {
 namespace {
 
 const QColor kNoteText(128, 0, 0);
-const QColor kLockedBack(219, 255, 255);
-const QColor kEmptyArea(225, 225, 225);
-const QColor kNumberBack(255, 255, 207);
-const QColor kCurrentNumberBack(255, 242, 0);
+const QColor& kLockedBack = GridPalette::kPaleCyan;
+const QColor& kEmptyArea = GridPalette::kGrey;
+const QColor& kNumberBack = GridPalette::kCream;
+const QColor& kCurrentNumberBack = GridPalette::kYellow;
 
 QLabel* NoteLabel(const QString& text, QWidget* parent)
 {
