@@ -29,22 +29,34 @@ foreach(size 16 24 32 48 64 128 256)
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME kelvor.png)
 endforeach()
 
-# A native package's change log and copyright notice; the log is compressed the way Debian's tools do
-# (maximum compression, no name or time stamp inside, so that equal sources give equal packages).
+# A native package's change log and copyright notice, and the manual page in English and in Japanese; the
+# log and the pages are compressed the way Debian's tools do (maximum compression, no name or time stamp
+# inside, so that equal sources give equal packages).
+function(kelvor_gzip file)
+  execute_process(COMMAND gzip -9nf ${file} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${file}")
+  endif()
+endfunction()
 execute_process(COMMAND date -u -R -d ${KELVOR_RELEASE_DATE} OUTPUT_VARIABLE KELVOR_RELEASE_CHANGELOG_DATE
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 configure_file(${kelvor_packaging}/changelog.in ${kelvor_generated}/changelog @ONLY)
-execute_process(COMMAND gzip -9nf ${kelvor_generated}/changelog RESULT_VARIABLE kelvor_gzip_result)
-if(NOT kelvor_gzip_result EQUAL 0)
-  message(FATAL_ERROR "gzip could not compress ${kelvor_generated}/changelog")
-endif()
+kelvor_gzip(${kelvor_generated}/changelog)
 install(FILES ${kelvor_generated}/changelog.gz ${kelvor_packaging}/copyright DESTINATION share/doc/kelvor)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/kelvor.1.in ${kelvor_generated}/man/kelvor.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/kelvor.ja.1.in ${kelvor_generated}/man/ja/kelvor.1 @ONLY)
+kelvor_gzip(${kelvor_generated}/man/kelvor.1)
+kelvor_gzip(${kelvor_generated}/man/ja/kelvor.1)
+install(FILES ${kelvor_generated}/man/kelvor.1.gz DESTINATION share/man/man1)
+install(FILES ${kelvor_generated}/man/ja/kelvor.1.gz DESTINATION share/man/ja/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${KELVOR_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The binaries are stripped when they are packed, as dh_strip strips them (CMAKE_STRIP, set before the
+# programs' folders are added).
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "photo location maps and photo ledgers from site photographs")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -68,4 +80,10 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-ezdxf, python3-matplotlib, qt6-tran
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Every file of the package carries the time the sources were last changed (cpack takes it from
+# SOURCE_DATE_EPOCH), so that two builds of one commit give the same package bytes; a time given by the
+# caller stands.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/KelvorCPackOptions.cmake.in ${kelvor_generated}/CPackOptions.cmake
+               @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${kelvor_generated}/CPackOptions.cmake)
 include(CPack)

@@ -11,7 +11,7 @@ RUN_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-imag
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang xvfb xauth
   libimage-exiftool-perl poppler-utils python3-openpyxl python3-ezdxf python3-pyshp gdal-bin
   tinyproxy libreoffice-calc locales python3-pil python3-numpy python3-pyproj libvips-tools
-  lintian desktop-file-utils appstream strace)
+  lintian desktop-file-utils appstream strace devscripts)
 PACKAGE_PACKAGES=(dpkg-dev file)
 
 wanted=("${RUN_PACKAGES[@]}")

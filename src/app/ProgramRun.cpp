@@ -1,7 +1,10 @@
 #include "app/ProgramRun.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
+#include "app/AppTitle.h"
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/CommandLine.h"
@@ -10,14 +13,48 @@
 #include "app/progress/SplashWnd.h"
 #include "app/view/TavrelView.h"
 #include "app/view/ViewHost.h"
+#include "fe/AppFolders.h"
 
 namespace app {
+namespace {
+
+QString WritableFolderText(const QString& folder)
+{
+    return QStringLiteral("設定やキャッシュを保存するフォルダを作成できないか、\n"
+                          "書き込めないため、%1 を起動できません。\n\n%2\n\n"
+                          "作成できるか、書き込めるかを確かめてください。")
+        .arg(kProductName, folder.isEmpty() ? QStringLiteral("~/.local/share/kelvor/（ホームフォルダが分かりません）")
+                                            : QDir::toNativeSeparators(folder));
+}
+
+// Why the program cannot start, or an empty text when it holds the lock now: every setting, the lock and
+// the temporary files live in the writable folder, so a folder that cannot be made or written stops the
+// start with its name instead of failing every later save without a word.
+QString StartRefusal(SingleInstance& instance)
+{
+    const QString folder = fe::GetWritableFolder();
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() || !info.isWritable())
+        return WritableFolderText(folder);
+    switch (instance.Acquire()) {
+        case SingleInstance::Result::Acquired:
+            return QString();
+        case SingleInstance::Result::Running:
+            return SingleInstance::RefusedText();
+        case SingleInstance::Result::Unmade:
+            break;
+    }
+    return SingleInstance::UnmadeText();
+}
+
+}  // namespace
 
 ProgramRun::ProgramRun(const QStringList& arguments)
 {
     // A second program is refused before any window or file of the first is touched.
-    if (!m_instance.Acquire()) {
-        ShowMessage(nullptr, SingleInstance::RefusedText());
+    const QString refusal = StartRefusal(m_instance);
+    if (!refusal.isEmpty()) {
+        ShowMessage(nullptr, refusal);
         return;
     }
 

@@ -7,11 +7,15 @@
 //   the registration <name>.mhc of the drawing's plane coordinates and the CAD registration <name>CAD.mhc;
 //   the script bounds what a drawing may cost (entities, memory) and refuses beyond that, saying why;
 // - anything else, or a drawing that cannot be read: no picture, and bgxMessage.txt telling why.
+// Run on its own it uses the program's own writable folder (~/.local/share/kelvor/ when installed), and
+// the drawing script keeps its matplotlib settings and font cache in matplotlib/ there: nothing of the
+// tool lands elsewhere in the home folder.
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <cstdio>
 
 #include "fe/AppFolders.h"
@@ -57,6 +61,10 @@ int ImportDrawing(const QString& path, const QString& target, const fe::PathPart
 {
     const QString script = fe::GetShippedFolder() + QStringLiteral("Systems/bgxdxf.py");
     QProcess renderer;
+    // matplotlib keeps its settings and font cache in ~/.config and ~/.cache unless told otherwise.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MPLCONFIGDIR"), fe::GetWritableFolder() + QStringLiteral("matplotlib"));
+    renderer.setProcessEnvironment(environment);
     // -B: the script's folder beside the executable may be read-only; nothing is compiled into it.
     renderer.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral("-B"), script, path, target, tempFolder + parts.name + QStringLiteral(".mhc"),
@@ -78,6 +86,8 @@ int ImportDrawing(const QString& path, const QString& target, const fe::PathPart
 
 int main(int argc, char* argv[])
 {
+    // Before anything reads HOME: an unset or relative one is taken from the account.
+    fe::SettleHomeVariable();
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() != 2) {
@@ -89,7 +99,9 @@ int main(int argc, char* argv[])
         fe::SetWritableFolder(writable);
     const QString tempFolder = fe::MakeTempFolder();
     if (tempFolder.isEmpty()) {
-        std::fputs("bgx: the temp folder cannot be made\n", stderr);
+        std::fprintf(stderr, "bgx: the temp folder %s cannot be made\n",
+                     qUtf8Printable(fe::GetTempFolderPath().isEmpty() ? QStringLiteral("(no home folder)")
+                                                                       : fe::GetTempFolderPath()));
         return 1;
     }
     const QString path = arguments[1];

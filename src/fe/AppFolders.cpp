@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <mutex>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fe {
 namespace {
@@ -16,6 +18,8 @@ QString g_override;
 const QString kInstalledProgramFolder = QStringLiteral("bin/");
 const QString kInstalledToolFolder = QStringLiteral("lib/kelvor/");
 const QString kInstalledDataFolder = QStringLiteral("share/kelvor/");
+// The name of the program's own folder in the user's data folder.
+const QString kProgramFolderName = QStringLiteral("kelvor/");
 
 QString WithSlash(QString folder)
 {
@@ -55,7 +59,53 @@ bool RunsInstalled(const QString& exeFolder)
            HoldsShippedData(prefix + kInstalledDataFolder);
 }
 
+// The home folder of the account the process runs as, from the account database.
+QString AccountHomeFolder()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return QString();
+    const QString home = QFile::decodeName(found->pw_dir);
+    return QDir::isAbsolutePath(home) ? home : QString();
+}
+
+// The value of the environment variable when it names an absolute path, else an empty text.
+QString AbsoluteVariable(const char* name)
+{
+    const QString value = qEnvironmentVariable(name);
+    return QDir::isAbsolutePath(value) ? value : QString();
+}
+
 }  // namespace
+
+QString HomeFolder()
+{
+    const QString home = AbsoluteVariable("HOME");
+    return QDir::cleanPath(home.isEmpty() ? AccountHomeFolder() : home);
+}
+
+void SettleHomeVariable()
+{
+    if (!AbsoluteVariable("HOME").isEmpty())
+        return;
+    const QString home = AccountHomeFolder();
+    if (!home.isEmpty())
+        qputenv("HOME", QFile::encodeName(QDir::cleanPath(home)));
+}
+
+QString UserDataFolder()
+{
+    const QString data = AbsoluteVariable("XDG_DATA_HOME");
+    if (!data.isEmpty())
+        return WithSlash(QDir::cleanPath(data)) + kProgramFolderName;
+    const QString home = HomeFolder();
+    if (home.isEmpty())
+        return QString();
+    return WithSlash(home) + QStringLiteral(".local/share/") + kProgramFolderName;
+}
 
 QString GetExeFolder()
 {
@@ -101,9 +151,10 @@ QString GetWritableFolder()
     const QString exe = GetExeFolder();
     if (!RunsInstalled(exe) && IsWritableFolder(exe))
         return exe;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
-    return WithSlash(data);
+    const QString data = UserDataFolder();
+    if (!data.isEmpty())
+        QDir().mkpath(data);
+    return data;
 }
 
 void SetWritableFolder(const QString& folder)

@@ -3,6 +3,7 @@
 // the peak memory of the tool and its renderer.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -284,6 +285,70 @@ TEST_F(DrawingImport, ABigDrawingIsDrawnWithinItsMemoryBoundAndRefusedBeyondIt)
     EXPECT_TRUE(refused.message.contains(QStringLiteral("メモリ"))) << refused.message.toStdString();
     EXPECT_TRUE(refused.picture.isNull());
     EXPECT_LT(refused.peakKb, (boundMb + 64) * 1024);
+}
+
+// Every file below the folder, as paths relative to it, sorted.
+QStringList FilesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+// The installed tool, run on its own or as the program starts it, keeps everything it and its drawing
+// script write in the program's folder: nothing lands elsewhere in the home folder (no folder named for
+// the tool, no matplotlib settings or font cache in ~/.config or ~/.cache).
+TEST(InstalledImportTool, WritesNothingInTheHomeOutsideTheProgramsFolder)
+{
+    TempFolder root;
+    const QString tool = root.file("usr/lib/kelvor/bgx");
+    ASSERT_TRUE(QDir().mkpath(root.file("usr/lib/kelvor")));
+    ASSERT_TRUE(QDir().mkpath(root.file("usr/share/kelvor/Systems")));
+    ASSERT_TRUE(QFile::copy(fe::GetExeFolder() + QStringLiteral("bgx"), tool));
+    // The drawing script and the modules beside it.
+    const QDir systems(fe::GetShippedFolder() + QStringLiteral("Systems"));
+    for (const QString& script : systems.entryList({QStringLiteral("*.py")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(systems.filePath(script), root.file("usr/share/kelvor/Systems/" + script)));
+    const QString drawing = root.file("line.dxf");
+    WriteAll(drawing, "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n100.0\n21\n50.0\n"
+                      "31\n0.0\n0\nENDSEC\n0\nEOF\n");
+    struct Case
+    {
+        const char* name;
+        bool byTheProgram;  // the program names its writable folder to the tool
+    };
+    for (const Case& c : {Case{"on its own", false}, Case{"started by the program", true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder home;
+        TempFolder given;
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            environment.insert(QLatin1String(name), qEnvironmentVariable(name));
+        if (c.byTheProgram)
+            environment.insert(QStringLiteral("KELVOR_WRITABLE_FOLDER"), given.path());
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.start(tool, {drawing});
+        ASSERT_TRUE(run.waitForFinished(-1));
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        const QString writable = c.byTheProgram ? given.path() + u'/' : home.file(".local/share/kelvor/");
+        EXPECT_FALSE(QImage(writable + QStringLiteral("temp/line.png")).isNull());
+        EXPECT_FALSE(FilesBelow(writable + QStringLiteral("matplotlib")).isEmpty());
+        QStringList outside;
+        for (const QString& file : FilesBelow(home.path())) {
+            if (!file.startsWith(QStringLiteral(".local/share/kelvor/")))
+                outside.append(file);
+        }
+        EXPECT_EQ(outside.join(u' ').toStdString(), "") << "written in the home folder";
+        if (c.byTheProgram) {
+            EXPECT_EQ(FilesBelow(home.path()).join(u' ').toStdString(), "");
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdio>
+#include <pwd.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "TempFolder.h"
 #include "fe/AppFolders.h"
@@ -74,4 +82,104 @@ TEST(AppFolders, TestProgramsFindTheDataBesideThem)
     EXPECT_EQ(fe::GetShippedFolder(), fe::GetExeFolder());
     EXPECT_EQ(fe::GetToolFolder(), fe::GetExeFolder());
     EXPECT_EQ(fe::GetProjectStartFolder(), fe::GetExeFolder());
+}
+
+namespace {
+
+// Run in a child process of this test program (the parent sets KELVOR_FOLDERS_CHILD): prints the home
+// folder and the user's data folder it finds, then HOME after SettleHomeVariable, one per line.
+constexpr char kChildVariable[] = "KELVOR_FOLDERS_CHILD";
+
+struct ChildFolders
+{
+    QString home;
+    QString data;
+    QString homeVariable;
+};
+
+// Runs the child with the environment changed as given (an empty value unsets the variable, "=" sets it
+// empty) in the working folder.
+ChildFolders RunChild(const std::vector<std::pair<QString, QString>>& changes, const QString& workingFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    for (const auto& [name, value] : changes) {
+        if (value.isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, value == QStringLiteral("=") ? QString() : value);
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(workingFolder);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=AppFoldersChild.PrintsTheFolders")});
+    EXPECT_TRUE(child.waitForFinished(-1));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    ChildFolders folders;
+    for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(QStringLiteral("home=")))
+            folders.home = line.mid(5);
+        else if (line.startsWith(QStringLiteral("data=")))
+            folders.data = line.mid(5);
+        else if (line.startsWith(QStringLiteral("HOME=")))
+            folders.homeVariable = line.mid(5);
+    }
+    return folders;
+}
+
+QString AccountHome()
+{
+    const passwd* entry = getpwuid(getuid());
+    return entry ? QDir::cleanPath(QFile::decodeName(entry->pw_dir)) : QString();
+}
+
+}  // namespace
+
+TEST(AppFoldersChild, PrintsTheFolders)
+{
+    if (qEnvironmentVariableIsEmpty(kChildVariable))
+        GTEST_SKIP() << "run by AppFolders.HomeComesFromTheAccountWhenHomeIsUnsetOrRelative";
+    std::printf("home=%s\ndata=%s\n", qUtf8Printable(fe::HomeFolder()), qUtf8Printable(fe::UserDataFolder()));
+    fe::SettleHomeVariable();
+    std::printf("HOME=%s\n", qgetenv("HOME").constData());
+}
+
+// An unset, empty or relative HOME puts the program's folder below the account's home, never at the root
+// of the file system or below the folder the program was started in; a relative XDG_DATA_HOME is ignored.
+// The folder is named for the program whichever program asks (this one is fe_tests).
+TEST(AppFolders, HomeComesFromTheAccountWhenHomeIsUnsetOrRelative)
+{
+    const QString account = AccountHome();
+    ASSERT_FALSE(account.isEmpty());
+    TempFolder started;
+    TempFolder home;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<QString, QString>> changes;
+        QString home;
+        QString data;
+    };
+    const QString accountData = account + QStringLiteral("/.local/share/kelvor/");
+    const Case cases[] = {
+        {"HOME unset", {{"HOME", ""}, {"XDG_DATA_HOME", ""}}, account, accountData},
+        {"HOME empty", {{"HOME", "="}, {"XDG_DATA_HOME", ""}}, account, accountData},
+        {"HOME relative", {{"HOME", "relative/home"}, {"XDG_DATA_HOME", ""}}, account, accountData},
+        {"HOME a dot", {{"HOME", "."}, {"XDG_DATA_HOME", ""}}, account, accountData},
+        {"HOME absolute", {{"HOME", home.path() + "/"}, {"XDG_DATA_HOME", ""}}, home.path(),
+         home.path() + QStringLiteral("/.local/share/kelvor/")},
+        {"XDG_DATA_HOME relative", {{"HOME", home.path()}, {"XDG_DATA_HOME", "data"}}, home.path(),
+         home.path() + QStringLiteral("/.local/share/kelvor/")},
+        {"XDG_DATA_HOME absolute", {{"HOME", ""}, {"XDG_DATA_HOME", started.path() + "/data"}}, account,
+         started.path() + QStringLiteral("/data/kelvor/")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildFolders folders = RunChild(c.changes, started.path());
+        EXPECT_EQ(folders.home.toStdString(), c.home.toStdString());
+        EXPECT_EQ(folders.data.toStdString(), c.data.toStdString());
+        // Qt and the programs started from the program see the same home.
+        EXPECT_EQ(QDir::cleanPath(folders.homeVariable).toStdString(), c.home.toStdString());
+    }
 }

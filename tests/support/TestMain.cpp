@@ -1,9 +1,10 @@
 // The main() of every test program: a QApplication on the offscreen platform (unless a display
 // was asked for), the IPA font substitutions, the C locale for numbers, and a fresh temporary
-// folder as the program's writable folder for this run.
+// folder as the program's writable folder for this run (and for Qt's own settings).
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -53,6 +54,9 @@ int main(int argc, char* argv[])
     if (!writable.isValid())
         return 3;
     fe::SetWritableFolder(writable.path());
+    // Qt's own settings (the real file dialogs') go there too, as the program keeps them in its folder,
+    // not in the home folder of whoever runs the tests.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, writable.path());
     testing::UnitTest::GetInstance()->listeners().Append(new NoKeyHeldAtStart);
     const int result = RUN_ALL_TESTS();
     // Smooth picture scaling runs on the global thread pool, whose idle threads live on for half a minute.

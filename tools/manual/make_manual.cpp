@@ -3,11 +3,15 @@
 //
 // Usage: make_manual GUIDE.md OUTPUT.pdf
 // A picture the guide names that cannot be read, or a PDF that cannot be written, ends the run with an
-// error, so that the build never ships a manual with holes in it.
+// error, so that the build never ships a manual with holes in it. With SOURCE_DATE_EPOCH set the PDF's
+// creation date is that time, so that two builds of one source give the same manual.
+#include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -72,6 +76,52 @@ bool LoadPictures(QTextDocument& document, const QDir& folder, QString& missing)
         cursor.setPosition(picture.position + picture.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(picture.format);
     }
+    return true;
+}
+
+// The guide's commands and paths are set in IPAGothic, the fixed-pitch face of the IPA fonts the text is
+// set in, instead of whatever the machine's fontconfig takes for "monospace": the manual embeds the same
+// fonts wherever it is built, and those the copyright file names.
+void SetFixedPitchFont(QTextDocument& document)
+{
+    const QStringList families = {QStringLiteral("IPAGothic")};
+    // Code spans are marked fixed-pitch, code blocks only by the family of the system's fixed font.
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat current = fragment.charFormat();
+            if (!current.fontFixedPitch() && !current.fontFamilies().toStringList().contains(fixed))
+                continue;
+            QTextCursor cursor(&document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            QTextCharFormat format;
+            format.setFontFamilies(families);
+            cursor.mergeCharFormat(format);
+        }
+    }
+}
+
+// Writes the creation date Qt gave the PDF (the time of the build) over with the time `epoch` in UTC, in
+// place: the new date is never longer, and blanks after its closing parenthesis keep every offset of the
+// file. False when the PDF has no creation date to replace.
+bool SetCreationDate(QByteArray& pdf, qint64 epoch)
+{
+    const QByteArray key = "/CreationDate (";
+    const qsizetype start = pdf.indexOf(key);
+    const qsizetype end = start < 0 ? -1 : pdf.indexOf(')', start + key.size());
+    if (end < 0)
+        return false;
+    const QByteArray date =
+        "D:" + QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+        "Z)";
+    const qsizetype length = end + 1 - (start + key.size());
+    if (date.size() > length)
+        return false;
+    pdf.replace(start + key.size(), length, date + QByteArray(length - date.size(), ' '));
     return true;
 }
 
@@ -156,24 +206,35 @@ int main(int argc, char** argv)
                                   10));
     document.setBaseUrl(QUrl::fromLocalFile(guide.absolutePath() + u'/'));
     document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    SetFixedPitchFont(document);
     QString missing;
     if (!LoadPictures(document, guide.absoluteDir(), missing))
         return Fail(QStringLiteral("cannot read the picture ") + missing);
 
     if (!QDir().mkpath(QFileInfo(output).absolutePath()))
         return Fail(QStringLiteral("cannot make the folder of ") + output);
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(QStringLiteral("cannot write ") + output);
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
         pdf.setTitle(QStringLiteral("ケルヴォル Ver2 取扱い説明書"));
         pdf.setCreator(QStringLiteral("ケルヴォル"));
         document.print(&pdf);
     }
-    if (!file.commit())
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    if (!epoch.isEmpty()) {
+        bool number = false;
+        const qint64 seconds = epoch.toLongLong(&number);
+        if (!number || seconds < 0)
+            return Fail(QStringLiteral("SOURCE_DATE_EPOCH is not a time: ") + QString::fromLatin1(epoch));
+        if (!SetCreationDate(bytes, seconds))
+            return Fail(QStringLiteral("the PDF has no creation date to set"));
+    }
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return Fail(QStringLiteral("cannot write ") + output);
     return 0;
 }

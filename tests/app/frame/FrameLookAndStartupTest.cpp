@@ -123,22 +123,35 @@ TEST(AboutDialog, EscClosesItOpenedFromTheHelpMenu)
 
 TEST(StartupArguments, TheLastNamedFileIsTheProjectAndTheSplashCanBeTurnedOff)
 {
+    using Request = app::StartupOptions::Request;
     struct Case
     {
         QStringList arguments;
         QString project;
         bool splash;
+        Request request;
+        QString unknown;
     };
     const Case cases[] = {
-        {{}, QString(), true},
-        {{"a.kvr2", "b.kvr2"}, "b.kvr2", true},
-        {{"--no-splash", "/work/Site A/Site A.kvr2"}, "/work/Site A/Site A.kvr2", false},
-        {{"a.kvr", "--no-splash"}, "a.kvr", false},
+        {{}, QString(), true, Request::Run, {}},
+        {{"a.kvr2", "b.kvr2"}, "b.kvr2", true, Request::Run, {}},
+        {{"--no-splash", "/work/Site A/Site A.kvr2"}, "/work/Site A/Site A.kvr2", false, Request::Run, {}},
+        {{"a.kvr", "--no-splash"}, "a.kvr", false, Request::Run, {}},
+        {{"./-a.kvr2"}, "./-a.kvr2", true, Request::Run, {}},
+        {{"a.kvr2", "--help"}, "a.kvr2", true, Request::Help, {}},
+        {{"--version", "--help"}, QString(), true, Request::Version, {}},
+        // An option the program does not know outweighs the help, wherever it stands; the first is named.
+        {{"--help", "-platform", "xcb"}, "xcb", true, Request::Refused, "-platform"},
+        {{"--no-splash=1", "-x"}, QString(), true, Request::Refused, "--no-splash=1"},
+        {{"-"}, QString(), true, Request::Refused, "-"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const app::StartupOptions options = app::ParseStartupArguments(c.arguments);
-        EXPECT_EQ(options.projectPath, c.project) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(options.splash, c.splash) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(options.projectPath, c.project);
+        EXPECT_EQ(options.splash, c.splash);
+        EXPECT_EQ(options.request, c.request);
+        EXPECT_EQ(options.unknownOption, c.unknown);
     }
 }
 

@@ -294,9 +294,9 @@ TEST(MainFrameWindow, ClosingStoresThePlacementAndTheNextFrameRestoresIt)
 TEST(SingleInstance, ASecondHolderIsRefusedWithTheMessage)
 {
     app::SingleInstance first;
-    ASSERT_TRUE(first.Acquire());
+    ASSERT_EQ(first.Acquire(), app::SingleInstance::Result::Acquired);
     app::SingleInstance second;
-    EXPECT_FALSE(second.Acquire());
+    EXPECT_EQ(second.Acquire(), app::SingleInstance::Result::Running);
     EXPECT_EQ(app::SingleInstance::RefusedText(),
               QStringLiteral("すでにケルヴォル を起動していますので、\n新たに起動することはできません。"));
 }
