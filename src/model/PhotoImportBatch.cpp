@@ -15,34 +15,35 @@ PhotoImportBatch::PhotoImportBatch(Project& project, QStringList files, int thre
       m_dateFilter(project.importSettings.dateFilter != 0),
       m_fromDate(project.importSettings.fromDate),
       m_toDate(project.importSettings.toDate),
-      m_folders(project.Folders()),
-      m_budget(memoryBudget),
-      m_slots(static_cast<size_t>(m_files.size()))
+      m_folders(project.Folders())
 {
     RemoveStagedLeftovers(m_folders);
-    m_costs.reserve(static_cast<size_t>(m_files.size()));
+    fe::OrderedWorkOptions options;
+    options.threads = m_files.size() <= 1 ? 1 : threads;
+    options.budget = memoryBudget;
+    options.costs.reserve(static_cast<size_t>(m_files.size()));
     for (const QString& file : m_files)
-        m_costs.push_back(std::clamp<qint64>(QFileInfo(file).size(), 0, fe::img::kMaxPhotoBytes));
-    if (threads <= 0)
-        threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (m_files.size() <= 1)
-        return;
-    try {
-        m_flusher = std::thread([this] { FlushWhileWorking(); });
-    } catch (const std::system_error&) {
-        // Without a flusher the closing flush does all of it.
+        options.costs.push_back(std::clamp<qint64>(QFileInfo(file).size(), 0, fe::img::kMaxPhotoBytes));
+    if (m_files.size() > 1) {
+        try {
+            m_flusher = std::thread([this] { FlushWhileWorking(); });
+        } catch (const std::system_error&) {
+            // Without a flusher the closing flush does all of it.
+        }
+        // The EXIF library's one-time set-up is not safe to race.
+        fe::img::InitExifLibrary();
     }
-    if (threads == 1)
-        return;
-    // The EXIF library's one-time set-up is not safe to race.
-    fe::img::InitExifLibrary();
-    threads = static_cast<int>(std::min<qsizetype>(threads, m_files.size()));
-    // Two files a worker keep every worker busy while the caller stores; each prepared photo holds
-    // its file's bytes until stored.
-    m_ahead = 2 * qsizetype(threads);
-    m_workers.reserve(static_cast<size_t>(threads));
-    for (int i = 0; i < threads; ++i)
-        m_workers.emplace_back([this] { Work(); });
+    m_workers = std::make_unique<fe::OrderedWorkers<PreparedPhoto>>(
+        m_files.size(),
+        [this](qsizetype index) {
+            PreparedPhoto photo = Prepare(index, true);
+            if (!photo.staged[0].isEmpty())
+                MarkUnflushed();
+            return photo;
+        },
+        std::move(options),
+        // A staged photo no longer holds its bytes; one that could not be staged keeps them until taken.
+        [](const PreparedPhoto& photo, qint64 cost) { return std::min(cost, qint64(photo.bytes.size())); });
 }
 
 PhotoImportBatch::~PhotoImportBatch()
@@ -56,17 +57,14 @@ int PhotoImportBatch::Finish()
         return 0;
     m_finished = true;
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        std::lock_guard lock(m_flushMutex);
+        m_flushStopping = true;
     }
-    m_changed.notify_all();
-    for (std::thread& worker : m_workers)
-        worker.join();
-    m_workers.clear();
+    m_flushWake.notify_all();
+    for (PreparedPhoto& photo : m_workers->Stop())
+        DropStagedFiles(photo);
     if (m_flusher.joinable())
         m_flusher.join();
-    for (Slot& slot : m_slots)
-        DropStagedFiles(slot.photo);
     m_next = m_files.size();
     const std::vector<std::int32_t> lost = FlushStoredPhotos(m_folders, m_stored);
     m_stored.clear();
@@ -93,45 +91,21 @@ PreparedPhoto PhotoImportBatch::Prepare(qsizetype index, bool stage) const
     return photo;
 }
 
-bool PhotoImportBatch::MayTakeUpNext() const
+void PhotoImportBatch::MarkUnflushed()
 {
-    if (m_nextToPrepare >= m_files.size() || m_nextToPrepare >= m_taken + m_ahead)
-        return false;
-    return m_inHand == 0 || m_inHand + m_costs[static_cast<size_t>(m_nextToPrepare)] <= m_budget;
-}
-
-void PhotoImportBatch::Work()
-{
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock,
-                       [this] { return m_stopping || m_nextToPrepare >= m_files.size() || MayTakeUpNext(); });
-        if (m_stopping || m_nextToPrepare >= m_files.size())
-            return;
-        const qsizetype index = m_nextToPrepare++;
-        const qint64 cost = m_costs[static_cast<size_t>(index)];
-        m_inHand += cost;
-        lock.unlock();
-        PreparedPhoto photo = Prepare(index, true);
-        // A staged photo no longer holds its bytes; one that could not be staged keeps them until taken.
-        const qint64 held = std::min(cost, qint64(photo.bytes.size()));
-        lock.lock();
-        m_inHand -= cost - held;
-        Slot& slot = m_slots[static_cast<size_t>(index)];
-        slot.photo = std::move(photo);
-        slot.held = held;
-        slot.ready = true;
-        m_unflushed = m_unflushed || !slot.photo.staged[0].isEmpty();
-        m_changed.notify_all();
+    {
+        std::lock_guard lock(m_flushMutex);
+        m_unflushed = true;
     }
+    m_flushWake.notify_all();
 }
 
 void PhotoImportBatch::FlushWhileWorking()
 {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_flushMutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_stopping || m_unflushed; });
-        if (m_stopping)
+        m_flushWake.wait(lock, [this] { return m_flushStopping || m_unflushed; });
+        if (m_flushStopping)
             return;
         m_unflushed = false;
         const auto started = std::chrono::steady_clock::now();
@@ -139,23 +113,14 @@ void PhotoImportBatch::FlushWhileWorking()
         // Only a head start: its result does not matter, Finish's flush is the one that counts.
         (void)fe::SyncFileSystemOf(m_folders.photo);
         lock.lock();
-        m_changed.wait_until(lock, started + kImportFlushInterval, [this] { return m_stopping; });
+        m_flushWake.wait_until(lock, started + kImportFlushInterval, [this] { return m_flushStopping; });
     }
 }
 
 PreparedPhoto PhotoImportBatch::Take(qsizetype index)
 {
-    if (m_workers.empty())
-        return Prepare(index, false);
-    std::unique_lock lock(m_mutex);
-    Slot& slot = m_slots[static_cast<size_t>(index)];
-    m_changed.wait(lock, [&] { return slot.ready; });
-    PreparedPhoto photo = std::move(slot.photo);
-    m_inHand -= slot.held;
-    slot = Slot();
-    m_taken = index + 1;
-    m_changed.notify_all();
-    return photo;
+    // Without workers the photo is read on the caller's thread and stored directly, without staging.
+    return m_workers->Workers() == 0 ? Prepare(index, false) : m_workers->Take(index);
 }
 
 bool PhotoImportBatch::ImportNext()
@@ -179,11 +144,7 @@ bool PhotoImportBatch::ImportNext()
         return false;
     }
     m_stored.push_back(m_project.photos.photos.back().id);
-    {
-        // The photo's files are in place under their names: the flusher takes them (and the names) next.
-        std::lock_guard lock(m_mutex);
-        m_unflushed = true;
-    }
-    m_changed.notify_all();
+    // The photo's files are in place under their names: the flusher takes them (and the names) next.
+    MarkUnflushed();
     return true;
 }

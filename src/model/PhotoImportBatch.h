@@ -3,10 +3,12 @@
 #include <QStringList>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "fe/OrderedWorkers.h"
 #include "model/PhotoImport.h"
 #include "model/ProjectFolders.h"
 
@@ -65,22 +67,14 @@ public:
     int Finish();
 
 private:
-    void Work();
     // The flusher thread: flushes the file system of the photo folder each time files were written since
     // its last flush, until the batch stops.
     void FlushWhileWorking();
+    // Tells the flusher that files were written.
+    void MarkUnflushed();
     // Prepares the file (and stages it, on a worker); an allocation failure refuses the photo.
     PreparedPhoto Prepare(qsizetype index, bool stage) const;
     PreparedPhoto Take(qsizetype index);
-    // Whether a worker may take up the next file now (under m_mutex).
-    bool MayTakeUpNext() const;
-
-    struct Slot
-    {
-        bool ready = false;
-        PreparedPhoto photo;
-        qint64 held = 0;  // the budget the prepared photo still holds (its bytes when not staged)
-    };
 
     Project& m_project;
     const QStringList m_files;
@@ -88,22 +82,17 @@ private:
     const QString m_fromDate;
     const QString m_toDate;
     const ProjectFolders m_folders;
-    const qint64 m_budget;
-    std::vector<qint64> m_costs;  // the size of each file when the batch started, at most what is read
-    qsizetype m_next = 0;        // the next file to import; only the caller's thread changes it
+    qsizetype m_next = 0;  // the next file to import; only the caller's thread changes it
     PhotoRefusal m_lastRefusal = PhotoRefusal::None;
     std::vector<std::int32_t> m_stored;  // ids of the photos imported and not yet flushed
     bool m_finished = false;
+    // The workers that read, check, reduce and stage the files ahead; each file costs its size when the
+    // batch started (at most what is read), and a staged photo no longer holds it.
+    std::unique_ptr<fe::OrderedWorkers<PreparedPhoto>> m_workers;
 
-    std::mutex m_mutex;  // guards everything below
-    std::condition_variable m_changed;
-    std::vector<Slot> m_slots;      // one per file; emptied once taken
-    qsizetype m_nextToPrepare = 0;  // the next file a worker takes
-    qsizetype m_taken = 0;          // files handed to the caller so far
-    qsizetype m_ahead = 0;          // how far past m_taken the workers may run
-    qint64 m_inHand = 0;            // the budget taken by files being prepared or prepared and not taken
-    bool m_stopping = false;
+    std::mutex m_flushMutex;  // guards the two flags below
+    std::condition_variable m_flushWake;
+    bool m_flushStopping = false;
     bool m_unflushed = false;  // files were written since the flusher's last flush began
-    std::vector<std::thread> m_workers;
     std::thread m_flusher;
 };

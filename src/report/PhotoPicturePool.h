@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
+
+#include "fe/OrderedWorkers.h"
 
 // A photo's picture ready to be placed in a workbook: the picture file (a scratch picture of the run or
 // the photo's stored copy) and where the picture lies in its box, in pixels. Nothing is placed for a
@@ -46,27 +44,11 @@ public:
     // events through, so that the progress window keeps drawing and its cancel button is seen.
     PhotoPicture Take(qsizetype index);
 
-    int Workers() const { return int(m_workers.size()); }
+    int Workers() const { return m_workers.Workers(); }
 
 private:
-    void Work();
-    PhotoPicture Make(qsizetype index) const;
+    // The maker, where a throw gives a picture that was not made.
+    static PhotoPicture Make(const Maker& maker, qsizetype index);
 
-    struct Slot
-    {
-        bool ready = false;
-        PhotoPicture picture;
-    };
-
-    const qsizetype m_count;
-    const Maker m_maker;
-
-    std::mutex m_mutex;  // guards everything below
-    std::condition_variable m_changed;
-    std::vector<Slot> m_slots;   // one per photo; emptied once taken
-    qsizetype m_nextToMake = 0;  // the next photo a worker takes
-    qsizetype m_taken = 0;       // photos handed to the caller so far
-    qsizetype m_ahead = 0;       // how far past m_taken the workers may run
-    bool m_stopping = false;
-    std::vector<std::thread> m_workers;
+    fe::OrderedWorkers<PhotoPicture> m_workers;
 };

@@ -1,50 +1,65 @@
-// The help buttons of the location-map pane (メインビュー操作) and of 地図タイル設定: each opens its help
-// window with the explanation picture the program ships for it, and 閉じる closes it.
+// The help buttons of the panes and dialogs: each opens its help window with the explanation pictures the
+// program ships for it (several behind tabs), and 閉じる closes it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include "TempFolder.h"
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/RefPictureDialogs.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
+#include "app/maps/ReportLocInfoDlg.h"
+#include "app/maps/SetCoordSystemNoDlg.h"
 #include "app/panes/MapPane.h"
+#include "app/panes/PhotoPane.h"
+#include "app/report/OutputDlg.h"
+#include "app/settings/SetMarkChildDlg.h"
 #include "app/settings/SetTileDlg.h"
 #include "model/AppSettings.h"
+#include "model/FixedItemNames.h"
+#include "model/LocationMap.h"
 
 namespace {
 
 using namespace app;
 
-struct Opened
+// What a click on a help button shows: the window's title, its tabs and the picture of its first page.
+struct Shown
 {
     QString title;
+    QStringList tabs;
     QImage picture;
 };
 
-// Clicks the button and reads the help window it opens, then closes that window with 閉じる.
-Opened OpenHelp(CExpButton& button)
+// Clicks the button with the mouse, reads the help window it opens and closes it with 閉じる.
+Shown ClickHelp(QAbstractButton& button)
 {
-    Opened opened;
-    QTimer::singleShot(0, [&opened] {
+    Shown shown;
+    QTimer::singleShot(0, [&shown] {
         auto* window = qobject_cast<CRefDialogBase*>(QApplication::activeModalWidget());
         if (!window)
             return;
-        opened.title = window->windowTitle();
+        shown.title = window->windowTitle();
+        if (const QTabBar* tabs = window->findChild<QTabBar*>())
+            for (int k = 0; k < tabs->count(); ++k)
+                shown.tabs << tabs->tabText(k);
         for (QLabel* label : window->findChildren<QLabel*>())
             if (!label->pixmap().isNull())
-                opened.picture = label->pixmap().toImage();
+                shown.picture = label->pixmap().toImage();
         for (QPushButton* close : window->findChildren<QPushButton*>())
             if (close->isVisible() && close->text() == QStringLiteral("閉じる"))
-                close->click();
+                QTest::mouseClick(close, Qt::LeftButton);
     });
-    button.click();
-    return opened;
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    return shown;
 }
 
 TEST(HelpButtons, TheMapPaneAndTheTileDialogOpenTheirPictures)
@@ -56,7 +71,7 @@ TEST(HelpButtons, TheMapPaneAndTheTileDialogOpenTheirPictures)
     CExpButton* mapHelp = frame.MapListPane().HelpButton();
     ASSERT_NE(mapHelp, nullptr);
     EXPECT_TRUE(mapHelp->isVisible());
-    const Opened mainView = OpenHelp(*mapHelp);
+    const Shown mainView = ClickHelp(*mapHelp);
     EXPECT_EQ(mainView.title, QStringLiteral("メインビュー操作"));
     EXPECT_EQ(mainView.picture, LoadBitmapResource(kBitmapRefMainView).toImage().convertToFormat(mainView.picture.format()));
 
@@ -64,10 +79,63 @@ TEST(HelpButtons, TheMapPaneAndTheTileDialogOpenTheirPictures)
     dialog.show();
     ASSERT_NE(dialog.HelpButton(), nullptr);
     EXPECT_TRUE(dialog.HelpButton()->isVisible());
-    const Opened tiles = OpenHelp(*dialog.HelpButton());
+    const Shown tiles = ClickHelp(*dialog.HelpButton());
     EXPECT_EQ(tiles.title, QStringLiteral("地図タイル設定"));
     EXPECT_EQ(tiles.picture,
               LoadBitmapResource(kBitmapRefTileSettings).toImage().convertToFormat(tiles.picture.format()));
+}
+
+TEST(HelpButtons, EveryHelpButtonOpensItsOwnPictures)
+{
+    CTavrelDoc document;
+    CMainFrame frame(document);
+    frame.show();
+    FixedItemNames presets;
+    COutputDlg output(document, &presets, &frame);
+    output.show();
+    LocationMap map;
+    CReportLocInfoDlg info(map, presets, &frame);
+    info.show();
+    AppSettings settings = AppSettings::Defaults();
+    CSetCoordSystemNoDlg zone(settings, &frame);
+    zone.show();
+    locmap::MarkSetting mark;
+    CSetMarkChildDlg markPage(0, mark);
+    markPage.show();
+    const QList<CHelpButton*> outputHelp = output.findChildren<CHelpButton*>();
+    ASSERT_EQ(outputHelp.size(), 2);
+
+    struct Case
+    {
+        const char* where;
+        QAbstractButton* button;
+        QString title;
+        QStringList tabs;  // several pictures behind tabs; none: one picture
+        int bitmapId;      // the picture shown first; 0: a picture file, drawn by the window itself
+    };
+    const Case cases[] = {
+        {"photo list", frame.PhotoListPane().Button(kButtonHelp), QStringLiteral("ヘルプ"),
+         {QStringLiteral("並べ替え"), QStringLiteral("位置がない時")}, kBitmapRefSort},
+        {"output, cover", outputHelp[0], QStringLiteral("項目切替"), {}, kBitmapRefItemSwitch},
+        {"output, placing", outputHelp[1], QStringLiteral("写真を配置する"), {}, kBitmapRefPlacePhotos},
+        {"map information", info.findChild<CHelpButton*>(), QStringLiteral("背景地図切替"), {}, kBitmapRefBaseMap},
+        {"coordinate zone", zone.findChild<CHelpButton*>(), QStringLiteral("平面直角座標系について"), {},
+         kBitmapRefCoordSystem},
+        {"mark sizes", markPage.findChild<CHelpButton*>(), QStringLiteral("項目の説明"), {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_NE(c.button, nullptr);
+        EXPECT_TRUE(c.button->isVisible());
+        const Shown shown = ClickHelp(*c.button);
+        EXPECT_EQ(shown.title, c.title);
+        EXPECT_EQ(shown.tabs, c.tabs);
+        if (c.bitmapId)
+            EXPECT_EQ(shown.picture,
+                      LoadBitmapResource(c.bitmapId).toImage().convertToFormat(shown.picture.format()));
+    }
+    // The "?" faces keep the text a user reads on them.
+    EXPECT_EQ(outputHelp[0]->text(), QStringLiteral("?"));
 }
 
 }  // namespace

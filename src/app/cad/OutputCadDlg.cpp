@@ -12,6 +12,7 @@
 #include "app/FolderOpener.h"
 #include "app/Prompts.h"
 #include "app/controls/ExpStatic.h"
+#include "app/controls/GridPalette.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "cad/CadOutputRun.h"
@@ -22,10 +23,10 @@ namespace app {
 
 namespace {
 
-const QColor kEmptyArea(219, 255, 255);
-const QColor kEligibleRow(255, 255, 207);
-const QColor kTickCell(255, 255, 255);
-const QColor kOtherRow(225, 225, 225);
+const QColor& kEmptyArea = GridPalette::kPaleCyan;
+const QColor& kEligibleRow = GridPalette::kCream;
+const QColor& kTickCell = GridPalette::kWhite;
+const QColor& kOtherRow = GridPalette::kGrey;
 const QColor kWarningText(128, 0, 0);
 
 }  // namespace

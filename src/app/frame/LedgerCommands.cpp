@@ -83,21 +83,16 @@ CLedgerCommands::CLedgerCommands(CMainFrame& frame)
     });
 }
 
-CLedgerCommands::~CLedgerCommands()
-{
-    // The dialog is a child of the frame, which deletes its children only after its parts: it goes now,
-    // while the host it reaches the frame through is still there.
-    delete m_dialog.data();
-}
+CLedgerCommands::~CLedgerCommands() = default;
 
 CReportLocPhotoDlg* CLedgerCommands::Dialog() const
 {
-    return m_dialog;
+    return m_dialog.get();
 }
 
 bool CLedgerCommands::DialogVisible() const
 {
-    return m_dialog && m_dialog->isVisible();
+    return m_dialog.Visible();
 }
 
 qintptr CLedgerCommands::Open()
@@ -114,17 +109,16 @@ qintptr CLedgerCommands::Open()
     if (m_dialog) {
         Commit();
     } else {
-        m_dialog = new CReportLocPhotoDlg(document, *m_host, CommentTemplatePath(), &m_frame);
+        m_dialog.Hold(new CReportLocPhotoDlg(document, *m_host, CommentTemplatePath(), &m_frame));
         m_dialog->setObjectName(QStringLiteral("ReportLocPhotoDlg"));
         m_dialog->setWindowFlag(Qt::Dialog, true);
     }
     m_dialog->SetLocationMap(map);
     m_dialog->FillGrid(true);
     m_dialog->SetCurrentRow(1);
-    if (!m_dialog->isVisible() && m_keptRect.width() > 10 && m_keptRect.height() > 10)
-        m_dialog->setGeometry(m_keptRect);  // where and as large as it was when it closed
-    m_dialog->show();
-    m_dialog->raise();
+    if (!m_dialog->isVisible() && m_dialog.HasKeptRect())
+        m_dialog->setGeometry(m_dialog.KeptRect());  // where and as large as it was when it closed
+    m_dialog.Show(false);
     m_frame.UpdateCommandStates();
     return 1;
 }
@@ -135,32 +129,26 @@ qintptr CLedgerCommands::Close(bool commit)
         return 1;
     if (commit)
         Commit();
-    m_keptRect = m_dialog->geometry();
+    m_dialog.KeepRect();
     Destroy();
     return 1;
 }
 
 void CLedgerCommands::Hide()
 {
-    if (!m_dialog || !m_dialog->isVisible())
+    if (!m_dialog.Visible())
         return;
     Commit();
     // Its renumbering window is a window of its own: it goes rather than stay on the screen alone.
     m_dialog->CloseNumberingDialog();
-    m_keptRect = m_dialog->geometry();
-    m_dialog->hide();
+    m_dialog.Hide(true);
     ShownChanged();
 }
 
 void CLedgerCommands::Destroy()
 {
-    if (!m_dialog)
+    if (!m_dialog.Destroy())
         return;
-    CReportLocPhotoDlg* dialog = m_dialog;
-    m_dialog = nullptr;
-    // The dialog may be on the stack (its own button): it goes once its event has been handled.
-    dialog->hide();
-    dialog->deleteLater();
     ShownChanged();
 }
 

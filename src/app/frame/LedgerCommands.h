@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
-#include <QRect>
 
 #include <memory>
 
+#include "app/frame/ModelessSlot.h"
 #include "app/ledger/LedgerHost.h"
 
 class CMainFrame;
@@ -54,10 +53,9 @@ private:
     CMainFrame& m_frame;
     // What the dialog asks of the frame; the dialog goes with this object, before it.
     std::unique_ptr<LedgerHost> m_host;
-    QPointer<CReportLocPhotoDlg> m_dialog;
-    // The dialog's rectangle inside its window frame, the size resize takes: kept from the frame's rectangle,
-    // the dialog would grow by its frame at every opening.
-    QRect m_keptRect;
+    // Its kept rectangle is the one inside its window frame, the size resize takes: kept from the frame's
+    // rectangle, the dialog would grow by its frame at every opening.
+    ModelessSlot<CReportLocPhotoDlg> m_dialog;
 };
 
 // 設定 → 定型項目名編集...: the preset names of the live settings; after OK setting.bin is written.

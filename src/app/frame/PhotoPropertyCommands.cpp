@@ -39,12 +39,7 @@ CPhotoPropertyCommands::CPhotoPropertyCommands(CMainFrame& frame)
 {
 }
 
-// The dialog is a child of the frame, which deletes it; it goes now, while the host it reaches the frame
-// through is still there.
-CPhotoPropertyCommands::~CPhotoPropertyCommands()
-{
-    delete m_dialog.data();
-}
+CPhotoPropertyCommands::~CPhotoPropertyCommands() = default;
 
 qintptr CPhotoPropertyCommands::Open(qintptr index)
 {
@@ -54,16 +49,15 @@ qintptr CPhotoPropertyCommands::Open(qintptr index)
     }
     (void)m_frame.Ledger().Close(true);
     if (!m_dialog) {
-        m_dialog = new CPropertyPhotoDlg(m_frame.Document(), *m_host, &m_frame);
+        m_dialog.Hold(new CPropertyPhotoDlg(m_frame.Document(), *m_host, &m_frame));
         m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (m_placement.width() > 10 && m_placement.height() > 10)
-            m_dialog->setGeometry(m_placement);
+        if (m_dialog.HasKeptRect())
+            m_dialog->setGeometry(m_dialog.KeptRect());
         else
             m_dialog->move(FirstPlacement(int(index)));
     }
     m_dialog->SetPhotoIndex(int(index));
-    m_dialog->show();
-    m_dialog->raise();
+    m_dialog.Show(false);
     return 1;
 }
 
@@ -108,19 +102,17 @@ void CPhotoPropertyCommands::Close()
 {
     if (!m_dialog)
         return;
-    m_placement = m_dialog->geometry();
-    m_dialog->hide();
-    m_dialog->deleteLater();
-    m_dialog = nullptr;
+    m_dialog.KeepRect();
+    (void)m_dialog.Destroy();
 }
 
 void CPhotoPropertyCommands::Hide()
 {
-    if (!m_dialog || !m_dialog->isVisible())
+    if (!m_dialog.Visible())
         return;
     // A value typed and not yet left goes into the photo before the dialog goes out of reach.
     m_dialog->StorePhotoFields(false);
-    m_dialog->hide();
+    m_dialog.Hide(false);
 }
 
 void CPhotoPropertyCommands::Commit()

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QPointer>
-#include <QRect>
+#include <QPoint>
 #include <QtGlobal>
 #include <memory>
+
+#include "app/frame/ModelessSlot.h"
 
 class CMainFrame;
 
@@ -38,8 +39,7 @@ private:
 
     CMainFrame& m_frame;
     std::unique_ptr<PhotoPropertyHost> m_host;
-    QPointer<CPropertyPhotoDlg> m_dialog;
-    QRect m_placement;
+    ModelessSlot<CPropertyPhotoDlg> m_dialog;
 };
 
 }  // namespace app

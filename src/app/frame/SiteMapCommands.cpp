@@ -53,21 +53,16 @@ CSiteMapCommands::CSiteMapCommands(CMainFrame& frame)
 {
 }
 
-CSiteMapCommands::~CSiteMapCommands()
-{
-    // The dialog is a child of the frame, which deletes its children only after its parts: it goes now,
-    // while the host it reaches the frame through is still there.
-    delete m_dialog.data();
-}
+CSiteMapCommands::~CSiteMapCommands() = default;
 
 CCmdSiteMapDlg* CSiteMapCommands::Dialog() const
 {
-    return m_dialog;
+    return m_dialog.get();
 }
 
 bool CSiteMapCommands::DialogVisible() const
 {
-    return m_dialog && m_dialog->isVisible();
+    return m_dialog.Visible();
 }
 
 qintptr CSiteMapCommands::Open()
@@ -80,10 +75,8 @@ qintptr CSiteMapCommands::Open()
         (void)m_frame.ViewPort().ShowWebMap(0);
     }
     if (!m_dialog)
-        m_dialog = new CCmdSiteMapDlg(document, *m_host, &m_frame);
-    m_dialog->show();
-    m_dialog->raise();
-    m_dialog->activateWindow();
+        m_dialog.Hold(new CCmdSiteMapDlg(document, *m_host, &m_frame));
+    m_dialog.Show(true);
     m_frame.UpdatePaneControls(false);
     m_frame.menuBar()->setEnabled(false);
     m_frame.UpdateCommandStates();
@@ -91,20 +84,10 @@ qintptr CSiteMapCommands::Open()
     return 1;
 }
 
-void CSiteMapCommands::Destroy()
-{
-    CCmdSiteMapDlg* dialog = m_dialog;
-    m_dialog = nullptr;
-    // The dialog may be on the stack (its own button): it goes once its event has been handled.
-    dialog->hide();
-    dialog->deleteLater();
-}
-
 void CSiteMapCommands::Close()
 {
-    if (!m_dialog)
+    if (!m_dialog.Destroy())
         return;
-    Destroy();
     m_frame.menuBar()->setEnabled(!m_frame.IsBusy());
     m_frame.UpdateCommandStates();
 }
@@ -115,7 +98,7 @@ qintptr CSiteMapCommands::End(bool save)
         return 1;
     if (save)
         (void)m_frame.Document().SaveProject();
-    Destroy();
+    (void)m_dialog.Destroy();
     (void)m_frame.ViewPort().ShowLocationMap(0, 0);
     m_frame.UpdatePaneControls(false);
     m_frame.menuBar()->setEnabled(!m_frame.IsBusy());

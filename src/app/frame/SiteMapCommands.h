@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QPointer>
 #include <QtGlobal>
 #include <memory>
+
+#include "app/frame/ModelessSlot.h"
 
 class CMainFrame;
 
@@ -37,12 +38,10 @@ public:
     qintptr ShowSiteMaps();
 
 private:
-    void Destroy();
-
     CMainFrame& m_frame;
     // What the dialog asks of the frame and the view; made with the commands, it outlives the dialog.
     std::unique_ptr<SiteMapDialogHost> m_host;
-    QPointer<CCmdSiteMapDlg> m_dialog;
+    ModelessSlot<CCmdSiteMapDlg> m_dialog;
 };
 
 // The site location map: its dialog, opened and closed by the frame's messages (at most one, modeless;

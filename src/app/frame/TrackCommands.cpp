@@ -61,28 +61,22 @@ CTrackCommands::CTrackCommands(CMainFrame& frame)
     });
 }
 
-CTrackCommands::~CTrackCommands()
-{
-    // The dialog is a child of the frame, which deletes its children only after its parts: it goes now,
-    // while the host it reaches the frame through is still there.
-    delete m_dialog.data();
-}
+CTrackCommands::~CTrackCommands() = default;
 
 CIchimillLocusDlg* CTrackCommands::Dialog() const
 {
-    return m_dialog;
+    return m_dialog.get();
 }
 
 bool CTrackCommands::DialogVisible() const
 {
-    return m_dialog && m_dialog->isVisible();
+    return m_dialog.Visible();
 }
 
 void CTrackCommands::OpenDialog()
 {
     if (DialogVisible()) {
-        m_dialog->raise();
-        m_dialog->activateWindow();
+        m_dialog.Show(true);
         return;
     }
     CTavrelDoc& document = m_frame.Document();
@@ -91,25 +85,18 @@ void CTrackCommands::OpenDialog()
     if (m_frame.CurrentState().currentMap)
         (void)m_frame.ViewPort().ShowWebMap(0);
     if (!m_dialog) {
-        m_dialog = new CIchimillLocusDlg(document, *document.appSettings, AppSettings::FilePath(), *m_host,
-                                         &m_frame);
+        m_dialog.Hold(new CIchimillLocusDlg(document, *document.appSettings, AppSettings::FilePath(), *m_host,
+                                            &m_frame));
         m_dialog->setObjectName(QStringLiteral("IchimillLocusDlg"));
     }
-    m_dialog->show();
-    m_dialog->raise();
-    m_dialog->activateWindow();
+    m_dialog.Show(true);
     m_frame.UpdateCommandStates();
 }
 
 void CTrackCommands::DestroyDialog()
 {
-    if (!m_dialog)
+    if (!m_dialog.Destroy())
         return;
-    CIchimillLocusDlg* dialog = m_dialog;
-    m_dialog = nullptr;
-    // The dialog may be on the stack (its own close button): it goes once its event has been handled.
-    dialog->hide();
-    dialog->deleteLater();
     m_frame.UpdateCommandStates();
 }
 
@@ -121,8 +108,8 @@ void CTrackCommands::CloseDialog()
 
 void CTrackCommands::Hide()
 {
-    if (m_dialog && m_dialog->isVisible()) {
-        m_dialog->hide();
+    if (m_dialog.Visible()) {
+        m_dialog.Hide(false);
         m_frame.UpdateCommandStates();
     }
 }
@@ -138,7 +125,7 @@ void CTrackCommands::PlaceSelectedPhotos()
     // The messages for a missing track or photo come first; the positions change only on the overview.
     if (track >= 0 && !photos.empty() && state.viewMode != 0)
         return;
-    (void)PlacePhotosOnTrack(document, track, photos, m_dialog);
+    (void)PlacePhotosOnTrack(document, track, photos, m_dialog.get());
 }
 
 void InstallTrackCommands(CMainFrame& frame)

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <memory>
+
+#include "app/frame/ModelessSlot.h"
 
 class CMainFrame;
 
@@ -48,7 +49,7 @@ private:
     // What the dialog asks of the frame and the view (a newly read track centres the overview through the
     // frame's view port); the dialog goes with this object, before it.
     std::unique_ptr<TrackDialogHost> m_host;
-    QPointer<CIchimillLocusDlg> m_dialog;
+    ModelessSlot<CIchimillLocusDlg> m_dialog;
 };
 
 // Sets the track commands' handlers on the frame.

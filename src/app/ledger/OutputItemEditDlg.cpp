@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/ledger/OutputItemEditDlg.h"
 
 #include <QDialogButtonBox>
@@ -47,8 +48,8 @@ CSpread7U* COutputItemEditDlg::MakeGrid()
     auto* grid = new CSpread7U(this);
     grid->SetCols(kColumns);
     grid->SetRows(kRows);
-    grid->SetEmptyAreaColor(QColor(219, 255, 255));
-    grid->SetLockedBackColor(QColor(255, 255, 207));
+    grid->SetEmptyAreaColor(GridPalette::kPaleCyan);
+    grid->SetLockedBackColor(GridPalette::kCream);
     for (int col = 1; col <= kColumns; ++col) {
         SetSpreadCellText(*grid, col, kSpreadHeader, QString::number(col));
         grid->SetColWidth(col, 14);

@@ -13,7 +13,6 @@
 
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
-#include "app/controls/RefPictureDialogs.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
@@ -412,15 +411,6 @@ void CReportLocPhotoDlg::EditContactWidth()
 {
     if (Bound())
         m_host.EditContactWidth(this, m_mapIndex);
-}
-
-void CReportLocPhotoDlg::ShowHelp()
-{
-    CRefCommonTabDlg help(this);
-    help.SetTitle(QStringLiteral("ヘルプ"));
-    help.AddPage(398, QStringLiteral("写真の出力順編集(ソート)"));
-    help.AddPage(479, QStringLiteral("マウスでソート"));
-    (void)help.exec();
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 // The photo ledger dialog: its controls, the grid's fill and read-back, the current row and the
 // control states. The commands of its buttons, keys and menus are in ReportLocPhotoCommands.cpp.
+#include "app/controls/GridPalette.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <algorithm>
 
 #include "app/Prompts.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/controls/TextLimit.h"
@@ -41,12 +43,12 @@ const QString kHeaders[6] = {QStringLiteral("位置図\n写真\n番号"), QStrin
                              QStringLiteral("写真"),                QStringLiteral("撮影日"),
                              QStringLiteral("撮影時刻"),            QStringLiteral("コメント\n")};
 
-const QColor kWhite(255, 255, 255);
-const QColor kThumbColumn(230, 230, 230);
-const QColor kNumberColumn(255, 255, 207);
-const QColor kCurrentNumber(255, 242, 0);
-const QColor kLockedDate(225, 225, 225);
-const QColor kEmptyArea(219, 255, 255);
+const QColor& kWhite = GridPalette::kWhite;
+const QColor& kThumbColumn = GridPalette::kLightGrey;
+const QColor& kNumberColumn = GridPalette::kCream;
+const QColor& kCurrentNumber = GridPalette::kYellow;
+const QColor& kLockedDate = GridPalette::kGrey;
+const QColor& kEmptyArea = GridPalette::kPaleCyan;
 
 constexpr int kThumbWidth = 65;
 constexpr int kThumbHeight = 48;
@@ -177,7 +179,12 @@ void CReportLocPhotoDlg::BuildControls()
     // Right: numbering, help, moves, order, mouse sort, removal, close.
     auto* right = new QVBoxLayout;
     right->addWidget(button(kCtlNumbering, QStringLiteral("付番")));
-    right->addWidget(button(kCtlHelp, QStringLiteral("?")));
+    auto* help = new CHelpButton(
+        {{398, QStringLiteral("写真の出力順編集(ソート)")}, {479, QStringLiteral("マウスでソート")}},
+        QStringLiteral("写真の出力順編集の説明"), this, CHelpButton::Face::QuestionMark);
+    help->setObjectName(QStringLiteral("ctl%1").arg(kCtlHelp));
+    m_controls.insert(kCtlHelp, help);
+    right->addWidget(help);
     right->addWidget(button(kCtlUp, QStringLiteral("↑")));
     right->addWidget(button(kCtlDown, QStringLiteral("↓")));
     right->addWidget(new QLabel(QStringLiteral("ソート："), this));
@@ -274,7 +281,6 @@ void CReportLocPhotoDlg::BuildControls()
         m_host.LineSwitchChanged();
     });
     connect(m_controls[kCtlContactWidth], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::EditContactWidth);
-    connect(m_controls[kCtlHelp], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::ShowHelp);
 }
 
 bool CReportLocPhotoDlg::Bound() const

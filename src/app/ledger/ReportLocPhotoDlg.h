@@ -213,7 +213,6 @@ private:
     void SetCurrentFrame(const Rect2& frame);
     void OnClose();
     void EditContactWidth();
-    void ShowHelp();
 
     CTavrelDoc& m_doc;
     LedgerHost& m_host;

@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/maps/ReportLocInfoDlg.h"
 
 #include <QCheckBox>
@@ -15,9 +16,8 @@
 
 #include "app/Prompts.h"
 #include "app/controls/BitmapResources.h"
-#include "app/controls/ExpButton.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/ExpEdit.h"
-#include "app/controls/RefPictureDialogs.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/controls/TextLimit.h"
@@ -30,9 +30,9 @@
 namespace app {
 namespace {
 
-const QColor kLockedBack(219, 255, 255);
-const QColor kInputBack(255, 255, 207);
-const QColor kGreyBack(225, 225, 225);
+const QColor& kLockedBack = GridPalette::kPaleCyan;
+const QColor& kInputBack = GridPalette::kCream;
+const QColor& kGreyBack = GridPalette::kGrey;
 constexpr int kNameRow = 1;
 constexpr int kValue4Rows[3] = {5, 6, 7};
 constexpr int kItemNameRows[4] = {2, 3, 4, 6};
@@ -53,11 +53,8 @@ CReportLocInfoDlg::CReportLocInfoDlg(LocationMap& map, const FixedItemNames& pre
         m_kinds[k]->setObjectName(QStringLiteral("Kind%1").arg(1101 + k));
         kindLayout->addWidget(m_kinds[k]);
     }
-    auto* help = new CExpButton(kindGroup);
-    help->SetBitmaps(kBitmapHelp, kBitmapHelpPressed, true);
-    help->setAccessibleName(QStringLiteral("背景地図切替の説明"));
-    connect(help, &CExpButton::clicked, this,
-            [this] { ShowRefPicture(this, kBitmapRefBaseMap, QStringLiteral("背景地図切替")); });
+    auto* help = new CHelpButton({{kBitmapRefBaseMap, QStringLiteral("背景地図切替")}},
+                                 QStringLiteral("背景地図切替の説明"), kindGroup);
     kindLayout->addWidget(help, 0, Qt::AlignRight);
 
     m_items = new CSpread7U(this);

@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
 
 #include <QGridLayout>
@@ -11,8 +12,7 @@
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
 #include "app/controls/BitmapResources.h"
-#include "app/controls/ExpButton.h"
-#include "app/controls/RefPictureDialogs.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/ScreenDpi.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
@@ -27,8 +27,8 @@ namespace {
 constexpr int kZoneMapBitmap = 379;
 constexpr int kZones = 19;
 const QColor kCheckedRowText(255, 0, 128);
-const QColor kBlockBack(255, 255, 207);
-const QColor kLockedBack(219, 255, 255);
+const QColor& kBlockBack = GridPalette::kCream;
+const QColor& kLockedBack = GridPalette::kPaleCyan;
 
 const char16_t* const kAreaTexts[kZones] = {
     u"長崎県　鹿児島県のうち北方北緯32度南方北緯27度西方東経128度18分東方東経130度を境界線とする区域内（奄美群島は東経130度13分までを含む。)にあるすべての島、小島、環礁及び岩礁",
@@ -117,12 +117,9 @@ CSetCoordSystemNoDlg::CSetCoordSystemNoDlg(AppSettings& settings, QWidget* paren
     m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + 4 + m_grid->frameWidth() * 2);
     connect(m_grid, &CSpread7U::Click, this, &CSetCoordSystemNoDlg::OnGridClick);
 
-    m_help = new CExpButton(this);
-    m_help->SetBitmaps(kBitmapHelp, kBitmapHelpPressed, true);
+    m_help = new CHelpButton({{kBitmapRefCoordSystem, QStringLiteral("平面直角座標系について")}},
+                             QStringLiteral("平面直角座標系について"), this);
     m_help->setToolTip(QStringLiteral("平面直角座標系について"));
-    m_help->setAccessibleName(m_help->toolTip());
-    connect(m_help, &CExpButton::clicked, this,
-            [this] { ShowRefPicture(this, kBitmapRefCoordSystem, QStringLiteral("平面直角座標系について")); });
 
     m_area = new QLabel(this);
     m_area->setObjectName(QStringLiteral("AreaText"));

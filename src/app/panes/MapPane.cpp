@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/panes/MapPane.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@
 
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
-#include "app/controls/RefPictureDialogs.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
@@ -92,13 +93,9 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     }
     kinds->addStretch(1);
     // How the main view is worked with the mouse and the keys, as a picture of the real window.
-    m_help = new CExpButton(this);
-    m_help->SetBitmaps(kBitmapHelp, kBitmapHelpPressed, true);
-    m_help->setFixedSize(m_help->normalBitmap.isNull() ? QSize(22, 22) : m_help->normalBitmap.size());
-    m_help->setAccessibleName(QStringLiteral("メインビュー操作の説明"));
+    m_help = new CHelpButton({{kBitmapRefMainView, QStringLiteral("メインビュー操作")}},
+                             QStringLiteral("メインビュー操作の説明"), this);
     m_help->setToolTip(QStringLiteral("メインビュー操作"));
-    connect(m_help, &CExpButton::clicked, this,
-            [this] { ShowRefPicture(this, kBitmapRefMainView, QStringLiteral("メインビュー操作")); });
     kinds->addWidget(m_help, 0, Qt::AlignTop);
     layout->addLayout(kinds);
 
@@ -134,7 +131,7 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     m_grid->SetCols(3);
     m_grid->SetCol(3);
     m_grid->SetColKind(SpreadCellKind::Picture);
-    m_grid->SetEmptyAreaColor(QColor(219, 255, 255));
+    m_grid->SetEmptyAreaColor(GridPalette::kPaleCyan);
     const QString headers[3] = {QStringLiteral("No."), QStringLiteral("名称"), QStringLiteral("図")};
     for (int col = 1; col <= 3; ++col) {
         m_grid->SetCol(col);
@@ -418,7 +415,7 @@ void CPaneVariousDlg::ColorRows()
     if (m_selected >= 0 && m_selected < rows) {
         m_grid->SetRow(m_selected + 1);
         m_grid->SetRow2(m_selected + 1);
-        m_grid->SetBackColor(QColor(255, 242, 0));
+        m_grid->SetBackColor(GridPalette::kYellow);
     }
     m_grid->SetBlockMode(false);
 }

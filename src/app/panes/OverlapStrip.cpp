@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/panes/OverlapStrip.h"
 
 #include <QHeaderView>
@@ -132,7 +133,7 @@ void CPaneOverlapDlg::ColorRows()
     const int active = m_grid->ActiveRow();
     if (active >= 1 && active <= rows) {
         m_grid->SetRow(active);
-        m_grid->SetBackColor(QColor(255, 242, 0));
+        m_grid->SetBackColor(GridPalette::kYellow);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/panes/PhotoPane.h"
 
 #include <QAction>
@@ -23,10 +24,10 @@
 namespace app {
 namespace {
 
-const QColor kWhite(255, 255, 255);
-const QColor kThumbColumn(230, 230, 230);
-const QColor kMissingValue(225, 225, 225);
-const QColor kSelectedRow(255, 242, 0);
+const QColor& kWhite = GridPalette::kWhite;
+const QColor& kThumbColumn = GridPalette::kLightGrey;
+const QColor& kMissingValue = GridPalette::kGrey;
+const QColor& kSelectedRow = GridPalette::kYellow;
 
 bool Sortable(int column)
 {
@@ -76,7 +77,7 @@ CPanePhotoDlg::CPanePhotoDlg(CTavrelDoc& document, PaneHost& host, QWidget* pare
     const double widths[kPhotoColumnCount] = {4, 5, 3.5, 8.5, 12, 10, 11, 9, 12};
     for (int col = 1; col <= kPhotoColumnCount; ++col)
         m_grid->SetColWidth(col, widths[col - 1]);
-    m_grid->SetEmptyAreaColor(QColor(0xDB, 0xFF, 0xFF));
+    m_grid->SetEmptyAreaColor(GridPalette::kPaleCyan);
     ResetHeaders();
     FitListWidth();
 

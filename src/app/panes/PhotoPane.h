@@ -127,7 +127,6 @@ public:
     // 一覧選択: the thumbnail wall on the selection; its deletions and its selection are taken over.
     void ListSelect();
     // "?": the help pictures.
-    void ShowHelp();
     // The right-button menu of the view mode (none outside modes 0 to 3) and what its items do.
     std::unique_ptr<QMenu> BuildContextMenu();
     void RunMenuCommand(int command);

@@ -7,7 +7,7 @@
 
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
-#include "app/controls/RefPictureDialogs.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
@@ -36,7 +36,7 @@ const ButtonLook kButtonLooks[] = {
     {kButtonDelete, "削除", 8081, 8079, 8080},
     {kButtonExcelList, "撮影写真リスト出力(Excel)", 8073, 8071, 8072},
     {kButtonWriteExif, "Exif一括書込", 8084, 8084, 8085},
-    {kButtonHelp, "撮影写真一覧ヘルプ", 371, 370, 0},
+    {kButtonHelp, "撮影写真一覧ヘルプ", 0, 0, 0},  // the help button's own pictures
 };
 
 }  // namespace
@@ -44,14 +44,17 @@ const ButtonLook kButtonLooks[] = {
 void CPanePhotoDlg::BuildButtons()
 {
     for (const ButtonLook& look : kButtonLooks) {
-        auto* button = new CExpButton(this);
+        auto* button = look.id == kButtonHelp
+                           ? new CHelpButton({{397, QStringLiteral("並べ替え")}, {404, QStringLiteral("位置がない時")}},
+                                             QString::fromUtf8(look.tooltip), this)
+                           : new CExpButton(this);
         button->setObjectName(QStringLiteral("PhotoPaneButton%1").arg(look.id));
         button->setProperty("controlId", look.id);
         button->setToolTip(QString::fromUtf8(look.tooltip));
         button->setAccessibleName(QString::fromUtf8(look.tooltip));  // the button shows only its picture
         if (look.disabled)
             button->SetBitmapsWithDisabled(look.normal, look.pressed, look.disabled);
-        else
+        else if (look.normal)
             button->SetBitmaps(look.normal, look.pressed, false);
         m_buttons.push_back(button);
     }
@@ -65,7 +68,6 @@ void CPanePhotoDlg::BuildButtons()
     connect(Button(kButtonWriteExif), &CExpButton::clicked, this, [this] {
         m_paneHost.RunCommand(kCmdWriteExif);
     });
-    connect(Button(kButtonHelp), &CExpButton::clicked, this, &CPanePhotoDlg::ShowHelp);
     m_menuIcons = LoadMenuIcons();
 
     m_mouseHint = new QLabel(this);
@@ -158,16 +160,6 @@ void CPanePhotoDlg::SelectAll()
     m_selection.SelectRange(1, m_grid->Rows());
     m_selection.Prune(m_grid->Rows());  // an empty list selects nothing
     SelectionChangedByUser();
-}
-
-void CPanePhotoDlg::ShowHelp()
-{
-    CRefCommonTabDlg help(this);
-    help.SetTitle(QStringLiteral("ヘルプ"));
-    help.showOk = false;
-    help.AddPage(397, QStringLiteral("並べ替え"));
-    help.AddPage(404, QStringLiteral("位置がない時"));
-    help.exec();
 }
 
 void CPanePhotoDlg::ListSelect()

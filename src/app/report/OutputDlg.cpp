@@ -18,7 +18,7 @@
 
 #include "app/Prompts.h"
 #include "app/controls/BitmapResources.h"
-#include "app/controls/RefPictureDialogs.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "app/controls/TextLimit.h"
@@ -95,12 +95,11 @@ QHBoxLayout* WithPreview(QGroupBox* section, QLabel* preview)
     return row;
 }
 
-QPushButton* HelpButton(QWidget* owner, int bitmapId, const QString& title)
+CHelpButton* HelpButton(QWidget* owner, int bitmapId, const QString& title)
 {
-    auto* button = new QPushButton(QStringLiteral("?"), owner);
+    auto* button = new CHelpButton({{bitmapId, title}}, title + QStringLiteral("の説明"), owner,
+                                   CHelpButton::Face::QuestionMark);
     button->setFixedWidth(24);
-    QObject::connect(button, &QPushButton::clicked, owner,
-                     [owner, bitmapId, title] { ShowRefPicture(owner, bitmapId, title); });
     return button;
 }
 

@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
 
 #include <QComboBox>
@@ -32,7 +33,7 @@ constexpr int kColPhoto = 2;
 constexpr int kColDate = 3;
 constexpr int kColTime = 4;
 constexpr int kColComment = 5;
-const QColor kMissing(225, 225, 225);
+const QColor& kMissing = GridPalette::kGrey;
 
 const QStringList& PhotoGridHeaders()
 {

@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/reservoir/RsBookItemChildDlg.h"
 
 #include <QFileInfo>
@@ -32,7 +33,7 @@ constexpr int kColMapNumber = 4;
 // Pictures are read for the page at most this large; the page and the preview show them smaller.
 const QSize kPictureBox(1600, 1200);
 
-const QColor kWhite(255, 255, 255);
+const QColor& kWhite = GridPalette::kWhite;
 
 // The turn an EXIF orientation asks for: 3, 6 and 8 give 180, 270 and 90; -1 for anything else.
 int RotationOfOrientation(int orientation)

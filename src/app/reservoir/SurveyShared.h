@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include "app/controls/GridPalette.h"
 #include <QPixmap>
 #include <functional>
 
@@ -13,10 +14,10 @@ namespace app {
 // What the survey dialog and its pages share: the grid colours, the photo thumbnails of their grids and
 // the one way their edits reach the project.
 
-inline const QColor kSurveyCream(255, 255, 207);
-inline const QColor kSurveyGrey(230, 230, 230);
-inline const QColor kSurveyActive(255, 242, 0);
-inline const QColor kSurveyEmptyArea(219, 255, 255);
+inline const QColor& kSurveyCream = GridPalette::kCream;
+inline const QColor& kSurveyGrey = GridPalette::kLightGrey;
+inline const QColor& kSurveyActive = GridPalette::kYellow;
+inline const QColor& kSurveyEmptyArea = GridPalette::kPaleCyan;
 inline constexpr int kSurveyThumbWidth = 65;
 inline constexpr int kSurveyThumbHeight = 48;
 

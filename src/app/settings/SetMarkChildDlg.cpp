@@ -14,7 +14,7 @@
 #include "app/Prompts.h"
 #include "app/controls/BlankValues.h"
 #include "app/controls/ExpEdit.h"
-#include "app/controls/RefPictureDialogs.h"
+#include "app/controls/HelpButton.h"
 
 namespace app {
 namespace {
@@ -149,12 +149,10 @@ CSetMarkChildDlg::CSetMarkChildDlg(int page, locmap::MarkSetting& live, QWidget*
         page == 0 ? QStringLiteral("「Excel出力」の設定をコピー") : QStringLiteral("「画面」の設定をコピー"),
         this);
     connect(m_copy, &QPushButton::clicked, this, [this] { CopyFromOtherPage(); });
-    auto* help = new QPushButton(QStringLiteral("?"), this);
+    auto* help = new CHelpButton({{0, QStringLiteral("項目の説明"), QStringLiteral("Ref/refPhotoMark.png")}},
+                                 QStringLiteral("項目の説明"), this, CHelpButton::Face::QuestionMark);
     help->setToolTip(QStringLiteral("項目の説明"));
     help->setFixedWidth(28);
-    connect(help, &QPushButton::clicked, this, [this] {
-        ShowRefPictureFile(this, QStringLiteral("Ref/refPhotoMark.png"), QStringLiteral("項目の説明"));
-    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_copy);

@@ -55,7 +55,7 @@ std::uint32_t RefOfColor(const QColor& color)
 }
 
 CSetMarkDlg::CSetMarkDlg(MarkStyle& live, std::function<void()> refreshView, QWidget* parent)
-    : CKeyPolicyDialog(parent), m_live(live), m_backup(live), m_refreshView(std::move(refreshView))
+    : CKeyPolicyDialog(parent), m_edit(live, std::move(refreshView)), m_live(m_edit.Live())
 {
     setWindowTitle(QStringLiteral("写真位置マークの詳細設定"));
     m_photoPoint = LoadPhotoPointPicture();
@@ -144,9 +144,7 @@ void CSetMarkDlg::ChooseColor(int which)
 
 void CSetMarkDlg::reject()
 {
-    m_live = m_backup;
-    if (m_refreshView)
-        m_refreshView();
+    m_edit.RollBack();
     CKeyPolicyDialog::reject();
 }
 
@@ -155,8 +153,7 @@ void CSetMarkDlg::Changed()
     const int setting = m_tabs->currentIndex() == 1 ? kExcelSetting : kScreenSetting;
     m_preview = MarkSampleImage(m_live, setting, kPreviewSize, m_photoPoint);
     m_previewLabel->setPixmap(QPixmap::fromImage(m_preview));
-    if (m_refreshView)
-        m_refreshView();
+    m_edit.Changed();
 }
 
 }  // namespace app

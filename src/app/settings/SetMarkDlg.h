@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/KeyPolicyDialog.h"
+#include "app/settings/LiveEdit.h"
 #include "model/MarkSetting.h"
 
 class QButtonGroup;
@@ -50,9 +51,8 @@ public:
 private:
     void Changed();
 
-    MarkStyle& m_live;
-    MarkStyle m_backup;
-    std::function<void()> m_refreshView;
+    LiveEdit<MarkStyle> m_edit;
+    MarkStyle& m_live;  // the style being edited (m_edit's)
     QImage m_photoPoint;
     QImage m_preview;
     QLabel* m_previewLabel = nullptr;

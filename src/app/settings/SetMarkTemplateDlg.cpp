@@ -29,13 +29,9 @@ QString MarkTemplateFileFilter()
 
 CSetMarkTemplateDlg::CSetMarkTemplateDlg(MarkSettingSet& live, std::function<void()> refreshView,
                                          QWidget* parent)
-    : CKeyPolicyDialog(parent), m_live(live), m_refreshView(std::move(refreshView))
+    : CKeyPolicyDialog(parent), m_edit(live, std::move(refreshView)), m_live(m_edit.Live())
 {
     setWindowTitle(QStringLiteral("写真位置マークの設定"));
-    // The backup keeps the six templates whatever the live set holds.
-    m_backup.count = MarkSettingSet::kTemplateCount;
-    m_backup.Reset();
-    m_backup = m_live;
     m_photoPoint = LoadPhotoPointPicture();
 
     m_sampleLabel = new QLabel(this);
@@ -139,7 +135,7 @@ void CSetMarkTemplateDlg::EditDetails()
     const int index = m_live.currentIndex;
     if (index < 0 || index >= int(m_live.styles.size()))
         return;
-    CSetMarkDlg dialog(m_live.styles[size_t(index)], m_refreshView, this);
+    CSetMarkDlg dialog(m_live.styles[size_t(index)], m_edit.RefreshView(), this);
     bool ended = false;
     connect(&dialog, &QDialog::finished, this, [&ended] { ended = true; });
     if (beforeDetails)
@@ -189,9 +185,7 @@ void CSetMarkTemplateDlg::accept()
 
 void CSetMarkTemplateDlg::reject()
 {
-    m_live = m_backup;
-    if (m_refreshView)
-        m_refreshView();
+    m_edit.RollBack();
     CKeyPolicyDialog::reject();
 }
 
@@ -200,8 +194,7 @@ void CSetMarkTemplateDlg::Changed()
     const MarkStyle* current = m_live.Current();
     m_sample = MarkSampleImage(current ? *current : MarkStyle(), kScreenSetting, kSampleSize, m_photoPoint);
     m_sampleLabel->setPixmap(QPixmap::fromImage(m_sample));
-    if (m_refreshView)
-        m_refreshView();
+    m_edit.Changed();
 }
 
 }  // namespace app

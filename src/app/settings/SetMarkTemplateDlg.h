@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/KeyPolicyDialog.h"
+#include "app/settings/LiveEdit.h"
 #include "model/MarkSettingSet.h"
 
 class QButtonGroup;
@@ -46,9 +47,8 @@ public:
 private:
     void Changed();
 
-    MarkSettingSet& m_live;
-    MarkSettingSet m_backup;
-    std::function<void()> m_refreshView;
+    LiveEdit<MarkSettingSet> m_edit;
+    MarkSettingSet& m_live;  // the templates being edited (m_edit's)
     QImage m_photoPoint;
     QImage m_sample;
     QLabel* m_sampleLabel = nullptr;

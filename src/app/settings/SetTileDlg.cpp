@@ -16,10 +16,9 @@
 
 #include "app/Prompts.h"
 #include "app/controls/BitmapResources.h"
-#include "app/controls/ExpButton.h"
+#include "app/controls/HelpButton.h"
 #include "app/controls/GroupTitleStyle.h"
 #include "app/controls/OkCancelRow.h"
-#include "app/controls/RefPictureDialogs.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "model/AppSettings.h"
@@ -111,12 +110,8 @@ CSetTileDlg::CSetTileDlg(const fe::geo::TileSiteVector& sites, const QString& ca
     m_reset = new QPushButton(QStringLiteral("初期設定に戻す"), this);
     connect(m_reset, &QPushButton::clicked, this, [this] { FillFromSites(AppSettings::BuiltInBaseMaps()); });
     // What each field of a source means, as a picture of this dialog.
-    m_help = new CExpButton(this);
-    m_help->SetBitmaps(kBitmapHelp, kBitmapHelpPressed, true);
-    m_help->setFixedSize(m_help->normalBitmap.isNull() ? QSize(22, 22) : m_help->normalBitmap.size());
-    m_help->setAccessibleName(QStringLiteral("地図タイル設定の説明"));
-    connect(m_help, &CExpButton::clicked, this,
-            [this] { ShowRefPicture(this, kBitmapRefTileSettings, QStringLiteral("地図タイル設定")); });
+    m_help = new CHelpButton({{kBitmapRefTileSettings, QStringLiteral("地図タイル設定")}},
+                             QStringLiteral("地図タイル設定の説明"), this);
     const OkCancelRow buttons = MakeOkCancelRow(*this);
     buttons.layout->insertWidget(0, m_reset);
     buttons.layout->insertWidget(0, m_help);

@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 
 #include <QCheckBox>
@@ -29,11 +30,11 @@ namespace app {
 namespace {
 
 const QColor kNoteText(128, 0, 0);
-const QColor kEmptyArea(219, 255, 255);
-const QColor kLockedBack(225, 225, 225);
-const QColor kOpenBack(255, 255, 255);
-const QColor kNumberBack(255, 255, 207);
-const QColor kCurrentNumberBack(255, 242, 0);
+const QColor& kEmptyArea = GridPalette::kPaleCyan;
+const QColor& kLockedBack = GridPalette::kGrey;
+const QColor& kOpenBack = GridPalette::kWhite;
+const QColor& kNumberBack = GridPalette::kCream;
+const QColor& kCurrentNumberBack = GridPalette::kYellow;
 
 QLabel* NoteLabel(const QString& text, QWidget* parent)
 {

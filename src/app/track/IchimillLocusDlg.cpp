@@ -1,3 +1,4 @@
+#include "app/controls/GridPalette.h"
 #include "app/track/IchimillLocusDlg.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@
 namespace app {
 namespace {
 
-const QColor kGridColour(219, 255, 255);
+const QColor& kGridColour = GridPalette::kPaleCyan;
 
 QString Fixed(double value, int decimals)
 {
