@@ -94,7 +94,7 @@ protected:
 TEST_F(ExcelReportWriterTest, NumbersAndLatitudesAsTheListsWriteThem)
 {
     ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
-    ASSERT_EQ(m_writer.Report()->page.PageBeginW("一覧", "1"), 1);
+    ASSERT_EQ(m_writer.Book().PageBegin("一覧", "1"), 1);
     m_writer.PutLatLonCell("A1", true, CExcelReportWriter::kUnset);
     m_writer.PutLatLonCell("A2", true, 35.5);
     m_writer.PutLatLonCell("A3", true, 139.7);
@@ -109,7 +109,7 @@ TEST_F(ExcelReportWriterTest, NumbersAndLatitudesAsTheListsWriteThem)
 
     const QJsonObject dump = WriteAndDump("latlon");
     EXPECT_EQ(m_writer.writtenCount, 1);
-    EXPECT_EQ(m_writer.Report(), nullptr);
+    EXPECT_FALSE(m_writer.HasBook());
     const QJsonObject sheet = dump["sheet"]["一覧"].toObject();
     const QJsonObject cells = sheet["cells"].toObject();
     EXPECT_EQ(cells["A1"].toString(), " ");
@@ -167,7 +167,7 @@ TEST_F(ExcelReportWriterTest, FailuresAreReported)
 {
     EXPECT_EQ(m_writer.StartFromTemplate(m_folder.file("Systems/report.xlsx")), 1);
     EXPECT_TRUE(m_writer.errorText.contains("report.xlsx"));
-    EXPECT_EQ(m_writer.Report(), nullptr);
+    EXPECT_FALSE(m_writer.HasBook());
 
     m_writer.errorText.clear();
     ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
@@ -175,7 +175,7 @@ TEST_F(ExcelReportWriterTest, FailuresAreReported)
     m_writer.folder = m_folder.file("missing");
     EXPECT_EQ(m_writer.OutputFile("a"), 1);
     EXPECT_FALSE(m_writer.errorText.isEmpty());
-    EXPECT_NE(m_writer.Report(), nullptr);  // kept for the writer's own clean-up
+    EXPECT_TRUE(m_writer.HasBook());  // kept for the writer's own clean-up
     EXPECT_EQ(m_writer.writtenCount, 0);
 }
 
@@ -200,7 +200,7 @@ TEST_F(ExcelReportWriterTest, AWorkbookTheLibraryRefusedAPartOfIsNotWritten)
         {"a cell below the sheet's last row",
          [](CExcelReportWriter& w) { w.PutCellText("A1048577", "溢れ"); }, "no cell holds A1048577"},
         {"a font size the workbook cannot hold",
-         [](CExcelReportWriter& w) { w.Report()->Cell("A1").attr.FontPoint = 1000.0; },
+         [](CExcelReportWriter& w) { w.Cell("A1").AttrPutFontPoint(1000.0); },
          "font size out of range"},
         {"a template field the sheet does not hold",
          [](CExcelReportWriter& w) { w.PutCellText("**無い欄", "x"); }, ""},
@@ -211,7 +211,7 @@ TEST_F(ExcelReportWriterTest, AWorkbookTheLibraryRefusedAPartOfIsNotWritten)
         QFile::remove(path);
         m_writer.errorText.clear();
         ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
-        ASSERT_EQ(m_writer.Report()->page.PageBeginW("一覧", "1"), 1);
+        ASSERT_EQ(m_writer.Book().PageBegin("一覧", "1"), 1);
         m_writer.PutCellText("A1", "先頭");
         c.put(m_writer);
         m_writer.PutCellText("A2", "後続");
@@ -261,7 +261,7 @@ TEST_F(ExcelReportWriterTest, PicturesAreFittedTurnedAndTakenAsStored)
 {
     m_writer.standardSize = 300;
     ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
-    ASSERT_EQ(m_writer.Report()->page.PageBeginW("写真", "1"), 1);
+    ASSERT_EQ(m_writer.Book().PageBegin("写真", "1"), 1);
     // Highest quality, a box of at least 150 px, not turned: the stored photo as it is.
     ASSERT_TRUE(m_writer.InsertPhotoPicture(12, "B2", 0, 0, 80, 60));
     // A box under 100 × 100 px renders at most 240 × 180.
