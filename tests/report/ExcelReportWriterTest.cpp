@@ -126,6 +126,31 @@ TEST_F(ExcelReportWriterTest, NumbersAndLatitudesAsTheListsWriteThem)
     EXPECT_EQ(cells["C1"].toString(), "文字");
 }
 
+// The writers' calls reach the book as they are, with the sheet printing at 600 dots per inch; a new start
+// begins a fresh book whatever the one before held.
+TEST_F(ExcelReportWriterTest, WritesThroughTheBookAndStartsAfreshEachTime)
+{
+    ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
+    ASSERT_EQ(m_writer.Book().PageBegin("捨てる", "1"), 1);
+    ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
+    EXPECT_EQ(m_writer.Book().PageTotalCount(), 0);
+    ASSERT_EQ(m_writer.Book().PageBegin("一覧", "1"), 1);
+    m_writer.PutCellText("B2", "道路");
+    EXPECT_EQ(m_writer.Cell("B2").AttrPutPosHorz(22), 1);
+    EXPECT_EQ(m_writer.Cell("B2").AttrPutFormat("@"), 1);
+    EXPECT_EQ(m_writer.Cell("2").PutRowHeight(30), 1);
+    EXPECT_TRUE(m_writer.Refusal().isEmpty());
+
+    const QJsonObject dump = WriteAndDump("book");
+    EXPECT_FALSE(dump["sheet"].toObject().contains("捨てる"));
+    const QJsonObject sheet = dump["sheet"]["一覧"].toObject();
+    EXPECT_EQ(sheet["cells"]["B2"].toString(), "道路");
+    EXPECT_EQ(sheet["styles"]["B2"].toArray()[0].toString(), "center");
+    EXPECT_EQ(sheet["formats"]["B2"].toString(), "@");
+    EXPECT_EQ(sheet["heights"]["2"].toDouble(), 30);
+    EXPECT_EQ(sheet["dpi"].toVariant().toInt(), 600);
+}
+
 TEST_F(ExcelReportWriterTest, PreCheckLeavesAnEarlierWorkbookWhole)
 {
     const QString path = m_folder.file("list.xlsx");
