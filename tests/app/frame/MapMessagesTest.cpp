@@ -235,7 +235,11 @@ TEST_F(MapMessagesTest, TheSaveCommandWritesTheProjectFileOrSaysWhyNot)
     ASSERT_TRUE(QDir(document.GetProject().DataFolder()).removeRecursively());
     frame->RunCommand(app::kCmdFileSave);
     ASSERT_EQ(prompts.asked().size(), 1u);
-    EXPECT_EQ(prompts.asked()[0].text, ProjectErrorText(kProjectPathMissing));
+    // What failed, why, and which file.
+    EXPECT_TRUE(prompts.asked()[0].text.startsWith(ProjectErrorText(kProjectPathMissing) +
+                                                   QStringLiteral("\nプロジェクトのフォルダが見つかりません。\n\n") +
+                                                   QDir::toNativeSeparators(path)))
+        << prompts.asked()[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
 
     // While busy the command does not run.

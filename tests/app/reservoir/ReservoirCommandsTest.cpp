@@ -52,9 +52,9 @@ TEST(ReservoirCommands, SurveyOpensOnTheCurrentMapAndWritesTheSettings)
     EXPECT_TRUE(prompts.asked().empty());
 }
 
-// A save that fails while the survey is open is told when it fails, once; closing the survey saves
+// Each save that fails while the survey is open is told when it fails, once; closing the survey saves
 // nothing more and says nothing more.
-TEST(ReservoirCommands, FailedSaveIsToldOnceWhileTheSurveyIsOpen)
+TEST(ReservoirCommands, EachFailedSaveIsToldOnceWhileTheSurveyIsOpen)
 {
     SurveyDocument site;
     app::ScriptedPrompts prompts;
@@ -67,9 +67,10 @@ TEST(ReservoirCommands, FailedSaveIsToldOnceWhileTheSurveyIsOpen)
         toldBeforeClosing = prompts.asked().size();
     });
     EXPECT_EQ(app::RunReservoirSurvey(site.doc, nullptr, QString()), 1);
-    EXPECT_EQ(toldBeforeClosing, 1u);
-    ASSERT_EQ(prompts.asked().size(), 1u);
-    EXPECT_EQ(prompts.asked()[0].text, ProjectErrorText(5));
+    EXPECT_EQ(toldBeforeClosing, 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    for (const auto& asked : prompts.asked())
+        EXPECT_TRUE(asked.text.startsWith(ProjectErrorText(5))) << asked.text.toStdString();
 }
 
 // The flow pane's message runs the survey for a project with a path, and nothing without one.
