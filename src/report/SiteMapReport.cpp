@@ -121,7 +121,8 @@ int SiteMapReport::WriteSiteMapSheet()
     PutCellText(QStringLiteral("A1"), QString::fromUtf8(kBookName));
     Cell(QStringLiteral("A1:B48")).AttrPutPosVert(2);
     book.AttrPutFontName("ＭＳ ゴシック");
-    Box(QStringLiteral("A2:B47"), 0x2000000, 0);
+    // The frame around the map is drawn into its picture (InsertSiteMapPicture): a box of the cells A2:B47
+    // follows the reader's column widths and left a white strip between the picture and the frame.
     Cell(QStringLiteral("B48")).AttrPutFontPoint(9.0);
     PutCellText(QStringLiteral("B48"), QStringLiteral("出典：地理院タイル「") +
                                            TileSourceTitle(siteMap.kind) + QStringLiteral("」から引用"));
@@ -151,6 +152,7 @@ bool SiteMapReport::InsertSiteMapPicture(const LocationMap& siteMap, const QStri
         return false;
     QString file;
     picture.ReleaseDC();
+    DrawPictureFrame(picture.Picture(), scale);
     // Aerial photographs keep well as JPEG; drawn maps stay sharp as PNG.
     const int format = siteMap.kind == LocationMap::kWebPhoto ? 0 : 1;
     if (!StagePicture(picture.Picture(), format, file))

@@ -14,6 +14,7 @@
 #include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/PhotoPropertyCommands.h"
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
 #include "fe/AppFolders.h"
@@ -60,8 +61,10 @@ bool MayLeaveProject(const CMainFrame& frame)
 
 void CMainFrame::CommitBeforeSwitch()
 {
-    // The ledger is the one dialog that holds edits not yet in the project.
+    // A value typed into the ledger or the photo properties and not yet left goes into the project
+    // before the project or the program goes.
     m_ledger->Commit();
+    m_photoProperties->Commit();
 }
 
 void CMainFrame::AddRecentProjectFile(const QString& path)
@@ -72,9 +75,7 @@ void CMainFrame::AddRecentProjectFile(const QString& path)
 
 bool CMainFrame::OnNewProject()
 {
-    if (!m_document)
-        return false;
-    if (m_document->GetProject().HasPath()) {
+    if (m_document.GetProject().HasPath()) {
         CommitBeforeSwitch();
         if (!app::AskYesNo(
                 this, QStringLiteral("既にプロジェクトを開いています。\n新しいプロジェクトを作成しますか?"),
@@ -104,7 +105,7 @@ bool CMainFrame::OnNewProject()
     // The new project is opened from the file CreateNew saved, so the document holds it the one way it
     // holds every project.
     const QString projectFile = QDir(created.folder).filePath(name + QStringLiteral(".kvr2"));
-    if (m_document->OpenProjectFile(projectFile) != kDocOpened) {
+    if (m_document.OpenProjectFile(projectFile) != kDocOpened) {
         ResetToEmptyProject();
         return false;
     }
@@ -115,17 +116,15 @@ bool CMainFrame::OnNewProject()
 
 void CMainFrame::OnOpenProject()
 {
-    if (!m_document)
-        return;
     CommitBeforeSwitch();
     if (!MayLeaveProject(*this))
         return;
-    (void)FinishOpen(*this, m_document->PromptOpenProject());
+    (void)FinishOpen(*this, m_document.PromptOpenProject());
 }
 
 void CMainFrame::OnOpenRecentFile(int index)
 {
-    if (!m_document || index < 0 || index >= m_recent.Paths().size())
+    if (index < 0 || index >= m_recent.Paths().size())
         return;
     const QString path = m_recent.Paths()[index];
     // The test open takes only a regular file, without waiting: a FIFO would wait for a writer and freeze
@@ -143,7 +142,7 @@ void CMainFrame::OnOpenRecentFile(int index)
     CommitBeforeSwitch();
     if (!MayLeaveProject(*this))
         return;
-    if (FinishOpen(*this, m_document->OpenProjectFile(path)) == kDocOpenFailed) {
+    if (FinishOpen(*this, m_document.OpenProjectFile(path)) == kDocOpenFailed) {
         m_recent.Remove(int(m_recent.Paths().indexOf(path)));
         RebuildRecentMenu();
     }
@@ -162,8 +161,6 @@ void CMainFrame::OnClearRecentFiles()
 
 void CMainFrame::OpenDroppedFile(const QString& path)
 {
-    if (!m_document)
-        return;
     if (!IsProjectFileName(path)) {
         app::ShowMessage(
             this,
@@ -175,19 +172,17 @@ void CMainFrame::OpenDroppedFile(const QString& path)
 
 void CMainFrame::OpenProjectPath(const QString& path)
 {
-    if (!m_document)
-        return;
     CommitBeforeSwitch();
     if (!MayLeaveProject(*this))
         return;
-    (void)FinishOpen(*this, m_document->OpenProjectFile(path));
+    (void)FinishOpen(*this, m_document.OpenProjectFile(path));
 }
 
 void CMainFrame::OnOpenProjectFolder()
 {
-    if (!m_document || !m_document->GetProject().HasPath())
+    if (!m_document.GetProject().HasPath())
         return;
-    const QString folder = m_document->GetProject().DataFolder();
+    const QString folder = m_document.GetProject().DataFolder();
     if (!app::OpenFolder(folder))
         app::ShowMessage(
             this, QStringLiteral("フォルダを開けませんでした。\n\n") + QDir::toNativeSeparators(folder),
@@ -196,11 +191,9 @@ void CMainFrame::OnOpenProjectFolder()
 
 void CMainFrame::OnSaveProject()
 {
-    if (!m_document)
-        return;
     // The file is replaced as a whole or not at all; the document tells a save that failed.
-    (void)m_document->SaveProject();
-    UpdateWindowTitle(m_document->GetProject().name);
+    (void)m_document.SaveProject();
+    UpdateWindowTitle(m_document.GetProject().name);
 }
 
 void CMainFrame::OnProjectLoaded()
@@ -208,18 +201,16 @@ void CMainFrame::OnProjectLoaded()
     m_viewPort->Restart();
     ClearPanes();
     m_busy = false;
-    if (m_document) {
-        (void)m_viewPort->ShowWebMap(0);
-        m_photoList->RequestFill();
-        MapListPane().RequestFill();
-        (void)TakePhotoSelectionFromPane();
-        (void)TakeCurrentMapFromPane();
-    }
+    (void)m_viewPort->ShowWebMap(0);
+    m_photoList->RequestFill();
+    MapListPane().RequestFill();
+    (void)TakePhotoSelectionFromPane();
+    (void)TakeCurrentMapFromPane();
     UpdatePaneControls(false);
     CloseModelessDialogs();
-    UpdateWindowTitle(m_document ? m_document->GetProject().name : QString());
+    UpdateWindowTitle(m_document.GetProject().name);
     ResetFlowStage();
-    if (m_document && !m_document->GetProject().photos.photos.empty() && CurrentState().viewMode == 0)
+    if (!m_document.GetProject().photos.photos.empty() && CurrentState().viewMode == 0)
         m_viewPort->FitToPhotos(0);
     UpdateCommandStates();
     update();
@@ -228,8 +219,7 @@ void CMainFrame::OnProjectLoaded()
 void CMainFrame::ResetToEmptyProject()
 {
     CommitBeforeSwitch();
-    if (m_document)
-        m_document->ResetProject();
+    m_document.ResetProject();
     ClearPanes();
     UpdatePaneControls(false);
     CloseModelessDialogs();
@@ -252,6 +242,6 @@ void CMainFrame::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // Only the first dropped file counts.
     const QString path = urls.first().toLocalFile();
-    if (m_document && !IsBusy())
-        (void)m_document->RunCommand([this, path] { OpenDroppedFile(path); });
+    if (!IsBusy())
+        (void)m_document.RunCommand([this, path] { OpenDroppedFile(path); });
 }

@@ -54,7 +54,8 @@ CExpButton* FlatButton(const QString& text, QWidget* parent)
 
 }  // namespace
 
-CPaneVariousDlg::CPaneVariousDlg(PaneHost& host, QWidget* parent) : QWidget(parent), m_paneHost(host)
+CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* parent)
+    : QWidget(parent), m_paneHost(host), m_document(document)
 {
     setObjectName(QStringLiteral("MapPane"));
     modifiers = [] { return QApplication::keyboardModifiers(); };
@@ -180,7 +181,7 @@ void CPaneVariousDlg::FillList()
 {
     m_fill.Done();
     ++m_fillCount;
-    const int count = m_document ? m_document->GetProject().maps.Count() : 0;
+    const int count = m_document.GetProject().maps.Count();
     m_rowRefresh.Done();
     m_staleMapIds.clear();
     m_thumbs.assign(size_t(count), QImage());
@@ -188,7 +189,7 @@ void CPaneVariousDlg::FillList()
     m_tilesComing.assign(size_t(count), 0);
     m_grid->SetRows(count);
     for (int row = 1; row <= count; ++row) {
-        const LocationMap& map = m_document->GetProject().maps.maps[size_t(row - 1)];
+        const LocationMap& map = m_document.GetProject().maps.maps[size_t(row - 1)];
         m_rowMapIds[size_t(row - 1)] = map.id;
         m_grid->SetRow(row);
         m_grid->SetCol(1);
@@ -229,7 +230,7 @@ void CPaneVariousDlg::FollowChange(const ProjectNotice& notice)
 
 bool CPaneVariousDlg::RowsShowTheMaps() const
 {
-    const std::vector<LocationMap>& maps = m_document->GetProject().maps.maps;
+    const std::vector<LocationMap>& maps = m_document.GetProject().maps.maps;
     if (maps.size() != m_rowMapIds.size())
         return false;
     for (size_t k = 0; k < maps.size(); ++k)
@@ -243,9 +244,9 @@ void CPaneVariousDlg::RemakeStaleRows()
     m_rowRefresh.Done();
     std::vector<int> stale;
     stale.swap(m_staleMapIds);
-    if (!m_document || m_fill.Pending() || !RowsShowTheMaps())
+    if (m_fill.Pending() || !RowsShowTheMaps())
         return;  // the fill waiting makes every row
-    const std::vector<LocationMap>& maps = m_document->GetProject().maps.maps;
+    const std::vector<LocationMap>& maps = m_document.GetProject().maps.maps;
     for (const int id : stale) {
         const auto at = std::find(m_rowMapIds.begin(), m_rowMapIds.end(), id);
         if (at == m_rowMapIds.end())
@@ -280,10 +281,10 @@ void CPaneVariousDlg::ClearList()
 
 QImage CPaneVariousDlg::Thumbnail(int index)
 {
-    if (!m_document || index < 0 || index >= int(m_thumbs.size()))
+    if (index < 0 || index >= int(m_thumbs.size()))
         return QImage();
     QImage& cached = m_thumbs[size_t(index)];
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     if (!cached.isNull() || !project.maps.IsValidIndex(index))
         return cached;
     const QSize size(kThumbWidth, kThumbHeight);
@@ -291,7 +292,7 @@ QImage CPaneVariousDlg::Thumbnail(int index)
         cached = PictureMapThumbnail(project, index, size);
     } else if (project.maps.maps[size_t(index)].IsWebMap()) {
         QString comingInto;
-        cached = WebMapThumbnail(project, index, size, m_document->appSettings, &comingInto);
+        cached = WebMapThumbnail(project, index, size, m_document.appSettings, &comingInto);
         m_tilesComing[size_t(index)] = !comingInto.isEmpty() && m_arrivals.Watch(comingInto);
         if (m_tilesComing[size_t(index)] && !m_arrivalCheck.isActive())
             m_arrivalCheck.start();
@@ -351,7 +352,7 @@ void CPaneVariousDlg::SelectMap(int index)
 
 void CPaneVariousDlg::FollowCurrentMap()
 {
-    const int current = m_document ? m_document->GetProject().maps.CurrentIndex() : -1;
+    const int current = m_document.GetProject().maps.CurrentIndex();
     if (current == m_selected)
         return;
     m_selected = current;
@@ -455,10 +456,10 @@ void CPaneVariousDlg::MoveMap(int step)
     const int count = m_grid->Rows();
     const int from = m_selected;
     const int to = from + step;
-    if (!m_document || !m_document->GetProject().HasPath() || from < 0 || to < 0 || to >= count)
+    if (!m_document.GetProject().HasPath() || from < 0 || to < 0 || to >= count)
         return;
     m_paneHost.CommitLedger();
-    (void)m_document->Change(ProjectChange::Maps, [from, to](Project& project) {
+    (void)m_document.Change(ProjectChange::Maps, [from, to](Project& project) {
         if (!project.maps.IsValidIndex(from) || !project.maps.IsValidIndex(to))
             return false;
         std::swap(project.maps.maps[size_t(from)], project.maps.maps[size_t(to)]);

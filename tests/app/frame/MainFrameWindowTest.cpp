@@ -37,7 +37,7 @@ struct Frame
     {
         QFile::remove(app::ProfilePath());
         document.appSettings = &settings;
-        frame = std::make_unique<CMainFrame>(&document);
+        frame = std::make_unique<CMainFrame>(document);
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     }
@@ -185,6 +185,11 @@ TEST(MainFrameWindow, OpensRecentAndDroppedProjectsAndRefusesOtherFiles)
     f.frame->Action(app::kCmdClearRecent)->trigger();
     EXPECT_TRUE(f.frame->Recent().Paths().isEmpty());
     EXPECT_TRUE(MenuTexts(f.frame->RecentMenuHost()).filter(QStringLiteral("&1 ")).isEmpty());
+    // With nothing left to clear the item is greyed; the next project opened offers it again.
+    EXPECT_FALSE(f.frame->Action(app::kCmdClearRecent)->isEnabled());
+    f.frame->OpenDroppedFile(temp.file("B/B.kvr2"));
+    ASSERT_EQ(f.document.GetProject().name, QStringLiteral("B"));
+    EXPECT_TRUE(f.frame->Action(app::kCmdClearRecent)->isEnabled());
 }
 
 // A FIFO named as the project, on every way a path reaches the document (the command line, a drop, a
@@ -280,7 +285,8 @@ TEST(MainFrameWindow, ClosingStoresThePlacementAndTheNextFrameRestoresIt)
     const int left = profile.value("Kelvor_Info/left").toInt();
     const int right = profile.value("Kelvor_Info/right").toInt();
     EXPECT_EQ(right - left, 900);
-    CMainFrame again;
+    CTavrelDoc document;
+    CMainFrame again(document);
     EXPECT_EQ(again.size(), QSize(900, 700));
     EXPECT_EQ(again.pos().x(), left);
 }
