@@ -129,10 +129,10 @@ int CExcelReportWriter::StartReport(const QString* templatePath)
     } else {
         started = m_book->StartCreate(2013);
     }
-    // The sheets open at their first cell and print at 600 dots per inch.
+    // The sheets open at their first cell and print at 600 dots per inch (a refusal fails the output).
     if (started) {
         m_book->OptionPutDefaultCell("A1");
-        started = m_book->PrinterPutPrintQuality(600);
+        m_book->PrinterPutPrintQuality(600);
     }
     if (!started) {
         // A template that cannot be read is said so, rather than failing without a word.

@@ -321,7 +321,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     // The dialogs close first: the ledger hands back its pending edits, which are saved.
     CommitBeforeSwitch();
     // Changes the project file could not take are never dropped without the user's word.
-    if (m_document && !m_document->MayLeaveProject(QStringLiteral("終了しますか？"))) {
+    if (!m_document.MayLeaveProject(QStringLiteral("終了しますか？"))) {
         event->ignore();
         return;
     }

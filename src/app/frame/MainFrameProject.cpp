@@ -54,7 +54,7 @@ DocOpenResult FinishOpen(CMainFrame& frame, DocOpenResult result)
 // the user's word.
 bool MayLeaveProject(const CMainFrame& frame)
 {
-    return !frame.Document() || frame.Document()->MayLeaveProject(QStringLiteral("プロジェクトを切り替えますか？"));
+    return frame.Document().MayLeaveProject(QStringLiteral("プロジェクトを切り替えますか？"));
 }
 
 }  // namespace
