@@ -29,11 +29,10 @@ QImage ReadPicture(const QString& path)
 bool CExcelReportWriter::PlacePicture(const QString& file, const QString& cell, double xPx, double yPx,
                                       double widthPx, double heightPx, double x, double y)
 {
-    if (!m_report)
+    if (!m_book)
         return false;
-    CXlsxCell& target = m_report->Cell(cell);
-    return target.drawing.DrawingAddImageW(file, PixelsToMm(xPx) + x, PixelsToMm(yPx) + y, 0, 0,
-                                           PixelsToMm(widthPx), PixelsToMm(heightPx)) != 0;
+    return Cell(cell).DrawingAddImage(BookText(file), PixelsToMm(xPx) + x, PixelsToMm(yPx) + y, 0, 0,
+                                      PixelsToMm(widthPx), PixelsToMm(heightPx)) != 0;
 }
 
 bool CExcelReportWriter::MakeRenderTarget(QImage& target, const QSize& render)

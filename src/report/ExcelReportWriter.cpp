@@ -19,7 +19,6 @@
 #include "report/ReportGeometry.h"
 #include "xlsx/ZipPackage.h"
 
-const char* const kExcelModuleFailedText = "Excel出力モジュールが起動できません";
 const char* const kExcelCannotWriteText = "Excelが出力できませんでした。\n";
 const char* const kExcelTemplateFailedText = "Excelのひな形ファイルを読み込めません。\n\n";
 const char* const kExcelRefusedText = "Excelに書き込めない内容があったため、出力を中止しました。\n\n";
@@ -94,7 +93,7 @@ CExcelReportWriter::~CExcelReportWriter()
 
 void CExcelReportWriter::Reset()
 {
-    m_report.reset();
+    m_book.reset();
     m_progress.reset();
     m_document = nullptr;
     fileName.clear();
@@ -108,10 +107,7 @@ void CExcelReportWriter::Reset()
 void CExcelReportWriter::Release()
 {
     // The workbook library never uses the clipboard, so the user's clipboard is left alone.
-    if (m_report) {
-        m_report->Release();
-        m_report.reset();
-    }
+    m_book.reset();
 }
 
 int CExcelReportWriter::StartReport(const QString* templatePath)
@@ -122,17 +118,21 @@ int CExcelReportWriter::StartReport(const QString* templatePath)
         const std::lock_guard lock(m_stagingMutex);
         m_stagingFailure.clear();
     }
-    m_report = std::make_unique<CXlsxReport>();
-    if (!m_report->Create()) {
-        Release();
-        errorText = QString::fromUtf8(kExcelModuleFailedText);
-        return 1;
-    }
+    m_book = std::make_unique<xlsx::Book>();
+    m_refusal.clear();
+    m_fieldMissing = false;
+    m_book->SetOnError([this](int errorNo) { NoteRefusal(errorNo); });
     int started = 0;
     if (templatePath) {
-        started = m_report->FileNameW.PutChecked(*templatePath) && m_report->start.StartFile();
+        m_book->PutFileName(BookText(*templatePath));
+        started = m_book->StartFile();
     } else {
-        started = m_report->start.StartCreate(2013);
+        started = m_book->StartCreate(2013);
+    }
+    // The sheets open at their first cell and print at 600 dots per inch (a refusal fails the output).
+    if (started) {
+        m_book->OptionPutDefaultCell("A1");
+        m_book->PrinterPutPrintQuality(600);
     }
     if (!started) {
         // A template that cannot be read is said so, rather than failing without a word.
@@ -141,7 +141,6 @@ int CExcelReportWriter::StartReport(const QString* templatePath)
         Release();
         return 1;
     }
-    ApplyDefaultOptions();
     return 0;
 }
 
@@ -155,53 +154,67 @@ int CExcelReportWriter::StartNewWorkbook()
     return StartReport(nullptr);
 }
 
-void CExcelReportWriter::ApplyDefaultOptions()
+xlsx::Book& CExcelReportWriter::Cell(const QString& reference)
 {
-    if (!m_report)
+    m_fieldMissing = false;
+    m_choosingField = reference.startsWith(QStringLiteral("**"));
+    (void)m_book->Cell(BookText(reference));  // a refusal is noted by NoteRefusal
+    m_choosingField = false;
+    return *m_book;
+}
+
+void CExcelReportWriter::NoteRefusal(int errorNo)
+{
+    if (m_choosingField && errorNo == xlsx::kErrorNoCellHoldsText) {
+        m_fieldMissing = true;
         return;
-    m_report->option.ExcelMode = 1;
-    m_report->option.DefaultCellW = QStringLiteral("A1");
-    m_report->printer.PrintQuality = 600;
+    }
+    if (m_fieldMissing && errorNo == xlsx::kErrorNoCellChosen)
+        return;
+    if (m_refusal.isEmpty()) {
+        m_refusal = FromBookText(m_book->ErrorMessage());
+        if (m_refusal.isEmpty())
+            m_refusal = QStringLiteral("error %1").arg(errorNo);
+    }
 }
 
 int CExcelReportWriter::BeginTemplatePage(const QString& templateSheet)
 {
-    if (!m_report || !m_report->page.PageBeginW(templateSheet, QStringLiteral("1")))
+    if (!m_book || !m_book->PageBegin(BookText(templateSheet), "1"))
         return 1;
-    return m_report->page.PageNameW(templateSheet.mid(1)) ? 0 : 1;
+    return m_book->PageName(BookText(templateSheet.mid(1))) ? 0 : 1;
 }
 
 int CExcelReportWriter::OutputFile(const QString& name)
 {
-    if (!m_report)
+    if (!m_book)
         return 1;
     if (const QString staging = StagingFailure(); !staging.isEmpty()) {
         // A picture that could not be saved is missing from the workbook: nothing is written, so the
         // earlier workbook of the name stays, and the reason is told.
         if (errorText.isEmpty())
             errorText = staging;
-        m_report->out.OutCancel();
+        m_book->OutCancel();
         return 1;
     }
-    if (!m_report->Refusal().isEmpty()) {
+    if (!m_refusal.isEmpty()) {
         // A cell, picture or page the library refused would leave the workbook short of it without a
         // word: nothing is written, and the library's own message says what was refused.
         if (errorText.isEmpty())
             errorText = QString::fromUtf8(kExcelRefusedText) + ReportShownFileName(name) +
-                        QStringLiteral("\n") + m_report->Refusal();
-        m_report->out.OutCancel();
+                        QStringLiteral("\n") + m_refusal;
+        m_book->OutCancel();
         return 1;
     }
     PumpMessages();
     const QString path = ReportOutputPath(folder, name);
     PumpMessages();
-    const int written = m_report->out.OutFileW(path, -1);
-    m_report->out.OutCancel();
+    const int written = m_book->OutFile(BookText(path), -1);
+    m_book->OutCancel();
     if (!written) {
         // A workbook that was not written is reported with why, never taken for success.
         if (errorText.isEmpty())
-            errorText = CannotWriteText(path, XlsxReportGetSystemErrorNo(m_report->Handle()),
-                                        XlsxReportGetErrorMessageW(m_report->Handle()));
+            errorText = CannotWriteText(path, m_book->SystemErrorNo(), FromBookText(m_book->ErrorMessage()));
         return 1;
     }
     Release();
@@ -213,13 +226,10 @@ bool CExcelReportWriter::PreCheck(const QString* templatePath, const QString& na
 {
     // The workbook is started and its sheet begun as the real run will do it; the target itself is only
     // probed, so that an earlier workbook of that name stays whole if this run goes no further.
-    bool ok = StartReport(templatePath) == 0 && m_report->page.PageBeginW(sheetName, QStringLiteral("1")) &&
-              m_report->page.PageEnd();
+    bool ok = StartReport(templatePath) == 0 && m_book->PageBegin(BookText(sheetName), "1") && m_book->PageEnd();
     int code = 0;
-    if (ok) {
-        m_report->option.ProgressDialog = 0;
+    if (ok)
         ok = CanWriteAt(ReportOutputPath(folder, name), code);
-    }
     Release();
     if (!ok && errorText.isEmpty())
         errorText = CannotWriteText(ReportOutputPath(folder, name), code);
@@ -287,8 +297,8 @@ QString CExcelReportWriter::StagingFailure() const
 
 void CExcelReportWriter::PutCellText(const QString& cell, const QString& text)
 {
-    if (m_report)
-        m_report->Cell(cell).PutValueStringW(text);
+    if (m_book)
+        (void)Cell(cell).PutValueString(BookText(text));  // a refusal fails the output
 }
 
 void CExcelReportWriter::PutFittedText(const QString& cell, const QString& text, TextCut cut)
@@ -298,37 +308,38 @@ void CExcelReportWriter::PutFittedText(const QString& cell, const QString& text,
     // What a reader keeps between a cell's edges and its text.
     constexpr double kCellMarginMm = 0.4;
     constexpr double kMmPerPoint = 25.4 / 72;
-    if (!m_report)
+    if (!m_book)
         return;
-    CXlsxCell& target = m_report->Cell(cell);
+    xlsx::Book& book = Cell(cell);
     xlsx::CellArea area;
-    if (text.trimmed().isEmpty() || !XlsxReportGetCellArea(m_report->Handle(), area)) {
-        target.PutValueStringW(text);
+    // Refusals of these puts are noted and fail the output.
+    if (text.trimmed().isEmpty() || !book.GetCellArea(area)) {
+        (void)book.PutValueString(BookText(text));
         return;
     }
     const FittedText fitted =
-        FitTextInCell(text, QString::fromStdString(area.fontName),
+        FitTextInCell(text, FromBookText(area.fontName),
                       QSizeF(area.widthPoints * kMmPerPoint, area.heightPoints * kMmPerPoint), kCellMarginMm,
                       area.fontPoint, std::max(kSmallestPoints, area.fontPoint / 2), cut);
-    target.PutValueStringW(fitted.text);
+    (void)book.PutValueString(BookText(fitted.text));
     if (fitted.points < area.fontPoint)
-        (void)XlsxReportAttrPutFontPoint(m_report->Handle(), fitted.points);
+        (void)book.AttrPutFontPoint(fitted.points);
     if (fitted.text.contains(u'\n') && !area.wraps)
-        (void)XlsxReportAttrPutOverReturn(m_report->Handle(), 1);
+        (void)book.AttrPutOverReturn(1);
 }
 
 void CExcelReportWriter::PutCellNumber(const QString& cell, double value, double skipValue)
 {
-    if (!m_report || value == skipValue || !IsNormalNumber(value))
+    if (!m_book || value == skipValue || !IsNormalNumber(value))
         return;
-    CXlsxCell& target = m_report->Cell(cell);
+    xlsx::Book& book = Cell(cell);
     // Only a value inside the 32-bit range may be truncated to an integer.
     const bool whole = value >= std::numeric_limits<std::int32_t>::min() &&
                        value <= std::numeric_limits<std::int32_t>::max() && value == std::trunc(value);
     if (whole)
-        target.PutValueLong(static_cast<std::int32_t>(value));
+        (void)book.PutValueLong(static_cast<std::int32_t>(value));  // a refusal fails the output
     else
-        target.PutValueDouble(value);
+        (void)book.PutValueDouble(value);
 }
 
 void CExcelReportWriter::PutLatLonCell(const QString& cell, bool dms, double value)
@@ -341,17 +352,15 @@ void CExcelReportWriter::PutLatLonCell(const QString& cell, bool dms, double val
         PutCellText(cell, FormatDms(value));
         return;
     }
-    if (m_report)
-        m_report->Cell(cell).attr.Format = QByteArray("###0.000000");
+    if (m_book)
+        (void)Cell(cell).AttrPutFormat("###0.000000");  // a refusal fails the output
     PutCellNumber(cell, value, kUnset);
 }
 
 void CExcelReportWriter::Box(const QString& range, unsigned kind, int inner)
 {
-    if (!m_report)
-        return;
-    m_report->Cell(range);
-    (void)XlsxReportAttrPutBox(m_report->Handle(), kind, inner, 0x80000008);
+    if (m_book)
+        (void)Cell(range).AttrPutBox(kind, inner, 0x80000008);  // a refusal fails the output
 }
 
 void CExcelReportWriter::OpenProgress(int steps)

@@ -8,11 +8,11 @@
 #include <mutex>
 
 #include "fe/img/ImageCache.h"
-#include "report/CXlsxReport.h"
 #include "report/PhotoPicturePool.h"
 #include "report/ReportPhotoSource.h"
 #include "report/TextBoxFit.h"
 #include "report/ReportProgress.h"
+#include "xlsx/Book.h"
 
 // The common core of the Excel writers: starts a workbook from a template or from nothing, checks
 // beforehand that the target can be written, begins sheets from '#' template sheets, writes texts,
@@ -36,7 +36,6 @@ public:
     void Release();
     [[nodiscard]] int StartFromTemplate(const QString& templatePath);
     [[nodiscard]] int StartNewWorkbook();
-    void ApplyDefaultOptions();
     [[nodiscard]] int BeginTemplatePage(const QString& templateSheet);
     [[nodiscard]] int OutputFile(const QString& fileName);
     [[nodiscard]] bool CanWriteFromTemplate(const QString& templatePath, const QString& fileName,
@@ -106,7 +105,23 @@ public:
     // picture that cannot be made.
     [[nodiscard]] static bool MakeRenderTarget(QImage& target, const QSize& render);
 
-    CXlsxReport* Report() const { return m_report.get(); }
+    // The workbook being written, from a start that succeeded to its output or release. The writers call
+    // it directly; every operation it refuses is noted, and OutputFile then fails with the book's own
+    // message instead of writing a workbook short of that part.
+    bool HasBook() const { return m_book != nullptr; }
+    xlsx::Book& Book() const { return *m_book; }
+    // Chooses a cell by reference or template field ("**" and its name) and gives the book, which then
+    // acts on that cell. A field the sheet does not hold is no refusal, nor are the puts into it up to
+    // the next choice: a template may leave out any of its fields.
+    xlsx::Book& Cell(const QString& reference);
+    // The book holds UTF-8: every text of the program goes in and comes out through these two.
+    static std::string BookText(const QString& text) { return text.toUtf8().toStdString(); }
+    static QString FromBookText(const std::string& text) { return QString::fromStdString(text); }
+    // The shape number the writers give DrawingAddTextBox (the book draws a rectangle for any).
+    static constexpr int kTextBoxShape = 5;
+    // The book's message for the first operation it refused since the workbook was started; empty while
+    // it took every one.
+    const QString& Refusal() const { return m_refusal; }
     fe::img::ImageCache& Cache() { return m_cache; }
 
     // The time this writer's thread has spent so far making the pictures of photos or waiting for the
@@ -157,7 +172,12 @@ private:
     mutable std::mutex m_stagingMutex;
     QString m_stagingFailure;
 
-    std::unique_ptr<CXlsxReport> m_report;
+    void NoteRefusal(int errorNo);
+
+    std::unique_ptr<xlsx::Book> m_book;
+    QString m_refusal;
+    bool m_choosingField = false;  // inside Cell(), choosing a template field
+    bool m_fieldMissing = false;   // the last choice was a field the sheet does not hold
     ReportProgressFactory m_progressFactory;
     std::unique_ptr<ReportProgress> m_progress;
     fe::img::ImageCache m_cache;
@@ -165,7 +185,6 @@ private:
 };
 
 // Texts the Excel writers show.
-extern const char* const kExcelModuleFailedText;    // the library cannot be started
 extern const char* const kExcelCannotWriteText;     // the target cannot be written; the file name follows
 extern const char* const kExcelTemplateFailedText;  // the template cannot be read; its path follows
 // The library refused part of the workbook; the file name and the library's message follow.

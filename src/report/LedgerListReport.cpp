@@ -41,7 +41,7 @@ int LedgerListReport::WriteSheet()
     BeginSheet(SheetName(), 0);
     SetColumnWidths({{"A1", 11}, {"B1", 18}, {"C1", 9}, {"D1", 8}, {"E1", 34}, {"F1:G1", 9}, {"H1", 8},
                      {"I1:J1", 11}});
-    (void)Report()->page.PageStart(1, -1);
+    Book().PageStart(1, -1);
     SetRowHeight(1, 13.5);
     const char* const headers[] = {"位置図写真番号", "写真", "撮影日", "撮影時刻", "コメント",
                                    "緯度",           "経度", "撮影角度", "ファイル名", "元ファイル名"};
@@ -50,7 +50,7 @@ int LedgerListReport::WriteSheet()
     PosHorz(QStringLiteral("A1:J1"), 22);
     FontPoint(QStringLiteral("A1:J1"), 9.0);
     // The header row heads every printed page.
-    (void)Report()->page.PageAttrPrintTitles(0, 0);
+    Book().PageAttrPrintTitles(0, 0);
 
     for (int i = 0; i < entries.Count(); ++i) {
         if (StopAsked())

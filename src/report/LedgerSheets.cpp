@@ -46,15 +46,15 @@ bool LocationMapReport::SheetCancelled()
     PumpMessages();
     if (!Cancelled())
         return false;
-    if (Report())
-        Report()->page.PageEnd();
+    if (HasBook())
+        Book().PageEnd();
     return true;
 }
 
 int LocationMapReport::WriteLedgerSheet(int mapIndex)
 {
     const ReportOutputOptions& options = project.outputOptions;
-    if (!Report() || !project.maps.IsValidIndex(mapIndex))
+    if (!HasBook() || !project.maps.IsValidIndex(mapIndex))
         return kFailed;
     if (!options.outputLedger)
         return kContinue;
@@ -62,10 +62,10 @@ int LocationMapReport::WriteLedgerSheet(int mapIndex)
         return kFailed;
     const LedgerLayout& layout = kLedgerLayouts[options.ledgerLayout];
     const LocationMap& map = project.maps.maps[size_t(mapIndex)];
-    CXlsxPage& page = Report()->page;
-    if (!page.PageBeginW(QString::fromUtf8(layout.templateSheet), QStringLiteral("1")))
+    xlsx::Book& book = Book();
+    if (!book.PageBegin(layout.templateSheet, "1"))
         return kFailed;
-    page.PageNameW(QStringLiteral("写真台帳"));
+    book.PageName("写真台帳");
 
     const auto& names = map.itemNames.texts;
     const auto& values = map.itemValues.texts;
@@ -98,7 +98,7 @@ int LocationMapReport::WriteLedgerSheet(int mapIndex)
         const int slot = int(k % size_t(perPage));
         if (slot == 0) {
             ++pages;
-            page.PageStart(1, layout.pageStartRows);
+            book.PageStart(1, layout.pageStartRows);
             putHeader();
         }
         if (SheetCancelled())
@@ -124,12 +124,12 @@ int LocationMapReport::WriteLedgerSheet(int mapIndex)
             PutNamedCell(QStringLiteral("**コメント") + suffix, entry.comment);
         }
         if (slot == perPage - 1)
-            page.PageNext(1);
+            book.PageNext(1);
     }
     if (!entries.empty() && entries.size() % size_t(perPage) != 0)
-        page.PageNext(1);
+        book.PageNext(1);
     if (pages > 1)
-        page.PageAttrPrintArea(layout.printFirstColumn, 0, layout.printLastColumn,
+        book.PageAttrPrintArea(layout.printFirstColumn, 0, layout.printLastColumn,
                                layout.rowsPerPage * pages - 1);
 
     // Picture pass: each photo anchored in its slot of its page, the pictures made ahead on the workers.
@@ -152,6 +152,6 @@ int LocationMapReport::WriteLedgerSheet(int mapIndex)
         if (SheetCancelled())
             return kCancelled;
     }
-    page.PageEnd();
+    book.PageEnd();
     return Cancelled() ? kCancelled : kDone;
 }

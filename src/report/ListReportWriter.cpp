@@ -60,47 +60,48 @@ void ListReportWriter::StepDone()
 
 void ListReportWriter::BeginSheet(const QString& name, int orientation)
 {
-    CXlsxReport& report = *Report();
-    (void)report.page.PageBeginW(name, QStringLiteral("1"));
-    (void)report.page.PageAttrMargin(24, 10, 19, 14, 8, 5);
-    report.printer.PrintQuality = 600;
-    (void)report.page.PageAttrSize(orientation, 100, 9);
+    // A sheet the book refuses fails the output with the book's message (see OutputFile), as does every
+    // put below.
+    xlsx::Book& book = Book();
+    (void)book.PageBegin(BookText(name), "1");
+    book.PageAttrMargin(24, 10, 19, 14, 8, 5);
+    book.PageAttrSize(orientation, 100, 9);
 }
 
 void ListReportWriter::SetColumnWidths(std::initializer_list<std::pair<const char*, double>> widths)
 {
     for (const auto& [columns, width] : widths)
-        Report()->Cell(QString::fromLatin1(columns)).ColWidth = width;
+        Cell(QString::fromLatin1(columns)).PutColWidth(width);
 }
 
 void ListReportWriter::SetRowHeight(int row, double points)
 {
-    Report()->Cell(QString::number(row)).RowHeight = points;
+    Cell(QString::number(row)).PutRowHeight(points);
 }
 
 void ListReportWriter::PosHorz(const QString& range, int code)
 {
-    Report()->Cell(range).attr.PosHorz = code;
+    Cell(range).AttrPutPosHorz(code);
 }
 
 void ListReportWriter::PosVert(const QString& range, int code)
 {
-    Report()->Cell(range).attr.PosVert = code;
+    Cell(range).AttrPutPosVert(code);
 }
 
 void ListReportWriter::Wrap(const QString& range)
 {
-    Report()->Cell(range).attr.OverReturn = 1;
+    Cell(range).AttrPutOverReturn(1);
 }
 
 void ListReportWriter::FontPoint(const QString& range, double points)
 {
-    Report()->Cell(range).attr.FontPoint = points;
+    Cell(range).AttrPutFontPoint(points);
 }
 
 void ListReportWriter::PutNumberFormat(const QString& cell, const char* format)
 {
-    Report()->Cell(cell).attr.Format = QByteArray(format);
+    Cell(cell).AttrPutFormat(format);
 }
 
 int ListReportWriter::NextListRow()
@@ -108,7 +109,7 @@ int ListReportWriter::NextListRow()
     if (m_pageRows == 0) {
         m_pageRows = kListRowsPerPage + 1;  // the header page, row 1 written
     } else if (m_pageClosed) {
-        (void)Report()->page.PageStart(1, -1);
+        Book().PageStart(1, -1);
         m_row = 0;
         m_pageRows = kListRowsPerPage;
         m_pageClosed = false;
@@ -134,18 +135,18 @@ void ListReportWriter::FormatListPage(int) {}
 void ListReportWriter::CloseListPage()
 {
     FormatListPage(m_row);
-    (void)Report()->page.PageNext(1);
+    Book().PageNext(1);
     m_pageClosed = true;
 }
 
 int ListReportWriter::Finish()
 {
-    (void)Report()->page.PageEnd();
+    Book().PageEnd();
     return OutputFile(fileName) == 0 ? kListWritten : kListFailed;
 }
 
 int ListReportWriter::Cancel()
 {
-    (void)Report()->page.PageEnd();
+    Book().PageEnd();
     return kListCancelled;
 }

@@ -110,8 +110,8 @@ void LocationMapReport::PlacePhotosBesideMap(int mapIndex, const QString& startC
     // that more photos no longer make the map smaller.
     const int columns = std::min(kBesideColumnsPrinted, int(shown.size() + kBesideSlotsPerColumn - 1) /
                                                             kBesideSlotsPerColumn);
-    if (Report())
-        Report()->page.PageAttrPrintArea(0, 0, ColumnNumberFromCell(startCell) + 2 * columns - 2, lastRow - 1);
+    if (HasBook())
+        Book().PageAttrPrintArea(0, 0, ColumnNumberFromCell(startCell) + 2 * columns - 2, lastRow - 1);
     PhotoPicturePool pictures = StartPhotoPictures(qsizetype(shown.size()), [&](qsizetype k) {
         return MakePlacedPicture(list.entries[shown[size_t(k)]], kListBox, false);
     });
@@ -297,7 +297,7 @@ CExcelReportWriter::RenderResult LocationMapReport::RenderPlacedPhoto(QImage& ta
 bool LocationMapReport::PlacePicture(const QString& file, const QString& cell, double x, double y, double width,
                                      double height)
 {
-    return Report() && Report()->Cell(cell).drawing.DrawingAddImageW(file, x, y, 0, 0, width, height) != 0;
+    return HasBook() && Cell(cell).DrawingAddImage(BookText(file), x, y, 0, 0, width, height) != 0;
 }
 
 PhotoPicture LocationMapReport::MakePlacedPicture(const PlacedPhoto& entry, const QSize& box, bool storedAllowed)
@@ -350,18 +350,20 @@ bool LocationMapReport::PutListPhotoPicture(const PhotoPicture& picture, const P
 {
     if (!PutPicture(picture, cell, false, 0, 0))
         return false;
-    if (comment && !entry.comment.isEmpty() && Report()) {
+    if (comment && !entry.comment.isEmpty() && HasBook()) {
         // A white box as wide as the picture box and a third of its height, below the picture and its
         // margin; the comment is broken into lines and sized to stay inside it.
         const double w = box.width() * kReportMmPerPixel, h = box.height() * kReportMmPerPixel;
         const FittedText fitted =
-            FitTextInBox(entry.comment, XlsxReportGetDefaultFontNameW(Report()->Handle()), QSizeF(w, h / 3),
+            FitTextInBox(entry.comment, FromBookText(Book().DefaultFontName()), QSizeF(w, h / 3),
                          kCommentMargin, kCommentPoints, kSmallestCommentPoints);
-        CXlsxDrawingT& drawing = Report()->Cell(cell).drawing;
-        drawing.FillColor = 0xFFFFFFu;
-        drawing.FontPoint = fitted.points;
-        drawing.TextMargin = kCommentMargin;
-        if (!drawing.DrawingAddTextBoxW(fitted.text, kPictureMarginX, h + kPictureMarginY, 0, 0, w, h / 3))
+        xlsx::Book& book = Cell(cell);
+        xlsx::DrawingProps& props = book.PendingDrawing();
+        props.fillColor = 0xFFFFFF;
+        props.fontPoint = fitted.points;
+        props.textMargin = kCommentMargin;
+        if (!book.DrawingAddTextBox(kTextBoxShape, BookText(fitted.text), kPictureMarginX, h + kPictureMarginY, 0,
+                                    0, w, h / 3))
             return false;
     }
     return true;

@@ -108,7 +108,7 @@ int LocationMapReport::Run(const QString& outputFolder)
     OpenProgress(steps);
     int result = WriteReportSheets();
     // Sheets left in a workbook that no map wrote (the cover of a run whose maps added nothing).
-    if (result == kDone && writtenCount == 0 && Report() && Report()->page.PageTotalCount() > 0)
+    if (result == kDone && writtenCount == 0 && HasBook() && Book().PageTotalCount() > 0)
         result = OutputFile(MakeReportFileName(-1)) == 0 ? kDone : kFailed;
     Release();
     CloseProgress();
@@ -193,7 +193,7 @@ int LocationMapReport::WriteMapWorkbook(int mapIndex)
         Release();
         return kCancelled;
     }
-    if (Report() && Report()->page.PageTotalCount() > 0 && OutputFile(fileName) != 0)
+    if (HasBook() && Book().PageTotalCount() > 0 && OutputFile(fileName) != 0)
         return kFailed;
     Release();
     return kDone;
@@ -204,14 +204,13 @@ int LocationMapReport::WriteCoverSheet()
     const ReportOutputOptions& options = project.outputOptions;
     if (!options.outputCover)
         return kDone;
-    if (!Report())
+    if (!HasBook())
         return kFailed;
     PumpMessages();
     SetProgressTitle(QString::fromUtf8(kProgressTitle) + QStringLiteral(" - 表紙"));
-    CXlsxPage& page = Report()->page;
-    if (!page.PageBeginW(options.coverLandscape ? QStringLiteral("#Face_H") : QStringLiteral("#Face_V"),
-                         QStringLiteral("1")) ||
-        !page.PageNameW(QStringLiteral("表紙")))
+    xlsx::Book& book = Book();
+    if (!book.PageBegin(options.coverLandscape ? "#Face_H" : "#Face_V", "1") ||
+        !book.PageName("表紙"))
         return kFailed;
     const auto& values = project.headerValues.texts;
     const auto& labels = project.headerLabels.texts;
@@ -221,7 +220,7 @@ int LocationMapReport::WriteCoverSheet()
         PutNamedCell(QStringLiteral("**") + QString::fromUtf8(items[k]), values[size_t(k + 1)]);
     for (int k = 0; k < 4; ++k)
         PutNamedCell(QStringLiteral("**項目名_") + QString::fromUtf8(items[k]), labels[size_t(k + 1)]);
-    if (!page.PageEnd())
+    if (!book.PageEnd())
         return kFailed;
     AdvanceProgress();
     return kDone;

@@ -36,7 +36,7 @@ const QSize kHighQualityLimit(4000, 2050);
 
 bool LocationMapReport::WriteMapPicture(const QString& cell, const QSize& box, int mapIndex, bool framed)
 {
-    if (!project.maps.IsValidIndex(mapIndex) || !Report())
+    if (!project.maps.IsValidIndex(mapIndex) || !HasBook())
         return false;
     const LocationMap& map = project.maps.maps[size_t(mapIndex)];
     QSize render = box;
@@ -73,27 +73,27 @@ bool LocationMapReport::WriteMapPicture(const QString& cell, const QSize& box, i
     if (!StagePicture(picture.Picture(), type, file))
         return false;
     picture.Release();
-    return Report()->Cell(cell).drawing.DrawingAddImageW(file, 0, 0, 0, 0, box.width() * kReportMmPerPixel,
-                                                        box.height() * kReportMmPerPixel) != 0;
+    return Cell(cell).DrawingAddImage(BookText(file), 0, 0, 0, 0, box.width() * kReportMmPerPixel,
+                                      box.height() * kReportMmPerPixel) != 0;
 }
 
 int LocationMapReport::WriteMapSheet(int mapIndex)
 {
     const ReportOutputOptions& options = project.outputOptions;
     const int layout = options.mapLayout;
-    if (layout < kLayoutV || layout > kLayoutA3 || !Report() || !project.maps.IsValidIndex(mapIndex))
+    if (layout < kLayoutV || layout > kLayoutA3 || !HasBook() || !project.maps.IsValidIndex(mapIndex))
         return kFailed;
     if (!options.outputMapSheets)
         return layout == kLayoutA3 ? kContinue : kDone;
     const LocationMap& map = project.maps.maps[size_t(mapIndex)];
     static const char* const kTemplates[] = {"#写真位置図V", "#写真位置図H", "#写真位置図H_A3"};
-    CXlsxPage& page = Report()->page;
-    if (!page.PageBeginW(QString::fromUtf8(kTemplates[layout]), QStringLiteral("1")) ||
-        !page.PageNameW(QStringLiteral("写真位置図")))
+    xlsx::Book& book = Book();
+    if (!book.PageBegin(kTemplates[layout], "1") ||
+        !book.PageName("写真位置図"))
         return kFailed;
     PutNamedCell(QStringLiteral("**タイトル"), map.name);
     if (!LocationMap::IsKnownKind(map.kind)) {
-        page.PageEnd();
+        book.PageEnd();
         return kFailed;
     }
     PutNamedCell(QStringLiteral("**出典"), map.IsWebMap() ? QString::fromUtf8(kReportWebSourceText) : QString());
@@ -106,7 +106,7 @@ int LocationMapReport::WriteMapSheet(int mapIndex)
     (void)WriteMapPicture(QString::fromUtf8(box.cell), box.box, mapIndex, box.framed);
     PumpMessages();
     if (Cancelled()) {
-        page.PageEnd();
+        book.PageEnd();
         return kCancelled;
     }
 
@@ -146,7 +146,7 @@ int LocationMapReport::WriteMapSheet(int mapIndex)
         PlacePhotosAroundMap(mapIndex, arrangement);
     }
     const bool cancelled = Cancelled();
-    page.PageEnd();
+    book.PageEnd();
     PumpMessages();
     return cancelled ? kCancelled : kDone;
 }

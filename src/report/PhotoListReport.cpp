@@ -108,10 +108,10 @@ int PhotoListReport::WriteSheet()
         SetColumnWidths({{"A1", 8}, {"B1", 18}, {"C1:E1", 10}, {"F1", 11}, {"G1", 10}, {"H1:I1", 13}, {"J1:K1", 12}});
     else
         SetColumnWidths({{"A1", 12}, {"B1", 18}, {"C1:G1", 13}, {"H1:I1", 16}});
-    (void)Report()->page.PageStart(1, -1);
+    Book().PageStart(1, -1);
     WriteHeader(layout);
     // The header row heads every printed page.
-    (void)Report()->page.PageAttrPrintTitles(0, 0);
+    Book().PageAttrPrintTitles(0, 0);
 
     for (int k = 1; k <= static_cast<int>(photos.size()); ++k) {
         if (StopAsked())

@@ -30,14 +30,14 @@ constexpr double kNamePoints = 8.0, kSmallestNamePoints = 5.0, kNameMargin = 0.2
 int LocationMapReport::WritePhotoListSheet(int mapIndex)
 {
     const ReportOutputOptions& options = project.outputOptions;
-    if (!Report() || !project.maps.IsValidIndex(mapIndex))
+    if (!HasBook() || !project.maps.IsValidIndex(mapIndex))
         return kFailed;
     if (!options.outputPhotoList)
         return kContinue;
-    CXlsxPage& page = Report()->page;
-    if (!page.PageBeginW(QStringLiteral("#写真一覧_A3"), QStringLiteral("1")))
+    xlsx::Book& book = Book();
+    if (!book.PageBegin("#写真一覧_A3", "1"))
         return kFailed;
-    page.PageNameW(QStringLiteral("写真一覧"));
+    book.PageName("写真一覧");
 
     // Entries whose photo is gone take no place in either pass.
     const PlacedPhotoList& list = project.maps.maps[size_t(mapIndex)].photos;
@@ -51,7 +51,7 @@ int LocationMapReport::WritePhotoListSheet(int mapIndex)
 
     // Number pass: a page block for every 99 photos, each photo's number at the top of its place.
     if (entries.empty()) {
-        page.PageNext(1);
+        book.PageNext(1);
     } else {
         int g = 0, m = 0, finished = 0;
         bool open = false;
@@ -59,7 +59,7 @@ int LocationMapReport::WritePhotoListSheet(int mapIndex)
             if (SheetCancelled())
                 return kCancelled;
             if (g == 0 && m == 0) {
-                page.PageStart(1, kPageRows);
+                book.PageStart(1, kPageRows);
                 open = true;
             }
             PutCellText(CellReference(3 * m + 2, kBlockRows * g + 1), list.NumberText(entries[k]));
@@ -70,15 +70,15 @@ int LocationMapReport::WritePhotoListSheet(int mapIndex)
             // A page closes only when another photo follows, so a full last page leaves no empty one.
             if (m == kAcross && k + 1 < entries.size()) {
                 ++finished;
-                page.PageNext(1);
+                book.PageNext(1);
                 open = false;
                 m = 0;
             }
         }
         if (open)
-            page.PageNext(1);
+            book.PageNext(1);
         if (finished >= 1)
-            page.PageAttrPrintArea(1, 0, kLastColumn, kPageRows * finished + kPageRows - 1);
+            book.PageAttrPrintArea(1, 0, kLastColumn, kPageRows * finished + kPageRows - 1);
     }
 
     // Picture pass: anchored on the whole sheet, with the original file name in a box above each; the
@@ -97,16 +97,19 @@ int LocationMapReport::WritePhotoListSheet(int mapIndex)
         if (options.listOriginalFileName) {
             const PhotoRecord* photo = project.photos.Find(entry.photoId);
             const FittedText name = FitTextInCell(photo ? photo->sourceName : QString(),
-                                                  XlsxReportGetDefaultFontNameW(Report()->Handle()),
+                                                  FromBookText(book.DefaultFontName()),
                                                   QSizeF(kNameBoxWidth, kNameBoxHeight), kNameMargin,
                                                   kNamePoints, kSmallestNamePoints, TextCut::Middle);
-            CXlsxDrawingT& drawing = Report()->Cell(CellReference(3 * m + 3, top + 1)).drawing;
-            drawing.LineStyle = 0;
-            drawing.FontPoint = name.points;
-            drawing.TextAlign = 6;
-            drawing.TextMargin = kNameMargin;
-            (void)drawing.DrawingAddTextBoxW(name.text, 0.0, kNameBoxTop, 0.0, 0.0, kNameBoxWidth,
-                                             kNameBoxHeight);
+            // A box without a line, its name centred both ways; a refusal fails the output.
+            xlsx::Book& names = Cell(CellReference(3 * m + 3, top + 1));
+            xlsx::DrawingProps& props = names.PendingDrawing();
+            props.lineStyle = 0;
+            props.fontPoint = name.points;
+            props.horizontal = 2;
+            props.vertical = 1;
+            props.textMargin = kNameMargin;
+            names.DrawingAddTextBox(kTextBoxShape, BookText(name.text), 0.0, kNameBoxTop, 0.0, 0.0, kNameBoxWidth,
+                                    kNameBoxHeight);
         }
         if (++g == kDown) {
             g = 0;
@@ -116,6 +119,6 @@ int LocationMapReport::WritePhotoListSheet(int mapIndex)
             }
         }
     }
-    page.PageEnd();
+    book.PageEnd();
     return Cancelled() ? kCancelled : kDone;
 }

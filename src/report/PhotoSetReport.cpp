@@ -68,7 +68,7 @@ int PhotoSetReport::WriteSheet()
         return kListFailed;
     BeginSheet(BookName(), 2);
     SetColumnWidths({{"A1", 10}, {"B1:F1", 18.5}});
-    (void)Report()->page.PageStart(1, -1);
+    Book().PageStart(1, -1);
     PosHorz(QStringLiteral("A1:F1"), 22);
     PosHorz(QStringLiteral("A1:A6"), 22);
 
@@ -80,7 +80,7 @@ int PhotoSetReport::WriteSheet()
         if (StopAsked())
             return Cancel();
         if (pageClosed) {
-            (void)Report()->page.PageStart(1, -1);
+            Book().PageStart(1, -1);
             band = 1;
             column = 0;
             pageClosed = false;
@@ -96,7 +96,7 @@ int PhotoSetReport::WriteSheet()
         ++band;
         column = 0;
         if (band > kBandsPerPage) {
-            (void)Report()->page.PageNext(1);
+            Book().PageNext(1);
             pageClosed = true;
         }
     }
@@ -104,7 +104,7 @@ int PhotoSetReport::WriteSheet()
         // A band of one to three cards is framed and labelled; its rows keep their heights.
         if (column > 0)
             FinishBand(band, false);
-        (void)Report()->page.PageNext(1);
+        Book().PageNext(1);
     }
 
     // Pictures on the whole sheet: the card of photo n lies in band n / 4, its picture in row 6·band + 2.

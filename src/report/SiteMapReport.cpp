@@ -99,42 +99,39 @@ int SiteMapReport::WriteSiteMapSheets()
 
 int SiteMapReport::WriteSiteMapSheet()
 {
-    if (!m_project || !Report() || !m_project->siteMaps.IsValidIndex(siteMapIndex))
+    if (!m_project || !HasBook() || !m_project->siteMaps.IsValidIndex(siteMapIndex))
         return 1;
     const LocationMap& siteMap = m_project->siteMaps.maps[size_t(siteMapIndex)];
-    CXlsxReport& report = *Report();
-    CXlsxPage& page = report.page;
-    if (!page.PageBeginW(QString(), QStringLiteral("1")))
+    xlsx::Book& book = Book();
+    if (!book.PageBegin(std::string(), "1"))
         return 1;
     // The tab a reader sees carries the site map's name, made a valid and unique sheet name.
     const QString sheetName = SheetNameFromTitle(siteMap.name, m_sheetNames, QString::fromUtf8(kBookName));
-    if (!page.PageNameW(sheetName))
+    if (!book.PageName(BookText(sheetName)))
         return 1;
     m_sheetNames.append(sheetName);
-    page.PageAttrMargin(24, 10, 19, 14, 8, 5);
-    report.printer.PrintQuality = 600;
-    page.PageAttrSize(2, 100, 9);
-    report.Cell(QStringLiteral("A1")).ColWidth = 7.0;
-    report.Cell(QStringLiteral("B1")).ColWidth = 80.75;
-    report.Cell(QStringLiteral("A1")).RowHeight = 33.0;
-    report.Cell(QStringLiteral("A2:B48")).RowHeight = 16.5;
-    report.Cell(QStringLiteral("A1")).attr.FontPoint = 16.0;
+    // Every refusal below fails the output with the book's message.
+    book.PageAttrMargin(24, 10, 19, 14, 8, 5);
+    book.PageAttrSize(2, 100, 9);
+    Cell(QStringLiteral("A1")).PutColWidth(7.0);
+    Cell(QStringLiteral("B1")).PutColWidth(80.75);
+    Cell(QStringLiteral("A1")).PutRowHeight(33.0);
+    Cell(QStringLiteral("A2:B48")).PutRowHeight(16.5);
+    Cell(QStringLiteral("A1")).AttrPutFontPoint(16.0);
     PutCellText(QStringLiteral("A1"), QString::fromUtf8(kBookName));
-    CXlsxCell& sheet = report.Cell(QStringLiteral("A1:B48"));
-    sheet.attr.PosVert = 2;
-    sheet.attr.FontNameW = QStringLiteral("ＭＳ ゴシック");
+    Cell(QStringLiteral("A1:B48")).AttrPutPosVert(2);
+    book.AttrPutFontName("ＭＳ ゴシック");
     // The frame around the map is drawn into its picture (InsertSiteMapPicture): a box of the cells A2:B47
     // follows the reader's column widths and left a white strip between the picture and the frame.
-    CXlsxCell& source = report.Cell(QStringLiteral("B48"));
-    source.attr.FontPoint = 9.0;
+    Cell(QStringLiteral("B48")).AttrPutFontPoint(9.0);
     PutCellText(QStringLiteral("B48"), QStringLiteral("出典：地理院タイル「") +
                                            TileSourceTitle(siteMap.kind) + QStringLiteral("」から引用"));
-    report.Cell(QStringLiteral("B48")).attr.PosHorz = 23;
-    page.PageAttrPrintArea(0, 0, 1, 47);
+    Cell(QStringLiteral("B48")).AttrPutPosHorz(23);
+    book.PageAttrPrintArea(0, 0, 1, 47);
     // A map whose picture cannot be made keeps its sheet without the picture.
     (void)InsertSiteMapPicture(siteMap, QStringLiteral("A2"), kBoxWidth, kBoxHeight, kPictureWidth,
                                kPictureHeight);
-    page.PageEnd();
+    book.PageEnd();
     return 0;
 }
 

@@ -58,7 +58,7 @@ void RsBookReport::PutPairBoxes(int r)
 void RsBookReport::PutPageBreak(int row)
 {
     // The row chosen by its number alone starts the new page.
-    Report()->Cell(QString::number(row)).Break = 1;
+    Cell(QString::number(row)).PutBreak(1);
 }
 
 int RsBookReport::WriteItemSheet(int table)
@@ -106,13 +106,13 @@ int RsBookReport::WriteItemSheet(int table)
         PutCellText(description, row.description);
         // Table 1's descriptions stay on one line.
         if (firstTable)
-            Report()->Cell(description).attr.OverReturn = 0;
+            Cell(description).AttrPutOverReturn(0);
         (void)PlacePhotoPicture(TakePhotoPicture(pictures, j - 1), column + QString::number(r), kPhotoOffsetX,
                                 kPhotoOffsetY);
         PumpMessages();
         // A table of many photos takes a while: キャンセル is seen photo by photo, not only between sheets.
         if (Cancelled()) {
-            (void)Report()->page.PageEnd();
+            Book().PageEnd();
             return kCancelled;
         }
         lastPairRow = r;
@@ -142,5 +142,5 @@ int RsBookReport::WriteItemSheet(int table)
         // The pages as counted, and at least every row of the last pair.
         PutPrintArea(k, std::max(page * (Sheet(k).lastRow - 1), lastPairRow + 6));
     }
-    return Report()->page.PageEnd() ? kDone : kFailed;
+    return Book().PageEnd() ? kDone : kFailed;
 }

@@ -169,16 +169,16 @@ int RsBookReport::WriteStep(int k)
 
 void RsBookReport::PutPrintArea(int k, int lastRow)
 {
-    (void)Report()->page.PageAttrPrintArea(0, 0, Sheet(k).lastColumn, lastRow);
+    Book().PageAttrPrintArea(0, 0, Sheet(k).lastColumn, lastRow);
 }
 
 int RsBookReport::WriteCopySheet(int k)
 {
     const int begun = BeginTemplatePage(QString::fromUtf8(Sheet(k).name));
-    if (begun != 0 || !Report())
+    if (begun != 0 || !HasBook())
         return kFailed;
     PutPrintArea(k, Sheet(k).lastRow);
-    if (!Report()->page.PageEnd())
+    if (!Book().PageEnd())
         return kFailed;
     return Cancelled() ? kCancelled : kDone;
 }
@@ -191,7 +191,7 @@ int RsBookReport::WriteHeaderSheet(int k)
     const ReservoirSheet& survey = Survey();
     PutFittedText(QStringLiteral("AB4"), survey.reservoirId + QStringLiteral(" ") + survey.reservoirName);
     PutFittedText(QStringLiteral("AB5"), survey.surveyDate);
-    if (!Report()->page.PageEnd())
+    if (!Book().PageEnd())
         return kFailed;
     if (!Progress())
         return kDone;
@@ -208,5 +208,5 @@ int RsBookReport::WriteSummarySheet()
     PutFittedText(QStringLiteral("Y3"), survey.reservoirName);
     PutFittedText(QStringLiteral("Y4"), survey.reservoirId);
     PutFittedText(QStringLiteral("G4"), survey.surveyDate);
-    return Report()->page.PageEnd() ? kDone : kFailed;
+    return Book().PageEnd() ? kDone : kFailed;
 }

@@ -94,7 +94,7 @@ protected:
 TEST_F(ExcelReportWriterTest, NumbersAndLatitudesAsTheListsWriteThem)
 {
     ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
-    ASSERT_EQ(m_writer.Report()->page.PageBeginW("一覧", "1"), 1);
+    ASSERT_EQ(m_writer.Book().PageBegin("一覧", "1"), 1);
     m_writer.PutLatLonCell("A1", true, CExcelReportWriter::kUnset);
     m_writer.PutLatLonCell("A2", true, 35.5);
     m_writer.PutLatLonCell("A3", true, 139.7);
@@ -109,7 +109,7 @@ TEST_F(ExcelReportWriterTest, NumbersAndLatitudesAsTheListsWriteThem)
 
     const QJsonObject dump = WriteAndDump("latlon");
     EXPECT_EQ(m_writer.writtenCount, 1);
-    EXPECT_EQ(m_writer.Report(), nullptr);
+    EXPECT_FALSE(m_writer.HasBook());
     const QJsonObject sheet = dump["sheet"]["一覧"].toObject();
     const QJsonObject cells = sheet["cells"].toObject();
     EXPECT_EQ(cells["A1"].toString(), " ");
@@ -124,6 +124,31 @@ TEST_F(ExcelReportWriterTest, NumbersAndLatitudesAsTheListsWriteThem)
     EXPECT_FALSE(cells.contains("B3"));
     EXPECT_FALSE(cells.contains("B4"));
     EXPECT_EQ(cells["C1"].toString(), "文字");
+}
+
+// The writers' calls reach the book as they are, with the sheet printing at 600 dots per inch; a new start
+// begins a fresh book whatever the one before held.
+TEST_F(ExcelReportWriterTest, WritesThroughTheBookAndStartsAfreshEachTime)
+{
+    ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
+    ASSERT_EQ(m_writer.Book().PageBegin("捨てる", "1"), 1);
+    ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
+    EXPECT_EQ(m_writer.Book().PageTotalCount(), 0);
+    ASSERT_EQ(m_writer.Book().PageBegin("一覧", "1"), 1);
+    m_writer.PutCellText("B2", "道路");
+    EXPECT_EQ(m_writer.Cell("B2").AttrPutPosHorz(22), 1);
+    EXPECT_EQ(m_writer.Cell("B2").AttrPutFormat("@"), 1);
+    EXPECT_EQ(m_writer.Cell("2").PutRowHeight(30), 1);
+    EXPECT_TRUE(m_writer.Refusal().isEmpty());
+
+    const QJsonObject dump = WriteAndDump("book");
+    EXPECT_FALSE(dump["sheet"].toObject().contains("捨てる"));
+    const QJsonObject sheet = dump["sheet"]["一覧"].toObject();
+    EXPECT_EQ(sheet["cells"]["B2"].toString(), "道路");
+    EXPECT_EQ(sheet["styles"]["B2"].toArray()[0].toString(), "center");
+    EXPECT_EQ(sheet["formats"]["B2"].toString(), "@");
+    EXPECT_EQ(sheet["heights"]["2"].toDouble(), 30);
+    EXPECT_EQ(sheet["dpi"].toVariant().toInt(), 600);
 }
 
 TEST_F(ExcelReportWriterTest, PreCheckLeavesAnEarlierWorkbookWhole)
@@ -167,7 +192,7 @@ TEST_F(ExcelReportWriterTest, FailuresAreReported)
 {
     EXPECT_EQ(m_writer.StartFromTemplate(m_folder.file("Systems/report.xlsx")), 1);
     EXPECT_TRUE(m_writer.errorText.contains("report.xlsx"));
-    EXPECT_EQ(m_writer.Report(), nullptr);
+    EXPECT_FALSE(m_writer.HasBook());
 
     m_writer.errorText.clear();
     ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
@@ -175,7 +200,7 @@ TEST_F(ExcelReportWriterTest, FailuresAreReported)
     m_writer.folder = m_folder.file("missing");
     EXPECT_EQ(m_writer.OutputFile("a"), 1);
     EXPECT_FALSE(m_writer.errorText.isEmpty());
-    EXPECT_NE(m_writer.Report(), nullptr);  // kept for the writer's own clean-up
+    EXPECT_TRUE(m_writer.HasBook());  // kept for the writer's own clean-up
     EXPECT_EQ(m_writer.writtenCount, 0);
 }
 
@@ -200,7 +225,7 @@ TEST_F(ExcelReportWriterTest, AWorkbookTheLibraryRefusedAPartOfIsNotWritten)
         {"a cell below the sheet's last row",
          [](CExcelReportWriter& w) { w.PutCellText("A1048577", "溢れ"); }, "no cell holds A1048577"},
         {"a font size the workbook cannot hold",
-         [](CExcelReportWriter& w) { w.Report()->Cell("A1").attr.FontPoint = 1000.0; },
+         [](CExcelReportWriter& w) { w.Cell("A1").AttrPutFontPoint(1000.0); },
          "font size out of range"},
         {"a template field the sheet does not hold",
          [](CExcelReportWriter& w) { w.PutCellText("**無い欄", "x"); }, ""},
@@ -211,7 +236,7 @@ TEST_F(ExcelReportWriterTest, AWorkbookTheLibraryRefusedAPartOfIsNotWritten)
         QFile::remove(path);
         m_writer.errorText.clear();
         ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
-        ASSERT_EQ(m_writer.Report()->page.PageBeginW("一覧", "1"), 1);
+        ASSERT_EQ(m_writer.Book().PageBegin("一覧", "1"), 1);
         m_writer.PutCellText("A1", "先頭");
         c.put(m_writer);
         m_writer.PutCellText("A2", "後続");
@@ -261,7 +286,7 @@ TEST_F(ExcelReportWriterTest, PicturesAreFittedTurnedAndTakenAsStored)
 {
     m_writer.standardSize = 300;
     ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
-    ASSERT_EQ(m_writer.Report()->page.PageBeginW("写真", "1"), 1);
+    ASSERT_EQ(m_writer.Book().PageBegin("写真", "1"), 1);
     // Highest quality, a box of at least 150 px, not turned: the stored photo as it is.
     ASSERT_TRUE(m_writer.InsertPhotoPicture(12, "B2", 0, 0, 80, 60));
     // A box under 100 × 100 px renders at most 240 × 180.
