@@ -2,8 +2,9 @@
 
 // The peak resident memory of one piece of work, measured in a child process of its own: the test program
 // runs again with a single disabled test that does the work on an input handed down in the environment,
-// and tells the parent its own peak (VmHWM, counted from its start, not from the memory of the parent it
-// was spawned from).
+// and tells the parent the peak the work reached above what the child held when the work began (VmHWM,
+// reset then, less VmRSS then). The test program's own resident pages are left out, so that the bound
+// does not move as the program grows; nothing of the parent it was spawned from is counted.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -51,6 +53,18 @@ inline qint64 OwnVirtualSize()
     return OwnStatusBytes("VmSize:");
 }
 
+// Starts the peak afresh at the memory resident now (a write of 5 to clear_refs) and returns that memory
+// in bytes; 0 when the peak cannot be started afresh, and the peak then counts from the child's start.
+inline qint64 RestartPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return 0;
+    clear.close();
+    const qint64 resident = OwnStatusBytes("VmRSS:");
+    return resident > 0 ? resident : 0;
+}
+
 // In the child: runs the work on the input the parent handed down and tells the parent the peak. In a
 // run of its own (no input) the test is skipped.
 template <class Work>
@@ -59,10 +73,11 @@ void RunAsChild(Work work)
     const QString input = qEnvironmentVariable(kInputVariable);
     if (input.isEmpty())
         GTEST_SKIP() << "run in a child process by the test that measures it";
+    const qint64 before = RestartPeak();
     work(input);
     QFile out(qEnvironmentVariable(kOutputVariable));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(QByteArray::number(OwnPeak()));
+    out.write(QByteArray::number(std::max<qint64>(OwnPeak() - before, 1)));
 }
 
 // Runs the test `testName` ("Suite.DISABLED_Name", which calls RunAsChild) in a child of this test program
