@@ -2,6 +2,7 @@
 // list that shows something changed fills once, on the next turn of the event loop; a list that shows
 // nothing of the change does not fill, and a click that changed nothing saves nothing.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -68,6 +69,7 @@ protected:
     // its own loop) adds a render.
     Counts Measure(const std::function<void()>& action)
     {
+        WaitForThumbnails();
         SettleEvents();
         shown->MapServer().Server().Stop();
         shown->MapServer().Server().Close();
@@ -78,6 +80,17 @@ protected:
         const Counts after = Now();
         return {after.notices - before.notices, after.renders - before.renders, after.photoFills - before.photoFills,
                 after.mapFills - before.mapFills, after.saves - before.saves};
+    }
+
+    // Lets the loop turn until the map pane has made its thumbnails, which it makes in the background (a
+    // bound only a hang reaches).
+    void WaitForThumbnails() const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (maps->MakingThumbnails() && waited.elapsed() < 60000)
+            QTest::qWait(5);
+        ASSERT_FALSE(maps->MakingThumbnails());
     }
 
     // Two web maps around the start point; the project's photo placed on the first.
@@ -272,6 +285,7 @@ TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotic
     PutPhotoOnFirstMap();
     ClickMap(0, -1);
     SettleEvents();
+    WaitForThumbnails();
     const auto shownThumbnail = [this](int row) {
         const QTableWidgetItem* cell = maps->Grid()->item(row, 2);
         return cell ? cell->data(app::kSpreadPictureRole).value<QPixmap>().toImage() : QImage();
@@ -294,6 +308,7 @@ TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotic
     QTest::mouseMove(shown, to);
     const Counts released = Measure([&] { QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, to); });
     EXPECT_EQ(released.mapFills, 0);
+    WaitForThumbnails();
     const QRgb now = shownThumbnail(0).pixel(middle);
     EXPECT_LE(std::abs(qRed(now) - kGround.red()) + std::abs(qGreen(now) - kGround.green()) +
                   std::abs(qBlue(now) - kGround.blue()),
