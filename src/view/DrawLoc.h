@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "fe/Point2.h"
@@ -171,6 +172,13 @@ public:
     void DrawLabelledMarks(std::vector<MarkItem>& items, int s, const MarkPass& pass);
     void DrawNumberedMarks(const std::vector<MarkItem>& items, int s, const MarkPass& pass);
     void DrawLeaderLines(const std::vector<MarkItem>& items, int s);
+    // The site overview's photo marks (`items` in the photo list's order, numbered by their place in it):
+    // base discs and arrows of the unselected photos, then `between` (the map outlines), then their arrows,
+    // icons or discs and labels, then those of the selected photos, as `arrowLevel` asks
+    // (ViewGsi::ArrowLevelOfZoom). Drawn on a picture, each part is copied from its picture (MarkSprites)
+    // and, for the view's drawers, the marks under and over `between` are kept as two pictures, so that a
+    // selection change draws again only where the marks it changed lie.
+    void DrawOverviewMarkLayers(const std::vector<MarkItem>& items, int arrowLevel, const std::function<void()>& between);
 
     // Small operations of the furniture.
     void DrawRect(int x0, int y0, int x1, int y1);
@@ -261,6 +269,9 @@ public:
     // copied when a pass would draw the same ones again (the view's drawers, drawn again and again);
     // drawers of one picture leave it off and keep nothing.
     bool keepMarkPictures = false;
+    // How many mark parts and dots were drawn so far (copied from their pictures or drawn in place); a
+    // layer copied whole counts none.
+    int PartsDrawn() const { return m_partsDrawn; }
 
 private:
     // Everything the mark parts are drawn with, to tell when the kept pictures must be drawn again.
@@ -290,16 +301,25 @@ private:
     PassEnd TakePassEnd() const;
     void ApplyPassEnd(const PassEnd& end);
     // Runs `draw` (a pass of parts between BeginCopiedParts and EndCopiedParts, of marks or dots at
-    // `places`) through the kept layer: copies the layer when it holds the pass of `key` at the same
-    // places; moves it when the marks came back moved and draws only what it does not hold; else draws the
-    // whole pass into it. Then copies it. False, and nothing drawn, when no layer can be kept for this
-    // target.
+    // `places` in `states`) through the kept layer: copies the layer when it holds the pass of `key` at the
+    // same places in the same states; when only states changed, draws again only where the changed marks
+    // were and are now; moves it when the marks came back moved and draws only what it does not hold; else
+    // draws the whole pass into it. Then copies it. False, and nothing drawn, when no layer can be kept for
+    // this target.
     template <class PassDrawing>
     bool DrawThroughLayer(KeptLayer& kept, const QByteArray& key, const std::vector<QPoint>& places,
-                          PassDrawing&& draw);
-    // The key of a mark pass: the look, the pass, the target and every mark's drawn values but its place.
+                          const std::vector<int>& states, PassDrawing&& draw);
+    // The key of a mark pass: the look, the pass, the target and every mark's drawn values but its place
+    // and its selection.
     QByteArray MarkPassKey(const std::vector<MarkItem>& items, const MarkPass& pass) const;
     void DrawLayers(std::vector<MarkItem>& items, const MarkPass& pass);
+    // The key of an overview pass: the look, the arrow level, the target and every mark's direction and
+    // number.
+    QByteArray OverviewPassKey(const std::vector<MarkItem>& items, int arrowLevel) const;
+    // The overview's base discs and arrows, and its arrows, icons or discs and labels, of the marks of
+    // selection s.
+    void DrawOverviewBaseParts(const std::vector<MarkItem>& items, int s, int arrowLevel);
+    void DrawOverviewLabelParts(const std::vector<MarkItem>& items, int s, int arrowLevel);
     // Draws a part at the anchor through `paint(anchor)`: directly, or copied from its picture.
     template <class Paint>
     void DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRect& bounds, Paint&& paint);
@@ -346,7 +366,10 @@ protected:
     MarkLayer* m_open = nullptr;  // the layer the pass under way draws into, which takes what it covers
     KeptLayer m_dotLayer;
     KeptLayer m_markLayer;
+    KeptLayer m_overviewUnder;  // the overview's marks under the map outlines
+    KeptLayer m_overviewOver;   // and over them
     MarkSprites m_sprites;
+    int m_partsDrawn = 0;
     bool m_opaque = false;
     std::uint32_t m_backColor = 0xFFFFFF;
     unsigned m_textAlign = 0;
