@@ -270,9 +270,9 @@ public:
         m_settings.tileCacheFolder = QFileInfo(made).absolutePath() + QStringLiteral("/../tiles");
         m_settings.tileSites = {site, site, site};
         m_document.appSettings = &m_settings;
-        m_frame = std::make_unique<CMainFrame>(&m_document);
+        m_frame = std::make_unique<CMainFrame>(m_document);
         m_frame->setAnimated(false);
-        m_view = new CTavrelView(&m_document, m_frame->MainViewHost());
+        m_view = new CTavrelView(m_document, m_frame->MainViewHost());
         m_view->LoadMarkSettings();
         app::InstallMainView(*m_frame, m_view);
         m_frame->resize(1600, 1000);

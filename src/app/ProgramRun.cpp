@@ -29,9 +29,9 @@ ProgramRun::ProgramRun(const QStringList& arguments)
     const StartupOptions options = ParseStartupArguments(arguments);
     m_document = std::make_unique<CTavrelDoc>();
     m_document->appSettings = &m_settings;
-    m_frame = std::make_unique<CMainFrame>(m_document.get());
+    m_frame = std::make_unique<CMainFrame>(*m_document);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto* view = new CTavrelView(m_document.get(), m_frame->MainViewHost());
+    auto* view = new CTavrelView(*m_document, m_frame->MainViewHost());
     view->LoadMarkSettings();
     InstallMainView(*m_frame, view);
     m_frame->show();

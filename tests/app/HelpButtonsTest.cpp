@@ -11,6 +11,7 @@
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/RefPictureDialogs.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/panes/MapPane.h"
 #include "app/settings/SetTileDlg.h"
@@ -49,7 +50,8 @@ Opened OpenHelp(CExpButton& button)
 TEST(HelpButtons, TheMapPaneAndTheTileDialogOpenTheirPictures)
 {
     TempFolder temp;
-    CMainFrame frame;
+    CTavrelDoc document;
+    CMainFrame frame(document);
     frame.show();
     CExpButton* mapHelp = frame.MapListPane().HelpButton();
     ASSERT_NE(mapHelp, nullptr);

@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QLocale>
 
-#include "app/frame/MainFrame.h"
 #include "app/Startup.h"
+#include "app/doc/TavrelDoc.h"
+#include "app/frame/MainFrame.h"
 
 TEST(MainFrame, IsTitledWithTheProductNameAndVersion)
 {
-    CMainFrame frame;
+    CTavrelDoc document;
+    CMainFrame frame(document);
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("ケルヴォル Version 2"));
 }
 

@@ -17,7 +17,7 @@
 // to show; the command state the test gives it stands for what a view and its dialogs would show.
 struct RecordingView final : app::FrameView
 {
-    explicit RecordingView(const CTavrelDoc& document) : overview(app::MakeOverviewOnlyView(&document)) {}
+    explicit RecordingView(const CTavrelDoc& document) : overview(app::MakeOverviewOnlyView(document)) {}
 
     void Restart() override {}
     void FitToPhotos(int) override {}

@@ -15,23 +15,21 @@ namespace {
 class OverviewOnlyView final : public FrameView
 {
 public:
-    explicit OverviewOnlyView(const CTavrelDoc* document) : m_document(document) {}
+    explicit OverviewOnlyView(const CTavrelDoc& document) : m_document(document) {}
 
     void Restart() override {}
     void FitToPhotos(int) override {}
     void FitCurrentMap() override {}
     fe::geo::GeoPoint MapCentre() const override
     {
-        const Point2 centre = m_document ? m_document->overviewBox.Centre() : Point2();
+        const Point2 centre = m_document.overviewBox.Centre();
         return fe::geo::GeoPoint(centre.x, centre.y);
     }
     Point2 CentreOnPicture() const override { return Point2(); }
-    int TileZoom() const override { return m_document ? m_document->overviewZoom : 0; }
+    int TileZoom() const override { return m_document.overviewZoom; }
     SiteOverview Overview() const override
     {
-        if (!m_document)
-            return SiteOverview();
-        return {m_document->overviewBox, m_document->overviewKind, m_document->overviewZoom};
+        return {m_document.overviewBox, m_document.overviewKind, m_document.overviewZoom};
     }
     QSize Size() const override { return QSize(); }
     void ShowOverview(const fe::geo::GeoPoint&, int) override {}
@@ -41,7 +39,7 @@ public:
     void AddViewState(UiState&) const override {}
 
 private:
-    const CTavrelDoc* m_document;
+    const CTavrelDoc& m_document;
 };
 
 class MainViewPort final : public FrameView
@@ -63,13 +61,10 @@ public:
     QSize Size() const override { return m_view.ClientSize(); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { m_view.ShowOverviewAt(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return m_view.MarkSettings().Current(); }
-    int ShowWebMap(int choice) override
-    {
-        return m_frame.Document() ? ShowWebMapInView(m_frame, m_view, choice) : 0;
-    }
+    int ShowWebMap(int choice) override { return ShowWebMapInView(m_frame, m_view, choice); }
     int ShowLocationMap(int index, int previous) override
     {
-        return m_frame.Document() ? ShowLocationMapInView(m_frame, m_view, index, previous) : 0;
+        return ShowLocationMapInView(m_frame, m_view, index, previous);
     }
     void AddViewState(UiState& state) const override
     {
@@ -98,7 +93,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrameView> MakeOverviewOnlyView(const CTavrelDoc* document)
+std::unique_ptr<FrameView> MakeOverviewOnlyView(const CTavrelDoc& document)
 {
     return std::make_unique<OverviewOnlyView>(document);
 }

@@ -47,7 +47,7 @@ public:
     // What the view shows, with the panes, the ledger and the dialogs that follow it (MapViewMessages.h):
     // the overview on web base map `choice` (0 standard, 1 pale, 2 aerial photo tiles), and the map of
     // `index` (the site map while its dialog shows) after the map of `previous` (-1 for none). 1 when the
-    // view changed; 0 without the view or a document, and for a base map while a site map shows.
+    // view changed; 0 without the view, and for a base map while a site map shows.
     virtual int ShowWebMap(int choice) = 0;
     virtual int ShowLocationMap(int index, int previous) = 0;
     // The view's part of the command state: its mode, the map it shows (in place of the location-map
@@ -56,8 +56,8 @@ public:
 };
 
 // The frame's view before the main view is put in: no picture; the centre and zoom of the document's
-// site overview (none without a document).
-std::unique_ptr<FrameView> MakeOverviewOnlyView(const CTavrelDoc* document);
+// site overview.
+std::unique_ptr<FrameView> MakeOverviewOnlyView(const CTavrelDoc& document);
 // The main view as the commands of `frame` reach it.
 std::unique_ptr<FrameView> MakeMainViewPort(CMainFrame& frame, CTavrelView& view);
 

@@ -14,35 +14,32 @@ namespace app {
 CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host)
 {
     QDockWidget* dock = frame.FlowPane();
-    auto* various = new CPaneVarious(host, dock);
+    CTavrelDoc& document = frame.Document();
+    auto* various = new CPaneVarious(document, host, dock);
     if (QWidget* old = dock->widget())
         various->setMinimumSize(old->minimumSize());
     dock->setWidget(various);
     CPaneVariousDlg* maps = various->Maps();
-    maps->SetDocument(frame.Document());
-    if (CTavrelDoc* document = frame.Document()) {
-        // The list follows every change of the maps (the rows of the maps a change names are made again);
-        // its selected row is the current map.
-        QObject::connect(document, &CTavrelDoc::ProjectChanged, maps, [maps](const ProjectNotice& notice) {
-            maps->FollowChange(notice);
-            if ((notice.kinds & ProjectChange::CurrentMap) && notice.kinds != kWholeProject)
-                maps->FollowCurrentMap();
-        });
-    }
+    // The list follows every change of the maps (the rows of the maps a change names are made again); its
+    // selected row is the current map.
+    QObject::connect(&document, &CTavrelDoc::ProjectChanged, maps, [maps](const ProjectNotice& notice) {
+        maps->FollowChange(notice);
+        if ((notice.kinds & ProjectChange::CurrentMap) && notice.kinds != kWholeProject)
+            maps->FollowCurrentMap();
+    });
     return *various;
 }
 
 CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame, PaneHost& host)
 {
     QDockWidget* dock = frame.PhotoPane();
-    auto* pane = new CPanePhotoDlg(host, dock);
+    CTavrelDoc& document = frame.Document();
+    auto* pane = new CPanePhotoDlg(document, host, dock);
     if (QWidget* old = dock->widget())
         pane->SetLeastSize(old->minimumSize());
     dock->setWidget(pane);
-    pane->SetDocument(frame.Document());
     // The list follows every change of the photos, of what is placed on the maps and of the current map.
-    if (CTavrelDoc* document = frame.Document())
-        QObject::connect(document, &CTavrelDoc::ProjectChanged, pane, &CPanePhotoDlg::FollowChange);
+    QObject::connect(&document, &CTavrelDoc::ProjectChanged, pane, &CPanePhotoDlg::FollowChange);
     return *pane;
 }
 

@@ -48,17 +48,17 @@ public:
     }
     CSetNumberingIdDlg* MakeNumberingDialog(CReportLocPhotoDlg& ledger, int mapIndex) override
     {
-        return MakeLedgerNumberingDialog(*m_frame.Document(), ledger, mapIndex);
+        return MakeLedgerNumberingDialog(m_frame.Document(), ledger, mapIndex);
     }
     CSetNumberingIdDlg* RebindNumberingDialog(CReportLocPhotoDlg& ledger, CSetNumberingIdDlg& numbering,
                                               int mapIndex) override
     {
-        return RebindLedgerNumberingDialog(*m_frame.Document(), ledger, numbering, mapIndex);
+        return RebindLedgerNumberingDialog(m_frame.Document(), ledger, numbering, mapIndex);
     }
     void SortAlongLine(LocationMap& map, const PhotoList& photos) override { map.SortPhotosAlongLine(photos); }
     void EditContactWidth(QWidget* parent, int mapIndex) override
     {
-        CSetLinearSortDlg dialog(*m_frame.Document(), mapIndex, parent);
+        CSetLinearSortDlg dialog(m_frame.Document(), mapIndex, parent);
         (void)dialog.exec();
     }
 
@@ -71,14 +71,12 @@ private:
 CLedgerCommands::CLedgerCommands(CMainFrame& frame)
     : m_frame(frame), m_host(std::make_unique<FrameLedgerHost>(frame))
 {
-    if (CTavrelDoc* document = m_frame.Document()) {
-        // The dialog belongs to the project it was opened on; the switch committed it already.
-        connect(document, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
-            const ProjectChanges kinds = notice.kinds;
-            if (kinds == kWholeProject)
-                Destroy();
-        });
-    }
+    // The dialog belongs to the project it was opened on; the switch committed it already.
+    connect(&m_frame.Document(), &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
+        const ProjectChanges kinds = notice.kinds;
+        if (kinds == kWholeProject)
+            Destroy();
+    });
 }
 
 CLedgerCommands::~CLedgerCommands()
@@ -100,13 +98,11 @@ bool CLedgerCommands::DialogVisible() const
 
 qintptr CLedgerCommands::Open()
 {
-    CTavrelDoc* document = m_frame.Document();
-    if (!document)
-        return 0;
+    CTavrelDoc& document = m_frame.Document();
     m_frame.PhotoProperties().Close();
     int map = mapcmd::CurrentMap(m_frame);
     if (map < 0) {
-        if (document->GetProject().maps.Count() == 0)
+        if (document.GetProject().maps.Count() == 0)
             return 0;
         mapcmd::ShowMap(m_frame, 0);
         map = 0;
@@ -114,7 +110,7 @@ qintptr CLedgerCommands::Open()
     if (m_dialog) {
         Commit();
     } else {
-        m_dialog = new CReportLocPhotoDlg(*document, *m_host, CommentTemplatePath(), &m_frame);
+        m_dialog = new CReportLocPhotoDlg(document, *m_host, CommentTemplatePath(), &m_frame);
         m_dialog->setObjectName(QStringLiteral("ReportLocPhotoDlg"));
         m_dialog->setWindowFlag(Qt::Dialog, true);
     }
@@ -168,11 +164,11 @@ void CLedgerCommands::Destroy()
 
 qintptr CLedgerCommands::TakeSelectionFromLedger()
 {
-    CTavrelDoc* document = m_frame.Document();
-    if (!m_dialog || !document || document->GetProject().photos.photos.empty())
+    CTavrelDoc& document = m_frame.Document();
+    if (!m_dialog || document.GetProject().photos.photos.empty())
         return 0;
     const int index = m_dialog->GetCurrentPhotoIndex();
-    (void)document->Change(ProjectChange::Selection, [index](Project& project) {
+    (void)document.Change(ProjectChange::Selection, [index](Project& project) {
         project.photos.SelectOnly({index});
         return true;
     });
@@ -202,10 +198,10 @@ void CLedgerCommands::Refill()
 
 void CLedgerCommands::FollowSelection()
 {
-    CTavrelDoc* document = m_frame.Document();
-    if (!m_dialog || !document)
+    CTavrelDoc& document = m_frame.Document();
+    if (!m_dialog)
         return;
-    const Project& project = document->GetProject();
+    const Project& project = document.GetProject();
     const int map = m_dialog->MapIndex();
     if (project.photos.photos.empty() || map < 0 || map >= project.maps.Count())
         return;
@@ -226,13 +222,13 @@ void CLedgerCommands::FollowSelection()
 
 void EditFixedItemNames(CMainFrame& frame)
 {
-    CTavrelDoc* document = frame.Document();
-    if (!document || !document->appSettings)
+    CTavrelDoc& document = frame.Document();
+    if (!document.appSettings)
         return;
-    COutputItemEditDlg dialog(document->appSettings->fixedItemNames, &frame);
+    COutputItemEditDlg dialog(document.appSettings->fixedItemNames, &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    SaveSettingsFile(&frame, *document->appSettings);
+    SaveSettingsFile(&frame, *document.appSettings);
 }
 
 void InstallLedgerCommands(CMainFrame& frame)

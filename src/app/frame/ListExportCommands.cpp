@@ -52,7 +52,7 @@ using MakeWriter = std::function<std::unique_ptr<ListReportWriter>(const Project
 // ".xlsx" in its place, and replacing that file is asked here. Empty when cancelled or declined.
 QString ChooseFile(CMainFrame& frame, const QString& defaultName)
 {
-    const Project& project = frame.Document()->GetProject();
+    const Project& project = frame.Document().GetProject();
     const QString start = QFileInfo(project.ExcelFolder()).isDir() ? project.ExcelFolder() + defaultName : defaultName;
     const QString caption = QStringLiteral("名前を付けて保存");
     const QString chosen = Prompts().SaveFileName(
@@ -84,19 +84,19 @@ void ShowOutcome(CMainFrame& frame, int result, const ListReportWriter& writer, 
 
 void RunListExport(CMainFrame& frame, QWidget* caller, const QString& defaultName, const MakeWriter& make)
 {
-    CTavrelDoc* document = frame.Document();
-    if (!document || document->IsBusy())
+    CTavrelDoc& document = frame.Document();
+    if (document.IsBusy())
         return;
     const QString chosen = ChooseFile(frame, defaultName);
     if (chosen.isEmpty())
         return;
     const ListExportTarget target = ListExportTargetOf(chosen);
-    (void)document->RunCommand([&] {
+    (void)document.RunCommand([&] {
         DisabledWhile disabled(caller);
         try {
             // The workbook is made from the run's own copy of the project off the window's thread, so that
             // the window stays live through the photos' pictures and the save.
-            const Project project(document->GetProject());
+            const Project project(document.GetProject());
             ProjectPhotoSource photos(project);
             const std::unique_ptr<ListReportWriter> writer = make(project, photos);
             writer->folder = target.folder;
@@ -154,9 +154,7 @@ void ExportPhotoListExcel(CMainFrame& frame, int currentMap, QWidget* caller)
 
 void ExportLedgerListExcel(CMainFrame& frame, int mapIndex, QWidget* caller)
 {
-    if (!frame.Document())
-        return;
-    const LocationMapList& maps = frame.Document()->GetProject().maps;
+    const LocationMapList& maps = frame.Document().GetProject().maps;
     const QString mapName = maps.IsValidIndex(mapIndex) ? maps.maps[static_cast<size_t>(mapIndex)].name : QString();
     RunListExport(
         frame, caller, LedgerListDefaultName(mapName),

@@ -36,7 +36,7 @@ QString PhotoSetDefaultName();
 // Every photo of the project, numbered on the current map (its index, -1 in the site overview) in the
 // view mode the frame shows. The caller defaults to the photo pane.
 void ExportPhotoListExcel(CMainFrame& frame, int currentMap, QWidget* caller = nullptr);
-// The photos placed on the map of that index, in its entry order; nothing without a document.
+// The photos placed on the map of that index, in its entry order.
 void ExportLedgerListExcel(CMainFrame& frame, int mapIndex, QWidget* caller = nullptr);
 // The given photos as cards (the caller passes its own copy, without photos marked for deletion).
 void ExportPhotoSetExcel(CMainFrame& frame, const std::vector<PhotoRecord>& photos, QWidget* caller = nullptr);

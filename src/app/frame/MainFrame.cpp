@@ -49,7 +49,7 @@ QSize FirstStartSize(const QScreen* screen)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent)
+CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent)
     : QMainWindow(parent),
       m_document(document),
       m_ledger(std::make_unique<app::CLedgerCommands>(*this)),
@@ -76,18 +76,16 @@ CMainFrame::CMainFrame(CTavrelDoc* document, QWidget* parent)
     BuildMenus();
     BuildToolbar();
     BuildStatusBar();
-    UpdateWindowTitle(m_document ? m_document->GetProject().name : QString());
+    UpdateWindowTitle(m_document.GetProject().name);
     RestorePlacement();
 
-    if (m_document) {
-        m_document->dialogParent = this;
-        m_document->addRecentProjectFile = [this](const QString& path) { AddRecentProjectFile(path); };
-        connect(m_document, &CTavrelDoc::ProjectChanged, this, [this] {
-            UpdateWindowTitle(m_document->GetProject().name);
-            UpdatePhotoPaneTitle();
-            UpdateCommandStates();
-        });
-    }
+    m_document.dialogParent = this;
+    m_document.addRecentProjectFile = [this](const QString& path) { AddRecentProjectFile(path); };
+    connect(&m_document, &CTavrelDoc::ProjectChanged, this, [this] {
+        UpdateWindowTitle(m_document.GetProject().name);
+        UpdatePhotoPaneTitle();
+        UpdateCommandStates();
+    });
     // The toolbar has no menu that opens before it is used: its states follow a short timer.
     m_stateTimer = new QTimer(this);
     m_stateTimer->setInterval(250);
@@ -109,9 +107,9 @@ CMainFrame::~CMainFrame()
         m_view = nullptr;
         m_viewPort = app::MakeOverviewOnlyView(m_document);
     }
-    if (m_document && m_document->dialogParent == this) {
-        m_document->dialogParent = nullptr;
-        m_document->addRecentProjectFile = nullptr;
+    if (m_document.dialogParent == this) {
+        m_document.dialogParent = nullptr;
+        m_document.addRecentProjectFile = nullptr;
     }
 }
 
@@ -227,13 +225,13 @@ void CMainFrame::UpdatePhotoPaneTitle(bool hasCurrentMap, int placedOnCurrent)
 {
     // Without figures of its own, the caption counts the location-map pane's current map.
     const int current = PaneMapIndex();
-    if (!hasCurrentMap && m_document && m_document->GetProject().maps.IsValidIndex(current)) {
+    const Project& project = m_document.GetProject();
+    if (!hasCurrentMap && project.maps.IsValidIndex(current)) {
         hasCurrentMap = true;
-        placedOnCurrent = m_document->GetProject().maps.maps[size_t(current)].photos.Count();
+        placedOnCurrent = project.maps.maps[size_t(current)].photos.Count();
     }
-    const int photos = m_document ? int(m_document->GetProject().photos.photos.size()) : 0;
     m_photoPane->setWindowTitle(
-        app::PhotoPaneTitle(m_document != nullptr, photos, hasCurrentMap, placedOnCurrent));
+        app::PhotoPaneTitle(true, int(project.photos.photos.size()), hasCurrentMap, placedOnCurrent));
 }
 
 void CMainFrame::LockUI(bool busy)
@@ -252,8 +250,6 @@ void CMainFrame::LockUI(bool busy)
 
 void CMainFrame::UpdatePaneControls(bool busy)
 {
-    if (!m_document)
-        return;
     const app::UiState state = CurrentState();
     if (m_attribution)
         m_attribution->setVisible(state.viewMode == 0 || state.viewMode == 3);
@@ -276,7 +272,7 @@ void CMainFrame::ClearPanes()
 
 bool CMainFrame::IsBusy() const
 {
-    return m_busy || (m_document && m_document->IsBusy());
+    return m_busy || m_document.IsBusy();
 }
 
 void CMainFrame::RestorePlacement()

@@ -46,11 +46,11 @@ class CMainFrame : public QMainWindow
     Q_OBJECT
 
 public:
-    // The document must outlive the frame; without one the frame shows an empty program.
-    explicit CMainFrame(CTavrelDoc* document = nullptr, QWidget* parent = nullptr);
+    // The document must outlive the frame.
+    explicit CMainFrame(CTavrelDoc& document, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    CTavrelDoc* Document() const { return m_document; }
+    CTavrelDoc& Document() const { return m_document; }
     QAction* Action(int command) const { return m_actions.value(command); }
     QMenu* RecentMenuHost() const { return m_fileMenu; }
     QDockWidget* FlowPane() const { return m_flowPane; }
@@ -132,7 +132,7 @@ public:
 
     // The private messages of the panes, dialogs and view: a direct call, answered at once. Messages the
     // frame carries out itself are handled here; the others run the handler set for them, or their command
-    // (app::OwnerOf). Every message that needs the document answers 0 without one.
+    // (app::OwnerOf).
     qintptr SendAppMessage(int message, qintptr wParam = 0, qintptr lParam = 0);
     // Makes `handler` answer a message of a part or of the view (replacing any earlier one). A message
     // that the frame answers itself or that nobody answers stops the program: the handler would never run.
@@ -208,7 +208,7 @@ private:
     qintptr OnMovePhotos(qintptr wParam, qintptr lParam, bool up);
     qintptr RunAsCommand(const std::function<qintptr()>& handler);
 
-    CTavrelDoc* m_document = nullptr;
+    CTavrelDoc& m_document;
     // Made before the menus, whose handlers reach them; not children of the frame, so that no search finds
     // them and none outlives it.
     std::unique_ptr<app::CLedgerCommands> m_ledger;

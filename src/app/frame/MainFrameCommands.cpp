@@ -173,8 +173,8 @@ void CMainFrame::RebuildRecentMenu()
         action->setData(app::kCmdRecentFirst + k);
         action->setStatusTip(paths[k]);
         connect(action, &QAction::triggered, this, [this, k] {
-            if (!IsBusy() && m_document)
-                (void)m_document->RunCommand([this, k] { OnOpenRecentFile(k); });
+            if (!IsBusy())
+                (void)m_document.RunCommand([this, k] { OnOpenRecentFile(k); });
         });
         m_fileMenu->insertAction(before, action);
         m_actions.insert(app::kCmdRecentFirst + k, action);
@@ -190,19 +190,15 @@ void CMainFrame::SetCommandHandler(int command, std::function<void()> handler)
 app::UiState CMainFrame::CurrentState() const
 {
     app::UiState state;
-    state.hasDocument = m_document != nullptr;
     state.busy = IsBusy();
-    if (m_document) {
-        const Project& project = m_document->GetProject();
-        state.project = project.HasPath();
-        state.mapCount = project.maps.Count();
-        state.photoCount = int(project.photos.photos.size());
-    }
+    const Project& project = m_document.GetProject();
+    state.project = project.HasPath();
+    state.mapCount = project.maps.Count();
+    state.photoCount = int(project.photos.photos.size());
     // While the frame builds its panes, a pane under construction asks for the state before the frame
     // holds it: there is no selection and no current map yet.
-    if (m_document && m_leftPane && m_photoList) {
+    if (m_leftPane && m_photoList) {
         // The photo pane's selection and the location-map pane's current map, as the rules see them.
-        const Project& project = m_document->GetProject();
         const int current = PaneMapIndex();
         const LocationMap* map = project.maps.IsValidIndex(current) ? &project.maps.maps[size_t(current)] : nullptr;
         for (int row : m_photoList->GetSelectedRows()) {
@@ -260,11 +256,7 @@ void CMainFrame::Trigger(int command)
         UpdateCommandStates();
         return;
     }
-    const std::function<void()> run = handler.value();
-    if (m_document)
-        (void)m_document->RunCommand(run);
-    else
-        run();
+    (void)m_document.RunCommand(handler.value());
     UpdateCommandStates();
 }
 

@@ -92,8 +92,6 @@ qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
         default:
             break;
     }
-    if (!m_document)
-        return 0;
     switch (message) {
         case app::kMsgPhotoSelectionChanged:
             return TakePhotoSelectionFromPane();
@@ -130,17 +128,17 @@ qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
 
 qintptr CMainFrame::TakePhotoSelectionFromPane()
 {
-    return m_document ? OnPhotoSelectionChanged(m_photoList->GetSelectedRows()) : 0;
+    return OnPhotoSelectionChanged(m_photoList->GetSelectedRows());
 }
 
 qintptr CMainFrame::TakeCurrentMapFromPane()
 {
-    return m_document ? OnCurrentMapChanged() : 0;
+    return OnCurrentMapChanged();
 }
 
 qintptr CMainFrame::SelectPhotoById(qintptr photoId, bool add)
 {
-    return m_document ? OnSelectPhoto(photoId, add) : 0;
+    return OnSelectPhoto(photoId, add);
 }
 
 void CMainFrame::ResetFlowStage()
@@ -153,10 +151,10 @@ qintptr CMainFrame::RunAsCommand(const std::function<qintptr()>& handler)
 {
     // A message that changes the project is refused while a command runs: a long command lets events
     // through, and a pane button pressed then must not start a second change of the project.
-    if (!m_document || IsBusy())
+    if (IsBusy())
         return 0;
     qintptr result = 0;
-    if (!m_document->RunCommand([&] { result = handler(); }))
+    if (!m_document.RunCommand([&] { result = handler(); }))
         return 0;
     UpdateCommandStates();
     return result;
@@ -177,9 +175,9 @@ void CMainFrame::SelectFlowStage(int stage)
 
 qintptr CMainFrame::OnPhotoSelectionChanged(const std::vector<int>& rows)
 {
-    if (m_document->GetProject().photos.photos.empty())
+    if (m_document.GetProject().photos.photos.empty())
         return 0;
-    (void)m_document->Change(ProjectChange::Selection, [&rows](Project& project) {
+    (void)m_document.Change(ProjectChange::Selection, [&rows](Project& project) {
         std::vector<int> indexes;
         indexes.reserve(rows.size());
         for (const int row : rows)
@@ -199,7 +197,7 @@ qintptr CMainFrame::OnCurrentMapChanged()
     const int current = PaneMapIndex();
     // The photo list shows the numbers and placing of the current map: another current map is a change
     // of its own kind, which the list follows.
-    const LocationMapList& maps = m_document->GetProject().maps;
+    const LocationMapList& maps = m_document.GetProject().maps;
     bool moved = false;
     for (int k = 0; k < maps.Count(); ++k)
         moved = moved || maps.maps[size_t(k)].IsCurrent() != (k == current);
@@ -211,7 +209,7 @@ qintptr CMainFrame::OnCurrentMapChanged()
     const bool letGoSelection = !m_ledger->DialogVisible();
     if (letGoSelection)
         m_photoList->SetSelectedPhotos({});
-    (void)m_document->Change(kinds, [current, letGoSelection](Project& project) {
+    (void)m_document.Change(kinds, [current, letGoSelection](Project& project) {
         (void)project.maps.MakeCurrent(current);
         if (letGoSelection)
             project.photos.ClearSelection();
@@ -224,7 +222,7 @@ qintptr CMainFrame::OnCurrentMapChanged()
 
 qintptr CMainFrame::OnSelectPhoto(qintptr photoId, bool add)
 {
-    const PhotoList& photos = m_document->GetProject().photos;
+    const PhotoList& photos = m_document.GetProject().photos;
     const int index = photoId < 0 || photoId > INT32_MAX ? -1 : photos.IndexOfId(std::int32_t(photoId));
     std::vector<int> rows;
     if (add && index >= 0)
@@ -238,7 +236,7 @@ qintptr CMainFrame::OnSelectPhoto(qintptr photoId, bool add)
 void CMainFrame::SyncSelectionFromPhotos()
 {
     std::vector<int> rows;
-    const std::vector<PhotoRecord>& photos = m_document->GetProject().photos.photos;
+    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
     for (size_t k = 0; k < photos.size(); ++k)
         if (photos[k].flags & PhotoRecord::kFlagSelected)
             rows.push_back(int(k) + 1);
@@ -253,12 +251,14 @@ qintptr CMainFrame::SortPhotos(app::PhotoSortOrder order)
 
 qintptr CMainFrame::OnSortPhotos(app::PhotoSortOrder order)
 {
+    // Without photos there is nothing to sort, and nothing to save.
+    if (m_document.GetProject().photos.photos.empty())
+        return 0;
     // The new order is saved like every other change, so that it survives the end of the program.
-    const ProjectChangeOutcome outcome =
-        m_document->Change(ProjectChange::Photos, [order](Project& project) {
-            app::SortPhotos(project.photos.photos, order);
-            return true;
-        });
+    const ProjectChangeOutcome outcome = m_document.Change(ProjectChange::Photos, [order](Project& project) {
+        app::SortPhotos(project.photos.photos, order);
+        return true;
+    });
     SyncSelectionFromPhotos();
     return outcome.refused ? 0 : 1;
 }
@@ -266,7 +266,7 @@ qintptr CMainFrame::OnSortPhotos(app::PhotoSortOrder order)
 qintptr CMainFrame::OnMovePhotos(qintptr wParam, qintptr lParam, bool up)
 {
     app::MovedPhotoBlock moved;
-    const ProjectChangeOutcome outcome = m_document->Change(ProjectChange::Photos, [&](Project& project) {
+    const ProjectChangeOutcome outcome = m_document.Change(ProjectChange::Photos, [&](Project& project) {
         moved = app::MovePhotoBlock(project.photos.photos, wParam, lParam, up);
         return !moved.Empty();
     });

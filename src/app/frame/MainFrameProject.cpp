@@ -65,9 +65,7 @@ void CMainFrame::AddRecentProjectFile(const QString& path)
 
 bool CMainFrame::OnNewProject()
 {
-    if (!m_document)
-        return false;
-    if (m_document->GetProject().HasPath()) {
+    if (m_document.GetProject().HasPath()) {
         if (!app::AskYesNo(
                 this, QStringLiteral("既にプロジェクトを開いています。\n新しいプロジェクトを作成しますか?"),
                 app::kProductName)) {
@@ -95,7 +93,7 @@ bool CMainFrame::OnNewProject()
     // The new project is opened from the file CreateNew saved, so the document holds it the one way it
     // holds every project.
     const QString projectFile = QDir(created.folder).filePath(name + QStringLiteral(".kvr2"));
-    if (m_document->OpenProjectFile(projectFile) != kDocOpened) {
+    if (m_document.OpenProjectFile(projectFile) != kDocOpened) {
         ResetToEmptyProject();
         return false;
     }
@@ -106,15 +104,13 @@ bool CMainFrame::OnNewProject()
 
 void CMainFrame::OnOpenProject()
 {
-    if (!m_document)
-        return;
     CommitBeforeSwitch();
-    (void)FinishOpen(*this, m_document->PromptOpenProject());
+    (void)FinishOpen(*this, m_document.PromptOpenProject());
 }
 
 void CMainFrame::OnOpenRecentFile(int index)
 {
-    if (!m_document || index < 0 || index >= m_recent.Paths().size())
+    if (index < 0 || index >= m_recent.Paths().size())
         return;
     const QString path = m_recent.Paths()[index];
     // The test open takes only a regular file, without waiting: a FIFO would wait for a writer and freeze
@@ -130,7 +126,7 @@ void CMainFrame::OnOpenRecentFile(int index)
     }
     fe::CloseStream(test);
     CommitBeforeSwitch();
-    if (FinishOpen(*this, m_document->OpenProjectFile(path)) == kDocOpenFailed) {
+    if (FinishOpen(*this, m_document.OpenProjectFile(path)) == kDocOpenFailed) {
         m_recent.Remove(int(m_recent.Paths().indexOf(path)));
         RebuildRecentMenu();
     }
@@ -149,8 +145,6 @@ void CMainFrame::OnClearRecentFiles()
 
 void CMainFrame::OpenDroppedFile(const QString& path)
 {
-    if (!m_document)
-        return;
     if (!IsProjectFileName(path)) {
         app::ShowMessage(
             this,
@@ -162,17 +156,15 @@ void CMainFrame::OpenDroppedFile(const QString& path)
 
 void CMainFrame::OpenProjectPath(const QString& path)
 {
-    if (!m_document)
-        return;
     CommitBeforeSwitch();
-    (void)FinishOpen(*this, m_document->OpenProjectFile(path));
+    (void)FinishOpen(*this, m_document.OpenProjectFile(path));
 }
 
 void CMainFrame::OnOpenProjectFolder()
 {
-    if (!m_document || !m_document->GetProject().HasPath())
+    if (!m_document.GetProject().HasPath())
         return;
-    const QString folder = m_document->GetProject().DataFolder();
+    const QString folder = m_document.GetProject().DataFolder();
     if (!app::OpenFolder(folder))
         app::ShowMessage(
             this, QStringLiteral("フォルダを開けませんでした。\n\n") + QDir::toNativeSeparators(folder),
@@ -181,11 +173,9 @@ void CMainFrame::OnOpenProjectFolder()
 
 void CMainFrame::OnSaveProject()
 {
-    if (!m_document)
-        return;
     // The file is replaced as a whole or not at all; the document tells a save that failed.
-    (void)m_document->SaveProject();
-    UpdateWindowTitle(m_document->GetProject().name);
+    (void)m_document.SaveProject();
+    UpdateWindowTitle(m_document.GetProject().name);
 }
 
 void CMainFrame::OnProjectLoaded()
@@ -193,18 +183,16 @@ void CMainFrame::OnProjectLoaded()
     m_viewPort->Restart();
     ClearPanes();
     m_busy = false;
-    if (m_document) {
-        (void)m_viewPort->ShowWebMap(0);
-        m_photoList->RequestFill();
-        MapListPane().RequestFill();
-        (void)TakePhotoSelectionFromPane();
-        (void)TakeCurrentMapFromPane();
-    }
+    (void)m_viewPort->ShowWebMap(0);
+    m_photoList->RequestFill();
+    MapListPane().RequestFill();
+    (void)TakePhotoSelectionFromPane();
+    (void)TakeCurrentMapFromPane();
     UpdatePaneControls(false);
     CloseModelessDialogs();
-    UpdateWindowTitle(m_document ? m_document->GetProject().name : QString());
+    UpdateWindowTitle(m_document.GetProject().name);
     ResetFlowStage();
-    if (m_document && !m_document->GetProject().photos.photos.empty() && CurrentState().viewMode == 0)
+    if (!m_document.GetProject().photos.photos.empty() && CurrentState().viewMode == 0)
         m_viewPort->FitToPhotos(0);
     UpdateCommandStates();
     update();
@@ -213,8 +201,7 @@ void CMainFrame::OnProjectLoaded()
 void CMainFrame::ResetToEmptyProject()
 {
     CommitBeforeSwitch();
-    if (m_document)
-        m_document->ResetProject();
+    m_document.ResetProject();
     ClearPanes();
     UpdatePaneControls(false);
     CloseModelessDialogs();
@@ -237,6 +224,6 @@ void CMainFrame::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // Only the first dropped file counts.
     const QString path = urls.first().toLocalFile();
-    if (m_document && !IsBusy())
-        (void)m_document->RunCommand([this, path] { OpenDroppedFile(path); });
+    if (!IsBusy())
+        (void)m_document.RunCommand([this, path] { OpenDroppedFile(path); });
 }

@@ -73,10 +73,8 @@ public:
     std::vector<int> SelectedPhotoIds() const override
     {
         std::vector<int> ids;
-        const CTavrelDoc* document = m_frame.Document();
-        if (!document)
-            return ids;
-        const PhotoList& photos = document->GetProject().photos;
+        const CTavrelDoc& document = m_frame.Document();
+        const PhotoList& photos = document.GetProject().photos;
         for (const int row : m_frame.PhotoListPane().GetSelectedRows())
             if (row >= 1 && row <= int(photos.photos.size()))
                 ids.push_back(photos.photos[size_t(row - 1)].id);

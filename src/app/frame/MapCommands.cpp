@@ -24,8 +24,8 @@ namespace mapcmd {
 int CurrentMap(CMainFrame& frame)
 {
     const int index = frame.PaneMapIndex();
-    const CTavrelDoc* doc = frame.Document();
-    return doc && doc->GetProject().maps.IsValidIndex(index) ? index : -1;
+    const CTavrelDoc& doc = frame.Document();
+    return doc.GetProject().maps.IsValidIndex(index) ? index : -1;
 }
 
 void ShowMap(CMainFrame& frame, int index)
@@ -52,8 +52,8 @@ void ShowNewMap(CMainFrame& frame, int index)
 void ShowPlacedPhotos(CMainFrame& frame)
 {
     const int index = CurrentMap(frame);
-    const CTavrelDoc* doc = frame.Document();
-    const int placed = index >= 0 && doc ? doc->GetProject().maps.maps[size_t(index)].photos.Count() : 0;
+    const CTavrelDoc& doc = frame.Document();
+    const int placed = index >= 0 ? doc.GetProject().maps.maps[size_t(index)].photos.Count() : 0;
     frame.UpdatePhotoPaneTitle(index >= 0, placed);
     frame.UpdatePaneButtons();
 }
@@ -72,11 +72,11 @@ using namespace mapcmd;
 // Runs `edit` on the current map through the document; false without a current map.
 bool ChangeCurrentMap(CMainFrame& frame, ProjectChanges kinds, const std::function<bool(Project&, int)>& edit)
 {
-    CTavrelDoc* doc = frame.Document();
+    CTavrelDoc& doc = frame.Document();
     const int index = CurrentMap(frame);
-    if (!doc || index < 0)
+    if (index < 0)
         return false;
-    return doc->Change(kinds, [&](Project& project) { return edit(project, index); }).changed;
+    return doc.Change(kinds, [&](Project& project) { return edit(project, index); }).changed;
 }
 
 // The selected photos as indices into the photo list, in selection order.
@@ -111,27 +111,25 @@ void ToggleOverlay(CMainFrame& frame, std::uint8_t MapOverlayLayout::*flag)
 
 void AddLocationMap(CMainFrame& frame)
 {
-    CTavrelDoc* doc = frame.Document();
-    if (!doc)
-        return;
-    if (!doc->GetProject().maps.HasFreeId()) {
+    CTavrelDoc& doc = frame.Document();
+    if (!doc.GetProject().maps.HasFreeId()) {
         ShowMessage(&frame, kNoMapIdLeftText, QStringLiteral("ケルヴォル"), PromptIcon::Warning);
         return;
     }
     if (CurrentMap(frame) >= 0)
         ShowMap(frame, -1);
     CLocmapAddDlg chooser(
-        doc->GetProject().HasPath(), CurrentMap(frame), [&frame] { ImportBackgroundMap(frame); },
+        doc.GetProject().HasPath(), CurrentMap(frame), [&frame] { ImportBackgroundMap(frame); },
         [&frame] { (void)AddWebTileMap(frame); }, &frame);
     chooser.exec();
 }
 
 bool AddWebTileMap(CMainFrame& frame)
 {
-    CTavrelDoc* doc = frame.Document();
-    if (!doc || !doc->appSettings || frame.CurrentState().viewMode != 0)
+    CTavrelDoc& doc = frame.Document();
+    if (!doc.appSettings || frame.CurrentState().viewMode != 0)
         return false;
-    CSetCoordSystemNoDlg zoneDialog(*doc->appSettings, &frame);
+    CSetCoordSystemNoDlg zoneDialog(*doc.appSettings, &frame);
     if (zoneDialog.exec() != QDialog::Accepted)
         return false;
     const bool setZone = zoneDialog.ZoneChosen() == 1;
@@ -141,13 +139,13 @@ bool AddWebTileMap(CMainFrame& frame)
     const bool letGoSelection = !frame.Ledger().DialogVisible();
     // One change: the map over the shown overview is added and made the current map. The map pane
     // selects its row and the view shows it, both from the notice.
-    const std::int32_t newId = doc->GetProject().maps.nextId;
+    const std::int32_t newId = doc.GetProject().maps.nextId;
     if (letGoSelection)
         frame.PhotoListPane().SetSelectedPhotos({});
     ProjectChanges kinds = ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap;
     if (letGoSelection)
         kinds |= ProjectChange::Selection;
-    const ProjectChangeOutcome outcome = doc->Change(ProjectNotice(kinds, {}, {newId}), [&](Project& project) {
+    const ProjectChangeOutcome outcome = doc.Change(ProjectNotice(kinds, {}, {newId}), [&](Project& project) {
         if (!project.maps.AddWebMap(overview.kind, overview.box, overview.zoom, false))
             return false;
         if (setZone)
@@ -164,23 +162,23 @@ bool AddWebTileMap(CMainFrame& frame)
 
 void CopyLocationMap(CMainFrame& frame)
 {
-    CTavrelDoc* doc = frame.Document();
+    CTavrelDoc& doc = frame.Document();
     const int index = CurrentMap(frame);
-    if (!doc || index < 0)
+    if (index < 0)
         return;
-    if (!doc->GetProject().maps.HasFreeId()) {
+    if (!doc.GetProject().maps.HasFreeId()) {
         ShowMessage(&frame, kNoMapIdLeftText, QStringLiteral("ケルヴォル"), PromptIcon::Warning);
         return;
     }
     // The ledger writes its edits into its own map before the maps change.
     CloseLedger(frame);
     const ProjectChangeOutcome outcome =
-        doc->Change(ProjectChange::Maps, [index](Project& project) { return project.CopyMap(index); });
+        doc.Change(ProjectChange::Maps, [index](Project& project) { return project.CopyMap(index); });
     if (!outcome.changed) {
         ShowMessage(&frame, QStringLiteral("位置図No.%1のコピーに失敗しました。").arg(index + 1));
         return;
     }
-    const int count = doc->GetProject().maps.Count();
+    const int count = doc.GetProject().maps.Count();
     ShowMap(frame, count - 1);
     ShowPlacedPhotos(frame);
     ShowMessage(&frame,
@@ -189,42 +187,42 @@ void CopyLocationMap(CMainFrame& frame)
 
 void DeleteLocationMap(CMainFrame& frame)
 {
-    CTavrelDoc* doc = frame.Document();
+    CTavrelDoc& doc = frame.Document();
     const int index = CurrentMap(frame);
-    if (!doc || index < 0)
+    if (index < 0)
         return;
     if (!AskYesNo(&frame, QStringLiteral("位置図No.%1を削除します。\nよろしいですか?").arg(index + 1)))
         return;
     // The ledger of the map is closed (its edits written back) while its map is still there, so that
     // nothing of it reaches the map that takes the index.
     CloseLedger(frame);
-    (void)doc->Change(ProjectChanges(ProjectChange::Maps) | ProjectChange::PlacedPhotos,
-                      [index](Project& project) {
-                          if (!project.maps.IsValidIndex(index))
-                              return false;
-                          project.maps.DeleteMap(index, project.MapFolder());
-                          return true;
-                      });
-    const int count = doc->GetProject().maps.Count();
+    (void)doc.Change(ProjectChanges(ProjectChange::Maps) | ProjectChange::PlacedPhotos,
+                     [index](Project& project) {
+                         if (!project.maps.IsValidIndex(index))
+                             return false;
+                         project.maps.DeleteMap(index, project.MapFolder());
+                         return true;
+                     });
+    const int count = doc.GetProject().maps.Count();
     ShowMap(frame, count == 0 ? -1 : std::min(index, count - 1));
     ShowPlacedPhotos(frame);
 }
 
 void PlacePhotosOnLocationMap(CMainFrame& frame)
 {
-    CTavrelDoc* doc = frame.Document();
+    CTavrelDoc& doc = frame.Document();
     const int index = CurrentMap(frame);
     const std::vector<int> rows = SelectedPhotos(frame);
-    if (!doc || index < 0 || rows.empty())
+    if (index < 0 || rows.empty())
         return;
     const Point2 pictureCentre = frame.ViewPort().CentreOnPicture();
     const fe::geo::GeoPoint mapCentre = frame.ViewPort().MapCentre();
     Project::PlaceOutcome placed;
-    (void)doc->Change(ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos,
-                      [&](Project& project) {
-                          placed = project.PlacePhotosOnMap(index, rows, pictureCentre, mapCentre);
-                          return placed.placed > 0;
-                      });
+    (void)doc.Change(ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos,
+                     [&](Project& project) {
+                         placed = project.PlacePhotosOnMap(index, rows, pictureCentre, mapCentre);
+                         return placed.placed > 0;
+                     });
     if (rows.size() >= 2 && placed.alreadyPlaced > 0)
         ShowMessage(&frame, QStringLiteral("%1件既に配置済みの写真です。").arg(placed.alreadyPlaced));
     else if (rows.size() == 1 && placed.alreadyPlaced == 1)
@@ -288,24 +286,24 @@ void ResetMapArea(CMainFrame& frame)
 
 void ShowLocationMapInfo(CMainFrame& frame)
 {
-    CTavrelDoc* doc = frame.Document();
-    if (!doc || !doc->appSettings)
+    CTavrelDoc& doc = frame.Document();
+    if (!doc.appSettings)
         return;
     int index = CurrentMap(frame);
     if (index < 0) {
-        if (doc->GetProject().maps.Count() == 0)
+        if (doc.GetProject().maps.Count() == 0)
             return;
         index = 0;
         ShowMap(frame, 0);
     }
     frame.HideModelessDialogs();
     const int viewZoom = frame.ViewPort().TileZoom();
-    LocationMap edited = doc->GetProject().maps.maps[static_cast<size_t>(index)];
-    CReportLocInfoDlg dialog(edited, doc->appSettings->fixedItemNames, &frame);
+    LocationMap edited = doc.GetProject().maps.maps[static_cast<size_t>(index)];
+    CReportLocInfoDlg dialog(edited, doc.appSettings->fixedItemNames, &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
     WaitCursor wait;
-    (void)doc->Change(ProjectChange::Maps, [&](Project& project) {
+    (void)doc.Change(ProjectChange::Maps, [&](Project& project) {
         if (!project.maps.IsValidIndex(index))
             return false;
         project.maps.maps[static_cast<size_t>(index)] = edited;
@@ -330,8 +328,8 @@ void InstallMapCommands(CMainFrame& frame)
     frame.SetCommandHandler(kCmdScaleBar, [&frame] { ToggleScaleBar(frame); });
     // Double-clicking a map name and the flow pane's step open the name and attributes dialog.
     frame.SetMessageHandler(kMsgLocationMapInfo, [&frame](qintptr, qintptr) -> qintptr {
-        CTavrelDoc* doc = frame.Document();
-        if (!doc || frame.IsBusy() || !doc->RunCommand([&frame] { ShowLocationMapInfo(frame); }))
+        CTavrelDoc& doc = frame.Document();
+        if (frame.IsBusy() || !doc.RunCommand([&frame] { ShowLocationMapInfo(frame); }))
             return 0;
         frame.UpdateCommandStates();
         return 1;

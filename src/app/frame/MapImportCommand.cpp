@@ -61,10 +61,10 @@ void SetBackgroundImportToolPath(const QString& program)
 
 void ImportBackgroundMap(CMainFrame& frame)
 {
-    CTavrelDoc* doc = frame.Document();
-    if (!doc || !doc->appSettings)
+    CTavrelDoc& doc = frame.Document();
+    if (!doc.appSettings)
         return;
-    AppSettings& settings = *doc->appSettings;
+    AppSettings& settings = *doc.appSettings;
     frame.HideModelessDialogs();
     const QString path = Prompts().OpenFileName(
         &frame, QStringLiteral("位置図取込み"), settings.lastMapFolder,
@@ -90,10 +90,10 @@ void ImportBackgroundMap(CMainFrame& frame)
 
 bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
 {
-    CTavrelDoc* doc = frame.Document();
-    if (!doc || !doc->appSettings)
+    CTavrelDoc& doc = frame.Document();
+    if (!doc.appSettings)
         return false;
-    AppSettings& settings = *doc->appSettings;
+    AppSettings& settings = *doc.appSettings;
     std::int32_t zone = settings.planeZone;
     EmptyTempFolder();
     const fe::PathParts parts(path);
@@ -101,7 +101,7 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
         ShowMessage(&frame, kNoTileCacheFolderText);
         return false;
     }
-    (void)doc->GetProject().WritePhotoBounds();
+    (void)doc.GetProject().WritePhotoBounds();
     (void)WriteBgxStartupSetting(settings.tileCacheFolder);
 
     ImportToolEnd end;
@@ -133,7 +133,7 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
     bool added = false;
     {
         WaitCursor wait;
-        (void)doc->Change(ProjectChange::Maps, [&](Project& project) {
+        (void)doc.Change(ProjectChange::Maps, [&](Project& project) {
             added = project.AddImportedMap(picture, zone);
             return added;
         });
@@ -145,7 +145,7 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
         return false;
     settings.planeZone = zone;
     (void)settings.Save(AppSettings::FilePath());
-    ShowNewMap(frame, doc->GetProject().maps.Count() - 1);
+    ShowNewMap(frame, doc.GetProject().maps.Count() - 1);
     return true;
 }
 

@@ -36,7 +36,7 @@ bool AnyPhotoSelected(const CMainFrame& frame)
 {
     if (!frame.PhotoListPane().GetSelectedRows().empty())
         return true;
-    for (const PhotoRecord& photo : frame.Document()->GetProject().photos.photos)
+    for (const PhotoRecord& photo : frame.Document().GetProject().photos.photos)
         if (photo.flags & PhotoRecord::kFlagSelected)
             return true;
     return false;
@@ -46,7 +46,7 @@ bool AnyPhotoSelected(const CMainFrame& frame)
 
 int ShowWebMapInView(CMainFrame& frame, CTavrelView& view, int choice)
 {
-    const Project& project = frame.Document()->GetProject();
+    const Project& project = frame.Document().GetProject();
     // The site-map dialog shows its own map over the tiles.
     if (frame.CurrentState().siteMapDialogVisible && project.siteMaps.Count() > 0)
         return 0;

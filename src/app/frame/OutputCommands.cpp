@@ -14,34 +14,28 @@ COutputCommands::COutputCommands(CMainFrame& frame) : m_frame(frame) {}
 
 int COutputCommands::OutputPhotoPositions()
 {
-    CTavrelDoc* document = m_frame.Document();
-    if (!document)
-        return 0;
+    CTavrelDoc& document = m_frame.Document();
     // The chooser's buttons run inside this command.
     return app::OutputPhotoPositions(
-        &m_frame, document->GetProject(), [this] { (void)OutputCad(); }, [this] { (void)OutputShapefile(); });
+        &m_frame, document.GetProject(), [this] { (void)OutputCad(); }, [this] { (void)OutputShapefile(); });
 }
 
 int COutputCommands::OutputCad()
 {
-    CTavrelDoc* document = m_frame.Document();
-    if (!document)
-        return 0;
-    return app::OutputCad(&m_frame, *document, m_frame.ViewPort().CurrentMarkStyle());
+    CTavrelDoc& document = m_frame.Document();
+    return app::OutputCad(&m_frame, document, m_frame.ViewPort().CurrentMarkStyle());
 }
 
 int COutputCommands::OutputShapefile()
 {
-    CTavrelDoc* document = m_frame.Document();
-    return document ? app::OutputShapefile(&m_frame, document->GetProject()) : 0;
+    CTavrelDoc& document = m_frame.Document();
+    return app::OutputShapefile(&m_frame, document.GetProject());
 }
 
 void COutputCommands::ExportCurrentMapDxf()
 {
-    CTavrelDoc* document = m_frame.Document();
-    if (!document)
-        return;
-    (void)ExportMapDxf(&m_frame, document->GetProject(), CurrentMapIndex(*document),
+    CTavrelDoc& document = m_frame.Document();
+    (void)ExportMapDxf(&m_frame, document.GetProject(), CurrentMapIndex(document),
                        m_frame.ViewPort().CurrentMarkStyle());
 }
 
@@ -51,11 +45,11 @@ void InstallOutputCommands(CMainFrame& frame)
     // The handlers run as commands of the document, so that the project cannot switch meanwhile.
     const auto asCommand = [&frame, commands](int (COutputCommands::*run)()) {
         return [&frame, commands, run](qintptr, qintptr) -> qintptr {
-            CTavrelDoc* document = frame.Document();
-            if (!document || frame.IsBusy())
+            CTavrelDoc& document = frame.Document();
+            if (frame.IsBusy())
                 return 0;
             int result = 0;
-            if (!document->RunCommand([&] { result = (commands->*run)(); }))
+            if (!document.RunCommand([&] { result = (commands->*run)(); }))
                 return 0;
             frame.UpdateCommandStates();
             return result;

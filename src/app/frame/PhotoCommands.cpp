@@ -65,21 +65,21 @@ void AfterPhotoFieldsChanged(CMainFrame& frame)
 
 void DeletePhotos(CMainFrame& frame)
 {
-    CTavrelDoc* document = frame.Document();
+    CTavrelDoc& document = frame.Document();
     const std::vector<int> rows = SelectedRows(frame);
-    if (!document || rows.empty())
+    if (rows.empty())
         return;
     if (ShowMessage(&frame, QStringLiteral("選択している写真%1枚を削除します。").arg(rows.size()),
                     QStringLiteral("ケルヴォル"), PromptIcon::Question,
                     PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
-    const std::vector<PhotoRecord>& photos = document->GetProject().photos.photos;
+    const std::vector<PhotoRecord>& photos = document.GetProject().photos.photos;
     std::vector<std::int32_t> ids;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         if (*row >= 1 && *row <= int(photos.size()))
             ids.push_back(photos[size_t(*row - 1)].id);
     const std::vector<std::int32_t> deleted = DeletePhotosFromProject(
-        *document, ids, ProjectChange::Selection, [](Project& project) { project.photos.ClearSelection(); });
+        document, ids, ProjectChange::Selection, [](Project& project) { project.photos.ClearSelection(); });
     const std::vector<int> deletedIds(deleted.begin(), deleted.end());
     frame.PhotoListPane().SetSelectedPhotos({});
     // The overlap strip keeps the photos that are left.
@@ -91,13 +91,13 @@ void DeletePhotos(CMainFrame& frame)
 
 void PlacePhotosOnWebMap(CMainFrame& frame)
 {
-    CTavrelDoc* document = frame.Document();
-    if (!document || frame.CurrentState().viewMode != 0)
+    CTavrelDoc& document = frame.Document();
+    if (frame.CurrentState().viewMode != 0)
         return;
     const fe::geo::GeoPoint centre = frame.ViewPort().MapCentre();
     const std::vector<int> rows = frame.PhotoListPane().GetSelectedRows();
     int alreadyPlaced = 0;
-    (void)ChangeSelectedPhotos(*document, rows, [&](PhotoRecord& photo) {
+    (void)ChangeSelectedPhotos(document, rows, [&](PhotoRecord& photo) {
         if (photo.position.HasPosition()) {
             ++alreadyPlaced;
             return false;
@@ -114,11 +114,11 @@ void PlacePhotosOnWebMap(CMainFrame& frame)
 
 void ClearPhotoLatLong(CMainFrame& frame)
 {
-    CTavrelDoc* document = frame.Document();
+    CTavrelDoc& document = frame.Document();
     const std::vector<int> rows = SelectedRows(frame);
-    if (!document || rows.empty())
+    if (rows.empty())
         return;
-    (void)ChangeSelectedPhotos(*document, rows, [](PhotoRecord& photo) {
+    (void)ChangeSelectedPhotos(document, rows, [](PhotoRecord& photo) {
         // A photo with neither value is left alone; one with either loses both.
         if (IsUnset(photo.position.latitude) && IsUnset(photo.position.longitude))
             return false;
@@ -130,11 +130,11 @@ void ClearPhotoLatLong(CMainFrame& frame)
 
 void ClearPhotoDirection(CMainFrame& frame)
 {
-    CTavrelDoc* document = frame.Document();
+    CTavrelDoc& document = frame.Document();
     const std::vector<int> rows = SelectedRows(frame);
-    if (!document || rows.empty())
+    if (rows.empty())
         return;
-    (void)ChangeSelectedPhotos(*document, rows, [](PhotoRecord& photo) {
+    (void)ChangeSelectedPhotos(document, rows, [](PhotoRecord& photo) {
         if (IsUnset(photo.direction))
             return false;
         photo.direction = kUnset;
@@ -145,10 +145,10 @@ void ClearPhotoDirection(CMainFrame& frame)
 
 void WriteExifOfAllPhotos(CMainFrame& frame)
 {
-    CTavrelDoc* document = frame.Document();
-    if (!document || !document->GetProject().HasPath())
+    CTavrelDoc& document = frame.Document();
+    if (!document.GetProject().HasPath())
         return;
-    const Project& project = document->GetProject();
+    const Project& project = document.GetProject();
     const QString folderName = QLatin1Char('/') + QDir(project.DataFolder()).dirName();
     if (!AskYesNo(&frame,
                   QStringLiteral("全ての撮影写真ファイルへ緯度経度/撮影角度/撮影日時/画像の回転を書き込みますか？"
@@ -160,8 +160,8 @@ void WriteExifOfAllPhotos(CMainFrame& frame)
         return;
     frame.PhotoProperties().Commit();
     // The photos as they are now: the loop lets events through, and nothing may change them under it.
-    const std::vector<PhotoRecord> photos = document->GetProject().photos.photos;
-    const QString photoFolder = document->GetProject().PhotoFolder();
+    const std::vector<PhotoRecord> photos = document.GetProject().photos.photos;
+    const QString photoFolder = document.GetProject().PhotoFolder();
     ExifBatchResult result;
     result.photos = int(photos.size());
     {
@@ -187,10 +187,10 @@ void WriteExifOfAllPhotos(CMainFrame& frame)
 
 void ImportPhotos(CMainFrame& frame)
 {
-    CTavrelDoc* document = frame.Document();
-    if (!document || !document->appSettings)
+    CTavrelDoc& document = frame.Document();
+    if (!document.appSettings)
         return;
-    AppSettings& settings = *document->appSettings;
+    AppSettings& settings = *document.appSettings;
     BusyFrame busy(frame);
     // The modeless dialogs hand in what they hold and go: their edits would be refused while the import runs.
     frame.HideModelessDialogs();
@@ -212,7 +212,7 @@ void ImportPhotos(CMainFrame& frame)
     const QString photoFolderBefore = settings.lastPhotoFolder;
     {
         WaitCursor wait;
-        outcome = ImportPhotoFiles(*document, files, settings, &frame);
+        outcome = ImportPhotoFiles(document, files, settings, &frame);
     }
     // The folder the photos came from is kept at once, not only at the program's end.
     if (settings.lastPhotoFolder != photoFolderBefore)
@@ -222,7 +222,7 @@ void ImportPhotos(CMainFrame& frame)
     // The overview moves to the photos just imported (the last ones of the list); an import that brought
     // none leaves it where it was.
     if (outcome.imported > 0 && frame.CurrentState().viewMode == 0)
-        frame.ViewPort().FitToPhotos(int(document->GetProject().photos.photos.size()) - outcome.imported);
+        frame.ViewPort().FitToPhotos(int(document.GetProject().photos.photos.size()) - outcome.imported);
     ShowMessage(&frame, PhotoImportMessage(outcome));
 }
 

@@ -8,7 +8,7 @@ namespace app {
 inline constexpr int kMaxPhotosPerImport = 300;
 
 // 撮影写真 → 写真取込み: asks for JPEG files, imports them as one change of the document under a progress
-// window with the frame busy, and tells how many were imported. Nothing without a document or settings.
+// window with the frame busy, and tells how many were imported. Nothing without settings.
 void ImportPhotos(CMainFrame& frame);
 
 // The commands on the photo pane's selected rows: delete them (after OK), give the ones without a

@@ -14,14 +14,12 @@ namespace app {
 
 void EditPhotoImportConditions(CMainFrame& frame)
 {
-    CTavrelDoc* document = frame.Document();
-    if (!document)
-        return;
-    CSetConfigPhotoImportDlg dialog(document->GetProject().importSettings, &frame);
+    CTavrelDoc& document = frame.Document();
+    CSetConfigPhotoImportDlg dialog(document.GetProject().importSettings, &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const PhotoImportSettings settings = dialog.Settings();
-    (void)document->Change(ProjectChange::Settings, [&settings](Project& project) {
+    (void)document.Change(ProjectChange::Settings, [&settings](Project& project) {
         if (project.importSettings == settings)
             return false;
         project.importSettings = settings;

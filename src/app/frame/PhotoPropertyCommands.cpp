@@ -4,7 +4,6 @@
 #include <QScreen>
 
 #include "app/controls/ClearPlacement.h"
-#include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/panes/PhotoPane.h"
@@ -63,11 +62,9 @@ qintptr CPhotoPropertyCommands::Open(qintptr index)
         Hide();
         return 1;
     }
-    if (!m_frame.Document())
-        return 0;
     (void)m_frame.Ledger().Close(true);
     if (!m_dialog) {
-        m_dialog = new CPropertyPhotoDlg(*m_frame.Document(), *m_host, &m_frame);
+        m_dialog = new CPropertyPhotoDlg(m_frame.Document(), *m_host, &m_frame);
         m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         if (m_placement.width() > 10 && m_placement.height() > 10)
             m_dialog->setGeometry(m_placement);
@@ -96,7 +93,7 @@ QPoint CPhotoPropertyCommands::FirstPlacement(int index) const
         keepClear.emplace_back(pane.mapToGlobal(QPoint(0, 0)), QSize(pane.width(), pane.ButtonRowBottom()));
     std::vector<int> lefts{view.right() + 1 - size.width(), frame.left(), view.left()};
     std::vector<int> tops{view.top(), view.bottom() + 1 - size.height()};
-    const Project& project = m_frame.Document()->GetProject();
+    const Project& project = m_frame.Document().GetProject();
     const CTavrelView* shown = m_frame.MainView();
     if (shown && index >= 0 && index < int(project.photos.photos.size()))
         if (const std::optional<QPoint> mark = shown->MarkClientPoint(project.photos.photos[size_t(index)].id);

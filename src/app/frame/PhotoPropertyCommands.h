@@ -24,7 +24,7 @@ public:
     CPhotoPropertyCommands(const CPhotoPropertyCommands&) = delete;
     CPhotoPropertyCommands& operator=(const CPhotoPropertyCommands&) = delete;
 
-    // Shows the dialog on photo `index` (a negative index hides it); 0 without a document.
+    // Shows the dialog on photo `index` (a negative index hides it).
     qintptr Open(qintptr index);
     void Close();
     void Hide();

@@ -15,14 +15,15 @@ namespace app {
 
 void OutputReportCommand(CMainFrame& frame)
 {
-    CTavrelDoc* document = frame.Document();
-    if (!document || !document->GetProject().HasPath())
+    CTavrelDoc& document = frame.Document();
+    if (!document.GetProject().HasPath())
         return;
-    if (document->GetProject().maps.Count() == 0) {
+    if (document.GetProject().maps.Count() == 0) {
         ShowMessage(&frame, QStringLiteral("出力できるものがありません。"), QStringLiteral("ケルヴォル"));
         return;
     }
-    COutputDlg dialog(*document, document->appSettings ? &document->appSettings->fixedItemNames : nullptr, &frame);
+    COutputDlg dialog(document, document.appSettings ? &document.appSettings->fixedItemNames : nullptr,
+                      &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The dialog stored and saved the choices; the run reads the project as it now stands.
@@ -30,12 +31,12 @@ void OutputReportCommand(CMainFrame& frame)
     // The modeless dialogs step aside; the ledger's pending edits go into the project first, so that the
     // workbooks hold what the ledger showed.
     frame.HideModelessDialogs();
-    if (document->GetProject().outputOptions.outputKind == 0) {
+    if (document.GetProject().outputOptions.outputKind == 0) {
         ShowMessage(&frame, QStringLiteral("Word出力はありません。"), QStringLiteral("ケルヴォル"));
         return;
     }
     // The report's web maps wait for their tiles through the tile service, behind the view's own.
-    (void)OutputLocationMapReport(*document, &frame);
+    (void)OutputLocationMapReport(document, &frame);
 }
 
 void InstallReportCommands(CMainFrame& frame)

@@ -55,11 +55,11 @@ void OutputSurveyBooks(CTavrelDoc& document, CMainFrame& frame, QWidget* parent)
 
 int OutputSurveyBooksOverSurvey(CMainFrame& frame)
 {
-    CTavrelDoc* document = frame.Document();
-    if (!document || !document->GetProject().HasPath())
+    CTavrelDoc& document = frame.Document();
+    if (!document.GetProject().HasPath())
         return 0;
     QWidget* parent = QApplication::activeModalWidget();
-    OutputSurveyBooks(*document, frame, parent ? parent : &frame);
+    OutputSurveyBooks(document, frame, parent ? parent : &frame);
     return 1;
 }
 
@@ -68,14 +68,14 @@ void InstallReservoirCommands(CMainFrame& frame)
 
     // The flow pane's "ため池劣化状況評価調査表", for a project with a folder and a name.
     frame.SetMessageHandler(kMsgReservoirSurvey, [&frame](qintptr, qintptr) -> qintptr {
-        CTavrelDoc* document = frame.Document();
-        if (!document || frame.IsBusy() || !document->GetProject().HasPath())
+        CTavrelDoc& document = frame.Document();
+        if (frame.IsBusy() || !document.GetProject().HasPath())
             return 0;
         qintptr result = 0;
         const QString settingsPath = QDir(fe::GetWritableFolder()).filePath(QStringLiteral("setting.bin"));
         const auto outputBook = [&frame] { (void)OutputSurveyBooksOverSurvey(frame); };
-        if (!document->RunCommand(
-                [&] { result = RunReservoirSurvey(*document, &frame, settingsPath, outputBook); }))
+        if (!document.RunCommand(
+                [&] { result = RunReservoirSurvey(document, &frame, settingsPath, outputBook); }))
             return 0;
         frame.UpdateCommandStates();
         return result;

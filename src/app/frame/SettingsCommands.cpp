@@ -58,7 +58,7 @@ void EditTileSettings(CMainFrame& frame, CTavrelView& view)
     CSetTileDlg dialog(own.tileSites, own.tileCacheFolder, AppSettings::TileSiteListPath(), &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    AppSettings* live = frame.Document() ? frame.Document()->appSettings : nullptr;
+    AppSettings* live = frame.Document().appSettings;
     if (live) {
         (void)live->MergeTileSiteList();
         SaveSettingsFile(&frame, *live);

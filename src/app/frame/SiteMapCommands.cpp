@@ -70,9 +70,7 @@ bool CSiteMapCommands::DialogVisible() const
 
 qintptr CSiteMapCommands::Open()
 {
-    CTavrelDoc* document = m_frame.Document();
-    if (!document)
-        return 0;
+    CTavrelDoc& document = m_frame.Document();
     CTavrelView* view = m_frame.MainView();
     // The view leaves a location map for the overview; the dialog then shows the site map.
     if (view && view->CurrentMap()) {
@@ -80,7 +78,7 @@ qintptr CSiteMapCommands::Open()
         (void)m_frame.ViewPort().ShowWebMap(0);
     }
     if (!m_dialog)
-        m_dialog = new CCmdSiteMapDlg(*document, *m_host, &m_frame);
+        m_dialog = new CCmdSiteMapDlg(document, *m_host, &m_frame);
     m_dialog->show();
     m_dialog->raise();
     m_dialog->activateWindow();
@@ -113,8 +111,8 @@ qintptr CSiteMapCommands::End(bool save)
 {
     if (!m_dialog)
         return 1;
-    if (save && m_frame.Document())
-        (void)m_frame.Document()->SaveProject();
+    if (save)
+        (void)m_frame.Document().SaveProject();
     Destroy();
     (void)m_frame.ViewPort().ShowLocationMap(0, 0);
     m_frame.UpdatePaneControls(false);
@@ -130,12 +128,12 @@ void CSiteMapCommands::CloseBeforeModal()
 
 qintptr CSiteMapCommands::ShowSiteMaps()
 {
-    if (!DialogVisible() || !m_frame.Document())
+    if (!DialogVisible())
         return 0;
     CTavrelView* view = m_frame.MainView();
     WaitCursor wait;
     if (view) {
-        if (m_frame.Document()->GetProject().siteMaps.Count() > 0)
+        if (m_frame.Document().GetProject().siteMaps.Count() > 0)
             (void)view->SelectSiteMap(0);
         else
             ShowOverviewOnPaneBaseMap(m_frame, *view);
@@ -149,10 +147,10 @@ qintptr CSiteMapCommands::ShowSiteMaps()
 
 int OutputSiteMaps(CMainFrame& frame)
 {
-    CTavrelDoc* document = frame.Document();
-    if (!document || !document->GetProject().HasPath())
+    CTavrelDoc& document = frame.Document();
+    if (!document.GetProject().HasPath())
         return 0;
-    const Project& project = document->GetProject();
+    const Project& project = document.GetProject();
     bool flagged = false;
     for (const LocationMap& siteMap : project.siteMaps.maps)
         flagged = flagged || siteMap.outputFlag != 0;
@@ -169,7 +167,7 @@ int OutputSiteMaps(CMainFrame& frame)
     }
     int written = 0;
     // One command of the document: nothing else changes the project while the workbook is made.
-    const bool ran = document->RunCommand([&] {
+    const bool ran = document.RunCommand([&] {
         BusyFrame busy(frame);
         // The workbook is made from the run's own copy of the project off the window's thread, so that the
         // window stays live through the wait for tiles, the drawing of the maps and the save.

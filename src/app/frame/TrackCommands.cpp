@@ -40,8 +40,7 @@ public:
     }
     void PlacePhotos() override
     {
-        if (CTavrelDoc* document = m_frame.Document())
-            (void)document->RunCommand([this] { m_commands.PlaceSelectedPhotos(); });
+        (void)m_frame.Document().RunCommand([this] { m_commands.PlaceSelectedPhotos(); });
     }
     void Closed() override { m_commands.CloseDialog(); }
 
@@ -55,14 +54,12 @@ private:
 CTrackCommands::CTrackCommands(CMainFrame& frame)
     : m_frame(frame), m_host(std::make_unique<FrameTrackHost>(frame, *this))
 {
-    if (CTavrelDoc* document = m_frame.Document()) {
-        // The dialog belongs to the project it was opened on.
-        connect(document, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
-            const ProjectChanges kinds = notice.kinds;
-            if (kinds == kWholeProject)
-                DestroyDialog();
-        });
-    }
+    // The dialog belongs to the project it was opened on.
+    connect(&m_frame.Document(), &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
+        const ProjectChanges kinds = notice.kinds;
+        if (kinds == kWholeProject)
+            DestroyDialog();
+    });
 }
 
 CTrackCommands::~CTrackCommands()
@@ -89,13 +86,13 @@ void CTrackCommands::OpenDialog()
         m_dialog->activateWindow();
         return;
     }
-    CTavrelDoc* document = m_frame.Document();
-    if (!document || !document->appSettings)
+    CTavrelDoc& document = m_frame.Document();
+    if (!document.appSettings)
         return;
     if (m_frame.CurrentState().currentMap)
         (void)m_frame.ViewPort().ShowWebMap(0);
     if (!m_dialog) {
-        m_dialog = new CIchimillLocusDlg(*document, *document->appSettings, AppSettings::FilePath(), *m_host,
+        m_dialog = new CIchimillLocusDlg(document, *document.appSettings, AppSettings::FilePath(), *m_host,
                                          &m_frame);
         m_dialog->setObjectName(QStringLiteral("IchimillLocusDlg"));
     }
@@ -120,8 +117,7 @@ void CTrackCommands::DestroyDialog()
 void CTrackCommands::CloseDialog()
 {
     DestroyDialog();
-    if (CTavrelDoc* document = m_frame.Document())
-        ClearTrackCurrentPoints(*document);
+    ClearTrackCurrentPoints(m_frame.Document());
 }
 
 void CTrackCommands::Hide()
@@ -134,13 +130,13 @@ void CTrackCommands::Hide()
 
 void CTrackCommands::PlaceSelectedPhotos()
 {
-    CTavrelDoc* document = m_frame.Document();
-    if (!DialogVisible() || !document)
+    CTavrelDoc& document = m_frame.Document();
+    if (!DialogVisible())
         return;
     const UiState state = m_frame.CurrentState();
     // The pane's rows are photo index + 1; rows outside the photo list are passed over.
     std::vector<int> photos;
-    const int count = static_cast<int>(document->GetProject().photos.photos.size());
+    const int count = static_cast<int>(document.GetProject().photos.photos.size());
     for (int row : m_frame.PhotoListPane().GetSelectedRows())
         if (row >= 1 && row <= count)
             photos.push_back(row - 1);
@@ -148,7 +144,7 @@ void CTrackCommands::PlaceSelectedPhotos()
     // The messages for a missing track or photo come first; the positions change only on the overview.
     if (track >= 0 && !photos.empty() && state.viewMode != 0)
         return;
-    (void)PlacePhotosOnTrack(*document, track, photos, m_dialog);
+    (void)PlacePhotosOnTrack(document, track, photos, m_dialog);
 }
 
 void InstallTrackCommands(CMainFrame& frame)

@@ -54,7 +54,8 @@ CExpButton* FlatButton(const QString& text, QWidget* parent)
 
 }  // namespace
 
-CPaneVariousDlg::CPaneVariousDlg(PaneHost& host, QWidget* parent) : QWidget(parent), m_paneHost(host)
+CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* parent)
+    : QWidget(parent), m_paneHost(host), m_document(document)
 {
     setObjectName(QStringLiteral("MapPane"));
     modifiers = [] { return QApplication::keyboardModifiers(); };
@@ -182,7 +183,7 @@ void CPaneVariousDlg::FillList()
 {
     m_fill.Done();
     ++m_fillCount;
-    const int count = m_document ? m_document->GetProject().maps.Count() : 0;
+    const int count = m_document.GetProject().maps.Count();
     m_rowRefresh.Done();
     m_staleMapIds.clear();
     m_maker->Clear();
@@ -192,7 +193,7 @@ void CPaneVariousDlg::FillList()
     m_tilesComing.assign(size_t(count), 0);
     m_grid->SetRows(count);
     for (int row = 1; row <= count; ++row) {
-        const LocationMap& map = m_document->GetProject().maps.maps[size_t(row - 1)];
+        const LocationMap& map = m_document.GetProject().maps.maps[size_t(row - 1)];
         m_rowMapIds[size_t(row - 1)] = map.id;
         m_grid->SetRow(row);
         m_grid->SetCol(1);
@@ -233,7 +234,7 @@ void CPaneVariousDlg::FollowChange(const ProjectNotice& notice)
 
 bool CPaneVariousDlg::RowsShowTheMaps() const
 {
-    const std::vector<LocationMap>& maps = m_document->GetProject().maps.maps;
+    const std::vector<LocationMap>& maps = m_document.GetProject().maps.maps;
     if (maps.size() != m_rowMapIds.size())
         return false;
     for (size_t k = 0; k < maps.size(); ++k)
@@ -247,9 +248,9 @@ void CPaneVariousDlg::RemakeStaleRows()
     m_rowRefresh.Done();
     std::vector<int> stale;
     stale.swap(m_staleMapIds);
-    if (!m_document || m_fill.Pending() || !RowsShowTheMaps())
+    if (m_fill.Pending() || !RowsShowTheMaps())
         return;  // the fill waiting makes every row
-    const std::vector<LocationMap>& maps = m_document->GetProject().maps.maps;
+    const std::vector<LocationMap>& maps = m_document.GetProject().maps.maps;
     for (const int id : stale) {
         const auto at = std::find(m_rowMapIds.begin(), m_rowMapIds.end(), id);
         if (at == m_rowMapIds.end())
@@ -283,29 +284,29 @@ void CPaneVariousDlg::ClearList()
 
 QImage CPaneVariousDlg::Thumbnail(int index)
 {
-    if (!m_document || index < 0 || index >= int(m_thumbs.size()))
+    if (index < 0 || index >= int(m_thumbs.size()))
         return QImage();
     const QImage& cached = m_thumbs[size_t(index)];
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     if (!cached.isNull() || !project.maps.IsValidIndex(index))
         return cached;
     // Made here; one asked for in the background before is dropped when it comes.
     const std::uint64_t generation = ++m_lastGeneration;
     m_thumbGenerations[size_t(index)] = generation;
     const MapThumbnailMaker::Made made = MapThumbnailMaker::Make(MapThumbnailMaker::JobOf(
-        project, index, m_document->appSettings, QSize(kThumbWidth, kThumbHeight), index + 1, generation));
+        project, index, m_document.appSettings, QSize(kThumbWidth, kThumbHeight), index + 1, generation));
     KeepThumbnail(index + 1, made.thumbnail, made.comingInto);
     return m_thumbs[size_t(index)];
 }
 
 void CPaneVariousDlg::RemakeThumbnail(int row)
 {
-    if (!m_document || row < 1 || row > int(m_thumbs.size()))
+    if (row < 1 || row > int(m_thumbs.size()))
         return;
     m_thumbs[size_t(row - 1)] = QImage();
     const std::uint64_t generation = ++m_lastGeneration;
     m_thumbGenerations[size_t(row - 1)] = generation;
-    m_maker->Add(MapThumbnailMaker::JobOf(m_document->GetProject(), row - 1, m_document->appSettings,
+    m_maker->Add(MapThumbnailMaker::JobOf(m_document.GetProject(), row - 1, m_document.appSettings,
                                           QSize(kThumbWidth, kThumbHeight), row, generation));
 }
 
@@ -341,7 +342,7 @@ void CPaneVariousDlg::RemakeWhenTilesArrived()
             m_tilesComing[k] = 0;
             const std::uint64_t generation = ++m_lastGeneration;
             m_thumbGenerations[k] = generation;
-            m_maker->Add(MapThumbnailMaker::JobOf(m_document->GetProject(), int(k), m_document->appSettings,
+            m_maker->Add(MapThumbnailMaker::JobOf(m_document.GetProject(), int(k), m_document.appSettings,
                                                   QSize(kThumbWidth, kThumbHeight), int(k) + 1, generation));
         }
     if (std::none_of(m_tilesComing.begin(), m_tilesComing.end(), [](char coming) { return coming != 0; })) {
@@ -389,7 +390,7 @@ void CPaneVariousDlg::SelectMap(int index)
 
 void CPaneVariousDlg::FollowCurrentMap()
 {
-    const int current = m_document ? m_document->GetProject().maps.CurrentIndex() : -1;
+    const int current = m_document.GetProject().maps.CurrentIndex();
     if (current == m_selected)
         return;
     m_selected = current;
@@ -493,10 +494,10 @@ void CPaneVariousDlg::MoveMap(int step)
     const int count = m_grid->Rows();
     const int from = m_selected;
     const int to = from + step;
-    if (!m_document || !m_document->GetProject().HasPath() || from < 0 || to < 0 || to >= count)
+    if (!m_document.GetProject().HasPath() || from < 0 || to < 0 || to >= count)
         return;
     m_paneHost.CommitLedger();
-    (void)m_document->Change(ProjectChange::Maps, [from, to](Project& project) {
+    (void)m_document.Change(ProjectChange::Maps, [from, to](Project& project) {
         if (!project.maps.IsValidIndex(from) || !project.maps.IsValidIndex(to))
             return false;
         std::swap(project.maps.maps[size_t(from)], project.maps.maps[size_t(to)]);

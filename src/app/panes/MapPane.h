@@ -35,11 +35,10 @@ public:
     static constexpr int kThumbHeight = 44;
     static constexpr int kArrivalCheckMs = 250;
 
-    // What the pane asks of the frame goes to `host`: its messages, its commands and committing the ledger's
-    // grid.
-    explicit CPaneVariousDlg(PaneHost& host, QWidget* parent = nullptr);
+    // The pane shows `document`'s maps. What it asks of the frame goes to `host`: its messages, its
+    // commands and committing the ledger's grid.
+    CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* parent = nullptr);
 
-    void SetDocument(CTavrelDoc* document) { m_document = document; }
     // The keys held with a click (the application's, replaced by tests).
     std::function<Qt::KeyboardModifiers()> modifiers;
 
@@ -114,7 +113,7 @@ private:
     void UpdateOwnButtons();
 
     PaneHost& m_paneHost;
-    CTavrelDoc* m_document = nullptr;
+    CTavrelDoc& m_document;
     CSpread7U* m_grid = nullptr;
     std::array<CExpButton*, 3> m_kinds{};
     CExpButton* m_copy = nullptr;

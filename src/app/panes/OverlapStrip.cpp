@@ -10,7 +10,8 @@
 
 namespace app {
 
-CPaneOverlapDlg::CPaneOverlapDlg(PaneHost& host, QWidget* parent) : QWidget(parent), m_paneHost(host)
+CPaneOverlapDlg::CPaneOverlapDlg(CTavrelDoc& document, PaneHost& host, QWidget* parent)
+    : QWidget(parent), m_paneHost(host), m_document(document)
 {
     setObjectName(QStringLiteral("OverlapStrip"));
     m_grid = new CSpread7U(this);
@@ -42,7 +43,7 @@ void CPaneOverlapDlg::SetLabelKind(int viewMode, int numberKind)
 void CPaneOverlapDlg::SetPhotos(const std::vector<int>& ids)
 {
     m_grid->SetRows(0);
-    if (!m_document || ids.size() < 2) {
+    if (ids.size() < 2) {
         Clear();
         return;
     }
@@ -82,9 +83,7 @@ void CPaneOverlapDlg::Clear()
 
 void CPaneOverlapDlg::WriteRows()
 {
-    if (!m_document)
-        return;
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     const int mapIndex = m_paneHost.CurrentMapIndex();
     const LocationMap* map = project.maps.IsValidIndex(mapIndex) ? &project.maps.maps[size_t(mapIndex)] : nullptr;
     const bool mapNumbers = m_viewMode >= 1 && m_viewMode <= 3 && m_numberKind == 1;

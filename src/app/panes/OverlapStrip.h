@@ -19,10 +19,9 @@ class CPaneOverlapDlg : public QWidget
     Q_OBJECT
 
 public:
-    // `host` takes the strip's messages and tells the location-map pane's current map.
-    explicit CPaneOverlapDlg(PaneHost& host, QWidget* parent = nullptr);
-
-    void SetDocument(CTavrelDoc* document) { m_document = document; }
+    // The strip lists photos of `document`; `host` takes its messages and tells the location-map pane's
+    // current map.
+    CPaneOverlapDlg(CTavrelDoc& document, PaneHost& host, QWidget* parent = nullptr);
 
     // The view mode (0 site overview, 1 to 3 a location map) and the labels' number kind (0 the photo's
     // place in the project, 1 its number text on the map).
@@ -48,7 +47,7 @@ private:
     void ColorRows();
 
     PaneHost& m_paneHost;
-    CTavrelDoc* m_document = nullptr;
+    CTavrelDoc& m_document;
     CSpread7U* m_grid = nullptr;
     std::vector<int> m_ids;
     int m_viewMode = 0;

@@ -8,11 +8,11 @@
 
 namespace app {
 
-CPaneVarious::CPaneVarious(PaneHost& host, QWidget* parent) : QWidget(parent)
+CPaneVarious::CPaneVarious(CTavrelDoc& document, PaneHost& host, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PaneVarious"));
     m_flow = new CPaneFlowDlg(host, this);
-    m_maps = new CPaneVariousDlg(host, this);
+    m_maps = new CPaneVariousDlg(document, host, this);
     LayOut();
 }
 

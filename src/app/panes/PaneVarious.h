@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class CTavrelDoc;
+
 namespace app {
 
 class CPaneFlowDlg;
@@ -15,8 +17,8 @@ class CPaneVarious : public QWidget
     Q_OBJECT
 
 public:
-    // Both panes ask `host` what they need of the frame.
-    explicit CPaneVarious(PaneHost& host, QWidget* parent = nullptr);
+    // Both panes ask `host` what they need of the frame; the location-map pane shows `document`'s maps.
+    CPaneVarious(CTavrelDoc& document, PaneHost& host, QWidget* parent = nullptr);
 
     CPaneFlowDlg* Flow() const { return m_flow; }
     CPaneVariousDlg* Maps() const { return m_maps; }

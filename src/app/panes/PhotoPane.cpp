@@ -49,7 +49,8 @@ QPixmap ThumbnailOf(const Project& project, int index)
 
 }  // namespace
 
-CPanePhotoDlg::CPanePhotoDlg(PaneHost& host, QWidget* parent) : QWidget(parent), m_paneHost(host)
+CPanePhotoDlg::CPanePhotoDlg(CTavrelDoc& document, PaneHost& host, QWidget* parent)
+    : QWidget(parent), m_paneHost(host), m_document(document)
 {
     setObjectName(QStringLiteral("PhotoList"));
     modifiers = [] { return QApplication::keyboardModifiers(); };
@@ -85,7 +86,7 @@ CPanePhotoDlg::CPanePhotoDlg(PaneHost& host, QWidget* parent) : QWidget(parent),
     // A taller list shows more rows: their pictures are loaded once the grid has its new size.
     m_grid->viewport()->installEventFilter(this);
 
-    m_overlap = new CPaneOverlapDlg(host, this);
+    m_overlap = new CPaneOverlapDlg(document, host, this);
     m_overlap->hide();
     BuildButtons();
     ClearList();
@@ -116,16 +117,14 @@ void CPanePhotoDlg::ResetHeaders()
 
 const LocationMap* CPanePhotoDlg::CurrentMap() const
 {
-    if (!m_document)
-        return nullptr;
     const int index = m_paneHost.CurrentMapIndex();
-    const LocationMapList& maps = m_document->GetProject().maps;
+    const LocationMapList& maps = m_document.GetProject().maps;
     return maps.IsValidIndex(index) ? &maps.maps[size_t(index)] : nullptr;
 }
 
 void CPanePhotoDlg::WriteRow(int row, const LocationMap* map)
 {
-    const PhotoRecord& photo = m_document->GetProject().photos.photos[size_t(row - 1)];
+    const PhotoRecord& photo = m_document.GetProject().photos.photos[size_t(row - 1)];
     const int placed = map ? map->photos.IndexOfPhoto(photo.id) : -1;
     m_grid->SetRow(row);
     m_grid->SetCol(kColPhotoNumber);
@@ -165,10 +164,8 @@ void CPanePhotoDlg::WriteRow(int row, const LocationMap* map)
 void CPanePhotoDlg::FillList()
 {
     m_fill.Done();
-    if (!m_document)
-        return;
     ++m_fillCount;
-    const std::vector<PhotoRecord>& photos = m_document->GetProject().photos.photos;
+    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
     const LocationMap* map = CurrentMap();
     m_grid->SetPainting(false);
     m_grid->SetRows(int(photos.size()));
@@ -232,10 +229,10 @@ void CPanePhotoDlg::FitListWidth()
 
 void CPanePhotoDlg::UpdatePhotoRows(const std::vector<int>& rows)
 {
-    if (!m_document || rows.empty())
+    if (rows.empty())
         return;
     const LocationMap* map = CurrentMap();
-    const int count = int(m_document->GetProject().photos.photos.size());
+    const int count = int(m_document.GetProject().photos.photos.size());
     if (m_grid->Rows() != count) {
         FillList();
         return;
@@ -251,9 +248,9 @@ void CPanePhotoDlg::UpdatePhotoRows(const std::vector<int>& rows)
 void CPanePhotoDlg::UpdateRowsOfPhotos(const std::vector<int>& photoIds)
 {
     // A fill that waits shows them anyway.
-    if (!m_document || m_fill.Pending())
+    if (m_fill.Pending())
         return;
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     std::vector<int> rows;
     for (const int id : photoIds) {
         const int index = project.photos.IndexOfId(id);
@@ -327,9 +324,7 @@ void CPanePhotoDlg::ApplyViewMode(int viewMode, int numberKind)
 
 void CPanePhotoDlg::ColorRows()
 {
-    if (!m_document)
-        return;
-    const std::vector<PhotoRecord>& photos = m_document->GetProject().photos.photos;
+    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
     const int n = int(photos.size());
     if (n == 0 || m_grid->Rows() != n)
         return;
@@ -358,7 +353,7 @@ void CPanePhotoDlg::ColorRows()
 
 void CPanePhotoDlg::LoadVisibleThumbnails()
 {
-    if (!m_document || m_grid->Rows() == 0)
+    if (m_grid->Rows() == 0)
         return;
     const int top = std::max(1, m_grid->TopRow());
     const int inView = std::max(1, m_grid->viewport()->height() / (kThumbHeight + 2) + 1);
@@ -366,7 +361,7 @@ void CPanePhotoDlg::LoadVisibleThumbnails()
     if (m_firstThumb == top && m_lastThumb >= last)
         return;
     // Only the rows in view hold a picture, so a project of any size keeps one screenful of them.
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     m_grid->SetCol(kColThumbnail);
     for (int row = 1; row <= m_grid->Rows(); ++row) {
         const bool wasLoaded = m_firstThumb > 0 && row >= m_firstThumb && row <= m_lastThumb;
@@ -413,7 +408,7 @@ void CPanePhotoDlg::PutActiveCellOnSelection()
 
 void CPanePhotoDlg::RequestFill()
 {
-    const int count = m_document ? int(m_document->GetProject().photos.photos.size()) : 0;
+    const int count = int(m_document.GetProject().photos.photos.size());
     m_selection.Prune(count);
     m_fill.Request();
 }
@@ -428,7 +423,7 @@ void CPanePhotoDlg::SelectionChangedByUser()
 void CPanePhotoDlg::OnLeaveCell(int newCol, int newRow)
 {
     Q_UNUSED(newCol);
-    if (newRow <= 0 || !m_document)
+    if (newRow <= 0)
         return;
     const Qt::KeyboardModifiers keys = modifiers();
     m_selection.Toggle(newRow, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
@@ -439,8 +434,6 @@ void CPanePhotoDlg::OnLeaveCell(int newCol, int newRow)
 
 void CPanePhotoDlg::OnClick(int col, int row)
 {
-    if (!m_document)
-        return;
     if (row < 1) {
         m_activeMoved = false;
         if (Sortable(col))
@@ -462,7 +455,7 @@ void CPanePhotoDlg::OnClick(int col, int row)
 
 void CPanePhotoDlg::OnKeyDown(int* keyCode, int shift)
 {
-    if (!m_document || !keyCode)
+    if (!keyCode)
         return;
     const bool ctrlA = (*keyCode == 'A' && (shift & kCtrlBit));
     if (ctrlA)
@@ -471,7 +464,7 @@ void CPanePhotoDlg::OnKeyDown(int* keyCode, int shift)
 
 void CPanePhotoDlg::OnCheckClicked(int col, int row, int state)
 {
-    if (col != kColPlaced || row < 1 || !m_document || m_viewMode < 1 || m_viewMode > 3)
+    if (col != kColPlaced || row < 1 || m_viewMode < 1 || m_viewMode > 3)
         return;
     m_grid->SetEventEnabled(kSpreadEventClick, false);
     // The place and remove commands work on the selection, so the clicked row stays in it.
@@ -481,7 +474,7 @@ void CPanePhotoDlg::OnCheckClicked(int col, int row, int state)
         m_selection.Toggle(row, true, false);
     SelectionChangedByUser();
     const LocationMap* map = CurrentMap();
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     if (project.HasPath() && map && row <= int(project.photos.photos.size())) {
         const bool placed = map->photos.IndexOfPhoto(project.photos.photos[size_t(row - 1)].id) >= 0;
         if (state != 0 && !placed)
@@ -508,7 +501,7 @@ void CPanePhotoDlg::SortByColumn(int column)
     const bool hasMap = map != nullptr;
     const bool ascending = m_ascending;
     // The new order is saved like every change, so that it is still there at the next start.
-    (void)m_document->Change(ProjectChange::Photos, [&](Project& project) {
+    (void)m_document.Change(ProjectChange::Photos, [&](Project& project) {
         std::vector<PhotoRecord>& photos = project.photos.photos;
         switch (column) {
             case kColShotTime:

@@ -46,11 +46,8 @@ public:
     static constexpr int kThumbWidth = 65;
     static constexpr int kThumbHeight = 48;
 
-    // What the pane asks of the frame goes to `host`.
-    explicit CPanePhotoDlg(PaneHost& host, QWidget* parent = nullptr);
-
-    // Set once by the frame; without a document every operation does nothing.
-    void SetDocument(CTavrelDoc* document);
+    // The pane lists `document`'s photos; what it asks of the frame goes to `host`.
+    CPanePhotoDlg(CTavrelDoc& document, PaneHost& host, QWidget* parent = nullptr);
     // The least size the frame gives the pane; the pane may ask for more width to show its columns.
     void SetLeastSize(const QSize& size)
     {
@@ -155,7 +152,7 @@ private:
     void HideOverlapStrip();
 
     PaneHost& m_paneHost;
-    CTavrelDoc* m_document = nullptr;
+    CTavrelDoc& m_document;
     CSpread7U* m_grid = nullptr;
     CPaneOverlapDlg* m_overlap = nullptr;
     std::vector<CExpButton*> m_buttons;

@@ -38,12 +38,6 @@ const ButtonLook kButtonLooks[] = {
 
 }  // namespace
 
-void CPanePhotoDlg::SetDocument(CTavrelDoc* document)
-{
-    m_document = document;
-    m_overlap->SetDocument(document);
-}
-
 void CPanePhotoDlg::BuildButtons()
 {
     for (const ButtonLook& look : kButtonLooks) {
@@ -141,19 +135,17 @@ void CPanePhotoDlg::ShowHelp()
 
 void CPanePhotoDlg::ListSelect()
 {
-    if (!m_document)
-        return;
     const int mapIndex = m_paneHost.CurrentMapIndex();
     m_paneHost.HideModelessDialogs();
-    const std::vector<PhotoRecord>& photos = m_document->GetProject().photos.photos;
+    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
     std::vector<std::int32_t> ids;
     for (int row : m_selection.Rows())
         if (row >= 1 && row <= int(photos.size()))
             ids.push_back(photos[size_t(row - 1)].id);
-    const ListSelectOutcome outcome =
-        RunListSelect(*m_document, mapIndex, ids, this,
-                      [this](const PhotoList& list, QWidget* caller) { m_paneHost.ExportPhotoSet(list, caller); },
-                      runPhotoWall);
+    const ListSelectOutcome outcome = RunListSelect(
+        m_document, mapIndex, ids, this,
+        [this](const PhotoList& list, QWidget* caller) { m_paneHost.ExportPhotoSet(list, caller); },
+        runPhotoWall);
     if (!outcome.accepted)
         return;
     if (outcome.deleted > 0) {
@@ -161,14 +153,14 @@ void CPanePhotoDlg::ListSelect()
         // The strip lists no photo that is gone.
         std::vector<int> gone;
         for (int id : m_overlap->Ids())
-            if (m_document->GetProject().photos.IndexOfId(id) < 0)
+            if (m_document.GetProject().photos.IndexOfId(id) < 0)
                 gone.push_back(id);
         RemoveFromOverlap(gone);
         m_paneHost.AfterPhotosDeleted();
     }
     std::vector<int> rows;
     for (std::int32_t id : outcome.selectedIds) {
-        const int index = m_document->GetProject().photos.IndexOfId(id);
+        const int index = m_document.GetProject().photos.IndexOfId(id);
         if (index >= 0)
             rows.push_back(index + 1);
     }
@@ -178,7 +170,7 @@ void CPanePhotoDlg::ListSelect()
 
 std::unique_ptr<QMenu> CPanePhotoDlg::BuildContextMenu()
 {
-    if (!m_document || !isEnabled() || m_viewMode < 0 || m_viewMode > 3)
+    if (!isEnabled() || m_viewMode < 0 || m_viewMode > 3)
         return nullptr;
     const UiState frame = m_paneHost.State();
     ViewMenuState state;
@@ -188,11 +180,11 @@ std::unique_ptr<QMenu> CPanePhotoDlg::BuildContextMenu()
     state.trackDialogVisible = frame.trackDialogVisible;
     state.ledgerDialogOpen = frame.ledgerDialogExists;
     state.numberKind = m_numberKind;
-    const std::vector<PhotoRecord>& photos = m_document->GetProject().photos.photos;
+    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
     std::vector<int> ids;
     for (int row : m_selection.Rows())
         ids.push_back(row >= 1 && row <= int(photos.size()) ? photos[size_t(row - 1)].id : -1);
-    FillMenuState(state, m_document->GetProject(), m_paneHost.CurrentMapIndex(), ids);
+    FillMenuState(state, m_document.GetProject(), m_paneHost.CurrentMapIndex(), ids);
     std::unique_ptr<QMenu> menu = BuildViewContextMenu(state, m_menuIcons, this);
     connect(menu.get(), &QMenu::triggered, this, [this](QAction* action) { RunMenuCommand(action->data().toInt()); });
     return menu;

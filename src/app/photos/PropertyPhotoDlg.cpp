@@ -80,7 +80,7 @@ int RotationAfter(int rotation, bool left)
 }
 
 CPropertyPhotoDlg::CPropertyPhotoDlg(CTavrelDoc& document, PhotoPropertyHost& host, QWidget* parent)
-    : CKeyPolicyDialog(parent), m_document(&document), m_host(host)
+    : CKeyPolicyDialog(parent), m_document(document), m_host(host)
 {
     setObjectName(QStringLiteral("PhotoPropertyDialog"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
@@ -179,7 +179,7 @@ CPropertyPhotoDlg::CPropertyPhotoDlg(CTavrelDoc& document, PhotoPropertyHost& ho
         button->installEventFilter(this);
     resize(600, 560);
     SetPhotoIndex(-1);
-    connect(m_document, &CTavrelDoc::ProjectChanged, this, &CPropertyPhotoDlg::OnProjectChanged);
+    connect(&m_document, &CTavrelDoc::ProjectChanged, this, &CPropertyPhotoDlg::OnProjectChanged);
 }
 
 void CPropertyPhotoDlg::OnProjectChanged(const ProjectNotice& notice)
@@ -189,7 +189,7 @@ void CPropertyPhotoDlg::OnProjectChanged(const ProjectNotice& notice)
         const PhotoRecord* photo = Photo();
         if (photo && photo->id != m_photoId) {
             // The list was reordered or shortened: the dialog stays on its photo while it is there.
-            SetPhotoIndex(m_document->GetProject().photos.IndexOfId(m_photoId));
+            SetPhotoIndex(m_document.GetProject().photos.IndexOfId(m_photoId));
         } else if (!photo || notice.MayTouchPhoto(photo->id)) {
             LoadPhotoFields();
         }
@@ -210,15 +210,15 @@ void CPropertyPhotoDlg::FollowSelection()
 
 const PhotoRecord* CPropertyPhotoDlg::Photo() const
 {
-    if (!m_document || m_index < 0)
+    if (m_index < 0)
         return nullptr;
-    const std::vector<PhotoRecord>& photos = m_document->GetProject().photos.photos;
+    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
     return m_index < int(photos.size()) ? &photos[size_t(m_index)] : nullptr;
 }
 
 void CPropertyPhotoDlg::SetPhotoIndex(int index)
 {
-    const int count = m_document ? int(m_document->GetProject().photos.photos.size()) : 0;
+    const int count = int(m_document.GetProject().photos.photos.size());
     m_index = index >= 0 && index < count ? index : -1;
     m_photoId = Photo() ? Photo()->id : -1;
     setWindowTitle(m_index >= 0 ? QStringLiteral("撮影写真番号 %1").arg(m_index + 1)
@@ -252,7 +252,7 @@ void CPropertyPhotoDlg::UpdateButtons()
     const bool photo = Photo() != nullptr;
     for (QWidget* control : m_photoControls)
         control->setEnabled(photo);
-    const int count = m_document ? int(m_document->GetProject().photos.photos.size()) : 0;
+    const int count = int(m_document.GetProject().photos.photos.size());
     m_previous->setEnabled(photo && m_index > 0);
     m_next->setEnabled(photo && m_index + 1 < count);
 }
@@ -264,7 +264,7 @@ void CPropertyPhotoDlg::LoadPicture()
     fe::img::Image loaded;
     // The preview fits the photo into itself and zooms in on it: a photo of up to 4096 × 4096 is read at its
     // own resolution, a larger one at that size, never whole whatever its header claims.
-    if (photo && m_document->GetProject().LoadPhotoImage(loaded, m_index, QSize(4096, 4096)))
+    if (photo && m_document.GetProject().LoadPhotoImage(loaded, m_index, QSize(4096, 4096)))
         picture = photo->rotation == 0 ? loaded.Picture()
                                        : locmap::ViewPhotoLink::TurnedPhoto(loaded.Picture(), photo->rotation);
     m_preview->SetPicture(picture);
@@ -277,7 +277,7 @@ bool CPropertyPhotoDlg::ChangePhoto(const std::function<bool(PhotoRecord&)>& edi
     const int index = m_index;
     const ProjectNotice touched(ProjectChange::Photos, {Photo()->id});
     const QScopedValueRollback<bool> changing(m_changing, true);
-    const ProjectChangeOutcome outcome = m_document->Change(touched, [&](Project& project) {
+    const ProjectChangeOutcome outcome = m_document.Change(touched, [&](Project& project) {
         PhotoRecord& photo = project.photos.photos[size_t(index)];
         const int rotation = photo.rotation;
         if (!edit(photo))
@@ -387,7 +387,7 @@ void CPropertyPhotoDlg::RereadExif()
     const PhotoRecord* photo = Photo();
     if (!photo)
         return;
-    const QString path = m_document->GetProject().PhotoFolder() + photo->FileName();
+    const QString path = m_document.GetProject().PhotoFolder() + photo->FileName();
     // A copy that is gone or is no picture leaves the photo as it is: reading it would wipe the photo
     // and take it off every map with coordinates.
     QImageReader reader(path);
@@ -410,7 +410,7 @@ void CPropertyPhotoDlg::RereadExif()
 
 void CPropertyPhotoDlg::StepBy(int step)
 {
-    const int count = m_document ? int(m_document->GetProject().photos.photos.size()) : 0;
+    const int count = int(m_document.GetProject().photos.photos.size());
     const int target = m_index + step;
     if (m_index < 0 || target < 0 || target >= count)
         return;

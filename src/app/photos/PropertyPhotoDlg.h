@@ -82,7 +82,7 @@ private:
     // ← or → as the previous or next button: it shows pressed for a moment, then steps.
     void StepByKey(int key);
 
-    CTavrelDoc* m_document;
+    CTavrelDoc& m_document;
     PhotoPropertyHost& m_host;
     int m_index = -1;
     int m_photoId = -1;  // the photo shown: the index moves with a reordered list

@@ -46,7 +46,7 @@ QLabel* NoteLabel(const QString& text, QWidget* parent)
 }  // namespace
 
 CCmdSiteMapDlg::CCmdSiteMapDlg(CTavrelDoc& document, SiteMapDialogHost& host, QWidget* parent)
-    : CKeyPolicyDialog(parent), m_document(&document), m_host(host)
+    : CKeyPolicyDialog(parent), m_document(document), m_host(host)
 {
     setWindowTitle(QStringLiteral("現場位置図"));
     setModal(false);
@@ -54,7 +54,7 @@ CCmdSiteMapDlg::CCmdSiteMapDlg(CTavrelDoc& document, SiteMapDialogHost& host, QW
     // The photo positions are shown while a site map is first set up.
     m_photos->setChecked(GetSiteMap() == nullptr);
     RefreshControls();
-    connect(m_document, &CTavrelDoc::ProjectChanged, this, &CCmdSiteMapDlg::OnProjectChanged);
+    connect(&m_document, &CTavrelDoc::ProjectChanged, this, &CCmdSiteMapDlg::OnProjectChanged);
 }
 
 void CCmdSiteMapDlg::BuildControls()
@@ -139,11 +139,9 @@ void CCmdSiteMapDlg::BuildControls()
     layout->addLayout(bottom);
 }
 
-const LocationMap* CCmdSiteMapDlg::GetSiteMap(const CTavrelDoc* document)
+const LocationMap* CCmdSiteMapDlg::GetSiteMap(const CTavrelDoc& document)
 {
-    if (!document)
-        return nullptr;
-    const LocationMapList& siteMaps = document->GetProject().siteMaps;
+    const LocationMapList& siteMaps = document.GetProject().siteMaps;
     return siteMaps.Count() > 0 ? &siteMaps.maps.front() : nullptr;
 }
 
@@ -179,7 +177,7 @@ void CCmdSiteMapDlg::RefreshControls()
     m_busy = true;
     const int activeRow = m_grid->ActiveRow();
     m_grid->SetPainting(false);
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     m_zone->setText(ZoneLabelText(project.siteMapZone));
 
     const int rows = project.maps.Count();
@@ -248,7 +246,7 @@ void CCmdSiteMapDlg::UpdateControlStates()
 bool CCmdSiteMapDlg::Change(ProjectChanges kinds, const std::function<bool(Project&)>& edit)
 {
     m_changing = true;
-    const ProjectChangeOutcome outcome = m_document->Change(kinds, edit);
+    const ProjectChangeOutcome outcome = m_document.Change(kinds, edit);
     m_changing = false;
     return outcome.changed;
 }
@@ -292,7 +290,7 @@ void CCmdSiteMapDlg::OnSetFromView()
         return;
     if (kind < LocationMap::kWebStandard || kind > LocationMap::kWebPhoto)
         kind = LocationMap::kWebStandard;
-    if (m_document->GetProject().siteMaps.Count() == 0 && !m_document->GetProject().siteMaps.HasFreeId()) {
+    if (m_document.GetProject().siteMaps.Count() == 0 && !m_document.GetProject().siteMaps.HasFreeId()) {
         ShowMessage(this, QStringLiteral("現場位置図の番号が上限に達したため、現場位置図を作成できません。"),
                     kProductName, PromptIcon::Warning);
         return;
@@ -357,8 +355,8 @@ void CCmdSiteMapDlg::OnSetZone()
 {
     StoreControls();
     // The picker starts on the site maps' zone and leaves the program's settings as they are.
-    AppSettings settings = m_document->appSettings ? *m_document->appSettings : AppSettings::Defaults();
-    settings.planeZone = m_document->GetProject().siteMapZone;
+    AppSettings settings = m_document.appSettings ? *m_document.appSettings : AppSettings::Defaults();
+    settings.planeZone = m_document.GetProject().siteMapZone;
     CSetCoordSystemNoDlg picker(settings, this);
     if (picker.exec() != QDialog::Accepted)
         return;

@@ -35,7 +35,7 @@ public:
     CCmdSiteMapDlg(CTavrelDoc& document, SiteMapDialogHost& host, QWidget* parent = nullptr);
 
     // The first site location map of the project, or null.
-    static const LocationMap* GetSiteMap(const CTavrelDoc* document);
+    static const LocationMap* GetSiteMap(const CTavrelDoc& document);
     const LocationMap* GetSiteMap() const { return GetSiteMap(m_document); }
     // The zone shown for a site-map zone: "Ⅰ" … "ⅩⅨ", "－" for none.
     static QString ZoneLabelText(int zone);
@@ -85,7 +85,7 @@ private:
     bool Change(ProjectChanges kinds, const std::function<bool(Project&)>& edit);
     void OnProjectChanged(const ProjectNotice& notice);
 
-    CTavrelDoc* m_document = nullptr;
+    CTavrelDoc& m_document;
     SiteMapDialogHost& m_host;
     CSpread7U* m_grid = nullptr;
     QPushButton* m_setFromView = nullptr;

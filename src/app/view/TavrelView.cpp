@@ -35,7 +35,7 @@ fe::geo::ProxySettings ReadProxy()
 
 }  // namespace
 
-CTavrelView::CTavrelView(CTavrelDoc* document, app::ViewHost& host, QWidget* parent)
+CTavrelView::CTavrelView(CTavrelDoc& document, app::ViewHost& host, QWidget* parent)
     : QWidget(parent), m_document(document), m_host(host)
 {
     setObjectName(QStringLiteral("TavrelView"));
@@ -45,7 +45,7 @@ CTavrelView::CTavrelView(CTavrelDoc* document, app::ViewHost& host, QWidget* par
     setMouseTracking(true);
     // The menus open from the right button's release and from the menu key, never from Qt's own event.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    m_settings = m_document ? m_document->appSettings : nullptr;
+    m_settings = m_document.appSettings;
     if (!m_settings) {
         m_ownSettings = std::make_unique<AppSettings>(AppSettings::Defaults());
         m_settings = m_ownSettings.get();
@@ -57,8 +57,7 @@ CTavrelView::CTavrelView(CTavrelDoc* document, app::ViewHost& host, QWidget* par
     m_timer = new QTimer(this);
     m_timer->setInterval(kTimerMs);
     connect(m_timer, &QTimer::timeout, this, [this] { (void)OnTileTimer(); });
-    if (m_document)
-        connect(m_document, &CTavrelDoc::ProjectChanged, this, &CTavrelView::OnProjectChanged);
+    connect(&m_document, &CTavrelDoc::ProjectChanged, this, &CTavrelView::OnProjectChanged);
 }
 
 CTavrelView::~CTavrelView()
@@ -115,9 +114,9 @@ void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
 bool CTavrelView::FollowCurrentMap()
 {
     // The site-map dialog keeps its own map in the view.
-    if (!m_document || m_host.IsSiteMapDialogVisible())
+    if (m_host.IsSiteMapDialogVisible())
         return false;
-    const LocationMapList& maps = m_document->GetProject().maps;
+    const LocationMapList& maps = m_document.GetProject().maps;
     const int current = maps.CurrentIndex();
     if (current < 0 || maps.maps[size_t(current)].id == m_currentMapId)
         return false;
@@ -151,16 +150,14 @@ void CTavrelView::InitViewAfterCreate()
     ClearCurrentMaps();
     SetMode(0);
     m_timer->start();
-    if (m_document) {
-        const fe::geo::TileSite& site =
-            m_settings->tileSites.empty() ? m_settings->currentTileSite : m_settings->tileSites.front();
-        if (OpenTileServer(site)) {
-            m_map.SetCenter(fe::geo::GeoPoint(kStartLongitude, kStartLatitude));
-            RaiseTileFlag();
-            m_map.SetZoom(kStartZoom);
-            RaiseTileFlag();
-            StartWorker();
-        }
+    const fe::geo::TileSite& site =
+        m_settings->tileSites.empty() ? m_settings->currentTileSite : m_settings->tileSites.front();
+    if (OpenTileServer(site)) {
+        m_map.SetCenter(fe::geo::GeoPoint(kStartLongitude, kStartLatitude));
+        RaiseTileFlag();
+        m_map.SetZoom(kStartZoom);
+        RaiseTileFlag();
+        StartWorker();
     }
     // The first start gives the document its overview zoom and base-map kind, which new web maps and the
     // worker's restart take.
@@ -193,9 +190,7 @@ bool CTavrelView::OnTileTimer()
 
 bool CTavrelView::RestartTileRequests()
 {
-    if (!m_document)
-        return false;
-    const int kind = m_document->overviewKind;
+    const int kind = m_document.overviewKind;
     if (kind < 2 || kind > 4 || size_t(kind - 2) >= m_settings->tileSites.size())
         return false;
     const fe::geo::TileSite site = m_settings->tileSites[size_t(kind - 2)];
@@ -212,15 +207,12 @@ void CTavrelView::SetMapKind(int kind, const fe::geo::TileSite& site)
     if (OpenTileServer(site))
         StartWorker();
     m_map.SetOverlayFlags(m_map.OverlayFlags() | fe::geo::kOverlayQueueDots);
-    if (m_document)
-        m_document->overviewKind = kind;
+    m_document.overviewKind = kind;
 }
 
 fe::geo::TileCacheClearResult CTavrelView::ClearTileCache()
 {
     using fe::geo::TileCacheClearResult;
-    if (!m_document)
-        return TileCacheClearResult{TileCacheClearResult::Refused, {}};
     // On the configured folder: the server is opened on it first. The clear goes through the folder's tile
     // service, which stops its worker meanwhile, forgets the failed tiles and starts the worker again; a
     // server that cannot be opened leaves the folder to the clear alone.
@@ -233,9 +225,7 @@ fe::geo::TileCacheClearResult CTavrelView::ClearTileCache()
 
 SiteOverview CTavrelView::Overview() const
 {
-    if (!m_document)
-        return SiteOverview();
-    SiteOverview overview{m_document->overviewBox, m_document->overviewKind, m_document->overviewZoom};
+    SiteOverview overview{m_document.overviewBox, m_document.overviewKind, m_document.overviewZoom};
     if (m_startPending) {
         overview.zoom = kStartZoom;
         overview.kind = 2;
@@ -251,12 +241,10 @@ SiteOverview CTavrelView::Overview() const
 
 void CTavrelView::StoreOverviewExtent()
 {
-    if (!m_document)
-        return;
     const SiteOverview overview = Overview();
-    m_document->overviewBox = overview.box;
-    m_document->overviewKind = overview.kind;
-    m_document->overviewZoom = overview.zoom;
+    m_document.overviewBox = overview.box;
+    m_document.overviewKind = overview.kind;
+    m_document.overviewZoom = overview.zoom;
 }
 
 locmap::WebViewGeometry CTavrelView::Geometry(int zoom) const
@@ -267,7 +255,7 @@ locmap::WebViewGeometry CTavrelView::Geometry(int zoom) const
 void CTavrelView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_document && m_buffer.Width() > 0 && m_buffer.Height() > 0)
+    if (m_buffer.Width() > 0 && m_buffer.Height() > 0)
         painter.drawImage(0, 0, m_buffer.Picture());
     else
         painter.fillRect(rect(), QColor::fromRgb(kBackground));

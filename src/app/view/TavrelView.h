@@ -52,7 +52,7 @@ public:
     // The document and the host (the window around the view: the main frame's, or a test's) must outlive
     // the view. The settings are the document's (its appSettings); a document without them gets the view's
     // own defaults.
-    CTavrelView(CTavrelDoc* document, app::ViewHost& host, QWidget* parent = nullptr);
+    CTavrelView(CTavrelDoc& document, app::ViewHost& host, QWidget* parent = nullptr);
     ~CTavrelView() override;
 
     // Reads MarkSetting.bin from the writable folder; an unreadable file gives the factory templates,
@@ -304,7 +304,7 @@ private:
     // Changes the current map's sort line (never saved) and shows it.
     void EditSortLine(const std::function<void(LocationMap&)>& edit);
 
-    CTavrelDoc* m_document = nullptr;
+    CTavrelDoc& m_document;
     app::ViewHost& m_host;
     std::unique_ptr<AppSettings> m_ownSettings;
     AppSettings* m_settings = nullptr;

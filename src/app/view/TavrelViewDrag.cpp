@@ -14,7 +14,7 @@
 
 const PhotoList& CTavrelView::ShownPhotos() const
 {
-    return m_edit.photos ? *m_edit.photos : m_document->GetProject().photos;
+    return m_edit.photos ? *m_edit.photos : m_document.GetProject().photos;
 }
 
 const LocationMap* CTavrelView::ShownMap() const
@@ -46,7 +46,7 @@ LocationMap* CTavrelView::DraftMap()
 PhotoRecord* CTavrelView::DraftPhoto(int photoId)
 {
     if (!m_edit.photos)
-        m_edit.photos = m_document->GetProject().photos;
+        m_edit.photos = m_document.GetProject().photos;
     return m_edit.photos->Find(photoId);
 }
 
@@ -210,7 +210,7 @@ std::vector<int> CTavrelView::MapsTouchedBy(int kind) const
     if (const LocationMap* current = CurrentMap())
         ids.push_back(current->id);
     if (DragChangeKinds(kind) & ProjectChange::Photos)
-        for (const LocationMap& map : m_document->GetProject().maps.maps)
+        for (const LocationMap& map : m_document.GetProject().maps.maps)
             if (map.photos.FindByPhotoId(m_edit.photoId) &&
                 std::find(ids.begin(), ids.end(), map.id) == ids.end())
                 ids.push_back(map.id);
@@ -305,7 +305,7 @@ bool CTavrelView::CommitDrag(QPoint pointer, bool shift)
     const ProjectNotice notice(kinds, mark ? std::vector<int>{m_edit.photoId} : std::vector<int>(),
                                siteMap ? std::vector<int>() : MapsTouchedBy(kind));
     const int mapIndex = CurrentMapIndex();
-    (void)m_document->Change(notice, [&](Project& project) {
+    (void)m_document.Change(notice, [&](Project& project) {
         WriteDraft(project, mapIndex);
         return true;
     });
@@ -315,13 +315,11 @@ bool CTavrelView::CommitDrag(QPoint pointer, bool shift)
 void CTavrelView::FinishLeftDrag(QPoint pointer, Qt::KeyboardModifiers modifiers)
 {
     m_mouse.Release(0);
-    if (m_document) {
-        if (SortLineMode()) {
-            if (m_mode == 3 || m_mode == 1 || m_mode == 2)
-                AppendSortLinePoint(pointer);
-        } else {
-            (void)CommitDrag(pointer, modifiers & Qt::ShiftModifier);
-        }
+    if (SortLineMode()) {
+        if (m_mode == 3 || m_mode == 1 || m_mode == 2)
+            AppendSortLinePoint(pointer);
+    } else {
+        (void)CommitDrag(pointer, modifiers & Qt::ShiftModifier);
     }
     // The draft is written or refused: from here the records are drawn again. The lists and the
     // photo-properties dialog follow the change's notice.

@@ -75,7 +75,7 @@ std::vector<CTavrelView::MarkAt> CTavrelView::MarksNear(QPoint pointer, double r
             marks.push_back({id, client});
     };
     if (m_mode == 0) {
-        for (const PhotoRecord& photo : m_document->GetProject().photos.photos)
+        for (const PhotoRecord& photo : m_document.GetProject().photos.photos)
             consider(photo.id, photo.position.longitude, photo.position.latitude);
     } else if (const LocationMap* map = CurrentMap()) {
         for (const PlacedPhoto& entry : map->photos.entries)
@@ -112,7 +112,7 @@ bool CTavrelView::KeepPreferred(const std::vector<MarkAt>& candidates, int selec
 
 double CTavrelView::KeptDirection() const
 {
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     if (m_mode == 0) {
         const PhotoRecord* photo = project.photos.Find(m_edit.photoId);
         return photo ? photo->direction : kUnset;
@@ -399,13 +399,13 @@ void CTavrelView::CommitCalloutAnchor(QPoint pointer)
     if (!m_host.IsSiteMapDialogVisible() || m_edit.kind != locmap::kDragNone)
         return;
     const int index = m_host.SiteMapActiveRow() - 1;
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     if (!project.maps.IsValidIndex(index) || !project.maps.maps[size_t(index)].showCallout)
         return;
     const fe::geo::GeoPoint at = PixelToLatLong(m_map.Zoom(), pointer.x(), pointer.y());
     const int mapId = project.maps.maps[size_t(index)].id;
     m_host.HoldCalloutAnchoring(true);
-    (void)m_document->Change(ProjectNotice(ProjectChange::Maps, {}, {mapId}), [&](Project& p) {
+    (void)m_document.Change(ProjectNotice(ProjectChange::Maps, {}, {mapId}), [&](Project& p) {
         p.maps.maps[size_t(index)].calloutAnchor = fe::geo::GeoPoint(at.longitude, at.latitude);
         return true;
     });
@@ -429,8 +429,6 @@ void CTavrelView::AppendSortLinePoint(QPoint pointer)
 
 void CTavrelView::UpdateHover(QPoint pointer, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_document)
-        return;
     if (SortLineMode()) {
         setCursor(LineModeCursor());
         return;

@@ -15,7 +15,7 @@
 std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
 {
     // Both edges count as inside, as the menu key may be pressed with the pointer on the last pixel.
-    if (!m_document || client.x() < 0 || client.y() < 0 || client.x() > width() || client.y() > height())
+    if (client.x() < 0 || client.y() < 0 || client.x() > width() || client.y() > height())
         return nullptr;
     app::ViewMenuState state;
     state.lineMode = SortLineMode();
@@ -39,7 +39,7 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
     state.trackDialogVisible = m_host.IsTrackDialogVisible();
     state.ledgerDialogOpen = m_host.IsLedgerDialogOpen();
     state.numberKind = m_gsi.style.numberKind;
-    app::FillMenuState(state, m_document->GetProject(), m_host.PaneMapIndex(), m_host.SelectedPhotoIds());
+    app::FillMenuState(state, m_document.GetProject(), m_host.PaneMapIndex(), m_host.SelectedPhotoIds());
     std::unique_ptr<QMenu> menu = app::BuildViewContextMenu(state, m_menuIcons, this);
     connect(menu.get(), &QMenu::triggered, this, [this](QAction* action) { RunMenuCommand(action->data().toInt()); });
     return menu;
@@ -75,10 +75,10 @@ void CTavrelView::RunMenuCommand(int command)
 void CTavrelView::EditSortLine(const std::function<void(LocationMap&)>& edit)
 {
     const int index = CurrentMapIndex();
-    if (!m_document || index < 0 || !SortLineMode())
+    if (index < 0 || !SortLineMode())
         return;
     // The line is run-time state of the map: a display change, which is never saved.
-    (void)m_document->Change(ProjectChange::Display, [&](Project& project) {
+    (void)m_document.Change(ProjectChange::Display, [&](Project& project) {
         edit(project.maps.maps[size_t(index)]);
         return true;
     });
@@ -108,7 +108,7 @@ void CTavrelView::OnClearLine()
 
 void CTavrelView::OnRunLineSort()
 {
-    if (!m_document || CurrentMapIndex() < 0 || !SortLineMode() || !m_host.IsLedgerDialogVisible())
+    if (CurrentMapIndex() < 0 || !SortLineMode() || !m_host.IsLedgerDialogVisible())
         return;
     m_host.SortAlongLine();
     RequestRender();

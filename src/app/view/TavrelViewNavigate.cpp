@@ -31,14 +31,14 @@ Rect2 BoundsOfGeoPoints(const std::vector<fe::geo::GeoPoint>& points)
 const LocationMap* CTavrelView::CurrentMap() const
 {
     const int index = CurrentMapIndex();
-    return index < 0 ? nullptr : &m_document->GetProject().maps.maps[size_t(index)];
+    return index < 0 ? nullptr : &m_document.GetProject().maps.maps[size_t(index)];
 }
 
 int CTavrelView::CurrentMapIndex() const
 {
-    if (!m_document || m_currentMapId < 0)
+    if (m_currentMapId < 0)
         return -1;
-    const LocationMapList& maps = m_document->GetProject().maps;
+    const LocationMapList& maps = m_document.GetProject().maps;
     for (int k = 0; k < maps.Count(); ++k)
         if (maps.maps[size_t(k)].id == m_currentMapId)
             return k;
@@ -47,9 +47,9 @@ int CTavrelView::CurrentMapIndex() const
 
 const LocationMap* CTavrelView::CurrentSiteMap() const
 {
-    if (!m_document || !m_showSiteMap)
+    if (!m_showSiteMap)
         return nullptr;
-    const LocationMapList& siteMaps = m_document->GetProject().siteMaps;
+    const LocationMapList& siteMaps = m_document.GetProject().siteMaps;
     return siteMaps.Count() > 0 ? &siteMaps.maps.front() : nullptr;
 }
 
@@ -79,13 +79,13 @@ bool CTavrelView::SelectLocationMap(int index)
     const int oldMode = m_mode;
     ClearCurrentMaps();
     m_followedMapId = -1;
-    if (!m_document || index >= m_document->GetProject().maps.Count())
+    if (index >= m_document.GetProject().maps.Count())
         return false;
     int mode = m_mode;
     if (index < 0) {
         mode = 0;
     } else {
-        const LocationMap& map = m_document->GetProject().maps.maps[size_t(index)];
+        const LocationMap& map = m_document.GetProject().maps.maps[size_t(index)];
         m_currentMapId = map.id;
         if (map.kind == LocationMap::kPicture)
             mode = 1;
@@ -96,7 +96,7 @@ bool CTavrelView::SelectLocationMap(int index)
         m_mode = mode;
         if (mode == 3)
             FitCurrentMap();
-        if (map.IsPictureMap() && m_document->GetProject().LoadMapImage(m_background, index) &&
+        if (map.IsPictureMap() && m_document.GetProject().LoadMapImage(m_background, index) &&
             locmap::FitTransformToView(map, m_transform, m_buffer.IsNull() ? ClientWidth() : m_buffer.Width(),
                                        m_buffer.IsNull() ? ClientHeight() : m_buffer.Height())) {
             m_picture.transform = &m_transform;
@@ -123,9 +123,9 @@ bool CTavrelView::SelectSiteMap(int index)
     if (!m_host.IsSiteMapDialogVisible())
         return false;
     ClearCurrentMaps();
-    if (!m_document || index >= m_document->GetProject().siteMaps.Count())
+    if (index >= m_document.GetProject().siteMaps.Count())
         return false;
-    if (index >= 0 && m_document->GetProject().siteMaps.Count() > 0) {
+    if (index >= 0 && m_document.GetProject().siteMaps.Count() > 0) {
         // The site-map dialog always shows the first site map, whichever row was asked for.
         m_showSiteMap = true;
         SetMode(3);
@@ -173,9 +173,9 @@ void CTavrelView::FitCurrentMap()
 
 void CTavrelView::FitToPhotos(int first)
 {
-    if (!m_document || m_mode != 0 || first < 0)
+    if (m_mode != 0 || first < 0)
         return;
-    const std::vector<fe::geo::GeoPoint> positions = m_document->GetProject().photos.Positions();
+    const std::vector<fe::geo::GeoPoint> positions = m_document.GetProject().photos.Positions();
     if (size_t(first) >= positions.size())
         return;
     fe::geo::GeoPoint centre = m_map.Center();
@@ -188,7 +188,7 @@ void CTavrelView::FitToPhotos(int first)
 
 void CTavrelView::ShowOverviewAt(const fe::geo::GeoPoint& centre, int zoom)
 {
-    if (!m_document || m_mode != 0)
+    if (m_mode != 0)
         return;
     m_map.SetCenter(centre);
     RaiseTileFlag();
@@ -199,9 +199,9 @@ void CTavrelView::ShowOverviewAt(const fe::geo::GeoPoint& centre, int zoom)
 
 bool CTavrelView::GetVisibleLatLongBox(Rect2& box, int& kind, int& zoom, double aspect) const
 {
-    if (!m_document || m_startPending)
+    if (m_startPending)
         return false;
-    kind = m_document->overviewKind;
+    kind = m_document.overviewKind;
     zoom = m_map.Zoom();
     return Geometry(zoom).VisibleLatLongBox(aspect, box);
 }
@@ -242,8 +242,6 @@ void CTavrelView::keyPressEvent(QKeyEvent* event)
 void CTavrelView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    if (!m_document)
-        return;
     // Fine-grained wheels and touchpads send small steps: they are gathered into whole notches.
     m_wheelRest += event->angleDelta().y();
     const int notches = m_wheelRest / QWheelEvent::DefaultDeltasPerStep;
@@ -293,7 +291,7 @@ void CTavrelView::mousePressEvent(QMouseEvent* event)
         m_mouse.Press(0, p.x(), p.y());
         m_edit = EditState();
         m_picture.smooth = (m_mode == 1 || m_mode == 2) ? 0 : 1;
-        if (m_document && HitTestOnButtonDown(p, event->modifiers()))
+        if (HitTestOnButtonDown(p, event->modifiers()))
             RequestRender();
     }
     if (event->button() == Qt::MiddleButton) {
@@ -323,10 +321,10 @@ void CTavrelView::mouseReleaseEvent(QMouseEvent* event)
         m_picture.smooth = 1;
         if (m_mode == 1 || m_mode == 2) {
             RenderAndUpdate();
-        } else if (m_mode == 0 && m_document) {
+        } else if (m_mode == 0) {
             Rect2 box;
             if (Geometry(m_map.Zoom()).OverviewExtent(box))
-                m_document->overviewBox = box;
+                m_document.overviewBox = box;
         }
     }
     event->accept();
@@ -336,13 +334,13 @@ void CTavrelView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     m_mouse.Move(p.x(), p.y());
-    if (m_mouse.IsDown(0) && m_document && m_edit.kind != 0) {
+    if (m_mouse.IsDown(0) && m_edit.kind != 0) {
         // The draft moved: the moves of one turn of the event loop are drawn once.
         UpdateDrag(p, m_mouse.At(0).previous, event->modifiers() & Qt::ShiftModifier);
         RequestRender();
     } else if (!m_mouse.IsDown(0) && !m_mouse.IsDown(1) && !m_mouse.IsDown(2))
         UpdateHover(p, event->modifiers());
-    if (m_mouse.IsDown(1) && !m_mouse.IsDown(0) && m_document) {
+    if (m_mouse.IsDown(1) && !m_mouse.IsDown(0)) {
         const QPoint delta = m_mouse.Delta(1);
         if (m_mode == 0 || m_mode == 3) {
             m_map.DragBy(Point2(delta.x(), delta.y()));
@@ -369,8 +367,6 @@ void CTavrelView::leaveEvent(QEvent* event)
 
 void CTavrelView::ShowPointerCoordinates(QPoint pointer)
 {
-    if (!m_document)
-        return;
     if (m_mode == 0 || m_mode == 3) {
         const fe::geo::GeoPoint at = PixelToLatLong(m_map.Zoom(), pointer.x(), pointer.y());
         // The map shown keeps its plane zone in the coordinate-system text, as on a change of mode.

@@ -87,7 +87,7 @@ int CTavrelView::HitPictureMarkKinds(QPoint pointer)
             return locmap::kDragLabel;
         }
     const PlacedPhoto* entry = map->photos.FindByPhotoId(selected);
-    if (!entry || !m_document->GetProject().photos.Find(selected))
+    if (!entry || !m_document.GetProject().photos.Find(selected))
         return locmap::kDragNone;
     for (const MarkAt& mark : PictureMarksNear(pointer, DirectionReach()))
         if (mark.photoId == selected) {

@@ -58,7 +58,7 @@ void CTavrelView::ApplyCurrentMarkTemplate()
 void CTavrelView::RenderView()
 {
     m_render.Done();
-    if (!m_document || ClientWidth() <= 9 || ClientHeight() <= 9)
+    if (ClientWidth() <= 9 || ClientHeight() <= 9)
         return;
     if (m_buffer.Width() != ClientWidth() || m_buffer.Height() != ClientHeight()) {
         if (!m_buffer.Create(ClientWidth(), ClientHeight()))
@@ -120,7 +120,7 @@ void CTavrelView::KeepFurnitureClear(const LocationMap& map, const QString& titl
 
 bool CTavrelView::RenderOverview(QPainter* dc)
 {
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     // The overview draws plain marks, numbered as the frame's number kind says.
     const std::uint8_t numberKind = m_gsi.style.numberKind;
     m_gsi.style.Reset();
@@ -130,7 +130,7 @@ bool CTavrelView::RenderOverview(QPainter* dc)
     if (!BeginWebPass(dc))
         return false;
     const Rect2 box = m_map.VisibleBounds(ClientWidth(), ClientHeight());
-    const QString title = locmap::OverviewTitle(m_map.Server().Site().title, m_document->overviewKind);
+    const QString title = locmap::OverviewTitle(m_map.Server().Site().title, m_document.overviewKind);
     if (!title.isEmpty())
         m_gsi.keepClear.push_back(m_gsi.TitleBoxRect(title));
     m_gsi.DrawTracks(project.tracks, box);
@@ -144,14 +144,14 @@ bool CTavrelView::RenderOverview(QPainter* dc)
 
 void CTavrelView::RenderWebLocationMap(QPainter* dc, const LocationMap& map)
 {
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     const int zoom = m_map.Zoom();
     m_gsi.UseMapPalette();
     ApplyCurrentMarkTemplate();
     m_gsi.SetupResources();
     if (!BeginWebPass(dc))
         return;
-    const QString title = IsWebBaseKind(m_document->overviewKind) ? kWebMapTitle : QString();
+    const QString title = IsWebBaseKind(m_document.overviewKind) ? kWebMapTitle : QString();
     KeepFurnitureClear(map, title);
     if (showGreyMarks)
         m_gsi.DrawShotPositions(ShownPhotos());
@@ -172,7 +172,7 @@ void CTavrelView::RenderWebLocationMap(QPainter* dc, const LocationMap& map)
 
 void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
 {
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     const int zoom = m_map.Zoom();
     m_gsi.UseMapPalette();
     ApplyCurrentMarkTemplate();
@@ -182,7 +182,7 @@ void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
     if (!BeginWebPass(dc))
         return;
     const Rect2 box = m_map.VisibleBounds(ClientWidth(), ClientHeight());
-    const QString title = IsWebBaseKind(m_document->overviewKind) ? kSiteMapTitle : QString();
+    const QString title = IsWebBaseKind(m_document.overviewKind) ? kSiteMapTitle : QString();
     KeepFurnitureClear(siteMap, title);
     int highlighted = -1;
     if (m_host.IsSiteMapDialogVisible()) {
@@ -204,7 +204,7 @@ void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
 
 void CTavrelView::RenderPictureMap(const LocationMap& map)
 {
-    const Project& project = m_document->GetProject();
+    const Project& project = m_document.GetProject();
     m_buffer.Fill(kBackground);
     QPainter* dc = m_buffer.GetDC();
     m_picture.UseMapPalette();

@@ -35,9 +35,9 @@ int NearestWithinReach(int count, QPoint pointer, ClientOf clientOf)
 
 int CTavrelView::HitTrackPoint(QPoint pointer)
 {
-    if (m_document == nullptr || !m_host.IsTrackDialogVisible())
+    if (!m_host.IsTrackDialogVisible())
         return -1;
-    const std::vector<LocusTrack>& tracks = m_document->GetProject().tracks;
+    const std::vector<LocusTrack>& tracks = m_document.GetProject().tracks;
     const LocationMap* map = CurrentMap();
     const bool web = (m_mode == 0 || m_mode == 3) && m_gsi.showTracks;
     const bool picture = m_mode == 2 && map && m_picture.transform && m_picture.showTracks && map->HasPlaneZone();

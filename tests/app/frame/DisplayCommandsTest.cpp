@@ -145,7 +145,7 @@ protected:
     void SetUp() override
     {
         MainViewTest::SetUp();
-        frame = std::make_unique<CMainFrame>(&document);
+        frame = std::make_unique<CMainFrame>(document);
         shown = ShowViewInFrame(document, *frame, QSize(900, 700));
         SetFileOpener([this](const QString& address) {
             opened.push_back(address);

@@ -32,7 +32,7 @@ TEST(FrameLook, EveryToolbarButtonHasItsOwnPictureAndTheAttributionFollowsTheMap
 {
     QFile::remove(app::ProfilePath());
     CTavrelDoc document;
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     auto* toolbar = frame.findChild<QToolBar*>(QStringLiteral("MainToolbar"));
     ASSERT_NE(toolbar, nullptr);
     int buttons = 0;
@@ -68,7 +68,7 @@ TEST(FrameLook, TheBusyStateTurnsThePanesOnAppliesTheRulesThenTurnsThemOff)
 {
     QFile::remove(app::ProfilePath());
     CTavrelDoc document;
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     // The flow pane's steps: 新規作成 is always allowed, 写真取込 needs a project.
     const auto enabled = [&frame] {
         QStringList on;
@@ -103,7 +103,7 @@ TEST(AboutDialog, EscClosesItOpenedFromTheHelpMenu)
 {
     QFile::remove(app::ProfilePath());
     CTavrelDoc document;
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     frame.show();
     bool shown = false;
     bool closedByEsc = false;
@@ -145,7 +145,8 @@ TEST(StartupArguments, TheLastNamedFileIsTheProjectAndTheSplashCanBeTurnedOff)
 TEST(FrameLook, StatusTextsLoseTheirTabsAndTakeTheirAlignment)
 {
     QFile::remove(app::ProfilePath());
-    CMainFrame frame;
+    CTavrelDoc document;
+    CMainFrame frame(document);
     frame.UpdateStatusCoordSystem(2, true, 9);
     EXPECT_EQ(frame.StatusTexts()[0], QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅸ"));
     auto* system = frame.findChild<QLabel*>(QStringLiteral("StatusPane1"));

@@ -56,7 +56,7 @@ struct MessageFrame
     {
         QFile::remove(app::ProfilePath());
         document.appSettings = &settings;
-        frame = std::make_unique<CMainFrame>(&document);
+        frame = std::make_unique<CMainFrame>(document);
         prompts.QueueFiles({temp.file("Site.kvr2")});
         frame->Action(app::kCmdFileNew)->trigger();
         EXPECT_TRUE(document.GetProject().HasPath());
@@ -269,8 +269,9 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
     f.frame->SendAppMessage(app::kMsgOutputReport);
     EXPECT_EQ(reports, 1);
 
-    // Without a document the messages do nothing.
-    CMainFrame bare;
+    // Without a project (no photos) the messages do nothing.
+    CTavrelDoc empty;
+    CMainFrame bare(empty);
     EXPECT_EQ(bare.SendAppMessage(app::kMsgSortLatAsc), 0);
     EXPECT_EQ(bare.SendAppMessage(app::kMsgSelectPhoto, 1), 0);
 }
@@ -281,7 +282,8 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
 TEST(FrameMessages, EveryMessageOfAPartReachesItsHandler)
 {
     MessageFrame f;
-    CMainFrame bare;
+    CTavrelDoc empty;
+    CMainFrame bare(empty);
     for (const CMainFrame* frame : {f.frame.get(), &bare}) {
         EXPECT_EQ(frame->MessagesWithoutHandler(app::MessageOwner::Part), std::vector<int>());
         EXPECT_EQ(frame->MessagesWithoutHandler(app::MessageOwner::Command), std::vector<int>());

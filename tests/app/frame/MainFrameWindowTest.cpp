@@ -37,7 +37,7 @@ struct Frame
     {
         QFile::remove(app::ProfilePath());
         document.appSettings = &settings;
-        frame = std::make_unique<CMainFrame>(&document);
+        frame = std::make_unique<CMainFrame>(document);
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     }
@@ -280,7 +280,8 @@ TEST(MainFrameWindow, ClosingStoresThePlacementAndTheNextFrameRestoresIt)
     const int left = profile.value("Kelvor_Info/left").toInt();
     const int right = profile.value("Kelvor_Info/right").toInt();
     EXPECT_EQ(right - left, 900);
-    CMainFrame again;
+    CTavrelDoc document;
+    CMainFrame again(document);
     EXPECT_EQ(again.size(), QSize(900, 700));
     EXPECT_EQ(again.pos().x(), left);
 }

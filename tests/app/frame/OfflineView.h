@@ -13,7 +13,7 @@ inline CTavrelView* InstallOfflineView(PhotoFrame& f)
     site.baseUrl = QStringLiteral("http://127.0.0.1:9");
     f.settings.tileSites = {site, site, site};
     f.settings.tileCacheFolder = f.temp.file("cache");
-    auto* view = new CTavrelView(&f.document, f.frame->MainViewHost());
+    auto* view = new CTavrelView(f.document, f.frame->MainViewHost());
     app::InstallMainView(*f.frame, view);
     return view;
 }

@@ -140,7 +140,7 @@ TEST_F(OutputCommandsTest, TheViewKeepsFetchingTilesThroughAReport)
     f.settings = AppSettings::Defaults();
     f.settings.tileCacheFolder = f.temp.file("geocache");
     f.document.overviewKind = 2;
-    auto* view = new CTavrelView(&f.document, f.frame->MainViewHost());
+    auto* view = new CTavrelView(f.document, f.frame->MainViewHost());
     InstallMainView(*f.frame, view);
     ASSERT_TRUE(view->RestartTileRequests());
     const auto resting = [view] { return view->MapServer().Server().CacheFolder().isEmpty(); };

@@ -31,7 +31,7 @@ struct PhotoFrame
     {
         QFile::remove(app::ProfilePath());
         document.appSettings = &settings;
-        frame = std::make_unique<CMainFrame>(&document);
+        frame = std::make_unique<CMainFrame>(document);
         prompts.QueueFiles({temp.file("P.kvr2")});
         frame->Action(app::kCmdFileNew)->trigger();
         QStringList files;

@@ -68,7 +68,7 @@ struct LedgerFrame
     {
         QFile::remove(ProfilePath());
         d.doc.appSettings = &settings;
-        frame = std::make_unique<CMainFrame>(&d.doc);
+        frame = std::make_unique<CMainFrame>(d.doc);
         // The project was there before the frame: the map list shows it as after its opening.
         frame->MapListPane().RequestFill();
         frame->MapListPane().SelectMap(0);

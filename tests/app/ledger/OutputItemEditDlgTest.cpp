@@ -127,7 +127,7 @@ TEST(OutputItemEditDlg, TheFrameWritesSettingBinAfterOk)
     AppSettings settings;
     CTavrelDoc document;
     document.appSettings = &settings;
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     QFile::remove(SettingsFilePath());
     const auto answer = [](const QString& text, bool ok) {
         QTimer::singleShot(0, [text, ok] {

@@ -100,7 +100,7 @@ protected:
         doc.overviewKind = LocationMap::kWebPale;
         doc.overviewBox = Rect2(139.70, 35.60, 139.80, 35.70);
         doc.overviewZoom = 16;
-        frame = std::make_unique<CMainFrame>(&doc);
+        frame = std::make_unique<CMainFrame>(doc);
         ASSERT_TRUE(doc.Change(ProjectChange::Settings, [&](Project& project) {
                            return project.CreateNew(QStringLiteral("現場"), temp.path()) == kProjectOk;
                        }).Ok());

@@ -170,7 +170,7 @@ TEST(FlowPane, InTheFrameEveryStepIsOffWhileBusyAndTheStageFollowsTheFrame)
 {
     QFile::remove(app::ProfilePath());
     CTavrelDoc document;
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     auto* various = qobject_cast<app::CPaneVarious*>(frame.FlowPane()->widget());
     ASSERT_NE(various, nullptr);
     app::CPaneFlowDlg* flow = various->Flow();

@@ -55,7 +55,7 @@ struct ExportFrame
                                 return true;
                             }).Ok());
         QFile::remove(app::ProfilePath());
-        frame = std::make_unique<CMainFrame>(&document);
+        frame = std::make_unique<CMainFrame>(document);
         app::SetFileOpener([this](const QString& path) {
             opened.append(path);
             return openSucceeds;

@@ -139,7 +139,7 @@ struct OutputFrame
                                 p = project;
                                 return true;
                             }).Ok());
-        frame = std::make_unique<CMainFrame>(&document);
+        frame = std::make_unique<CMainFrame>(document);
         frame->show();
     }
 

@@ -165,7 +165,7 @@ TEST_F(SurveyOutput, FailuresAndCancelAreToldAndTheFolderStaysShut)
 // project without maps has nothing to output.
 TEST_F(SurveyOutput, TheFrameIsBusyWhileTheDialogRuns)
 {
-    CMainFrame frame(&doc);
+    CMainFrame frame(doc);
     bool busyMeanwhile = false;
     QTimer::singleShot(0, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {

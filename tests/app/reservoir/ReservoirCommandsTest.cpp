@@ -77,7 +77,7 @@ TEST(ReservoirCommands, FlowMessageRunsTheSurvey)
 {
     SurveyDocument site;
     app::ScriptedPrompts prompts;
-    CMainFrame frame(&site.doc);
+    CMainFrame frame(site.doc);
     bool shown = false;
     CloseSurveyWhenShown([&](app::CReservoirPhotoDlg&) { shown = true; });
     EXPECT_EQ(frame.SendAppMessage(app::kMsgReservoirSurvey), 1);
@@ -85,6 +85,6 @@ TEST(ReservoirCommands, FlowMessageRunsTheSurvey)
     EXPECT_FALSE(site.doc.IsBusy());
 
     CTavrelDoc empty;
-    CMainFrame emptyFrame(&empty);
+    CMainFrame emptyFrame(empty);
     EXPECT_EQ(emptyFrame.SendAppMessage(app::kMsgReservoirSurvey), 0);
 }

@@ -182,9 +182,9 @@ TEST_F(TileSettingsTest, TheFrameReloadsTheListSavesTheSettingsAndClearsTheCache
     WriteAll(live.tileCacheFolder + "/_xyz_pale/5/tile.png", "tile");
     CTavrelDoc document;
     document.appSettings = &live;
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     // The view is never shown, so it draws nothing and asks for no tile.
-    auto* view = new CTavrelView(&document, frame.MainViewHost());
+    auto* view = new CTavrelView(document, frame.MainViewHost());
     app::InstallMainView(frame, view);
 
     // The user points map 2 at a local server and presses OK, then agrees to clear the cache.
@@ -224,8 +224,8 @@ TEST_F(TileSettingsTest, EveryControlAndColumnIsWholeAtTheDefaultSize)
     AppSettings live = AppSettings::Defaults();
     CTavrelDoc document;
     document.appSettings = &live;
-    CMainFrame frame(&document);
-    auto* view = new CTavrelView(&document, frame.MainViewHost());
+    CMainFrame frame(document);
+    auto* view = new CTavrelView(document, frame.MainViewHost());
     app::InstallMainView(frame, view);
     bool seen = false;
     QTimer::singleShot(0, [&] {

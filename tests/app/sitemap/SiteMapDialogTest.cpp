@@ -64,7 +64,7 @@ protected:
 
     void ShowFrame()
     {
-        frame = std::make_unique<CMainFrame>(&document);
+        frame = std::make_unique<CMainFrame>(document);
         shown = ShowViewInFrame(document, *frame, QSize(1100, 750));
     }
 

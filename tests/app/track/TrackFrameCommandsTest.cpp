@@ -41,7 +41,7 @@ struct FrameFixture : TrackDocument
     {
         QFile::remove(app::ProfilePath());
         doc.appSettings = &settings;
-        frame = std::make_unique<CMainFrame>(&doc);
+        frame = std::make_unique<CMainFrame>(doc);
         port = &RecordViewOf(*frame, doc);
         port->viewState = [this](app::UiState& s) {
             s.viewMode = pane.viewMode;

@@ -28,7 +28,7 @@ namespace {
 
 TEST_F(MainViewTest, FrameShowsTheViewAndTakesItsModeAndMap)
 {
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     // The messages that choose what the view shows change nothing until the view is put in.
     EXPECT_EQ(frame.SendAppMessage(app::kMsgShowWebMap, 1), 0);
     CTavrelView* shown = ShowViewInFrame(document, frame);
@@ -54,7 +54,7 @@ TEST_F(MainViewTest, FrameShowsTheViewAndTakesItsModeAndMap)
 
 TEST_F(MainViewTest, F6AndShiftF6MoveTheFocusThroughThePanes)
 {
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1100, 750));
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
@@ -95,7 +95,7 @@ TEST_F(MainViewTest, F6AndShiftF6MoveTheFocusThroughThePanes)
 // numeral, as the coordinate system shown when the map was chosen; over the overview, without it.
 TEST_F(MainViewTest, StatusBarKeepsTheZoneOfTheWebMapUnderThePointer)
 {
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     CTavrelView* shown = ShowViewInFrame(document, frame);
     QTest::mouseMove(shown, QPoint(30, 30));
     EXPECT_FALSE(frame.StatusTexts()[0].contains(QStringLiteral("系番号")))
@@ -119,7 +119,7 @@ TEST_F(MainViewTest, StatusBarKeepsTheZoneOfTheWebMapUnderThePointer)
 TEST_F(MainViewTest, MapCommandsShowTheirMapInThePaneAndTheView)
 {
     app::ScriptedPrompts prompts;
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     CTavrelView* shown = ShowViewInFrame(document, frame);
     const auto paneMap = [&frame] { return frame.PaneMapIndex(); };
 
@@ -158,7 +158,7 @@ TEST_F(MainViewTest, MapCommandsShowTheirMapInThePaneAndTheView)
 TEST_F(MainViewTest, AnImportMovesTheOverviewToThePhotosItBrought)
 {
     app::ScriptedPrompts prompts;
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     CTavrelView* shown = ShowViewInFrame(document, frame);
     // Two photos of a site far from the project's first photo (kPhoto), about 150 m apart, and one
     // without a position.
@@ -218,7 +218,7 @@ TEST_F(MainViewTest, AnImportMovesTheOverviewToThePhotosItBrought)
 TEST_F(MainViewTest, ATrackReadInTheTrackDialogCentresTheOverviewOnIt)
 {
     app::ScriptedPrompts prompts;
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     CTavrelView* shown = ShowViewInFrame(document, frame);
     const fe::geo::GeoPoint onTrack(139.0005, 35.0005);  // a point of the file's first track
     const auto inView = [&](const fe::geo::GeoPoint& point) {
@@ -245,7 +245,7 @@ TEST_F(MainViewTest, ATrackReadInTheTrackDialogCentresTheOverviewOnIt)
 TEST_F(MainViewTest, ChoosingAnotherMapInThePaneLeavesTheProjectFileAlone)
 {
     app::ScriptedPrompts prompts;
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     (void)ShowViewInFrame(document, frame);
     Edit([](Project& p) {
         ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.78, 37.61, 136.80, 37.63), 16, false));

@@ -114,7 +114,7 @@ inline double MiddleTileShows(CTavrelView& shown, const QImage& picture, const Q
 // The real view in the centre of the frame, the frame shown (at the size, when one is given).
 inline CTavrelView* ShowViewInFrame(CTavrelDoc& document, CMainFrame& frame, QSize size = {})
 {
-    auto* shown = new CTavrelView(&document, frame.MainViewHost());
+    auto* shown = new CTavrelView(document, frame.MainViewHost());
     app::InstallMainView(frame, shown);
     if (size.isValid())
         frame.resize(size);
@@ -166,7 +166,7 @@ protected:
         view.reset();
         recording = std::make_unique<RecordingHost>();
         host = recording.get();
-        view = std::make_unique<CTavrelView>(&document, *recording);
+        view = std::make_unique<CTavrelView>(document, *recording);
         view->LoadMarkSettings();
         view->resize(size);
         view->show();
@@ -210,7 +210,7 @@ protected:
     {
         MainViewTest::SetUp();
         fe::SetWritableFolder(temp.path());
-        frame = std::make_unique<CMainFrame>(&document);
+        frame = std::make_unique<CMainFrame>(document);
         shown = ShowViewInFrame(document, *frame, QSize(1100, 750));
     }
     // The test's folder goes with the test: later tests of the process write to the folder they had.

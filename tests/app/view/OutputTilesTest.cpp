@@ -191,7 +191,7 @@ protected:
 
 TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAndCancelEndsIt)
 {
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     // A small window, so that the view's own redraws (a debug build with sanitizers) stay short.
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(700, 500));
     QElapsedTimer clock;

@@ -102,7 +102,7 @@ TEST_F(ViewTilesTest, ClearingTheCacheKeepsTheMapFetchingAndNeverDeletesAWideFol
     Serve(QStringLiteral("t"), 6, kZoom6);
     Serve(QStringLiteral("t"), 7, kZoom7);
     StartServing();
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1280, 900));
     ASSERT_TRUE(WaitForMiddleColour(*shown, kZoom6));
     ASSERT_FALSE(TileFiles(cacheFolder).isEmpty());
@@ -158,7 +158,7 @@ TEST_F(ViewTilesTest, ATileRefusedOnceComesBackWithTheCacheClear)
             ASSERT_TRUE(localserver::WriteFile(served.file(QStringLiteral("t/6/%1/%2.png").arg(x).arg(y)),
                                                "<html>log in first</html>"));
     StartServing();
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1280, 900));
     // Without the clear the tile would wait a minute before it is asked for again.
     shown->MapServer().Server().SetRetryDelays(std::chrono::seconds(60), std::chrono::seconds(60));
@@ -194,7 +194,7 @@ TEST_F(ViewTilesTest, AnEditedTileSiteIsFetchedAtOnceWhetherOrNotTheCacheIsClear
         SCOPED_TRACE(clear == app::PromptAnswer::Yes ? "cleared" : "kept");
         ASSERT_TRUE(app::WriteTileSiteList(list, groups));
         (void)settings.MergeTileSiteList();
-        CMainFrame frame(&document);
+        CMainFrame frame(document);
         CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1280, 900));
         ASSERT_EQ(shown->MapServer().Server().Site().path, QStringLiteral("/t"));
 

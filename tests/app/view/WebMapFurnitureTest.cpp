@@ -56,7 +56,7 @@ QRect NameBand(const QImage& picture, int row, int depth)
 TEST_F(MainViewTest, WebMapFurnitureNeverOverlaps)
 {
     document.overviewKind = LocationMap::kWebStandard;
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1280, 800));
     // A frame 100 pixels narrower than the view: centred, its right edge would lie under the zoom gauge.
     const int frameWidth = shown->ClientSize().width() - 100;
@@ -121,7 +121,7 @@ TEST_F(MainViewTest, WebMapFurnitureNeverOverlaps)
 
 TEST_F(MainViewTest, WebMapNameAndScaleBarLabelsStayReadable)
 {
-    CMainFrame frame(&document);
+    CMainFrame frame(document);
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1024, 720));
     const Rect2 box(139.74, 35.67, 139.748, 35.674);
     Edit([&](Project& p) {
