@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "fe/Point2.h"
@@ -272,6 +274,13 @@ public:
     // How many mark parts and dots were drawn so far (copied from their pictures or drawn in place); a
     // layer copied whole counts none.
     int PartsDrawn() const { return m_partsDrawn; }
+    // The labels of the last mark passes as the other selection draws them, whose pictures are not made
+    // yet: a view's drawer has them made a few at a time while the window has nothing else to do, so that
+    // selecting thousands of marks copies their labels instead of measuring and drawing each text then.
+    bool LabelsWaiting() const { return !m_waitingLabels.empty(); }
+    // Makes the pictures of up to `count` waiting labels, as a pass in the look they wait for would; none
+    // when the look changed since (they are forgotten then).
+    void MakeWaitingLabels(int count);
 
 private:
     // Everything the mark parts are drawn with, to tell when the kept pictures must be drawn again.
@@ -323,6 +332,21 @@ private:
     // Draws a part at the anchor through `paint(anchor)`: directly, or copied from its picture.
     template <class Paint>
     void DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRect& bounds, Paint&& paint);
+    // Draws the part through `paint` into a picture of `bounds` about its anchor and keeps it.
+    template <class Paint>
+    const MarkSprites::Sprite* MakePart(const MarkSprites::Key& key, const QRect& bounds, Paint&& paint);
+    // The pen, brush, background, font and text colour of the labels of selection s, on the overview or on
+    // a location map.
+    void UseLabelLook(int s, bool overview);
+    // The framed label of a mark's number at the anchor, on the side opposite the direction turned by the
+    // rotation, in the look of selection s (set by UseLabelLook); its box, or none when the text cannot be
+    // measured.
+    std::optional<Rect2i> DrawLabelPart(const QString& number, const QPoint& anchor, double direction,
+                                        double rotation, int s, bool overview);
+    // Keeps the label of a mark in selection s waiting to be made (a view's drawer, in a pass through its
+    // kept pictures).
+    void WaitLabel(const QString& number, const QPoint& anchor, double direction, double rotation, int s,
+                   bool overview);
     // Whether a part placed there has pixels to draw again (always, outside a moved layer's pass).
     bool MeetsRedraw(const QRect& placed) const;
     // The extent of a label's text (font kMarkFontBold, the number between spaces) or of a disc's digits
@@ -370,6 +394,23 @@ protected:
     KeptLayer m_overviewOver;   // and over them
     MarkSprites m_sprites;
     int m_partsDrawn = 0;
+    // The labels waiting to be made, the look they are for and the target's hints and resolution then.
+    struct WaitingLabel
+    {
+        QString number;
+        QPoint anchor;
+        double direction = 0.0;
+        double rotation = 0.0;
+        int s = 0;
+        bool overview = false;
+    };
+    static constexpr int kMaxWaitingLabels = 20000;
+    std::vector<WaitingLabel> m_waitingLabels;
+    QByteArray m_waitingLook;
+    QPainter::RenderHints m_waitingHints;
+    QPoint m_waitingDpm;
+    bool m_makeOnly = false;  // parts are made into their pictures, not drawn
+    int m_overviewLevel = 0;  // the arrow level of the overview pass under way
     bool m_opaque = false;
     std::uint32_t m_backColor = 0xFFFFFF;
     unsigned m_textAlign = 0;

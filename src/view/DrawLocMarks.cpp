@@ -332,6 +332,7 @@ void DrawLoc::DrawMarkLayers(std::vector<MarkItem>& items, const MarkPass& pass)
     labelBoxes.reserve(qsizetype(items.size()));
     BeginCopiedParts();
     const auto draw = [&] {
+        m_waitingLabels.clear();
         DrawLayers(items, pass);
         m_markLayer.labelBoxes = labelBoxes;
     };
@@ -507,41 +508,104 @@ void DrawLoc::DrawLabelledMarks(std::vector<MarkItem>& items, int s, const MarkP
             DrawDiscPart(item.at, kMarkMapMark, brush);
         }
     }
-    UseMarkPen(s == 0 ? kMarkLabelFrame : kMarkSelected);
-    SelectNullBrush();
-    if (style.plain)
-        SetTransparentBackground();
-    else
-        SetOpaqueBackground(s == 0 ? palette.labelFill : palette.selectedLabelFill);
-    UseMarkFont(kMarkFontBold);
-    SetTextColor(palette.numberText);
+    UseLabelLook(s, false);
     for (MarkItem& item : items) {
         if (!item.inMarks || item.selected != s)
             continue;
         m_owner = int(&item - items.data());
         const QPoint p = item.at + QPoint(int(item.labelOffset.x * style.sizeFactor),
                                           int(item.labelOffset.y * style.sizeFactor));
-        QSize size;
-        if (!TextSize(kMarkFontBold, item.number, size))
-            continue;
-        const int w = size.width();
-        const int h = size.height();
-        const LabelPlace place =
-            PlaceLabel(p, w, h, item.labelDirection, pass.labelRotation, style.labelDistance);
-        // The label's picture is anchored at its box's top left; the text's reference point and alignment
-        // within the box follow from the side the label lies on.
-        const QPoint corner(place.left, place.top);
-        const QPoint textAt = place.textAt - corner;
-        const MarkSprites::Key key{
-            kPartLabel, {s, int(place.align), textAt.x(), textAt.y(), 0, 0}, item.number};
-        DrawPart(key, corner, QRect(-h - 2, -h, w + 2 * h + 4, 3 * h), [&](const QPoint& c) {
-            WriteText(c.x() + textAt.x(), c.y() + textAt.y(), Spaced(item.number), place.align);
-            fe::gdi::DrawRectangle(*m_dc, c.x() - 1, c.y(), c.x() + w + 1, c.y() + h + 1);
-        });
-        if (item.photoId >= 0)
-            labelBoxes.insert(item.photoId, Rect2i(place.left - 1, place.top, place.left + w, place.top + h));
+        const std::optional<Rect2i> box =
+            DrawLabelPart(item.number, p, item.labelDirection, pass.labelRotation, s, false);
+        if (box && item.photoId >= 0)
+            labelBoxes.insert(item.photoId, *box);
+        WaitLabel(item.number, p, item.labelDirection, pass.labelRotation, 1 - s, false);
     }
     SetTransparentBackground();
+}
+
+void DrawLoc::UseLabelLook(int s, bool overview)
+{
+    UseMarkPen(s == 0 ? kMarkLabelFrame : kMarkSelected);
+    SelectNullBrush();
+    if (style.plain && !overview)
+        SetTransparentBackground();
+    else
+        SetOpaqueBackground(s == 0 ? palette.labelFill : palette.selectedLabelFill);
+    UseMarkFont(kMarkFontBold);
+    SetTextColor(overview && s == 1 ? palette.selectedMark : palette.numberText);
+}
+
+std::optional<Rect2i> DrawLoc::DrawLabelPart(const QString& number, const QPoint& anchor, double direction,
+                                             double rotation, int s, bool overview)
+{
+    QSize size;
+    if (!TextSize(kMarkFontBold, number, size))
+        return std::nullopt;
+    const int w = size.width();
+    const int h = size.height();
+    const LabelPlace place = PlaceLabel(anchor, w, h, direction, rotation, style.labelDistance);
+    // The label's picture is anchored at its box's top left; the text's reference point and alignment
+    // within the box follow from the side the label lies on. The overview's labels (values[4] = 1) are
+    // told from the location maps' by their text colour.
+    const QPoint corner(place.left, place.top);
+    const QPoint textAt = place.textAt - corner;
+    const MarkSprites::Key key{
+        kPartLabel, {s, int(place.align), textAt.x(), textAt.y(), overview ? 1 : 0, 0}, number};
+    DrawPart(key, corner, QRect(-h - 2, -h, w + 2 * h + 4, 3 * h), [&](const QPoint& c) {
+        WriteText(c.x() + textAt.x(), c.y() + textAt.y(), Spaced(number), place.align);
+        fe::gdi::DrawRectangle(*m_dc, c.x() - 1, c.y(), c.x() + w + 1, c.y() + h + 1);
+    });
+    return Rect2i(place.left - 1, place.top, place.left + w, place.top + h);
+}
+
+void DrawLoc::WaitLabel(const QString& number, const QPoint& anchor, double direction, double rotation, int s,
+                        bool overview)
+{
+    // Only a view's drawer, in a pass through its kept pictures, keeps labels waiting.
+    if (m_open == nullptr || m_makeOnly || m_waitingLabels.size() >= size_t(kMaxWaitingLabels))
+        return;
+    if (m_waitingLook != m_look) {
+        m_waitingLabels.clear();
+        m_waitingLook = m_look;
+        m_waitingHints = m_dc->renderHints();
+        const auto* image = static_cast<const QImage*>(m_dc->device());
+        m_waitingDpm = QPoint(image->dotsPerMeterX(), image->dotsPerMeterY());
+    }
+    m_waitingLabels.push_back({number, anchor, direction, rotation, s, overview});
+}
+
+void DrawLoc::MakeWaitingLabels(int count)
+{
+    if (m_waitingLabels.empty())
+        return;
+    // A picture of the target's resolution and hints stands in for it: the labels are made as a pass would
+    // make them, and only while the look is the one they were kept for.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(m_waitingDpm.x());
+    scratch.setDotsPerMeterY(m_waitingDpm.y());
+    QPainter painter(&scratch);
+    painter.setRenderHints(m_waitingHints);
+    if (!Begin(&painter))
+        return;
+    if (MarkLook() != m_waitingLook) {
+        m_waitingLabels.clear();
+        End();
+        return;
+    }
+    m_look = m_waitingLook;
+    m_sprites.UseLook(m_look);
+    m_copyParts = true;
+    m_makeOnly = true;
+    for (int k = 0; k < count && !m_waitingLabels.empty(); ++k) {
+        const WaitingLabel label = std::move(m_waitingLabels.back());
+        m_waitingLabels.pop_back();
+        UseLabelLook(label.s, label.overview);
+        (void)DrawLabelPart(label.number, label.anchor, label.direction, label.rotation, label.s, label.overview);
+    }
+    m_makeOnly = false;
+    m_copyParts = false;
+    End();
 }
 
 void DrawLoc::DrawNumberedMarks(const std::vector<MarkItem>& items, int s, const MarkPass& pass)

@@ -71,7 +71,9 @@ void DrawLoc::DrawOverviewMarkLayers(const std::vector<MarkItem>& items, int arr
     EndCopiedParts();
     between();
     BeginCopiedParts();
+    m_overviewLevel = arrowLevel;
     const auto over = [&] {
+        m_waitingLabels.clear();
         DrawOverviewLabelParts(items, 0, arrowLevel);
         DrawOverviewBaseParts(items, 1, 1);
         DrawOverviewLabelParts(items, 1, 1);
@@ -127,31 +129,21 @@ void DrawLoc::DrawOverviewLabelParts(const std::vector<MarkItem>& items, int s, 
         else
             DrawDiscPart(item.at, -1, kMarkMark + s);
     }
-    if (arrowLevel < 2 && s == 0)
+    // Unselected labels show from arrow level 2; until then only their selected labels wait to be made.
+    if (arrowLevel < 2 && s == 0) {
+        for (const MarkItem& item : items)
+            if (item.selected == 0)
+                WaitLabel(item.number, item.at, item.arrowDirection, 0.0, 1, true);
         return;
-    UseMarkPen(s == 0 ? kMarkLabelFrame : kMarkSelected);
-    SelectNullBrush();
-    SetOpaqueBackground(s == 0 ? palette.labelFill : palette.selectedLabelFill);
-    UseMarkFont(kMarkFontBold);
-    SetTextColor(s == 0 ? palette.numberText : palette.selectedMark);
+    }
+    UseLabelLook(s, true);
     for (const MarkItem& item : items) {
         if (item.selected != s)
             continue;
         m_owner = int(&item - items.data());
-        QSize size;
-        if (!TextSize(kMarkFontBold, item.number, size))
-            continue;
-        const int w = size.width();
-        const int h = size.height();
-        const LabelPlace place = PlaceLabel(item.at, w, h, item.arrowDirection, 0.0, style.labelDistance);
-        const QPoint corner(place.left, place.top);
-        const QPoint textAt = place.textAt - corner;
-        // The overview's labels (values[4] = 1) are told from the location maps' by their text colour.
-        const MarkSprites::Key key{kPartLabel, {s, int(place.align), textAt.x(), textAt.y(), 1, 0}, item.number};
-        DrawPart(key, corner, QRect(-h - 2, -h, w + 2 * h + 4, 3 * h), [&](const QPoint& c) {
-            WriteText(c.x() + textAt.x(), c.y() + textAt.y(), Spaced(item.number), place.align);
-            fe::gdi::DrawRectangle(*m_dc, c.x() - 1, c.y(), c.x() + w + 1, c.y() + h + 1);
-        });
+        (void)DrawLabelPart(item.number, item.at, item.arrowDirection, 0.0, s, true);
+        if (s == 0 || m_overviewLevel >= 2)
+            WaitLabel(item.number, item.at, item.arrowDirection, 0.0, 1 - s, true);
     }
     SetTransparentBackground();
 }

@@ -195,11 +195,36 @@ bool DrawLoc::DrawThroughLayer(KeptLayer& kept, const QByteArray& key, const std
 }
 
 template <class Paint>
+const MarkSprites::Sprite* DrawLoc::MakePart(const MarkSprites::Key& key, const QRect& bounds, Paint&& paint)
+{
+    QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (const auto* device = dynamic_cast<const QImage*>(m_dc->device())) {
+        image.setDotsPerMeterX(device->dotsPerMeterX());
+        image.setDotsPerMeterY(device->dotsPerMeterY());
+    }
+    QPainter painter(&image);
+    parts::CopyPainterState(*m_dc, painter);
+    QPainter* target = m_dc;
+    m_dc = &painter;
+    paint(-bounds.topLeft());
+    m_dc = target;
+    painter.end();
+    return &m_sprites.Add(key, image, -bounds.topLeft());
+}
+
+template <class Paint>
 void DrawLoc::DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRect& bounds, Paint&& paint)
 {
     if (!m_copyParts) {
         ++m_partsDrawn;
         paint(at);
+        return;
+    }
+    // Making the pictures of waiting labels: the picture is made, nothing drawn.
+    if (m_makeOnly) {
+        if (m_sprites.Find(key) == nullptr)
+            (void)MakePart(key, bounds, paint);
         return;
     }
     // What the part's picture covers when it has one, else all that it may cover.
@@ -214,22 +239,8 @@ void DrawLoc::DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRec
         m_open->Cover(placed.translated(m_blendShift));
     if (sprite == nullptr)
         sprite = m_sprites.Find(key);
-    if (sprite == nullptr) {
-        QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        if (const auto* device = dynamic_cast<const QImage*>(m_dc->device())) {
-            image.setDotsPerMeterX(device->dotsPerMeterX());
-            image.setDotsPerMeterY(device->dotsPerMeterY());
-        }
-        QPainter painter(&image);
-        parts::CopyPainterState(*m_dc, painter);
-        QPainter* target = m_dc;
-        m_dc = &painter;
-        paint(-bounds.topLeft());
-        m_dc = target;
-        painter.end();
-        sprite = &m_sprites.Add(key, image, -bounds.topLeft());
-    }
+    if (sprite == nullptr)
+        sprite = MakePart(key, bounds, paint);
     if (sprite->image.isNull())
         return;
     ++m_partsDrawn;

@@ -1,7 +1,7 @@
 // The pixels of the site overview's photo marks against reference pictures of the direct drawing of every
 // mark, at each arrow level, with and without the point icons, in several selections: drawn afresh, and by a
 // view's drawer that keeps its marks and follows one selection after another, drawing again only where a
-// selection changed. Dense scenes put marks, labels and map outlines over each other, so the order of the
+// selection changed, with the labels of the other selection made ahead between passes. Dense scenes put marks, labels and map outlines over each other, so the order of the
 // layers shows as well.
 //
 // To take new reference pictures after an intended change of the marks' look, run the test with
@@ -168,6 +168,9 @@ TEST(OverviewPixels, DenseScenesMatchTheirReferencePicturesThroughEverySelection
                 << "followed by a kept drawer, largest difference " << largest;
             EXPECT_LE(Differing(Pass(kept, scene), look, s, largest), 20)
                 << "copied by a kept drawer, largest difference " << largest;
+            // The labels the next selections draw are made ahead, as the view makes them while idle.
+            while (kept.LabelsWaiting())
+                kept.MakeWaitingLabels(50);
         }
     }
 }

@@ -143,6 +143,10 @@ void FollowSelections(Subject& subject, Drawer& kept)
         const int copiedFrom = kept.PartsDrawn();
         EXPECT_TRUE(subject.Pass(kept) == followed);
         EXPECT_EQ(kept.PartsDrawn(), copiedFrom);
+        // The labels of the other selection are made ahead every other step, as the view makes them while
+        // idle; the next selection draws them copied.
+        while ((&step - kSteps) % 2 == 0 && kept.LabelsWaiting())
+            kept.MakeWaitingLabels(40);
     }
 }
 
@@ -170,6 +174,11 @@ TEST(SelectionRedraw, TheOverviewMeasuresEachLabelOnce)
     EXPECT_LE(drawer.measured, kMarks + 10);
     EXPECT_GE(drawer.measured, kMarks);
     const int first = drawer.measured;
+    // Made ahead while the view is idle, the selected labels are drawn without a text measured.
+    ASSERT_TRUE(drawer.LabelsWaiting());
+    while (drawer.LabelsWaiting())
+        drawer.MakeWaitingLabels(40);
+    EXPECT_EQ(drawer.measured, first);
     // Selections and a view moved by a pixel draw the labels again without measuring them.
     overview.Select([](int k) { return k % 3 == 0; });
     (void)overview.Pass(drawer);
