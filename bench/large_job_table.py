@@ -64,7 +64,8 @@ def main():
             parts = [cell(t.get(size), step) for t in tables]
             cells.append(" → ".join(parts))
         print("| %s | %s |" % (title, " | ".join(cells)))
-    rows = [("wall_peak_medium_mb", "wall at 中 scrolled through: peak memory over the program's (MB)"),
+    rows = [("wall_peak_mb", "wall at all three sizes and scrolled through: peak memory over the program's (MB)"),
+            ("wall_peak_medium_mb", "wall at 中 scrolled through: peak memory over the program's (MB)"),
             ("wall_peak_large_mb", "wall at 大 scrolled through: peak memory over the program's (MB)"),
             ("wall_peak_small_mb", "wall at 小 scrolled through: peak memory over the program's (MB)"),
             ("excel_photo_list_run_s", "photo list workbook: whole run (s)"),
@@ -75,7 +76,13 @@ def main():
             parts = []
             for t in tables:
                 run = t.get(size)
-                parts.append("%.1f" % run[key] if run and key in run else "–")
+                value = run.get(key) if run else None
+                if value is None and run and key == "wall_peak_mb":
+                    # Runs that measured each size alone: the largest of the three.
+                    sizes_peaks = [run[k] for k in ("wall_peak_medium_mb", "wall_peak_large_mb", "wall_peak_small_mb")
+                                   if k in run]
+                    value = max(sizes_peaks) if sizes_peaks else None
+                parts.append("%.1f" % value if value is not None else "–")
             cells.append(" → ".join(parts))
         print("| %s | %s |" % (title, " | ".join(cells)))
 

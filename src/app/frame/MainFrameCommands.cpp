@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -201,13 +202,21 @@ app::UiState CMainFrame::CurrentState() const
         // The photo pane's selection and the location-map pane's current map, as the rules see them.
         const int current = PaneMapIndex();
         const LocationMap* map = project.maps.IsValidIndex(current) ? &project.maps.maps[size_t(current)] : nullptr;
+        // The photos placed on the map, looked up by id: a selection of thousands on a map of thousands is
+        // gathered in one pass over each (the toolbar asks every 250 ms).
+        QSet<std::int32_t> placed;
+        if (map) {
+            placed.reserve(qsizetype(map->photos.entries.size()));
+            for (const PlacedPhoto& entry : map->photos.entries)
+                placed.insert(entry.photoId);
+        }
         for (int row : m_photoList->GetSelectedRows()) {
             app::SelectedPhotoState selected;
             const bool valid = row >= 1 && row <= state.photoCount;
             selected.valid = valid;
             if (valid) {
                 const PhotoRecord& photo = project.photos.photos[size_t(row - 1)];
-                selected.placedOnCurrent = map && map->photos.IndexOfPhoto(photo.id) >= 0;
+                selected.placedOnCurrent = placed.contains(photo.id);
                 selected.hasLatLong = photo.HasPosition();
                 selected.hasDirection = !IsUnset(photo.direction);
             }
