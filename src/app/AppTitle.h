@@ -4,8 +4,8 @@
 
 namespace app {
 
-// The product name used as message-box caption, and the application title of the main window.
+// The product name: the caption of every message box, and the start of the main window's title
+// ("ケルヴォル Version 2", MainWindowTitle).
 inline const QString kProductName = QStringLiteral("ケルヴォル");
-inline const QString kAppTitle = QStringLiteral("ケルヴォル Version2");
 
 }  // namespace app

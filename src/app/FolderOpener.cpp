@@ -101,6 +101,15 @@ bool OpenFileInDesktop(const QString& path)
     return RunDesktopOpener(QFileInfo(path).absoluteFilePath());
 }
 
+bool OpenFileAddressInDesktop(const QString& path)
+{
+    const QString address =
+        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    if (FileOpener())
+        return FileOpener()(address);
+    return RunDesktopOpener(address);
+}
+
 bool OpenWebAddress(const QString& address)
 {
     if (FileOpener())

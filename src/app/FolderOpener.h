@@ -26,6 +26,10 @@ void SetFolderOpener(std::function<bool(const QString&)> opener);
 // their own opener so that no program starts.
 bool OpenFileInDesktop(const QString& path);
 
+// The same for a local file handed to the desktop as its file:// address, so that nothing in its name is
+// taken for an option or another kind of address.
+bool OpenFileAddressInDesktop(const QString& path);
+
 // Opens a web address in the desktop's browser through the same opener as OpenFileInDesktop; false when
 // that failed.
 bool OpenWebAddress(const QString& address);

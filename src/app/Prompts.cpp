@@ -130,7 +130,7 @@ void SetPrompts(UiPrompts* prompts)
 
 QString MessageCaption(const QString& caption)
 {
-    return caption.isEmpty() ? kAppTitle : caption;
+    return caption.isEmpty() ? kProductName : caption;
 }
 
 PromptAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption, PromptIcon icon,

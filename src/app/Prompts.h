@@ -61,7 +61,7 @@ UiPrompts& Prompts();
 // Installs `prompts` (not owned; nullptr restores the real dialogs).
 void SetPrompts(UiPrompts* prompts);
 
-// The caption a message box shows: the given one, or the application title when none is given.
+// The caption a message box shows: the given one, or the product name ("ケルヴォル") when none is given.
 QString MessageCaption(const QString& caption);
 
 // Shortcuts over Prompts().Message with the caption rule applied.

@@ -1,9 +1,11 @@
 #include "fe/NewFileWrite.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <cerrno>
 
 #include "fe/FileSizeSignal.h"
@@ -44,6 +46,41 @@ NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes)
         return NewFileWrite::kWritten;
     ::unlink(name.constData());
     return NewFileWrite::kFailed;
+}
+
+QString WriteUniqueNewFile(const QString& folder, const QString& prefix, const QString& suffix,
+                           const QByteArray& bytes)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString path =
+            folder + prefix +
+            QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')) +
+            suffix;
+        switch (WriteNewFile(path, bytes)) {
+            case NewFileWrite::kWritten:
+                return path;
+            case NewFileWrite::kExists:
+                continue;
+            case NewFileWrite::kFailed:
+                return {};
+        }
+    }
+    return {};
+}
+
+bool MoveFileNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;  // EEXIST among others
+    // A file system without the no-replace rename: a hard link fails on an existing name too.
+    if (::link(source.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(source.constData());
+    return true;
 }
 
 }  // namespace fe

@@ -18,4 +18,14 @@ enum class NewFileWrite
 // caller's: nothing is flushed.
 NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes);
 
+// Writes the bytes to a new file of the folder (given with its trailing '/') named prefix, sixteen random
+// hexadecimal digits and suffix, as WriteNewFile does: never through a name that exists, nor through a
+// link planted under it. Its path, or empty when no file could be written.
+QString WriteUniqueNewFile(const QString& folder, const QString& prefix, const QString& suffix,
+                           const QByteArray& bytes);
+
+// Moves a file unless the destination exists (then false, the source left in place): a file is never
+// put over another, nor over a link.
+bool MoveFileNoReplace(const QString& from, const QString& to);
+
 }  // namespace fe

@@ -143,8 +143,10 @@ IchimillLine ParseIchimillLine(QStringView line, const IchimillLoaderParams& par
 
     result.terminalId = Field(fields, params.columnTerminalId);
     LocusPoint& point = result.point;
-    if (!ParseIchimillDateTime(Field(fields, params.columnDateTime), point.date, point.time))
+    if (!ParseIchimillDateTime(Field(fields, params.columnDateTime), point.date, point.time)) {
+        result.badDateTime = true;
         return result;
+    }
     double latitude = 0.0;
     double longitude = 0.0;
     if (!ReadNumber(Field(fields, params.columnLatitude), latitude) ||
@@ -189,7 +191,9 @@ IchimillReadResult ReadIchimillCsvBytes(const QByteArray& bytes, const IchimillL
     std::int64_t keptPoints = 0;
     bool headerSeen = false;
     qsizetype start = 0;
+    qsizetype lineNumber = 0;
     while (start < bytes.size()) {
+        ++lineNumber;
         qsizetype end = bytes.indexOf('\n', start);
         const qsizetype next = end < 0 ? bytes.size() : end + 1;
         if (end < 0)
@@ -218,6 +222,10 @@ IchimillReadResult ReadIchimillCsvBytes(const QByteArray& bytes, const IchimillL
         }
         if (!parsed.accepted) {
             ++result.linesRefused;
+            if (parsed.badDateTime && result.firstBadDateLine == 0) {
+                result.firstBadDateLine = lineNumber;
+                result.firstBadDate = Field(line.split(u','), params.columnDateTime);
+            }
             continue;
         }
         if (working.terminalId.isEmpty()) {

@@ -25,6 +25,7 @@ struct IchimillLine
 {
     bool accepted = false;     // a point of the track
     bool closesTrack = false;  // status 34 with an accepted mode: the working track ends here
+    bool badDateTime = false;  // refused for its date-time: not of the form, or no real moment
     QString terminalId;
     LocusPoint point;
 };
@@ -68,6 +69,10 @@ struct IchimillReadResult
     IchimillReadStatus status = IchimillReadStatus::Read;
     int tracksAdded = 0;
     int linesRefused = 0;  // data lines that gave no point (status 34 lines included)
+    // The first data line refused for its date-time: its line number in the file (the header is line 1)
+    // and the field as written; 0 when none was.
+    qsizetype firstBadDateLine = 0;
+    QString firstBadDate;
 
     bool Ok() const { return status == IchimillReadStatus::Read; }
 };

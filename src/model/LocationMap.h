@@ -32,6 +32,10 @@ struct MapReference
     friend bool operator==(const MapReference&, const MapReference&) = default;
 };
 
+// The farthest a registered picture may lie from its zone's origin, in metres along either plane axis:
+// 10,000 km, as far as the drawing import accepts a drawing's coordinates.
+inline constexpr double kMaxPlaneCoordinate = 1.0e7;
+
 // Run-time state of one map object that is never stored: the frame orientation flag and the line-sort
 // fields. A copy-constructed map starts from the defaults; an assigned map keeps its own values. Moves carry
 // the values along, so a map keeps its state when the map vector grows or a map before it is deleted.
@@ -130,6 +134,12 @@ public:
     // Helmert sets fitted to the two reference pairs: picture -> plane and plane -> picture. False (both
     // sets the identity) when the reference points cannot define a fit.
     bool MakeHelmertPair(fe::geo::MapHelmart& forward, fe::geo::MapHelmart& inverse) const;
+    static bool MakeHelmertPair(const MapReference& reference, fe::geo::MapHelmart& forward,
+                                fe::geo::MapHelmart& inverse);
+    // Whether the registration places the picture somewhere: both fits hold, and every corner of the
+    // picture lies within kMaxPlaneCoordinate of the zone's origin and at a latitude and longitude on the
+    // globe. False without a zone.
+    bool RegistrationPlacesPicture() const;
     bool HasPlaneZone() const { return zone >= 1 && zone <= 19; }
     // The map's north direction in radians (see the implementation for each kind).
     double NorthAngle() const;
@@ -141,7 +151,8 @@ public:
     // A kind-0 map of the picture, copied into the map folder (an existing copy is never overwritten).
     bool LoadPicture(const QString& mapFolder, const QString& picturePath);
     // A kind-1 map of the picture and its registration file; the zone must be 1 to 19 and replaces the
-    // registration's own. An existing copy is replaced. The registration file is only read.
+    // registration's own, and the registration must place the picture (RegistrationPlacesPicture). An
+    // existing copy is replaced. The registration file is only read.
     bool LoadRegisteredPicture(const QString& mapFolder, const QString& picturePath,
                                const QString& registrationPath, std::int32_t newZone);
     // A web map (kind 2 to 4) of the box {west, east, south, north} at the tile zoom.
@@ -149,7 +160,9 @@ public:
     // Reads a registration file and makes the map a kind-1 map.
     bool ApplyRegistration(const QString& mhcPath);
     // Registration file: version, eight reference values and, from version 2, the zone. A file that lacks a
-    // value or whose two picture or two plane points coincide is refused, leaving the map unchanged.
+    // value, holds one that is not finite, or whose points define no fit (two picture or two plane points
+    // that coincide, or values so far apart or so close that the fit is not finite) is refused, leaving
+    // the map unchanged.
     bool ReadRegistration(const QString& mhcPath);
     bool WriteRegistration(const QString& mhcPath) const;
     bool ReadPictureSize(const QString& picturePath);

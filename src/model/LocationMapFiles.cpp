@@ -108,6 +108,10 @@ bool LocationMap::LoadRegisteredPicture(const QString& mapFolder, const QString&
     }
     probe.kind = kRegisteredPicture;
     probe.pictureFormat = pictureKind;
+    probe.zone = newZone;
+    if (!probe.RegistrationPlacesPicture()) {
+        return false;
+    }
     if (!fe::CopyFileAtomically(picturePath, QDir(mapFolder).filePath(probe.ImageFileName()))) {
         return false;
     }
@@ -179,8 +183,12 @@ bool LocationMap::ReadRegistration(const QString& mhcPath)
     read.picture2 = {values[2], values[3]};
     read.plane1 = {values[4], values[5]};
     read.plane2 = {values[6], values[7]};
-    // Two coinciding points cannot define a registration: the fit would be singular.
-    if (read.picture1 == read.picture2 || read.plane1 == read.plane2) {
+    // Two coinciding points cannot define a registration: the fit would be singular. Values so large or so
+    // close that the fit either way is not finite define none either.
+    fe::geo::MapHelmart forward;
+    fe::geo::MapHelmart inverse;
+    if (read.picture1 == read.picture2 || read.plane1 == read.plane2 ||
+        !MakeHelmertPair(read, forward, inverse)) {
         return false;
     }
     reference = read;

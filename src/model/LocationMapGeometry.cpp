@@ -15,6 +15,12 @@ constexpr int kWebOutlineZoom = 18;
 
 bool LocationMap::MakeHelmertPair(fe::geo::MapHelmart& forward, fe::geo::MapHelmart& inverse) const
 {
+    return MakeHelmertPair(reference, forward, inverse);
+}
+
+bool LocationMap::MakeHelmertPair(const MapReference& reference, fe::geo::MapHelmart& forward,
+                                  fe::geo::MapHelmart& inverse)
+{
     // The plane side of the fit takes each stored plane point with its two values exchanged: (X north,
     // Y east), the order of PlaneRectConverter, so that no other conversion has to exchange them.
     const std::vector<Point2> picture = {reference.picture1, reference.picture2};
@@ -22,6 +28,32 @@ bool LocationMap::MakeHelmertPair(fe::geo::MapHelmart& forward, fe::geo::MapHelm
                                        {reference.plane2.y, reference.plane2.x}};
     const bool fitted = forward.Set(picture, plane);
     return inverse.Set(plane, picture) && fitted;
+}
+
+bool LocationMap::RegistrationPlacesPicture() const
+{
+    fe::geo::MapHelmart forward;
+    fe::geo::MapHelmart inverse;
+    if (!HasPlaneZone() || !MakeHelmertPair(forward, inverse)) {
+        return false;
+    }
+    const double w = pictureWidth;
+    const double h = pictureHeight;
+    const fe::geo::PlaneRectConverter converter(zone);
+    for (const Point2& corner : {Point2(0, 0), Point2(w, 0), Point2(w, h), Point2(0, h)}) {
+        const Point2 plane = forward.Map(corner);
+        if (!std::isfinite(plane.x) || !std::isfinite(plane.y) || std::fabs(plane.x) > kMaxPlaneCoordinate ||
+            std::fabs(plane.y) > kMaxPlaneCoordinate) {
+            return false;
+        }
+        GeoPoint geo;
+        converter.ToGeoPoint(geo, plane);
+        if (!std::isfinite(geo.latitude) || !std::isfinite(geo.longitude) || std::fabs(geo.latitude) > 90.0 ||
+            std::fabs(geo.longitude) > 180.0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 double LocationMap::NorthAngle() const

@@ -1,15 +1,14 @@
 // Importing photographs into the project and removing them again.
 #include "model/PhotoImport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <array>
-#include <cstdio>
 #include <utility>
 
 #include "fe/NewFileWrite.h"
@@ -49,20 +48,7 @@ bool PassesDateFilter(const QString& photoDate, const QString& fromDate, const Q
 // (FlushStoredPhotos) before the project naming them is saved.
 QString WriteStagedFile(const QString& folder, const QByteArray& bytes)
 {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString path =
-            folder + QStringLiteral(".import-%1.tmp")
-                         .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        switch (fe::WriteNewFile(path, bytes)) {
-            case fe::NewFileWrite::kWritten:
-                return path;
-            case fe::NewFileWrite::kExists:
-                continue;
-            case fe::NewFileWrite::kFailed:
-                return {};
-        }
-    }
-    return {};
+    return fe::WriteUniqueNewFile(folder, QStringLiteral(".import-"), QStringLiteral(".tmp"), bytes);
 }
 
 QString TwoDigits(int value)
@@ -73,6 +59,13 @@ QString TwoDigits(int value)
 bool IsFolder(const QString& path)
 {
     return QFileInfo(path).isDir();
+}
+
+// Whether something has the name: a file, a folder, or a link (also one that leads nowhere).
+bool HasEntry(const QString& path)
+{
+    struct stat entry{};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
 
 // The photo folder and the three thumbnail folders, in the order of PreparedPhoto's parts.
@@ -213,12 +206,19 @@ void DropStagedFiles(PreparedPhoto& photo)
     }
 }
 
-bool StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const ProjectFolders& project)
+PhotoStore StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const ProjectFolders& project)
 {
     const std::array<QString, 4> folders = PartFolders(project);
     if (!photo.accepted || (!IsFolder(folders[0]) && !QDir().mkpath(folders[0]))) {
         DropStagedFiles(photo);
-        return false;
+        return PhotoStore::Failed;
+    }
+    // The id's names must all be free: a file there is none of this project's photos (a folder may be a
+    // link to another project's), and a photo is never put over it.
+    const QString fileName = PhotoFileName(record.id);
+    for (const QString& folder : folders) {
+        if (!folder.isEmpty() && HasEntry(folder + fileName))
+            return PhotoStore::NameTaken;
     }
     const std::int32_t id = record.id;
     record = photo.record;
@@ -227,15 +227,17 @@ bool StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const Project
     const QByteArray* parts[4] = {&photo.bytes, &photo.thumbnails[0], &photo.thumbnails[1],
                                   &photo.thumbnails[2]};
     for (int k = 0; k < 4; ++k) {
-        const QString target = folders[k] + record.FileName();
+        const QString target = folders[k] + fileName;
         // A part not staged ahead is staged now: written whole under a hidden name, then renamed, so that
         // a killed import never leaves a cut file under a photo's name.
         if (photo.staged[k].isEmpty() && !parts[k]->isEmpty() && IsFolder(folders[k]))
             photo.staged[k] = WriteStagedFile(folders[k], *parts[k]);
         bool stored = false;
         if (!photo.staged[k].isEmpty()) {
-            stored = std::rename(QFile::encodeName(photo.staged[k]).constData(),
-                                 QFile::encodeName(target).constData()) == 0;
+            // Never over a file: one that came under the name meanwhile is kept.
+            stored = fe::MoveFileNoReplace(photo.staged[k], target);
+            if (k == 0 && !stored && HasEntry(target))
+                return PhotoStore::NameTaken;  // the staged files stay for the next id
             if (!stored)
                 QFile::remove(photo.staged[k]);
             photo.staged[k].clear();
@@ -244,10 +246,10 @@ bool StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const Project
         // without its copy the photo is refused.
         if (k == 0 && !stored) {
             DropStagedFiles(photo);
-            return false;
+            return PhotoStore::Failed;
         }
     }
-    return true;
+    return PhotoStore::Stored;
 }
 
 std::vector<std::int32_t> FlushStoredPhotos(const ProjectFolders& project, const std::vector<std::int32_t>& ids)
@@ -304,18 +306,27 @@ bool Project::IsDuplicatePhoto(const QString& sourcePath, const PhotoRecord* sho
 
 bool Project::AppendPreparedPhoto(PreparedPhoto& photo)
 {
-    if (!photos.HasFreeId()) {
-        DropStagedFiles(photo);
-        return false;
+    // An id whose names hold files the project does not name is passed over: each one passed over is a
+    // file that exists, so the search ends.
+    while (photos.HasFreeId()) {
+        PhotoRecord record(photos.nextId);
+        switch (StorePreparedPhoto(record, photo, Folders())) {
+            case PhotoStore::NameTaken:
+                ++photos.nextId;
+                continue;
+            case PhotoStore::Failed:
+                return false;
+            case PhotoStore::Stored:
+                break;
+        }
+        if (!importSettings.takeDirection)
+            record.direction = kUnset;
+        photos.photos.push_back(record);
+        ++photos.nextId;
+        return true;
     }
-    PhotoRecord record(photos.nextId);
-    if (!StorePreparedPhoto(record, photo, Folders()))
-        return false;
-    if (!importSettings.takeDirection)
-        record.direction = kUnset;
-    photos.photos.push_back(record);
-    ++photos.nextId;
-    return true;
+    DropStagedFiles(photo);
+    return false;
 }
 
 bool Project::ImportPhoto(const QString& sourcePath)

@@ -74,12 +74,20 @@ void DropStagedFiles(PreparedPhoto& photo);
 // staged file found when an import starts is such a leftover.
 void RemoveStagedLeftovers(const ProjectFolders& folders);
 
+// What StorePreparedPhoto did.
+enum class PhotoStore
+{
+    Stored,     // the photo's files are in place under the id
+    NameTaken,  // a file has one of the id's names already: nothing was touched, the staged files stay
+    Failed,     // refused, or the copy could not be stored: nothing is left behind
+};
+
 // Stores an accepted photo under the record's id, which keeps its id and takes everything else from the
 // prepared record: the copy to <photo folder>p%06d.jpg, each thumbnail into its folder when that folder
 // exists (a thumbnail that cannot be written does not fail the import); each file is written whole under
-// a hidden name and renamed into place. False when the photo was refused or its copy cannot be stored;
-// nothing is then left behind. The files are not flushed yet.
-bool StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const ProjectFolders& folders);
+// a hidden name and moved into place, never over a file (nor a link) that has the name. The files are not
+// flushed yet.
+PhotoStore StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const ProjectFolders& folders);
 
 // The one durability point of an import: makes the files of the stored photos durable (one flush of the
 // file system, or each file on its own when that flush fails) before the project that names them is

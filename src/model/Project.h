@@ -98,9 +98,12 @@ struct Project
     // Adds the picture the background-map import tool left (temp/<name>.png) as a map. With a readable
     // registration beside it (FindRegistrationFile) the map is registered in the registration's zone, or in
     // `zone` when the registration names none; without a usable zone, or without a registration, the picture
-    // becomes a map without coordinates. The tool's CAD registration is copied to MapCadRegistrationPath.
-    // On success `zone` holds the zone the map was registered in (unchanged for a plain picture).
-    bool AddImportedMap(const QString& picturePath, std::int32_t& zone);
+    // becomes a map without coordinates. A registration that cannot be read or places the picture nowhere
+    // (LocationMap::RegistrationPlacesPicture) is refused: the picture becomes a map without coordinates,
+    // and `registrationRefused`, when given, is set. The tool's CAD registration is copied to
+    // MapCadRegistrationPath. On success `zone` holds the zone the map was registered in (unchanged for a
+    // plain picture).
+    bool AddImportedMap(const QString& picturePath, std::int32_t& zone, bool* registrationRefused = nullptr);
     // <map folder> + the map's stored picture name up to its first "." + "CAD.mhc"; empty for an index
     // outside the list or a name without ".".
     QString MapCadRegistrationPath(int mapIndex) const;
@@ -135,8 +138,9 @@ struct Project
     // The two halves of ImportPhoto around the reading and reducing of the file (PreparePhoto), for
     // imports that prepare files ahead on other threads. IsDuplicatePhoto: whether the duplicate settings
     // refuse the file, given the shot information already read from it (or null to read it).
-    // AppendPreparedPhoto stores an accepted photo under the next id and appends it; false (nothing
-    // written) when the photo ids are used up.
+    // AppendPreparedPhoto stores an accepted photo under the next id whose file names are all free (an id
+    // whose names hold files the project does not name is passed over) and appends it; false (nothing
+    // written) when it could not be stored or the photo ids are used up.
     bool IsDuplicatePhoto(const QString& sourcePath, const PhotoRecord* shot) const;
     bool AppendPreparedPhoto(PreparedPhoto& photo);
     bool RemakeThumbnails(int photoIndex);

@@ -6,8 +6,11 @@
 #include "model/MapImportFiles.h"
 #include "model/Project.h"
 
-bool Project::AddImportedMap(const QString& picturePath, std::int32_t& zone)
+bool Project::AddImportedMap(const QString& picturePath, std::int32_t& zone, bool* registrationRefused)
 {
+    if (registrationRefused) {
+        *registrationRefused = false;
+    }
     if (picturePath.isEmpty() || !QFileInfo(picturePath).isFile()) {
         return false;
     }
@@ -15,9 +18,20 @@ bool Project::AddImportedMap(const QString& picturePath, std::int32_t& zone)
     std::int32_t registeredZone = 0;
     if (FindRegistrationFile(picturePath, registration, false)) {
         LocationMap scratch(-1, -1);
-        if (scratch.ApplyRegistration(registration)) {
+        bool refused = !scratch.ApplyRegistration(registration);
+        if (!refused) {
             // A registration of the first version names no zone: the zone last chosen stands in for it.
             registeredZone = scratch.HasPlaneZone() ? scratch.zone : zone;
+            scratch.zone = registeredZone;
+            // One that places the picture nowhere is refused as an unreadable one is.
+            refused = scratch.HasPlaneZone() && scratch.ReadPictureSize(picturePath) &&
+                      !scratch.RegistrationPlacesPicture();
+        }
+        if (refused) {
+            registeredZone = 0;
+        }
+        if (registrationRefused) {
+            *registrationRefused = refused;
         }
     }
     const bool registered = registeredZone >= 1 && registeredZone <= 19;

@@ -67,22 +67,42 @@ std::vector<ZoneOutline> ReadZoneOutlines(const QString& path)
     return ParseZoneOutlines(QString::fromLatin1(bytes));
 }
 
+namespace {
+
+// The even-odd rule over consecutive point pairs of the outline.
+bool OutlineHolds(const ZoneOutline& outline, const Point2& point)
+{
+    int crossings = 0;
+    for (size_t i = 0; i + 1 < outline.size(); ++i) {
+        const Point2& a = outline[i];
+        const Point2& b = outline[i + 1];
+        const bool spans = (point.y >= a.y && point.y < b.y) || (point.y < a.y && point.y >= b.y);
+        if (spans && point.x < (point.y - a.y) / (b.y - a.y) * (b.x - a.x) + a.x) {
+            ++crossings;
+        }
+    }
+    return crossings % 2 == 1;
+}
+
+}  // namespace
+
 int ZoneAtPoint(const std::vector<ZoneOutline>& outlines, const Point2& point)
 {
     for (size_t k = 0; k < outlines.size(); ++k) {
-        const ZoneOutline& outline = outlines[k];
-        int crossings = 0;
-        for (size_t i = 0; i + 1 < outline.size(); ++i) {
-            const Point2& a = outline[i];
-            const Point2& b = outline[i + 1];
-            const bool spans = (point.y >= a.y && point.y < b.y) || (point.y < a.y && point.y >= b.y);
-            if (spans && point.x < (point.y - a.y) / (b.y - a.y) * (b.x - a.x) + a.x) {
-                ++crossings;
-            }
-        }
-        if (crossings % 2 == 1) {
+        if (OutlineHolds(outlines[k], point)) {
             return static_cast<int>(k) + 1;
         }
     }
     return 0;
+}
+
+Point2 ZoneMapPoint(const fe::geo::GeoPoint& point)
+{
+    return Point2((point.longitude - 122.5) * 14.0 + 10.0, 500.0 - ((point.latitude - 20.0) * 18.0 + 10.0));
+}
+
+bool ZoneAreaHolds(const std::vector<ZoneOutline>& outlines, int zone, const fe::geo::GeoPoint& point)
+{
+    return zone >= 1 && zone <= static_cast<int>(outlines.size()) &&
+           OutlineHolds(outlines[static_cast<size_t>(zone - 1)], ZoneMapPoint(point));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fe/Point2.h"
+#include "fe/geo/GeoPoint.h"
 
 // The outlines of the nineteen plane rectangular zones on the zone map picture (Systems/keiarea.csv), in
 // picture pixels at 96 dots per inch. Outline i (from 0) is zone i + 1.
@@ -26,3 +27,11 @@ std::vector<ZoneOutline> ReadZoneOutlines(const QString& path);
 // The zone (1 and up) of the first outline holding the point by the even-odd rule over consecutive
 // point pairs only (an outline is closed only when its last point repeats its first); 0 when none does.
 int ZoneAtPoint(const std::vector<ZoneOutline>& outlines, const Point2& point);
+
+// The zone map's picture point of a longitude and latitude: the map is drawn with x = (longitude − 122.5)
+// × 14 + 10 and y = 500 − ((latitude − 20) × 18 + 10) (src/res/draw_map_pictures.py draws the picture and
+// the outlines so).
+Point2 ZoneMapPoint(const fe::geo::GeoPoint& point);
+// Whether the area of the zone (1 to 19) holds the longitude and latitude, by the rule of ZoneAtPoint on
+// that zone's outline alone; false for a zone the outlines lack.
+bool ZoneAreaHolds(const std::vector<ZoneOutline>& outlines, int zone, const fe::geo::GeoPoint& point);

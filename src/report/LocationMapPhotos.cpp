@@ -33,6 +33,9 @@ constexpr double kSmallestCommentPoints = 4.0;
 constexpr double kCommentMargin = 0.3;
 // Boxes narrower and lower than this hold small pictures, rendered at most 240 × 180.
 constexpr int kSmallBox = 150;
+// Beside a V or H map, six photos a column and the first two columns inside the print area.
+constexpr int kBesideSlotsPerColumn = 6;
+constexpr int kBesideColumnsPrinted = 2;
 
 constexpr int kColumnB = 2, kColumnE = 5, kColumnAC = 29, kColumnAF = 32, kColumnAJ = 36;
 
@@ -93,7 +96,7 @@ QString A3OverflowSlot(int arrangement, int k)
     return CellReference(kColumnAJ + 2 * (k / perColumn), 3 + (k % perColumn) * step);
 }
 
-void LocationMapReport::PlacePhotosBesideMap(int mapIndex, const QString& startCell, int rowStep)
+void LocationMapReport::PlacePhotosBesideMap(int mapIndex, const QString& startCell, int rowStep, int lastRow)
 {
     if (!placePhotosAroundMapEnabled || !project.maps.IsValidIndex(mapIndex) || !project.outputOptions.placePhotos)
         return;
@@ -101,9 +104,18 @@ void LocationMapReport::PlacePhotosBesideMap(int mapIndex, const QString& startC
     const PlacedPhotoList& list = project.maps.maps[size_t(mapIndex)].photos;
     // A photo that is gone leaves its slot to the next one.
     const std::vector<size_t> shown = EntriesOfExistingPhotos(project, list);
+    if (shown.empty())
+        return;
+    // The map and the columns of photos used, up to the printed two: the page is fitted to this area, so
+    // that more photos no longer make the map smaller.
+    const int columns = std::min(kBesideColumnsPrinted, int(shown.size() + kBesideSlotsPerColumn - 1) /
+                                                            kBesideSlotsPerColumn);
+    if (Report())
+        Report()->page.PageAttrPrintArea(0, 0, ColumnNumberFromCell(startCell) + 2 * columns - 2, lastRow - 1);
     PhotoPicturePool pictures = StartPhotoPictures(qsizetype(shown.size()), [&](qsizetype k) {
         return MakePlacedPicture(list.entries[shown[size_t(k)]], kListBox, false);
     });
+    QStringList outside;
     for (size_t slot = 0; slot < shown.size(); ++slot) {
         const size_t i = shown[slot];
         PumpMessages();
@@ -113,7 +125,11 @@ void LocationMapReport::PlacePhotosBesideMap(int mapIndex, const QString& startC
         (void)PutListPhotoPicture(TakePhotoPicture(pictures, qsizetype(slot)), list.entries[i], cell, kListBox,
                                   comments);
         PutCellText(CellReference(ColumnNumberFromCell(cell), RowNumberFromCell(cell) - 1), list.NumberText(int(i)));
+        if (slot >= size_t(kBesideColumnsPrinted * kBesideSlotsPerColumn))
+            outside.append(NameForNote(list.entries[i]));
     }
+    if (!outside.isEmpty())
+        m_outsidePrint.emplace_back(project.maps.maps[size_t(mapIndex)].name, outside);
 }
 
 void LocationMapReport::PlacePhotosAroundMap(int mapIndex, int arrangement)
@@ -152,7 +168,7 @@ void LocationMapReport::PlacePhotosAroundMap(int mapIndex, int arrangement)
             (void)PutListPhotoPicture(TakePhotoPicture(pictures, picture++), entry, cell, box, comments);
             PutCellText(CellReference(ColumnNumberFromCell(cell), RowNumberFromCell(cell) - 1), list.NumberText(int(i)));
             if (outsideArea)
-                outside.append(list.NumberText(int(i)));
+                outside.append(NameForNote(entry));
         }
         PumpMessages();
         if (Cancelled())
@@ -160,6 +176,20 @@ void LocationMapReport::PlacePhotosAroundMap(int mapIndex, int arrangement)
     }
     if (!outside.isEmpty())
         m_outsidePrint.emplace_back(project.maps.maps[size_t(mapIndex)].name, outside);
+}
+
+QString LocationMapReport::NameForNote(const PlacedPhoto& entry) const
+{
+    if (!entry.numberText.isEmpty())
+        return entry.numberText;
+    // The photo list shows the photo at this place, with its file name as it was imported.
+    const int index = project.photos.IndexOfId(entry.photoId);
+    if (index < 0)
+        return PhotoFileName(entry.photoId);  // not reached: only photos that exist are placed
+    const PhotoRecord& photo = project.photos.photos[size_t(index)];
+    return QStringLiteral("撮影写真番号%1「%2」")
+        .arg(index + 1)
+        .arg(photo.sourceName.isEmpty() ? photo.FileName() : photo.sourceName);
 }
 
 CExcelReportWriter::RenderResult LocationMapReport::RenderPlacedPhoto(QImage& target, const PlacedPhoto& entry,

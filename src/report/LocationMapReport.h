@@ -50,7 +50,8 @@ public:
     // The message the user is shown for a run that did not finish.
     QString ResultMessage(int result) const;
     // After a run: one line for each map sheet whose photos did not all find a slot inside the printed
-    // area (they lie right of it), naming the map, how many and their numbers; empty when every one did.
+    // area (they lie right of it), naming the map, how many and each photo by its number, or by its place
+    // in the photo list and its file name when it has no number; empty when every one did.
     QString OutsidePrintNote() const;
 
     // Full name of a map's workbook (prefix, position from 1, title), or of the cover alone for an index
@@ -71,8 +72,11 @@ public:
     bool WriteMapPicture(const QString& cell, const QSize& box, int mapIndex, bool framed);
 
     // The photos of the map beside it (V and H layouts: from the start cell down by the step, six slots a
-    // column, then two columns to the right) and around it (A3, by the arrangement).
-    void PlacePhotosBesideMap(int mapIndex, const QString& startCell, int rowStep);
+    // column, then two columns to the right) and around it (A3, by the arrangement). Beside the map the
+    // print area takes the map's rows up to `lastRow` and the first two columns of photos that are used,
+    // so that the map prints large however many photos there are; the photos beyond are named after the
+    // run (OutsidePrintNote), as those right of an A3 sheet are.
+    void PlacePhotosBesideMap(int mapIndex, const QString& startCell, int rowStep, int lastRow);
     void PlacePhotosAroundMap(int mapIndex, int arrangement);
 
     // A placed photo's picture, cut to its crop frame, fitted and centred in the box (pixels), made ready to
@@ -112,9 +116,12 @@ private:
     bool PlacePicture(const QString& file, const QString& cell, double x, double y, double width,
                       double height);
     bool PutPicture(const PhotoPicture& picture, const QString& cell, bool inset, double insetX, double insetY);
+    // How the note about photos outside the print area names the entry: its number, or, without one, its
+    // place in the photo list and its file name, which the user finds in the photo list.
+    QString NameForNote(const PlacedPhoto& entry) const;
 
     QString m_templatePath;
-    // The numbers of the photos placed outside the printed area, by map name, in the order written.
+    // The photos placed outside the printed area, named for the note, by map name, in the order written.
     std::vector<std::pair<QString, QStringList>> m_outsidePrint;
 };
 

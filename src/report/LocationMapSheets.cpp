@@ -1,6 +1,5 @@
 // The location-map sheet ("写真位置図") in its three layouts, and the map picture on it.
 #include <QFileInfo>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -27,21 +26,11 @@ const MapBox kMapV{"C3", {691, 600}, true};
 const MapBox kMapH{"C3", {1080, 548}, true};
 const MapBox kMapA3[] = {{"E9", {1247, 797}, false}, {"E3", {1247, 985}, false}, {"H3", {965, 985}, false}};
 
+// The last rows of the V and H templates: the map with the items below it, and the sixth photo of a column.
+constexpr int kLastRowV = 27, kLastRowH = 44;
+
 // The largest picture of a map at the high map quality.
 const QSize kHighQualityLimit(4000, 2050);
-
-// A thin black line along the picture's outermost pixels, one pixel of the box wide. It is part of the
-// picture, so that it lies on the map's edge in every reader, whatever width the reader gives the cells.
-void DrawMapFrame(QImage& picture, double scale)
-{
-    const int w = std::max(1, int(std::lround(scale)));
-    QPainter painter(&picture);
-    const QRect r = picture.rect();
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), w), Qt::black);
-    painter.fillRect(QRect(r.left(), r.bottom() + 1 - w, r.width(), w), Qt::black);
-    painter.fillRect(QRect(r.left(), r.top(), w, r.height()), Qt::black);
-    painter.fillRect(QRect(r.right() + 1 - w, r.top(), w, r.height()), Qt::black);
-}
 
 }  // namespace
 
@@ -76,7 +65,7 @@ bool LocationMapReport::WriteMapPicture(const QString& cell, const QSize& box, i
         return false;
     if (framed) {
         picture.ReleaseDC();
-        DrawMapFrame(picture.Picture(), scale);
+        DrawPictureFrame(picture.Picture(), scale);
     }
     QString file;
     // A picture type the image writers cannot produce (GIF, TIFF without their plug-ins) goes in as PNG:
@@ -144,7 +133,7 @@ int LocationMapReport::WriteMapSheet(int mapIndex)
         PutNamedCell(QStringLiteral("**項目名_発生日時"), headerLabels[3]);
         PutNamedCell(QStringLiteral("**項目名_報告日付"), headerLabels[4]);
         putDamage();
-        PlacePhotosBesideMap(mapIndex, QStringLiteral("Q2"), 4);
+        PlacePhotosBesideMap(mapIndex, QStringLiteral("Q2"), 4, kLastRowV);
     } else if (layout == kLayoutH) {
         PutNamedCell(QStringLiteral("**発生日時"), headerValues[3]);
         PutNamedCell(QStringLiteral("**報告日付"), headerValues[4]);
@@ -153,7 +142,7 @@ int LocationMapReport::WriteMapSheet(int mapIndex)
         // An item name that ends in "：" already keeps a single one, like the two labels.
         PutNamedCell(QStringLiteral("**項目名_概要："), WithFullWidthColon(names[3]));
         putDamage();
-        PlacePhotosBesideMap(mapIndex, QStringLiteral("W2"), 7);
+        PlacePhotosBesideMap(mapIndex, QStringLiteral("W2"), 7, kLastRowH);
     } else if (options.placePhotos) {
         PlacePhotosAroundMap(mapIndex, arrangement);
     }

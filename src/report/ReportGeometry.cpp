@@ -1,6 +1,7 @@
 #include "report/ReportGeometry.h"
 
 #include <QFileInfo>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -45,4 +46,15 @@ QString ReportOutputPath(const QString& folder, const QString& fileName)
     if (!path.isEmpty() && !path.endsWith('/') && !path.endsWith('\\'))
         path += '/';
     return ReportShownFileName(path + fileName);
+}
+
+void DrawPictureFrame(QImage& picture, double scale)
+{
+    const int w = std::max(1, int(std::lround(scale)));
+    QPainter painter(&picture);
+    const QRect r = picture.rect();
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), w), Qt::black);
+    painter.fillRect(QRect(r.left(), r.bottom() + 1 - w, r.width(), w), Qt::black);
+    painter.fillRect(QRect(r.left(), r.top(), w, r.height()), Qt::black);
+    painter.fillRect(QRect(r.right() + 1 - w, r.top(), w, r.height()), Qt::black);
 }

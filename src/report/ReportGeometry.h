@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -21,6 +22,11 @@ inline double PixelsToMm(double px)
 // wider than the picture, else the full box width; the other side truncated and clamped to the box.
 // An empty picture or box gives 0 × 0.
 QSize FitSizeInBox(int width, int height, int boxWidth, int boxHeight);
+
+// A thin black line along the picture's outermost pixels, `scale` pixels wide (at least one): a frame that
+// is part of the picture lies on its edges in every reader, whatever widths the reader gives the cells
+// around it.
+void DrawPictureFrame(QImage& picture, double scale);
 
 // Degrees as degrees, minutes and seconds: "35°30′0.00″". Seconds are rounded to hundredths first and
 // carried, so 60 seconds or 60 minutes never show; a negative value gets a leading '-'.

@@ -123,8 +123,8 @@ int SiteMapReport::WriteSiteMapSheet()
     CXlsxCell& sheet = report.Cell(QStringLiteral("A1:B48"));
     sheet.attr.PosVert = 2;
     sheet.attr.FontNameW = QStringLiteral("ＭＳ ゴシック");
-    report.Cell(QStringLiteral("A2:B47"));
-    XlsxReportAttrPutBox(report.Handle(), 0x2000000, 0, 0x80000008);
+    // The frame around the map is drawn into its picture (InsertSiteMapPicture): a box of the cells A2:B47
+    // follows the reader's column widths and left a white strip between the picture and the frame.
     CXlsxCell& source = report.Cell(QStringLiteral("B48"));
     source.attr.FontPoint = 9.0;
     PutCellText(QStringLiteral("B48"), QStringLiteral("出典：地理院タイル「") +
@@ -155,6 +155,7 @@ bool SiteMapReport::InsertSiteMapPicture(const LocationMap& siteMap, const QStri
         return false;
     QString file;
     picture.ReleaseDC();
+    DrawPictureFrame(picture.Picture(), scale);
     // Aerial photographs keep well as JPEG; drawn maps stay sharp as PNG.
     const int format = siteMap.kind == LocationMap::kWebPhoto ? 0 : 1;
     if (!Cache().SaveImage(picture.Picture(), format, file))

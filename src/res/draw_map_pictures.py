@@ -46,7 +46,8 @@ NUMERALS = ["I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "
 
 
 def to_up(lon, lat):
-    """Picture x and y counted upward from 500 (the file's coordinates)."""
+    """Picture x and y counted upward from 500 (the file's coordinates). The program maps a site's
+    longitude and latitude onto the outlines the same way (ZoneMapPoint in src/model/ZoneOutlines)."""
     return round((lon - 122.5) * 14 + 10, 1), round((lat - 20.0) * 18 + 10, 1)
 
 

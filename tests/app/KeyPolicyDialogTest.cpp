@@ -138,11 +138,11 @@ TEST(Prompts, CaptionsFollowTheProgramsRules)
     Warn(nullptr, QStringLiteral("出力できるものがありません。"), QStringLiteral("ケルヴォル"));
     Inform(nullptr, QStringLiteral("完了"));
     ASSERT_EQ(prompts.asked().size(), 4u);
-    EXPECT_EQ(prompts.asked()[0].caption, QStringLiteral("ケルヴォル Version2"));
+    EXPECT_EQ(prompts.asked()[0].caption, QStringLiteral("ケルヴォル"));
     EXPECT_EQ(prompts.asked()[0].buttons, PromptButtons::YesNo);
     EXPECT_EQ(prompts.asked()[1].caption, QStringLiteral("ケルヴォル"));
     EXPECT_EQ(prompts.asked()[2].icon, PromptIcon::Warning);
-    EXPECT_EQ(prompts.asked()[3].caption, QStringLiteral("ケルヴォル Version2"));
+    EXPECT_EQ(prompts.asked()[3].caption, QStringLiteral("ケルヴォル"));
 }
 
 TEST(Prompts, BarFiltersBecomeQtFiltersInBothLetterCases)

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "ExcelReportFixture.h"
 #include "RoadDriver.h"
@@ -114,7 +115,8 @@ TEST(Roads, HelpMenu)
                     QStringLiteral("help-menu"));
     road.ChooseMenu({QStringLiteral("ヘルプ"), QStringLiteral("サポートページ")});
     road.ChooseMenu({QStringLiteral("ヘルプ"), QStringLiteral("情報ページ")});
-    EXPECT_EQ(road.OpenedFiles(), QStringList({manual, manual, manual}));
+    const QString address = QUrl::fromLocalFile(manual).toString(QUrl::FullyEncoded);
+    EXPECT_EQ(road.OpenedFiles(), QStringList({address, address, address}));
     road.CheckPrompts();
 
     // The manual: a PDF of several pages whose text reads back in Japanese, the guide's headings in it.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ExcelReportFixture.h"
 #include "RoadDriver.h"
@@ -45,6 +46,9 @@ struct Note
 {
     QString text;
     QWidget* part = nullptr;
+    // Where in the part the marker stands (its right edge just left of this point); none: the part's
+    // left edge, level with its first line.
+    std::optional<QPoint> at = std::nullopt;
 };
 
 // The first button of the window whose text, read as the user reads it, begins with `text`.
@@ -57,8 +61,11 @@ QWidget* ButtonOf(QWidget* window, const QString& text)
 }
 
 // Lays the photograph of `window` out at `size`: a heading with the title, the photograph fitted below
-// it with a numbered marker on each noted part, and the numbered notes at the foot.
-QImage Compose(const QString& title, QSize size, QWidget* window, const std::vector<Note>& notes)
+// it with a numbered marker beside each noted part, and the numbered notes at the foot. A marker hides
+// none of the noted parts: one whose part lies at the window's left edge stands in the margin beside the
+// photograph; `covered` receives the noted parts a marker would still cover.
+QImage Compose(const QString& title, QSize size, QWidget* window, const std::vector<Note>& notes,
+               QStringList& covered)
 {
     const QImage shot = window->grab().toImage();
     QImage picture(size, QImage::Format_RGB32);
@@ -95,16 +102,48 @@ QImage Compose(const QString& title, QSize size, QWidget* window, const std::vec
         painter.drawText(QRect(centre - QPoint(12, 12), QSize(24, 24)), Qt::AlignCenter, QString::number(n));
     };
     const double scale = double(fitted.width()) / shot.width();
+    // The noted parts as the photograph shows them.
+    const auto shown = [&](QWidget* part) {
+        const QRect r(part->mapTo(window, QPoint(0, 0)), part->size());
+        return QRect(placed.topLeft() + QPoint(int(r.x() * scale), int(r.y() * scale)),
+                     QSize(int(r.width() * scale), int(r.height() * scale)));
+    };
     int n = 0;
     for (const Note& note : notes) {
         ++n;
         if (note.part) {
-            // Just left of the part, so that the marker hides none of it.
-            const QPoint at = note.part->mapTo(window, QPoint(0, std::min(note.part->height() / 2, 16)));
-            const QPoint centre = placed.topLeft() + QPoint(int(at.x() * scale) - 13, int(at.y() * scale));
-            marker(QPoint(std::clamp(centre.x(), placed.left() + 12, placed.right() - 12),
-                          std::clamp(centre.y(), placed.top() + 12, placed.bottom() - 12)),
-                   n);
+            // Just left of the part, so that the marker hides none of it; left of the photograph when the
+            // part begins at the window's edge.
+            const QPoint at = note.part->mapTo(
+                window, note.at.value_or(QPoint(0, std::min(note.part->height() / 2, 16))));
+            const QPoint left = placed.topLeft() + QPoint(int(at.x() * scale) - 14, int(at.y() * scale));
+            const QRect part = shown(note.part);
+            // Beside the part on its left; where that covers another noted part, above or below its
+            // start, or right of it.
+            const QPoint candidates[] = {left, QPoint(part.left() + 12, part.top() - 14),
+                                         QPoint(part.left() + 12, part.bottom() + 14),
+                                         QPoint(part.right() + 14, left.y())};
+            const auto place = [&](QPoint centre) {
+                return QPoint(std::clamp(centre.x(), 12, size.width() - 12),
+                              std::clamp(centre.y(), placed.top() + 12, placed.bottom() - 12));
+            };
+            const auto hides = [&](QPoint c) {
+                QStringList parts;
+                const QRect disc(c - QPoint(12, 12), QSize(25, 25));
+                for (const Note& other : notes)
+                    if (other.part && !(note.at.has_value() && other.part == note.part) &&
+                        shown(other.part).adjusted(1, 1, -1, -1).intersects(disc))
+                        parts << QStringLiteral("%1: %2").arg(n).arg(other.text);
+                return parts;
+            };
+            QPoint c = place(left);
+            for (const QPoint& candidate : candidates)
+                if (hides(place(candidate)).isEmpty()) {
+                    c = place(candidate);
+                    break;
+                }
+            marker(c, n);
+            covered << hides(c);
         }
         const int y = room.bottom() + 12 + noteHeight * (n - 1);
         marker(QPoint(26, y + noteHeight / 2), n);
@@ -131,6 +170,7 @@ TEST(Roads, HelpPictures)
     ASSERT_TRUE(QDir().mkpath(folder));
     int written = 0;
     const auto save = [&](int id, const QString& title, QWidget* window, const std::vector<Note>& notes) {
+        SCOPED_TRACE(id);
         ASSERT_TRUE(window);
         window->show();
         window->raise();
@@ -138,7 +178,9 @@ TEST(Roads, HelpPictures)
         road.Idle(300);
         const QSize size = app::LoadBitmapResource(id).size();
         ASSERT_FALSE(size.isEmpty()) << id;
-        const QImage picture = Compose(title, size, window, notes);
+        QStringList covered;
+        const QImage picture = Compose(title, size, window, notes, covered);
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(u'\n').toStdString();
         EXPECT_TRUE(picture.save(folder + QStringLiteral("/bmp%1.png").arg(id))) << id;
         ++written;
     };
@@ -152,10 +194,17 @@ TEST(Roads, HelpPictures)
           {QStringLiteral("写真位置図の順番を入れ替えます。"), maps.UpButton()},
           {QStringLiteral("地図はドラッグで移動、ホイールで拡大・縮小します。")}});
     app::CPanePhotoDlg& photos = frame.PhotoListPane();
-    QWidget* header = photos.Grid()->horizontalHeader();
+    QHeaderView* header = photos.Grid()->horizontalHeader();
+    // The second note stands at the start of the shot time's heading, in the blank end of the heading
+    // before it.
+    int shotTime = 0;
+    for (int col = 0; col < header->count(); ++col)
+        if (photos.Grid()->model()->headerData(col, Qt::Horizontal).toString().contains(QStringLiteral("日時")))
+            shotTime = col;
+    const QPoint shotTimeEnd(header->sectionViewportPosition(shotTime) + 6, header->height() - 10);
     save(app::kBitmapRefSort, QStringLiteral("並べ替え"), &photos,
          {{QStringLiteral("見出しをクリックすると、その列の順に写真を並べ替えます。"), header},
-          {QStringLiteral("もう一度クリックすると、逆の順に並べ替えます。")},
+          {QStringLiteral("もう一度クリックすると、逆の順に並べ替えます。"), header, shotTimeEnd},
           {QStringLiteral("一覧選択：サムネイルで写真を選びます。"), photos.Button(app::kButtonListSelect)}});
     save(app::kBitmapRefNoPosition, QStringLiteral("位置がない時"), &photos,
          {{QStringLiteral("位置のない写真は、緯度・経度の欄が灰色になります。"), photos.Grid()->viewport()},

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <csignal>
 #include <random>
 
@@ -70,4 +72,77 @@ TEST(NewFileWrite, ATakenNameOrAMissingFolderWritesNothing)
     EXPECT_EQ(tooLarge, fe::NewFileWrite::kFailed);
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("taken.jpg")});
+}
+
+// A file is moved only to a name nothing has: not over a file, a folder, a link to a file or a link that
+// leads nowhere; what has the name and the source both stay as they were.
+TEST(NewFileWrite, AMoveNeverReplacesWhatHasTheName)
+{
+    const struct
+    {
+        const char* what;
+        const char* target;  // "file", "folder", "link", "dangling" or "" for a free name
+        bool moved;
+    } cases[] = {
+        {"a free name", "", true},
+        {"a file", "file", false},
+        {"a folder", "folder", false},
+        {"a link to a file", "link", false},
+        {"a link that leads nowhere", "dangling", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder temp;
+        const QString source = temp.file(QStringLiteral("staged"));
+        const QString target = temp.file(QStringLiteral("p000001.jpg"));
+        const QString elsewhere = temp.file(QStringLiteral("elsewhere.txt"));
+        WriteAll(source, "new photo");
+        WriteAll(elsewhere, "someone else's");
+        const QByteArray kind(c.target);
+        if (kind == "file") {
+            WriteAll(target, "someone else's");
+        } else if (kind == "folder") {
+            ASSERT_TRUE(QDir().mkpath(target));
+        } else if (kind == "link") {
+            ASSERT_TRUE(QFile::link(elsewhere, target));
+        } else if (kind == "dangling") {
+            ASSERT_TRUE(QFile::link(temp.file(QStringLiteral("gone")), target));
+        }
+        EXPECT_EQ(fe::MoveFileNoReplace(source, target), c.moved);
+        EXPECT_EQ(QFile::exists(source), !c.moved);
+        EXPECT_EQ(ReadAll(elsewhere), QByteArray("someone else's"));
+        if (c.moved) {
+            EXPECT_EQ(ReadAll(target), QByteArray("new photo"));
+        } else if (kind == "file") {
+            EXPECT_EQ(ReadAll(target), QByteArray("someone else's"));
+        } else if (kind == "link" || kind == "dangling") {
+            EXPECT_TRUE(QFileInfo(target).isSymLink());
+        }
+    }
+}
+
+// Each unique file is new under a name of its own: prefix, sixteen hexadecimal digits, suffix; a folder
+// that cannot take it gives no name and leaves nothing.
+TEST(NewFileWrite, UniqueFilesTakeNewNamesOfTheirOwn)
+{
+    TempFolder temp;
+    const QString folder = temp.path() + u'/';
+    QStringList names;
+    for (int k = 0; k < 20; ++k) {
+        const QString path = fe::WriteUniqueNewFile(folder, QStringLiteral(".download-"),
+                                                    QStringLiteral(".tmp"), QByteArray::number(k));
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.download-[0-9a-f]{16}\\.tmp$"))
+                        .match(QFileInfo(path).fileName())
+                        .hasMatch())
+            << path.toStdString();
+        EXPECT_EQ(ReadAll(path), QByteArray::number(k));
+        names << path;
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 20);
+    EXPECT_TRUE(fe::WriteUniqueNewFile(temp.file(QStringLiteral("missing/")), QStringLiteral("."),
+                                       QStringLiteral(".tmp"), "x")
+                    .isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(temp.file(QStringLiteral("missing"))));
 }

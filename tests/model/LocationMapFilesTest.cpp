@@ -86,6 +86,10 @@ TEST(LocationMapRegistration, IncompleteOrDegenerateFilesAreRefusedAndChangeNoth
         {"picture points coincide", "2\r\n5\r\n5\r\n5\r\n5\r\n0\r\n100\r\n200\r\n0\r\n9"},
         {"plane points coincide", "2\r\n0\r\n0\r\n200\r\n100\r\n7\r\n7\r\n7\r\n7\r\n9"},
         {"not a number at all", "nan\r\nnan\r\nnan\r\nnan\r\nnan\r\nnan\r\nnan\r\nnan\r\nnan\r\n9"},
+        {"picture values of 1e308", "2\r\n0\r\n0\r\n1e308\r\n1e308\r\n0\r\n100\r\n200\r\n0\r\n9"},
+        {"plane values of -1e308 and 1e308", "2\r\n0\r\n0\r\n200\r\n100\r\n-1e308\r\n0\r\n1e308\r\n0\r\n9"},
+        {"denormal picture steps", "2\r\n0\r\n0\r\n1e-310\r\n1e-310\r\n0\r\n100\r\n200\r\n0\r\n9"},
+        {"denormal plane steps", "2\r\n0\r\n0\r\n200\r\n100\r\n0\r\n0\r\n1e-310\r\n1e-310\r\n9"},
     };
     for (const auto& [what, bytes] : cases) {
         const QString path = temp.file(QString::fromLatin1(what) + ".mhc");
@@ -180,6 +184,49 @@ TEST(LocationMapMaking, RegisteredPictureNorthUp)
     ASSERT_TRUE(WritePicture(temp.file("plan.png"), 200, 100, Qt::red));
     ASSERT_TRUE(map.LoadRegisteredPicture(mapFolder, temp.file("plan.png"), tempFolder + "plan.mhc", 9));
     EXPECT_EQ(QImage(mapFolder + "m000005.png").pixelColor(0, 0), QColor(Qt::red));
+}
+
+// A registration whose fit holds but that puts the picture's corners off the globe (or at no number at
+// all) places the picture nowhere: the picture is not loaded as a registered map and no copy is stored.
+TEST(LocationMapMaking, RegistrationsThatPutThePictureOffTheGlobeAreRefused)
+{
+    TempFolder temp;
+    const QString mapFolder = temp.file("map/");
+    ASSERT_TRUE(WritePicture(temp.file("plan.png"), 200, 100));
+    const struct
+    {
+        const char* what;
+        QByteArray registration;
+        int zone;
+    } cases[] = {
+        {"zone XIX with plane values of 1e15",
+         "2\r\n0\r\n0\r\n200\r\n100\r\n1e15\r\n1e15\r\n1e15\r\n1.0000000000002e15\r\n19", 19},
+        {"picture points 1e-15 apart", "2\r\n0\r\n0\r\n1e-15\r\n0\r\n0\r\n100\r\n200\r\n0\r\n9", 9},
+        {"a metre a pixel, beyond ten thousand kilometres east of the origin",
+         "2\r\n0\r\n0\r\n200\r\n100\r\n0\r\n1e7\r\n100\r\n10000200\r\n9", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteBytes(temp.file("plan.mhc"), c.registration));
+        LocationMap map(5, 5);
+        map.name = "残る";
+        EXPECT_FALSE(
+            map.LoadRegisteredPicture(mapFolder, temp.file("plan.png"), temp.file("plan.mhc"), c.zone));
+        EXPECT_EQ(map.kind, 0);
+        EXPECT_EQ(map.name, QStringLiteral("残る"));
+        EXPECT_TRUE(map.outline.empty());
+        EXPECT_FALSE(QFileInfo::exists(mapFolder + "m000005.png"));
+    }
+    // Near the edge of what a zone holds the picture is still placed.
+    ASSERT_TRUE(WriteBytes(temp.file("plan.mhc"),
+                           "2\r\n0\r\n0\r\n200\r\n100\r\n-300000\r\n300000\r\n-299900\r\n300200\r\n9"));
+    LocationMap map(6, 6);
+    ASSERT_TRUE(map.LoadRegisteredPicture(mapFolder, temp.file("plan.png"), temp.file("plan.mhc"), 9));
+    ASSERT_EQ(map.outline.size(), 4u);
+    for (const fe::geo::GeoPoint& corner : map.outline) {
+        EXPECT_TRUE(std::isfinite(corner.latitude) && std::fabs(corner.latitude) <= 90.0);
+        EXPECT_TRUE(std::isfinite(corner.longitude) && std::fabs(corner.longitude) <= 180.0);
+    }
 }
 
 TEST(LocationMapMaking, NorthAngleOfATurnedRegistrationAndTheFrameOrientation)

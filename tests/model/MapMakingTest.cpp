@@ -72,13 +72,25 @@ TEST_F(ImportedMap, RegistrationDecidesKindAndZone)
         std::int32_t settingsZone;
         std::int32_t kind;
         std::int32_t zone;  // of the map and, afterwards, of the settings
+        bool refused = false;  // the registration was there and refused
     };
     const Case cases[] = {
         {"no registration", {}, 5, LocationMap::kPicture, 5},
         {"zone in the file", NorthUpRegistration(9), 5, LocationMap::kRegisteredPicture, 9},
         {"version 1: the settings' zone", version1, 7, LocationMap::kRegisteredPicture, 7},
         {"zone 0 and no usable settings zone", NorthUpRegistration(0), 0, LocationMap::kPicture, 0},
-        {"damaged registration", QByteArray("2\r\n0\r\n"), 5, LocationMap::kPicture, 5},
+        {"damaged registration", QByteArray("2\r\n0\r\n"), 5, LocationMap::kPicture, 5, true},
+        {"not a number", QByteArray("2\r\nnan\r\n0\r\n200\r\n100\r\n0\r\n100\r\n200\r\n0\r\n9"), 5,
+         LocationMap::kPicture, 5, true},
+        {"picture values of 1e308", QByteArray("2\r\n0\r\n0\r\n1e308\r\n1e308\r\n0\r\n100\r\n200\r\n0\r\n9"),
+         5, LocationMap::kPicture, 5, true},
+        {"denormal steps", QByteArray("2\r\n0\r\n0\r\n1e-310\r\n1e-310\r\n0\r\n100\r\n200\r\n0\r\n9"), 5,
+         LocationMap::kPicture, 5, true},
+        {"points 1e-15 apart", QByteArray("2\r\n0\r\n0\r\n1e-15\r\n0\r\n0\r\n100\r\n200\r\n0\r\n9"), 5,
+         LocationMap::kPicture, 5, true},
+        {"zone XIX with plane values of 1e15",
+         QByteArray("2\r\n0\r\n0\r\n200\r\n100\r\n1e15\r\n1e15\r\n1e15\r\n1.0000000000002e15\r\n19"), 5,
+         LocationMap::kPicture, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +100,9 @@ TEST_F(ImportedMap, RegistrationDecidesKindAndZone)
         }
         const int before = project.maps.Count();
         std::int32_t zone = c.settingsZone;
-        ASSERT_TRUE(project.AddImportedMap(picture, zone));
+        bool refused = !c.refused;
+        ASSERT_TRUE(project.AddImportedMap(picture, zone, &refused));
+        EXPECT_EQ(refused, c.refused);
         ASSERT_EQ(project.maps.Count(), before + 1);
         const LocationMap& map = project.maps.maps.back();
         EXPECT_EQ(map.kind, c.kind);
@@ -174,6 +188,52 @@ TEST(ZoneOutlines, MissingOrOversizedFileGivesNoOutlines)
     EXPECT_TRUE(ReadZoneOutlines(temp.file("big.csv")).empty());
     ASSERT_TRUE(WriteBytes(temp.file("ok.csv"), "0,0\n10,0\n10,10\n0,0\n"));
     EXPECT_EQ(ReadZoneOutlines(temp.file("ok.csv")).size(), 1u);
+}
+
+// The shipped zone outlines and the projection of the zone map agree: a site in each zone lies in that
+// zone's area and in no other's before it; sites off the zone map lie in no zone's area.
+TEST(ZoneOutlines, SitesLieInTheAreaOfTheirOwnZone)
+{
+    const std::vector<ZoneOutline> outlines =
+        ReadZoneOutlines(QStringLiteral(KELVOR_SOURCE_DIR "/data/Systems/keiarea.csv"));
+    ASSERT_EQ(outlines.size(), 19u);
+    const struct
+    {
+        const char* site;
+        fe::geo::GeoPoint point;
+        int zone;
+    } cases[] = {
+        {"Nagasaki", {129.87, 32.75}, 1},
+        {"Fukuoka", {130.40, 33.59}, 2},
+        {"Hiroshima", {132.46, 34.40}, 3},
+        {"Kochi", {133.53, 33.56}, 4},
+        {"Okayama", {133.92, 34.66}, 5},
+        {"Osaka", {135.50, 34.69}, 6},
+        {"Nagoya", {136.91, 35.18}, 7},
+        {"Izu peninsula", {138.95, 34.85}, 8},
+        {"Tokyo", {139.69, 35.69}, 9},
+        {"Sendai", {140.87, 38.27}, 10},
+        {"Otaru", {141.00, 43.19}, 11},
+        {"Sapporo", {141.35, 43.06}, 12},
+        {"Kushiro", {144.38, 42.98}, 13},
+        {"Chichijima", {142.19, 27.09}, 14},
+        {"Naha", {127.68, 26.21}, 15},
+        {"Ishigaki", {124.16, 24.34}, 16},
+        {"Minamidaito", {131.24, 25.83}, 17},
+        {"Okinotorishima", {136.08, 20.42}, 18},
+        {"Minamitorishima", {153.98, 24.29}, 19},
+        {"Nairobi", {36.82, -1.29}, 0},
+        {"Seoul", {126.98, 37.57}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.site);
+        EXPECT_EQ(ZoneAtPoint(outlines, ZoneMapPoint(c.point)), c.zone);
+        for (int zone = 1; zone <= 19; ++zone)
+            EXPECT_EQ(ZoneAreaHolds(outlines, zone, c.point), zone == c.zone) << zone;
+    }
+    EXPECT_FALSE(ZoneAreaHolds(outlines, 0, {139.69, 35.69}));
+    EXPECT_FALSE(ZoneAreaHolds(outlines, 20, {139.69, 35.69}));
+    EXPECT_FALSE(ZoneAreaHolds({}, 9, {139.69, 35.69}));
 }
 
 class MapPhotos : public ::testing::Test

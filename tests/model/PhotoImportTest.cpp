@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include "BinaryBytes.h"
@@ -288,6 +289,50 @@ TEST(PhotoImport, PhotosAtTheTopIdAreRefusedAndNoPhotoFileIsReplaced)
     Project again;
     EXPECT_EQ(LoadProject(again, read.ProjectFilePath()), kProjectOk);
     EXPECT_EQ(again.photos.photos.size(), 2u);
+}
+
+// The photo folder is a link to another folder of the user's (the photos of another project) that holds
+// files under the names the project's next ids would take, and a thumbnail folder holds a file the
+// project does not name. An import, one by one or as a batch, never puts a photo over such a file: the
+// photo takes the next id whose names are all free, and the other files keep their bytes.
+TEST(PhotoImport, APhotoIsNeverPutOverAFileTheProjectDoesNotName)
+{
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "one by one");
+        ProjectFixture f;
+        Project& p = f.project;
+        p.importSettings.skipSameName = 0;
+        const QString other = f.temp.file(QStringLiteral("別の現場/photo/"));
+        ASSERT_TRUE(QDir().mkpath(other));
+        ASSERT_TRUE(QDir(p.PhotoFolder()).removeRecursively());
+        ASSERT_TRUE(QFile::link(QDir(other).absolutePath(), p.PhotoFolder().chopped(1)));
+        WriteAll(other + PhotoFileName(1), "another project's first photo");
+        WriteAll(other + PhotoFileName(2), "another project's second photo");
+        WriteAll(p.ThumbFolderM() + PhotoFileName(3), "a thumbnail left by no photo of this project");
+        ASSERT_TRUE(
+            QFile::link(f.temp.file(QStringLiteral("gone.jpg")), p.ThumbFolderL() + PhotoFileName(4)));
+        ASSERT_TRUE(MakeCameraPhoto(f.Source("a.jpg"), 64, 48, Shot("2020:04:01 09:05:07")));
+        if (batch) {
+            PhotoImportBatch run(p, {f.Source("a.jpg"), f.Source("a.jpg")}, 1);
+            EXPECT_TRUE(run.ImportNext());
+            EXPECT_TRUE(run.ImportNext());
+        } else {
+            ASSERT_TRUE(p.ImportPhoto(f.Source("a.jpg")));
+            ASSERT_TRUE(p.ImportPhoto(f.Source("a.jpg")));
+        }
+        ASSERT_EQ(p.photos.photos.size(), 2u);
+        EXPECT_EQ(p.photos.photos[0].id, 5);
+        EXPECT_EQ(p.photos.photos[1].id, 6);
+        EXPECT_EQ(p.photos.nextId, 7);
+        EXPECT_EQ(ReadAll(other + PhotoFileName(1)), QByteArray("another project's first photo"));
+        EXPECT_EQ(ReadAll(other + PhotoFileName(2)), QByteArray("another project's second photo"));
+        EXPECT_EQ(ReadAll(p.ThumbFolderM() + PhotoFileName(3)),
+                  QByteArray("a thumbnail left by no photo of this project"));
+        EXPECT_TRUE(QFileInfo(p.ThumbFolderL() + PhotoFileName(4)).isSymLink());
+        EXPECT_EQ(ReadAll(other + PhotoFileName(5)), ReadAll(f.Source("a.jpg")));
+        for (const QString& folder : {p.ThumbFolderS(), p.ThumbFolderM(), p.ThumbFolderL()})
+            EXPECT_FALSE(QImage(folder + PhotoFileName(6)).isNull()) << folder.toStdString();
+    }
 }
 
 TEST(PhotoImport, ADateOffTheCalendarIsNoDate)

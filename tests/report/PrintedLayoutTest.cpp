@@ -29,8 +29,9 @@ struct Layout
 };
 
 const Layout kLayouts[] = {
-    {"V, comments", 0, 0, true, 14, 15, 14, 1},
-    {"H, comments", 1, 0, true, 14, 15, 14, 1},
+    // Beside a V or H map the print area holds the first two columns of photos: twelve.
+    {"V, comments", 0, 0, true, 14, 13, 12, 1},
+    {"H, comments", 1, 0, true, 14, 13, 12, 1},
     {"A3 beside in two columns, comments", 2, 1, true, 16, 15, 14, 1},
     {"A3 beside in four columns, comments", 2, 2, true, 30, 29, 28, 1},
     {"A3 around", 2, 0, false, 40, 37, 0, 1},

@@ -168,9 +168,10 @@ TEST_F(SiteMapReportTest, WritesOneSheetPerSiteMapWithTitlePictureAndTileSource)
         const QJsonArray b48 = sheet["styles"]["B48"].toArray();
         EXPECT_EQ(b48[0].toString(), QStringLiteral("right"));
         EXPECT_DOUBLE_EQ(b48[4].toDouble(), 9.0);
-        // The medium box runs around A2:B47 only.
-        EXPECT_EQ(sheet["styles"]["A2"].toArray()[6].toString(), QStringLiteral("medium"));
-        EXPECT_EQ(sheet["styles"]["B47"].toArray()[9].toString(), QStringLiteral("medium"));
+        // The map's frame is drawn in its picture, on its edges (PrintedPages): the cells around it carry
+        // no box that a reader's column widths would set apart from the picture.
+        EXPECT_EQ(sheet["styles"]["A2"].toArray()[6].toString(), QString());
+        EXPECT_EQ(sheet["styles"]["B47"].toArray()[9].toString(), QString());
         ASSERT_EQ(sheet["images"].toArray().size(), 1);
         EXPECT_EQ(sheet["images"][0].toArray(), QJsonArray({0, 1}));  // A2
     }

@@ -13,6 +13,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -74,6 +75,63 @@ bool LoadPictures(QTextDocument& document, const QDir& folder, QString& missing)
     return true;
 }
 
+// True for a character of Japanese text (kana, kanji, full-width signs), which is never separated from
+// the next by a blank.
+bool IsJapanese(QChar c)
+{
+    return c.unicode() >= 0x2E80;
+}
+
+// True for a line that begins a block of its own in the guide's Markdown (a heading, a list item, a
+// picture, a quote, a table row or a fence), which the line before it does not continue into.
+bool BeginsBlock(const QString& line)
+{
+    const QString t = line.trimmed();
+    static const QRegularExpression item(QStringLiteral("^([-*+]|\\d+[.)])\\s"));
+    return t.startsWith(u'#') || t.startsWith(u'!') || t.startsWith(u'>') || t.startsWith(u'|') ||
+           t.startsWith(QStringLiteral("```")) || item.match(t).hasMatch();
+}
+
+// The guide's paragraphs wrapped in the source between two Japanese characters are joined without the
+// blank that Markdown makes of a line break: Japanese text has none between its words. Indented code
+// blocks and fences are left as they are.
+QString JoinWrappedJapaneseLines(const QString& markdown)
+{
+    const QStringList lines = markdown.split(u'\n');
+    QString joined;
+    bool fenced = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.trimmed().startsWith(QStringLiteral("```")))
+            fenced = !fenced;
+        joined += line;
+        if (i + 1 == lines.size())
+            break;
+        const QString& next = lines[i + 1];
+        const QString body = line.trimmed(), following = next.trimmed();
+        const bool previousBlank = i == 0 || lines[i - 1].trimmed().isEmpty();
+        // An indented code block starts after a blank line with four blanks (list items indent by three).
+        const bool code = fenced || (line.startsWith(QStringLiteral("    ")) && previousBlank);
+        if (!code && !body.isEmpty() && !following.isEmpty() && !BeginsBlock(next) && !body.startsWith(u'#') &&
+            IsJapanese(body.back()) && IsJapanese(following.front())) {
+            joined += following;
+            ++i;
+            // The joined line may be wrapped again into the line after it.
+            while (i + 1 < lines.size()) {
+                const QString after = lines[i + 1].trimmed();
+                if (after.isEmpty() || BeginsBlock(lines[i + 1]) || !IsJapanese(joined.back()) ||
+                    !IsJapanese(after.front()))
+                    break;
+                joined += after;
+                ++i;
+            }
+        }
+        if (i + 1 < lines.size())
+            joined += u'\n';
+    }
+    return joined;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -90,7 +148,7 @@ int main(int argc, char** argv)
     QFile source(guide.filePath());
     if (!source.open(QIODevice::ReadOnly))
         return Fail(QStringLiteral("cannot read ") + guide.filePath());
-    const QString markdown = QString::fromUtf8(source.readAll());
+    const QString markdown = JoinWrappedJapaneseLines(QString::fromUtf8(source.readAll()));
 
     QTextDocument document;
     document.setDefaultFont(QFont(QStringList{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),

@@ -175,20 +175,30 @@ def map_sheet_a3(wb):
     page(ws, A3, True, fit=True, area="A1:AH67")
 
 
-def header_spans(row1, row2, cols):
+def header_spans(row1, row2, cols, cols2=None):
     """Two header rows: 種類 工種 路線名 名称 / 発生場所 発生場所 発生日時 発生日時. cols: the label and value
-    columns ("C" or "D:F") of the left and the right pair."""
+    columns ("C" or "D:F") of the left and the right pair; cols2 those of the second row when they differ."""
     def at(cols_, row):
         a, _, b = cols_.partition(":")
         return f"{a}{row}:{b}{row}" if b else f"{a}{row}"
 
     l1, v1, l2, v2 = cols
+    m1, w1, m2, w2 = cols2 or cols
     return {
         "**項目名_種類": (at(l1, row1), True), "**工種": (at(v1, row1), False),
         "**項目名_路線名": (at(l2, row1), True), "**名称": (at(v2, row1), False),
-        "**項目名_発生場所": (at(l1, row2), True), "**発生場所": (at(v1, row2), False),
-        "**項目名_発生日時": (at(l2, row2), True), "**発生日時": (at(v2, row2), False),
+        "**項目名_発生場所": (at(m1, row2), True), "**発生場所": (at(w1, row2), False),
+        "**項目名_発生日時": (at(m2, row2), True), "**発生日時": (at(w2, row2), False),
     }
+
+
+def summary_box(ws, label_ref, box_ref, size=9):
+    """The fourth item's name (被害の概要 by default) above an empty framed box: the ledger prints no
+    value there, the summary is written in on paper."""
+    put(ws, label_ref, "**項目名_概要", label=True, horizontal="center", size=size)
+    if ":" in box_ref:
+        ws.merge_cells(box_ref)
+    box(ws, box_ref)
 
 
 def span(c0, c1, r0, r1=None):
@@ -211,11 +221,12 @@ def ledger_v(wb):
     put(ws, "B2", "**項目名_種類", label=True, horizontal="center")
     put(ws, "C2:D2", "**工種")
     put(ws, "E2", "**項目名_路線名", label=True, horizontal="center")
-    put(ws, "F2:H2", "**名称")
+    put(ws, "F2:G2", "**名称")
     put(ws, "B3", "**項目名_発生場所", label=True, horizontal="center")
     put(ws, "C3:D3", "**発生場所")
     put(ws, "E3", "**項目名_発生日時", label=True, horizontal="center")
-    put(ws, "F3:H3", "**発生日時")
+    put(ws, "F3:G3", "**発生日時")
+    summary_box(ws, "H2", "H3")
     for s, r in enumerate([4, 18, 32], start=1):
         last = r + (13 if s < 3 else 12)
         box(ws, f"B{r}:E{last}")
@@ -230,18 +241,20 @@ def ledger_v(wb):
 
 
 def ledger_grid(wb, name, landscape, paper_scale, area, header_rows, header_cols, title_range,
-                slot_cols, slot_rows, pic_rows, text_rows, col_w, row_heights):
+                slot_cols, slot_rows, pic_rows, text_rows, col_w, row_heights, summary, header_cols2=None):
     """The grid layouts (V6, H6, V3×4): slots of `len(slot_cols)` columns by rows; each slot is
     columns [c, c + width) with the picture on its first `pic_rows` rows, then a row with the number and
-    the shot time and `text_rows` merged rows with the whole comment."""
+    the shot time and `text_rows` merged rows with the whole comment. `summary`: the ranges of the fourth
+    item's name and of its box beside the header."""
     ws = wb.create_sheet(name)
     for letters, mm in col_w:
         col_mm(ws, letters, mm)
     for rows, mm in row_heights:
         row_mm(ws, rows, mm)
     put(ws, title_range, "写　真　台　帳", size=14, bold=True, horizontal="center", border=False)
-    for text, (ref, is_label) in header_spans(*header_rows, header_cols).items():
+    for text, (ref, is_label) in header_spans(*header_rows, header_cols, header_cols2).items():
         put(ws, ref, text, label=is_label, horizontal="center" if is_label else "left", size=9 if is_label else 10)
+    summary_box(ws, *summary)
     s = 0
     for r in slot_rows:
         for c0, c1 in slot_cols:
@@ -266,8 +279,9 @@ def landscape_ledger_top(wb, name):
     row_mm(ws, [2, 3], 6)
     row_mm(ws, [4], 2)
     put(ws, "C1:M1", "写　真　台　帳", size=14, bold=True, horizontal="center", border=False)
-    for text, (ref, is_label) in header_spans(2, 3, ("C", "D:F", "G", "H:M")).items():
+    for text, (ref, is_label) in header_spans(2, 3, ("C", "D:F", "G", "H:K")).items():
         put(ws, ref, text, label=is_label, horizontal="center" if is_label else "left", size=9 if is_label else 10)
+    summary_box(ws, "L2:M2", "L3:M3")
     return ws
 
 
@@ -342,23 +356,27 @@ def main(out):
     map_sheet_a3(wb)
     ledger_v(wb)
     letters = col_range
-    ledger_grid(wb, "#写真台帳V6", False, 90, "A1:J58", (2, 3), ("A:B", "C:E", "F:G", "H:J"), "A1:J1",
+    ledger_grid(wb, "#写真台帳V6", False, 90, "A1:J58", (2, 3), ("A:B", "C:E", "F:G", "H:I"), "A1:J1",
                 [(1, 5), (6, 10)], [5, 23, 41], 12, 5,
                 [(letters("A", "J"), 18.2)],
                 [([1], 8), ([2, 3], 6), ([4], 3)] + [(range(r, r + 12), 5.6) for r in (5, 23, 41)]
-                + [([r + 12], 5.5) for r in (5, 23, 41)] + [(range(r + 13, r + 18), 4) for r in (5, 23, 41)])
+                + [([r + 12], 5.5) for r in (5, 23, 41)] + [(range(r + 13, r + 18), 4) for r in (5, 23, 41)],
+                ("J2", "J3"))
     ledger_h(wb)
-    ledger_grid(wb, "#写真台帳H6", True, 92, "B1:S39", (1, 2), ("H", "I:K", "L", "M:S"), "B1:G2",
+    ledger_grid(wb, "#写真台帳H6", True, 92, "B1:S39", (1, 2), ("H", "I:K", "L", "M:P"), "B1:G2",
                 [(2, 7), (8, 13), (14, 19)], [3, 22], 13, 4,
                 [(["A"], 2), (letters("B", "S"), 16.14)],
                 [([1, 2], 7)] + [(range(r, r + 13), 5.55) for r in (3, 22)] + [([r + 13], 5) for r in (3, 22)]
-                + [(range(r + 14, r + 18), 4) for r in (3, 22)] + [([21], 2)])
+                + [(range(r + 14, r + 18), 4) for r in (3, 22)] + [([21], 2)],
+                ("Q1:S1", "Q2:S2"))
     ledger_h1(wb)
-    ledger_grid(wb, "#写真台帳V3×4", False, 94, "A1:L64", (2, 3), ("A:B", "C:E", "F:G", "H:L"), "A1:L1",
+    # V3×4: the place, often a long address, takes four columns of its row.
+    ledger_grid(wb, "#写真台帳V3×4", False, 94, "A1:L64", (2, 3), ("A:B", "C:E", "F:G", "H:J"), "A1:L1",
                 [(1, 4), (5, 8), (9, 12)], [5, 20, 35, 50], 10, 4,
                 [(letters("A", "L"), 14.9)],
                 [([1], 8), ([2, 3], 5), ([4], 2)] + [(range(r, r + 10), 4.8) for r in (5, 20, 35, 50)]
-                + [([r + 10], 4.5) for r in (5, 20, 35, 50)] + [(range(r + 11, r + 15), 3.8) for r in (5, 20, 35, 50)])
+                + [([r + 10], 4.5) for r in (5, 20, 35, 50)] + [(range(r + 11, r + 15), 3.8) for r in (5, 20, 35, 50)],
+                ("K2:L2", "K3:L3"), ("A:B", "C:F", "G", "H:J"))
     photo_list(wb)
     Path(out).parent.mkdir(parents=True, exist_ok=True)
     wb.save(out)

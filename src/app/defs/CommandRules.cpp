@@ -118,6 +118,9 @@ bool CommandEnabled(int command, const UiState& state)
 {
     if (command == kCmdAttribution)
         return state.hasDocument && (state.viewMode == 0 || state.viewMode == 3);
+    // Clearing the recent files asks first: offered only when there is something to clear.
+    if (command == kCmdClearRecent)
+        return state.recentFiles > 0;
     const bool hasRule = Rule(command, UiState()) >= 0;
     if (!hasRule)
         return true;

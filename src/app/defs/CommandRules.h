@@ -33,6 +33,7 @@ struct UiState
     bool currentMapScaleBar = false;
     int currentMapPlacedCount = 0;
     int photoCount = 0;
+    int recentFiles = 0;  // entries of the recent-file list
     std::vector<SelectedPhotoState> selected;
     // The view's display switches and its photo-number kind (0 the photo's place in the photo list, 1 the
     // placed number), as the 表示 menu shows them checked.

@@ -1,6 +1,7 @@
 #include "app/frame/HelpCommands.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/AppTitle.h"
@@ -17,6 +18,18 @@ QString ManualPath(const QString& shippedFolder)
     return QDir(shippedFolder).filePath(QStringLiteral("Manual/ケルヴォルVer2取扱い説明書.pdf"));
 }
 
+namespace {
+
+// Whether the file begins as a PDF does ("%PDF-"): only a PDF is handed to the desktop, never whatever
+// else lies under the manual's name (a desktop entry or a script would be run).
+bool IsPdfFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
+}  // namespace
+
 void OpenManual(QWidget* parent, const QString& shippedFolder)
 {
     const QString path = ManualPath(shippedFolder);
@@ -26,7 +39,14 @@ void OpenManual(QWidget* parent, const QString& shippedFolder)
                     kProductName, PromptIcon::Warning);
         return;
     }
-    if (!OpenFileInDesktop(path))
+    if (!IsPdfFile(path)) {
+        ShowMessage(parent,
+                    QStringLiteral("取扱い説明書がPDFファイルではないため、開きませんでした。\n\n") +
+                        QDir::toNativeSeparators(path),
+                    kProductName, PromptIcon::Warning);
+        return;
+    }
+    if (!OpenFileAddressInDesktop(path))
         ShowMessage(parent,
                     QStringLiteral("取扱い説明書を開けませんでした。\n\n") + QDir::toNativeSeparators(path),
                     kProductName, PromptIcon::Warning);

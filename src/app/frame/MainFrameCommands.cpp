@@ -192,6 +192,7 @@ app::UiState CMainFrame::CurrentState() const
 {
     app::UiState state;
     state.busy = IsBusy();
+    state.recentFiles = int(m_recent.Paths().size());
     const Project& project = m_document.GetProject();
     state.project = project.HasPath();
     state.mapCount = project.maps.Count();

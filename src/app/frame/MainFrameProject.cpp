@@ -14,6 +14,7 @@
 #include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/PhotoPropertyCommands.h"
 #include "app/panes/MapPane.h"
 #include "app/panes/PhotoPane.h"
 #include "fe/AppFolders.h"
@@ -53,8 +54,10 @@ DocOpenResult FinishOpen(CMainFrame& frame, DocOpenResult result)
 
 void CMainFrame::CommitBeforeSwitch()
 {
-    // The ledger is the one dialog that holds edits not yet in the project.
+    // A value typed into the ledger or the photo properties and not yet left goes into the project
+    // before the project or the program goes.
     m_ledger->Commit();
+    m_photoProperties->Commit();
 }
 
 void CMainFrame::AddRecentProjectFile(const QString& path)

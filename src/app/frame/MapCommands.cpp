@@ -129,12 +129,15 @@ bool AddWebTileMap(CMainFrame& frame)
     CTavrelDoc& doc = frame.Document();
     if (!doc.appSettings || frame.CurrentState().viewMode != 0)
         return false;
-    CSetCoordSystemNoDlg zoneDialog(*doc.appSettings, &frame);
+    const SiteOverview overview = frame.ViewPort().Overview();
+    // The zone is asked for the map over the shown overview: its centre must lie in the zone's area.
+    const fe::geo::GeoPoint centre((overview.box.x0 + overview.box.x1) / 2,
+                                   (overview.box.y0 + overview.box.y1) / 2);
+    CSetCoordSystemNoDlg zoneDialog(*doc.appSettings, centre, &frame);
     if (zoneDialog.exec() != QDialog::Accepted)
         return false;
     const bool setZone = zoneDialog.ZoneChosen() == 1;
     const int zone = zoneDialog.SelectedZone();
-    const SiteOverview overview = frame.ViewPort().Overview();
     // Without the ledger the photos selected on the overview are let go, as when a map is chosen.
     const bool letGoSelection = !frame.Ledger().DialogVisible();
     // One change: the map over the shown overview is added and made the current map. The map pane

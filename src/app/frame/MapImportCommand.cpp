@@ -131,10 +131,11 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
         return false;
     }
     bool added = false;
+    bool registrationRefused = false;
     {
         WaitCursor wait;
         (void)doc.Change(ProjectChange::Maps, [&](Project& project) {
-            added = project.AddImportedMap(picture, zone);
+            added = project.AddImportedMap(picture, zone, &registrationRefused);
             return added;
         });
     }
@@ -146,6 +147,10 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
     settings.planeZone = zone;
     (void)settings.Save(AppSettings::FilePath());
     ShowNewMap(frame, doc.GetProject().maps.Count() - 1);
+    if (registrationRefused)
+        Warn(&frame, QStringLiteral("座標登録ファイル「%1」の値では図面の位置が定まらないため、"
+                                    "座標のない位置図として取り込みました。")
+                         .arg(QFileInfo(registration).fileName()));
     return true;
 }
 

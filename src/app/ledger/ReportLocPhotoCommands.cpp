@@ -108,6 +108,10 @@ void CReportLocPhotoDlg::SortAlongLine()
 void CReportLocPhotoDlg::OnCellChanged(int, int)
 {
     // What the edit changed reaches the photo list and the photo properties through the notice.
+    if (m_closingEditor) {
+        m_editEnded = true;
+        return;
+    }
     if (m_filling)
         return;
     ReadGrid();

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <utility>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -81,6 +83,13 @@ CReportLocPhotoDlg::CReportLocPhotoDlg(CTavrelDoc& doc, LedgerHost& host, const 
 
 CReportLocPhotoDlg::~CReportLocPhotoDlg()
 {
+    // A cell editor still open goes first, while the dialog is whole: the grid's signals no longer reach
+    // it, so that the editor's last commit (on closing, or when the window is hidden as it goes) cannot
+    // call into a dialog being destroyed. Its text was read back by the close that came before, or is
+    // dropped with the project it belonged to.
+    disconnect(m_grid, nullptr, this, nullptr);
+    if (m_grid->EditMode())
+        m_grid->SetEditMode(false);
     if (m_numbering)
         delete m_numbering.data();
 }
@@ -343,8 +352,14 @@ void CReportLocPhotoDlg::ShowRowTexts(int row)
 
 void CReportLocPhotoDlg::TakeCellTexts()
 {
-    if (m_grid->EditMode())
-        m_grid->SetEditMode(false);  // the editor's text goes into the cell (and is read below)
+    if (m_grid->EditMode()) {
+        // The editor's text goes into the cell and is read below. The change the commit announces is only
+        // noted (the edit has ended and is written once the texts are taken, WriteEndedEdit): handled on
+        // its own it would read the grid back and close the same editor a second time from inside its
+        // own commit.
+        const QScopedValueRollback<bool> closing(m_closingEditor, true);
+        m_grid->SetEditMode(false);
+    }
     const int rows = std::min(m_grid->Rows(), m_ledger.Count());
     for (int r = 1; r <= rows; ++r) {
         LedgerRow& row = m_ledger.Row(r);
@@ -411,6 +426,7 @@ void CReportLocPhotoDlg::ReadGrid()
     if (!Bound() || m_filling)
         return;
     TakeCellTexts();
+    m_editEnded = false;  // written below
     const LedgerRefusal refused = m_ledger.RefuseUnreadTimes();
     for (const int r : refused.rows) {
         SetSpreadCellText(*m_grid, kColDate, r, m_ledger.Row(r).shown.date);
@@ -448,6 +464,13 @@ void CReportLocPhotoDlg::RefillKeepingEdits()
     m_workingNumbers.Follow(map->id, map->photos);
     m_ledger.Refill(map, m_doc.GetProject().photos, m_workingNumbers);
     ShowRefilled(before, shownId, m_currentRow);
+    WriteEndedEdit();
+}
+
+void CReportLocPhotoDlg::WriteEndedEdit()
+{
+    if (std::exchange(m_editEnded, false))
+        ReadGrid();
 }
 
 void CReportLocPhotoDlg::ShowRefilled(const std::vector<int>& idsBefore, int shownPhotoId, int keptRow)
@@ -475,6 +498,8 @@ void CReportLocPhotoDlg::FollowChange(const ProjectNotice& notice)
     const int keptRow = m_currentRow;
     m_workingNumbers.Follow(map->id, map->photos);
     const LedgerFollow follow = m_ledger.Follow(map, m_doc.GetProject().photos, m_workingNumbers, notice);
+    // An edit the user ended while the rows were taken is written once they follow the change.
+    const auto written = qScopeGuard([this] { WriteEndedEdit(); });
     if (follow.refilled) {
         ShowRefilled(before, shownId, keptRow);
         return;

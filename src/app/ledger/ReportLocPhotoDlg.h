@@ -165,6 +165,8 @@ private:
     // The texts of the cells (an open editor's first) into the rows: every typed text of a row with a
     // photo, only the working number of a locked row.
     void TakeCellTexts();
+    // Writes the edit whose editor TakeCellTexts closed, once the rows are whole again.
+    void WriteEndedEdit();
     // Makes every cell again from the rows; the current row becomes `row` (none when out of range).
     void ShowRows(int row);
     // The texts of one row into its cells.
@@ -220,6 +222,8 @@ private:
     bool m_changing = false;       // a change of the ledger's own runs through the document
     bool m_inFill = false;         // FillGrid runs
     bool m_editOnArrival = false;  // the user is moving the active cell into the comment column
+    bool m_closingEditor = false;  // TakeCellTexts closes the open cell editor
+    bool m_editEnded = false;      // that editor's commit changed a cell, which is still to be written
     int m_currentRow = 0;
     int m_firstThumb = 0;
     int m_lastThumb = 0;

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/AppTitle.h"
+#include "app/Prompts.h"
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/RefPictureDialogs.h"
@@ -15,6 +17,7 @@
 #include "app/controls/SpreadCells.h"
 #include "app/controls/SpreadGrid.h"
 #include "fe/AppFolders.h"
+#include "fe/StaticTables.h"
 #include "fe/geo/PlaneRectConverter.h"
 #include "model/AppSettings.h"
 
@@ -67,6 +70,13 @@ QString CSetCoordSystemNoDlg::DegreeMinuteSecond(double degrees)
 {
     const long long seconds = std::llround(degrees * 3600.0);
     return QStringLiteral("%1度%2分%3秒").arg(seconds / 3600).arg(seconds / 60 % 60).arg(seconds % 60);
+}
+
+CSetCoordSystemNoDlg::CSetCoordSystemNoDlg(AppSettings& settings, const fe::geo::GeoPoint& mapCentre,
+                                           QWidget* parent)
+    : CSetCoordSystemNoDlg(settings, parent)
+{
+    m_mapCentre = mapCentre;
 }
 
 CSetCoordSystemNoDlg::CSetCoordSystemNoDlg(AppSettings& settings, QWidget* parent)
@@ -231,6 +241,18 @@ void CSetCoordSystemNoDlg::OnMapClick(QPoint position)
 
 void CSetCoordSystemNoDlg::OnOk()
 {
+    // The outlines tell whether the zone's area holds the map; without them nothing can be told.
+    if (m_mapCentre && m_selectedZone >= 1 && m_selectedZone <= kZones && !m_outlines.empty() &&
+        !ZoneAreaHolds(m_outlines, m_selectedZone, *m_mapCentre)) {
+        const QString zone = fe::tables::ZoneNumeral(m_selectedZone) + QStringLiteral("系");
+        const QString question =
+            QStringLiteral(
+                "この位置図の中心は、%1の適用区域の外にあります。%1ではスケールバーの長さが"
+                "正しく表示されません。\n\n%1で位置図を作成しますか？")
+                .arg(zone);
+        if (!AskYesNo(this, question, kProductName, PromptIcon::Warning))
+            return;
+    }
     m_zoneChosen = 1;
     m_settings.planeZone = m_selectedZone;
     accept();

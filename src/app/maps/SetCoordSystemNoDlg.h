@@ -2,9 +2,11 @@
 
 #include <QLabel>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "app/KeyPolicyDialog.h"
+#include "fe/geo/GeoPoint.h"
 #include "model/ZoneOutlines.h"
 
 class AppSettings;
@@ -34,7 +36,9 @@ protected:
 // table of the zones or by a click on the zone map (outlines from Systems/keiarea.csv). It starts on the
 // settings' zone. OK (flag 1) writes the selected zone into the settings; "設定しない" (flag 0) sets the
 // settings' zone back to what it was when the dialog opened; both close with Accepted, Cancel with
-// Rejected and changes nothing.
+// Rejected and changes nothing. Given the centre of the map the zone is for, OK on a zone whose area does
+// not hold that centre asks first (the scale bar would be drawn at a wrong length); No keeps the dialog
+// open to choose again.
 class CSetCoordSystemNoDlg : public CKeyPolicyDialog
 {
     Q_OBJECT
@@ -46,6 +50,7 @@ public:
     static QString DegreeMinuteSecond(double degrees);
 
     explicit CSetCoordSystemNoDlg(AppSettings& settings, QWidget* parent = nullptr);
+    CSetCoordSystemNoDlg(AppSettings& settings, const fe::geo::GeoPoint& mapCentre, QWidget* parent);
 
     int ZoneChosen() const { return m_zoneChosen; }
     int SelectedZone() const { return m_selectedZone; }
@@ -71,6 +76,7 @@ private:
     void OnNoZone();
 
     AppSettings& m_settings;
+    std::optional<fe::geo::GeoPoint> m_mapCentre;
     CSpread7U* m_grid = nullptr;
     CExpButton* m_help = nullptr;
     QLabel* m_area = nullptr;

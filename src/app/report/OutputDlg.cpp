@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +163,8 @@ void COutputDlg::BuildControls()
     m_headerGrid->SetText(QStringLiteral("タイトル"));
     m_headerGrid->SetLock(true);
     m_headerGrid->setMinimumHeight(170);
+    // The item names are short; the values (a report title, a reporter's office) take the room there is.
+    m_headerGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     cover->addWidget(m_headerGrid);
     auto* coverRow = new QHBoxLayout;
     m_cover = RadioRow(m_outputs[0], coverRow, {QStringLiteral("縦"), QStringLiteral("横")});

@@ -51,7 +51,20 @@ TrackReadOutcome ReadTrackFileIntoProject(CTavrelDoc& doc, AppSettings& settings
         return outcome;
     }
     if (tracks.empty()) {
-        ShowMessage(parent, kNoTrackReadText, kProductName, PromptIcon::Information);
+        QString text = kNoTrackReadText;
+        // Rows refused for the form of their date say which, and what the form is.
+        if (read.firstBadDateLine > 0) {
+            constexpr qsizetype kShownDate = 40;  // a long field is cut, so that the message stays readable
+            const QString date = read.firstBadDate.size() > kShownDate
+                                     ? read.firstBadDate.left(kShownDate) + QStringLiteral("…")
+                                     : read.firstBadDate;
+            text += QStringLiteral(
+                        "\n\n%1行目の日時「%2」を読み取れません。日時は「2025-06-10 09:30:00」の形で"
+                        "書かれている必要があります。")
+                        .arg(read.firstBadDateLine)
+                        .arg(date);
+        }
+        ShowMessage(parent, text, kProductName, PromptIcon::Information);
         return outcome;
     }
     int first = -1;

@@ -26,7 +26,8 @@ struct TrackReadOutcome
 // Reads an ichimill track file into the project with the settings' reader values. The file's folder
 // becomes the settings' last track folder first. A file that cannot be read, or is no track file, gives
 // "ファイルの読み込みに失敗しました。" with the reason; a file from which no track could be taken gives
-// "読み込める軌跡データがありませんでした。"; in both cases the project stays as it was and is not
+// "読み込める軌跡データがありませんでした。", followed by the first line refused for its date-time and the
+// form a date-time must have when rows were refused so; in both cases the project stays as it was and is not
 // saved. Otherwise the tracks are appended through the document (saved and announced as Tracks).
 TrackReadOutcome ReadTrackFileIntoProject(CTavrelDoc& doc, AppSettings& settings, const QString& path,
                                           QWidget* parent);

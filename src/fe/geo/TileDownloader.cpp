@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <QFile>
 #include <algorithm>
 #include <memory>
 
@@ -14,10 +13,8 @@ namespace {
 
 struct Transfer
 {
-    QFile* file = nullptr;
-    qint64 received = 0;
+    QByteArray* body = nullptr;
     bool tooLarge = false;
-    bool writeFailed = false;
     const std::atomic<bool>* stop = nullptr;
 };
 
@@ -25,13 +22,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
     const qint64 bytes = static_cast<qint64>(size * count);
-    transfer->received += bytes;
-    if (transfer->received > kMaxTileBytes)
+    if (bytes > kMaxTileBytes - transfer->body->size()) {
         transfer->tooLarge = true;
-    else if (transfer->file->write(data, bytes) != bytes)
-        transfer->writeFailed = true;
-    if (transfer->tooLarge || transfer->writeFailed)
         return 0;  // makes libcurl end the transfer with an error
+    }
+    transfer->body->append(data, bytes);
     return static_cast<size_t>(bytes);
 }
 
@@ -64,25 +59,15 @@ bool IsUnreachable(CURLcode code)
 
 }  // namespace
 
-bool FileHoldsPicture(const QString& file)
-{
-    return !ReadTilePicture(file).isNull();
-}
-
-DownloadResult TileDownloader::Download(const QString& file, const QString& url,
-                                        const std::atomic<bool>* stop) const
+DownloadResult TileDownloader::Download(const QString& url, const std::atomic<bool>* stop,
+                                        QByteArray& body) const
 {
     EnsureCurlInitialised();
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return DownloadResult::Failed;
-
+    body.clear();
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl) {
-        out.remove();
+    if (!curl)
         return DownloadResult::Failed;
-    }
-    Transfer transfer{&out, 0, false, false, stop};
+    Transfer transfer{&body, false, stop};
     const QByteArray urlBytes = url.toUtf8();
     QByteArray proxy;
     if (m_proxy.UsesProxy())
@@ -120,8 +105,6 @@ DownloadResult TileDownloader::Download(const QString& file, const QString& url,
     long connectStatus = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
-    const bool flushed = out.flush();
-    out.close();
 
     DownloadResult result = DownloadResult::Failed;
     if (code == CURLE_ABORTED_BY_CALLBACK)
@@ -132,14 +115,14 @@ DownloadResult TileDownloader::Download(const QString& file, const QString& url,
         result = DownloadResult::Refused;
     else if (IsUnreachable(code))
         result = DownloadResult::Unreachable;
-    else if (code != CURLE_OK || transfer.writeFailed || !flushed)
+    else if (code != CURLE_OK)
         result = DownloadResult::Failed;
     else if (status >= 200 && status < 300)
-        result = FileHoldsPicture(file) ? DownloadResult::Stored : DownloadResult::Refused;
+        result = ReadTilePicture(body).isNull() ? DownloadResult::Refused : DownloadResult::Stored;
     else if (IsLastingRefusal(status) || status < 400)
         result = DownloadResult::Refused;
     if (result != DownloadResult::Stored)
-        QFile::remove(file);
+        body.clear();
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 
@@ -10,7 +11,7 @@ namespace fe::geo {
 // The outcome of one tile download.
 enum class DownloadResult
 {
-    Stored,             // a picture arrived and lies in the file
+    Stored,             // a picture arrived and lies in the body
     Refused,            // the server answered for good: a client error, or a body that is no tile picture
     Failed,             // no usable answer this time: time-out, server error, cut transfer
     Unreachable,        // no connection: the host or proxy is unknown or refuses, as without a network
@@ -35,9 +36,10 @@ struct DownloadTimeouts
 // A tile body larger than this is refused.
 inline constexpr qint64 kMaxTileBytes = 16 * 1024 * 1024;
 
-// Fetches one tile over HTTP(S) with libcurl into a file. Only a 2xx answer whose body decodes as a
-// tile picture (ReadTilePicture) counts; any other answer leaves the file removed. The proxy is always set
-// explicitly (none when no address is configured), so the environment's proxy variables never apply.
+// Fetches one tile over HTTP(S) with libcurl into memory (at most kMaxTileBytes). Only a 2xx answer whose
+// body decodes as a tile picture (ReadTilePicture) counts; any other answer leaves the body empty. The proxy
+// is always set explicitly (none when no address is configured), so the environment's proxy variables
+// never apply.
 class TileDownloader
 {
 public:
@@ -46,16 +48,12 @@ public:
     const DownloadTimeouts& Timeouts() const { return m_timeouts; }
     void SetTimeouts(const DownloadTimeouts& timeouts) { m_timeouts = timeouts; }
 
-    // Downloads url into file (created or truncated). stop, when given, aborts the transfer as soon
-    // as it is set.
-    DownloadResult Download(const QString& file, const QString& url, const std::atomic<bool>* stop) const;
+    // Downloads url into body. stop, when given, aborts the transfer as soon as it is set.
+    DownloadResult Download(const QString& url, const std::atomic<bool>* stop, QByteArray& body) const;
 
 private:
     ProxySettings m_proxy;
     DownloadTimeouts m_timeouts;
 };
-
-// Whether the file holds a tile picture that decodes completely.
-bool FileHoldsPicture(const QString& file);
 
 }  // namespace fe::geo

@@ -1,14 +1,16 @@
 #include "fe/geo/TilePicture.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 #include "fe/geo/GeoPoint.h"
 
 namespace fe::geo {
 
-QImage ReadTilePicture(const QString& file)
+namespace {
+
+QImage ReadTile(QImageReader& reader)
 {
-    QImageReader reader(file);
     reader.setAutoTransform(false);
     if (reader.size() != QSize(kTileSize, kTileSize))
         return QImage();
@@ -16,6 +18,24 @@ QImage ReadTilePicture(const QString& file)
     if (!reader.read(&picture) || picture.size() != QSize(kTileSize, kTileSize))
         return QImage();
     return picture;
+}
+
+}  // namespace
+
+QImage ReadTilePicture(const QString& file)
+{
+    QImageReader reader(file);
+    return ReadTile(reader);
+}
+
+QImage ReadTilePicture(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&buffer);
+    return ReadTile(reader);
 }
 
 }  // namespace fe::geo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -9,5 +10,7 @@ namespace fe::geo {
 // whose header gives a size other than kTileSize x kTileSize (refused before any pixel is decoded,
 // so a small file claiming a huge picture costs nothing), or one that does not decode completely.
 QImage ReadTilePicture(const QString& file);
+// The same of the bytes of a tile (as a download received them).
+QImage ReadTilePicture(const QByteArray& bytes);
 
 }  // namespace fe::geo

@@ -157,7 +157,6 @@ public:
 
     const TileSite& Site() const { return m_site; }
     const QString& CacheFolder() const { return m_cacheFolder; }
-    QString TempFilePath() const { return m_service ? m_service->TempFilePath() : QString(); }
     int Connection() const { return m_connection; }
     bool IsOnline() const;
     TileMemCache& MemCache() { return m_memCache; }
@@ -186,8 +185,5 @@ private:
     // failed tiles stay.
     std::shared_ptr<TileService> m_service;
 };
-
-// Moves a file unless the destination exists (then false, the source left in place).
-bool MoveFileNoReplace(const QString& from, const QString& to);
 
 }  // namespace fe::geo

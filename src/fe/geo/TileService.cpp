@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "fe/NewFileWrite.h"
 #include "fe/geo/TileServer.h"
 
 namespace fe::geo {
@@ -30,6 +31,21 @@ QString MakeTileFolders(const QString& cacheFolder, const TileSite& site, const 
     return folder;
 }
 
+TileStore StoreTile(const QByteArray& body, const QString& folder, const QString& name)
+{
+    // Each download's file is new and of its own (several programs may share the cache folder), made beside
+    // the tile's place so that the move stays within its folder and a cache clear takes a file a crash left;
+    // no name that exists, nor a link planted under one, is ever written through.
+    const QString written =
+        fe::WriteUniqueNewFile(folder, QStringLiteral(".download-"), QStringLiteral(".tmp"), body);
+    if (written.isEmpty())
+        return TileStore::Failed;
+    if (fe::MoveFileNoReplace(written, folder + name))
+        return TileStore::Stored;
+    QFile::remove(written);  // another writer stored the tile: that one is kept
+    return TileStore::Present;
+}
+
 QString TileSiteIdentity(const TileSite& site)
 {
     return site.baseUrl + u'\n' + site.path + u'\n' + site.extension;
@@ -53,7 +69,7 @@ std::shared_ptr<TileService> TileService::ForFolder(const QString& cacheFolder)
     return made;
 }
 
-TileService::TileService(const QString& folder) : m_folder(folder), m_tempFile(folder + QStringLiteral("tmp")) {}
+TileService::TileService(const QString& folder) : m_folder(folder) {}
 
 TileService::~TileService()
 {
@@ -265,11 +281,15 @@ void TileService::Run()
             const QString folder = MakeTileFolders(m_folder, site, key);
             noFolder = folder.isEmpty();
             if (!noFolder) {
-                result = downloader.Download(m_tempFile, url, &m_abort);
-                const QString destination = folder + u'/' + QString::number(key.y) + site.extension;
-                moved = result == DownloadResult::Stored && MoveFileNoReplace(m_tempFile, destination);
-                if (result == DownloadResult::Stored && !moved)
-                    QFile::remove(m_tempFile);  // another writer stored the tile: that one is kept
+                QByteArray body;
+                result = downloader.Download(url, &m_abort, body);
+                if (result == DownloadResult::Stored) {
+                    const TileStore stored =
+                        StoreTile(body, folder + u'/', QString::number(key.y) + site.extension);
+                    moved = stored == TileStore::Stored;
+                    if (stored == TileStore::Failed)
+                        result = DownloadResult::Failed;
+                }
             }
         }
 

@@ -39,6 +39,19 @@ enum class TileQueue
     Bulk,      // tiles an off-screen render or a thumbnail asked for; they stay until fetched or withdrawn
 };
 
+// What became of a downloaded tile's bytes.
+enum class TileStore
+{
+    Stored,   // in the cache under the tile's name
+    Present,  // another writer stored the tile first: that one is kept
+    Failed,   // the bytes could not be written
+};
+
+// Stores a downloaded tile under the name in its folder (given with its trailing '/'): the bytes are
+// written whole to a new file of their own there (a hidden .download-<random>.tmp), then moved to the name
+// unless a tile is there already.
+TileStore StoreTile(const QByteArray& body, const QString& folder, const QString& name);
+
 // What identifies a site's tiles apart from another's: where they come from.
 QString TileSiteIdentity(const TileSite& site);
 
@@ -52,10 +65,10 @@ QString MakeTileFolders(const QString& cacheFolder, const TileSite& site, const 
 // told when they settle, so the view keeps fetching while an output fetches its own tiles, and no one
 // stops another's downloads.
 //
-// One worker thread downloads one tile at a time into the temporary file beside the cache folder
-// (<folder>tmp), moves it into the cache (never over an existing file), records failures, and tells the
-// askers of the tile's site. It starts with the first request and sleeps while both queues are empty; a
-// stop (the last holder gone, or a cache clear) aborts the transfer in progress at once.
+// One worker thread downloads one tile at a time into memory, stores it (StoreTile: never over an existing
+// file, never through a link), records failures, and tells the askers of the tile's site. It starts with the
+// first request and sleeps while both queues are empty; a stop (the last holder gone, or a cache clear)
+// aborts the transfer in progress at once.
 //
 // Threads: everything is called on the user-interface thread except the worker's loop; one lock guards
 // the queues, the failures, the downloader settings and the askers.
@@ -72,7 +85,6 @@ public:
     ~TileService();
 
     const QString& Folder() const { return m_folder; }
-    const QString& TempFilePath() const { return m_tempFile; }
 
     void Attach(TileAsker& asker);
     // Also withdraws the asker's bulk requests.
@@ -145,7 +157,6 @@ private:
     void StopLocked(std::unique_lock<std::mutex>& lock);
 
     const QString m_folder;
-    const QString m_tempFile;
     std::mutex m_lock;
     std::condition_variable m_wake;     // the worker: a request or the stop
     std::condition_variable m_settled;  // waiting askers: a tile settled

@@ -15,22 +15,22 @@ const Exiv2::Exifdatum* Find(const Exiv2::ExifData& exif, const char* key)
     return it == exif.end() ? nullptr : &*it;
 }
 
-// Element i of a rational value as numerator / denominator, both taken as signed 32-bit integers as
-// cameras' writers expect; a zero denominator counts as 0/1.
-double RationalAt(const Exiv2::Value& value, long i)
+// Element i of a rational value as numerator / denominator: the parts of a RATIONAL are unsigned 32-bit
+// integers, those of an SRATIONAL signed ones. A zero denominator makes no value.
+std::optional<double> RationalAt(const Exiv2::Value& value, long i)
 {
-    std::int32_t numerator = 0;
-    std::int32_t denominator = 1;
+    double numerator = 0.0;
+    double denominator = 0.0;
     if (const auto* u = dynamic_cast<const Exiv2::URationalValue*>(&value)) {
-        numerator = std::int32_t(u->value_.at(size_t(i)).first);
-        denominator = std::int32_t(u->value_.at(size_t(i)).second);
+        numerator = u->value_.at(size_t(i)).first;
+        denominator = u->value_.at(size_t(i)).second;
     } else if (const auto* s = dynamic_cast<const Exiv2::RationalValue*>(&value)) {
         numerator = s->value_.at(size_t(i)).first;
         denominator = s->value_.at(size_t(i)).second;
     }
-    if (denominator == 0)
-        return 0.0;
-    return double(numerator) / double(denominator);
+    if (denominator == 0.0)
+        return std::nullopt;
+    return numerator / denominator;
 }
 
 bool IsRational(const Exiv2::Value& value)
@@ -48,7 +48,8 @@ std::string AsciiText(const Exiv2::Exifdatum& datum)
     return text;
 }
 
-// Degrees, minutes and seconds of a position tag, negated for the references "S" and "W".
+// Degrees, minutes and seconds of a position tag, negated for the references "S" and "W"; nothing when a
+// part is no value.
 std::optional<double> ReadCoordinate(const Exiv2::ExifData& exif, const char* valueKey, const char* refKey)
 {
     const Exiv2::Exifdatum* value = Find(exif, valueKey);
@@ -56,7 +57,13 @@ std::optional<double> ReadCoordinate(const Exiv2::ExifData& exif, const char* va
     if (value == nullptr || ref == nullptr || !IsRational(value->value()) || value->count() < 3)
         return std::nullopt;
     const Exiv2::Value& v = value->value();
-    double degrees = RationalAt(v, 0) + RationalAt(v, 1) / 60.0 + RationalAt(v, 2) / 3600.0;
+    const std::optional<double> d = RationalAt(v, 0);
+    const std::optional<double> m = RationalAt(v, 1);
+    const std::optional<double> sec = RationalAt(v, 2);
+    // Degrees, minutes and seconds count up from 0; the reference gives the sign.
+    if (!d || !m || !sec || *d < 0.0 || *m < 0.0 || *sec < 0.0)
+        return std::nullopt;
+    double degrees = *d + *m / 60.0 + *sec / 3600.0;
     const std::string reference = AsciiText(*ref);
     if (reference == "S" || reference == "W")
         degrees = -degrees;
@@ -74,7 +81,7 @@ double TrueDirectionFromMagnetic(double magnetic, double latitude, double longit
                    0.009649999999999999 * c * c;
     if (value < 0.0 || value >= 360.0)
         value -= std::floor(value / 360.0) * 360.0;
-    return value;
+    return value >= 360.0 ? 0.0 : value;  // a hair below 0 may round up to a full turn
 }
 
 }  // namespace
@@ -133,18 +140,16 @@ int ExifInfo::ReadFile(const QString& fileName)
         if (ref == nullptr || direction == nullptr || !IsRational(direction->value()))
             return result;
         const std::string reference = AsciiText(*ref);
-        double value = 0.0;
-        for (long i = 0; i < direction->count(); ++i)
-            value = RationalAt(direction->value(), i);  // the last element wins
+        if (direction->count() < 1)
+            return result;
+        // The last element wins. A direction lies within [0, 360), a full turn written as 360 being north;
+        // anything else (no value, a negative or larger angle) is no direction.
+        const std::optional<double> read = RationalAt(direction->value(), long(direction->count()) - 1);
+        if (!read || !(*read >= 0.0 && *read <= 360.0))
+            return result;
+        double value = *read == 360.0 ? 0.0 : *read;
         if (!reference.empty() && reference[0] == 'M')
             value = TrueDirectionFromMagnetic(value, m_latitude, m_longitude);
-        if (!std::isfinite(value))
-            return result;
-        // A direction of a full turn or more, or below north, is the same direction within [0, 360).
-        if (value < 0.0 || value >= 360.0)
-            value -= std::floor(value / 360.0) * 360.0;
-        if (value >= 360.0)
-            value = 0.0;
         m_direction = value;
         result |= kDirectionRead;
     } catch (const std::exception&) {

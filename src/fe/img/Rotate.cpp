@@ -16,6 +16,11 @@ void PlgImage(QImage& target, const QImage& source, int angle)
 
 void RotateImageInto(const fe::img::Image& source, double angle, fe::img::Image& target)
 {
+    RotateImageInto(source, angle, target, QSizeF(source.Width(), source.Height()));
+}
+
+void RotateImageInto(const fe::img::Image& source, double angle, fe::img::Image& target, const QSizeF& area)
+{
     const int sw = source.Width();
     const int sh = source.Height();
     const int tw = target.Width();
@@ -33,8 +38,8 @@ void RotateImageInto(const fe::img::Image& source, double angle, fe::img::Image&
     QImage& dst = target.Picture();
     if (dst.depth() != 32)
         dst.convertTo(QImage::Format_RGB32);
-    const double fy = double(sh) / th;
-    const double fx = double(sw) / tw;
+    const double fy = area.height() / th;
+    const double fx = area.width() / tw;
     const double c = std::cos(-angle);
     const double s = std::sin(-angle);
     for (int i = 0; i < th; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSizeF>
 
 #include "fe/img/Image.h"
 
@@ -12,3 +13,6 @@ void PlgImage(QImage& target, const QImage& source, int angle);
 // Fills every pixel of the target (of its present size) from the source turned by the angle (radians)
 // about its centre and scaled to the target, nearest neighbour; pixels from outside the source are white.
 void RotateImageInto(const fe::img::Image& source, double angle, fe::img::Image& target);
+// The same for the part of the source of `area` (in source pixels) about its centre: the target shows
+// that part turned, and a source that reaches beyond the part's turned corners leaves no white in it.
+void RotateImageInto(const fe::img::Image& source, double angle, fe::img::Image& target, const QSizeF& area);

@@ -229,21 +229,26 @@ bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, i
     fe::img::Image tiles;
     // A cancel is seen between the long steps of the drawing as well as during the wait for tiles.
     const auto cancelled = [wait] { return wait && wait->Cancelled(); };
-    if (!DrawBoxTiles(tiles, map.box, zoom, site, wait) || cancelled())
+    // A turned frame shows the map turned: the tiles cover all the frame reaches, so that the picture's
+    // corners are map as well.
+    const double turn = map.frame.angle;
+    if (!DrawBoxTiles(tiles, map.box, zoom, site, wait, turn) || cancelled())
         return false;
-    const QSize fitted = FittedSize(tiles.Width(), tiles.Height(), target.Picture().size());
+    const Point2 framePixels = fe::geo::MercatorPixelSize(map.box, zoom);
+    const QSizeF area(int(framePixels.x), int(framePixels.y));
+    const QSize fitted = FittedSize(area.width(), area.height(), target.Picture().size());
     fe::img::Image work;
     if (!work.Create(2 * fitted.width(), 2 * fitted.height()))
         return false;
     const fe::geo::GeoPoint centre = fe::geo::MercatorCentre(map.box);
 
-    const double m = double(work.Width()) / tiles.Width();
+    const double m = double(work.Width()) / area.width();
     const int k = OverzoomFurnitureDivisor(zoom, site);
     // The north arrow points up the map; the turned drawer turns it with the tiles.
     map.UseMapOrientation();
-    if (map.frame.angle != 0.0) {
-        RotateImageInto(tiles, map.frame.angle, work);
-        viewGsi.SetRotatedTarget(map.frame.angle, &work);
+    if (turn != 0.0) {
+        RotateImageInto(tiles, turn, work, area);
+        viewGsi.SetRotatedTarget(turn, &work);
     } else {
         viewGsi.ClearRotatedTarget();
         if (!StretchInBands(tiles, work, cancelled))
@@ -282,11 +287,20 @@ bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, i
 }
 
 bool ImageMaker::DrawBoxTiles(fe::img::Image& tiles, const Rect2& box, int zoom, const fe::geo::TileSite& site,
-                              fe::geo::TileWait* wait)
+                              fe::geo::TileWait* wait, double turn)
 {
     tilesComing = false;
-    const Point2 p = fe::geo::MercatorPixelSize(box, zoom);
-    if (!(p.x >= 1.0 && p.y >= 1.0) || p.x * p.y > double(kMaxTilePicturePixels))
+    Point2 p = fe::geo::MercatorPixelSize(box, zoom);
+    if (!(p.x >= 1.0 && p.y >= 1.0))
+        return false;
+    if (turn != 0.0 && std::isfinite(turn)) {
+        // The box's rectangle turned about its centre lies inside this one; a pixel more on each side
+        // keeps the nearest-pixel sampling of the turned corners inside the picture.
+        const double c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
+        const Point2 frame(int(p.x), int(p.y));
+        p = Point2(std::ceil(frame.x * c + frame.y * s) + 2, std::ceil(frame.x * s + frame.y * c) + 2);
+    }
+    if (p.x * p.y > double(kMaxTilePicturePixels))
         return false;
     if (!tiles.Create(int(p.x), int(p.y)))
         return false;

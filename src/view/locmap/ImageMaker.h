@@ -71,9 +71,11 @@ public:
     // or more than a picture may hold (nothing allocated), a tile server that cannot be opened, or a wait
     // for the missing tiles that was cancelled. With a wait, the missing tiles are fetched first (a tile
     // still missing at the wait's time limit shows its placeholder); without one they are asked for in the
-    // background and their places are grey RGB(192,192,192) or a placeholder.
+    // background and their places are grey RGB(192,192,192) or a placeholder. With a turn (radians) the
+    // picture is made large enough to hold the box turned by it about its centre, which a turned output
+    // frame shows, and is drawn about the same centre.
     bool DrawBoxTiles(fe::img::Image& tiles, const Rect2& box, int zoom, const fe::geo::TileSite& site,
-                      fe::geo::TileWait* wait = nullptr);
+                      fe::geo::TileWait* wait = nullptr, double turn = 0.0);
     // After DrawBoxTiles without a wait: true when tiles it lacked are on their way (asked for in the
     // background), so that a drawing made again once they arrive shows more.
     bool tilesComing = false;

@@ -123,6 +123,7 @@ TEST(CommandRules, BusyDisablesEveryRuledCommandAndLeavesTheOthers)
     for (int id : {kCmdFileNew, kCmdFileOpen, kCmdOutputReport, kCmdExit, kCmdImportPhotos, kCmdTrack,
                    kCmdWriteExif, kCmdAddLocationMap, kCmdCopyMap})
         EXPECT_FALSE(CommandEnabled(id, busy)) << id;
+    busy.recentFiles = 1;
     for (int id : {kCmdAbout, kCmdClearRecent, kCmdManual, kCmdSupportPage})
         EXPECT_TRUE(CommandEnabled(id, busy)) << id;
     // Without a document only busy counts.
@@ -257,4 +258,20 @@ TEST(RecentFiles, KeepsTenNewestFirstInTheProfile)
     EXPECT_EQ(RecentFiles::MenuText(0, QStringLiteral("/a/b.kvr2")), QStringLiteral("&1 /a/b.kvr2"));
     EXPECT_LE(
         RecentFiles::MenuText(9, QStringLiteral("/very/long/folder/name/of/a/site/project.kvr2")).size(), 34);
+}
+
+// 最近使ったファイルのクリア is offered only while the list holds an entry: with an empty list it would ask
+// to clear nothing.
+TEST(CommandRules, ClearingTheRecentFilesNeedsAnEntry)
+{
+    for (const bool busy : {false, true}) {
+        UiState state = OpenProject();
+        state.busy = busy;
+        EXPECT_FALSE(CommandEnabled(kCmdClearRecent, state)) << busy;
+        state.recentFiles = 1;
+        EXPECT_TRUE(CommandEnabled(kCmdClearRecent, state)) << busy;
+    }
+    UiState noDocument;
+    noDocument.hasDocument = false;
+    EXPECT_FALSE(CommandEnabled(kCmdClearRecent, noDocument));
 }

@@ -185,6 +185,11 @@ TEST(MainFrameWindow, OpensRecentAndDroppedProjectsAndRefusesOtherFiles)
     f.frame->Action(app::kCmdClearRecent)->trigger();
     EXPECT_TRUE(f.frame->Recent().Paths().isEmpty());
     EXPECT_TRUE(MenuTexts(f.frame->RecentMenuHost()).filter(QStringLiteral("&1 ")).isEmpty());
+    // With nothing left to clear the item is greyed; the next project opened offers it again.
+    EXPECT_FALSE(f.frame->Action(app::kCmdClearRecent)->isEnabled());
+    f.frame->OpenDroppedFile(temp.file("B/B.kvr2"));
+    ASSERT_EQ(f.document.GetProject().name, QStringLiteral("B"));
+    EXPECT_TRUE(f.frame->Action(app::kCmdClearRecent)->isEnabled());
 }
 
 // A FIFO named as the project, on every way a path reaches the document (the command line, a drop, a

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QUrl>
 
 #include "PhotoFrameFixture.h"
 #include "app/FolderOpener.h"
@@ -303,10 +304,14 @@ TEST_F(OutputCommandsTest, HelpOpensTheManualOrSaysItIsMissing)
     QDir().mkpath(exe.file("Manual"));
     QFile manual(ManualPath(exe.path()));
     ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     manual.close();
     EXPECT_EQ(ManualPath(exe.path()), exe.file("Manual/ケルヴォルVer2取扱い説明書.pdf"));
     OpenManual(f.frame.get(), exe.path());
-    EXPECT_EQ(openedFiles, QStringList{ManualPath(exe.path())});
+    // Handed over as its file:// address, not as a path a desktop might take for something else.
+    const QString address = QUrl::fromLocalFile(ManualPath(exe.path())).toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(address.startsWith(QStringLiteral("file:///")));
+    EXPECT_EQ(openedFiles, QStringList{address});
 
     // The support and information items of ヘルプ open the manual the build ships beside the program.
     for (const int command : {kCmdSupportPage, kCmdInformationService}) {
@@ -314,10 +319,53 @@ TEST_F(OutputCommandsTest, HelpOpensTheManualOrSaysItIsMissing)
         ASSERT_NE(item, nullptr) << command;
         openedFiles.clear();
         item->trigger();
-        EXPECT_EQ(openedFiles, QStringList{ManualPath(fe::GetExeFolder())}) << command;
+        EXPECT_EQ(
+            openedFiles,
+            QStringList{QUrl::fromLocalFile(ManualPath(fe::GetExeFolder())).toString(QUrl::FullyEncoded)})
+            << command;
         EXPECT_TRUE(QFileInfo(ManualPath(fe::GetExeFolder())).isFile());
     }
     EXPECT_EQ(f.prompts.asked().size(), 1u);
+}
+
+// Something else put under the manual's name (a desktop entry, a script the desktop would run, an empty
+// file) is never handed to the desktop: the user is told that the manual is not a PDF, and where it lies.
+TEST_F(OutputCommandsTest, HelpHandsOverOnlyAPdf)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool executable;
+    } cases[] = {
+        {"a desktop entry", "[Desktop Entry]\nType=Application\nName=manual\nExec=sh -c 'touch /tmp/ran'\n",
+         false},
+        {"an executable script", "#!/bin/sh\ntouch /tmp/ran\n", true},
+        {"an empty file", "", false},
+        {"a PDF's name on HTML", "<html><body>%PDF-1.4</body></html>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder shipped;
+        QDir().mkpath(shipped.file("Manual"));
+        const QString path = ManualPath(shipped.path());
+        QFile manual(path);
+        ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+        manual.write(c.bytes);
+        manual.close();
+        if (c.executable) {
+            ASSERT_TRUE(manual.setPermissions(manual.permissions() | QFile::ExeOwner | QFile::ExeUser));
+        }
+        f.prompts.clear();
+        openedFiles.clear();
+        OpenManual(f.frame.get(), shipped.path());
+        EXPECT_TRUE(openedFiles.isEmpty());
+        ASSERT_EQ(f.prompts.asked().size(), 1u);
+        EXPECT_EQ(f.prompts.asked()[0].text,
+                  QStringLiteral("取扱い説明書がPDFファイルではないため、開きませんでした。\n\n") +
+                      QDir::toNativeSeparators(path));
+        EXPECT_EQ(f.prompts.asked()[0].icon, PromptIcon::Warning);
+    }
 }
 
 }  // namespace

@@ -5,12 +5,20 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
 
 #include "PhotoFrameFixture.h"
 #include "fe/BackgroundRemoval.h"
 #include "model/PhotoRemoval.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/PhotoExifWrite.h"
+#include "app/controls/ExpEdit.h"
+#include "app/photos/PropertyPhotoDlg.h"
+#include "model/ProjectFile.h"
 #include "fe/img/ExifInfo.h"
 
 TEST(PhotoExif, DateTimeAndOrientationOfAPhoto)
@@ -189,4 +197,48 @@ TEST(PhotoCommands, PhotosWithoutAPositionTakeTheMapCentre)
     app::PlacePhotosOnWebMap(*f.frame);
     ASSERT_EQ(f.prompts.asked().size(), 1u);
     EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("既に配置されている写真です。"));
+}
+
+// A value typed into 写真プロパティ and not yet left is kept when the program is closed: the frame's close
+// writes it into the photo and the project file, whichever field holds it.
+TEST(PhotoCommands, AFieldOfThePhotoPropertiesTypedButNotLeftIsSavedOnClose)
+{
+    const struct
+    {
+        const char* field;
+        std::function<QLineEdit*(app::CPropertyPhotoDlg&)> edit;
+        QString typed;
+        std::function<bool(const PhotoRecord&)> stored;
+    } cases[] = {
+        {"direction", [](app::CPropertyPhotoDlg& d) { return static_cast<QLineEdit*>(d.DirectionEdit()); },
+         QStringLiteral("123.5"), [](const PhotoRecord& p) { return p.direction == 123.5; }},
+        {"latitude", [](app::CPropertyPhotoDlg& d) { return static_cast<QLineEdit*>(d.LatitudeEdit()); },
+         QStringLiteral("35.25"), [](const PhotoRecord& p) { return p.position.latitude == 35.25; }},
+        {"time", [](app::CPropertyPhotoDlg& d) { return static_cast<QLineEdit*>(d.TimeEdit()); },
+         QStringLiteral("10:20:30"), [](const PhotoRecord& p) { return p.time == QStringLiteral("10:20:30"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        PhotoFrame f(2);
+        f.SetPositions({35.5, 35.6});
+        f.frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+        f.rows = std::vector<int>{1};
+        (void)f.frame->SendAppMessage(app::kMsgOpenPhotoPropertyDlg, 0, 0);
+        app::CPropertyPhotoDlg* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<app::CPropertyPhotoDlg*>(window); shown && shown->isVisible())
+                dialog = shown;
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        QLineEdit* edit = c.edit(*dialog);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        ASSERT_EQ(edit->text(), c.typed);
+        f.frame->close();
+        Project saved;
+        ASSERT_EQ(LoadProject(saved, f.document.GetProject().ProjectFilePath()), kProjectOk);
+        EXPECT_TRUE(c.stored(saved.photos.photos[0]));
+    }
 }

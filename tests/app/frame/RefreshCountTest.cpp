@@ -146,6 +146,8 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
         // gains its row and selects it, the photo list shows the map's number columns, the view the map.
         {"make a web map",
          [this] {
+             // The settings' zone (I) is not the overview's: OK asks first, and is answered Yes.
+             prompts.QueueAnswer(app::PromptAnswer::Yes);
              QTimer::singleShot(0, [] {
                  auto* dialog = qobject_cast<app::CSetCoordSystemNoDlg*>(QApplication::activeModalWidget());
                  ASSERT_NE(dialog, nullptr);

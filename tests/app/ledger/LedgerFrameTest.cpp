@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -625,4 +627,89 @@ TEST(LedgerFrame, TheSurveyOutputHidesItAfterSavingItsPendingEdits)
     EXPECT_EQ(f.frame->SendAppMessage(kMsgReservoirSurvey), 1);
     EXPECT_FALSE(shownDuringOutput) << "the survey output ran with the ledger shown";
     EXPECT_EQ(f.d.Saved().maps.maps[0].photos.FindByPhotoId(4)->comment, QStringLiteral("出力前"));
+}
+
+namespace {
+
+// Qt's warnings while it runs, kept to be read by the case.
+QStringList g_warnings;
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
+
+}  // namespace
+
+// A comment taken from the template menu and typed on in its cell, the editor still open, when the ledger
+// goes: by 閉じる's button action (as a screen reader presses it), by the keyboard on 閉じる, by the frame's
+// close and by a project switch. The editor is closed once and safely before the grid goes (no editor
+// closed twice, nothing reached through a dialog being destroyed: the sanitizers watch), and the text is
+// kept wherever the way of closing keeps edits.
+TEST(LedgerFrame, ClosingWhileATemplateCommentIsEditedKeepsItAndClosesTheEditorOnce)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(LedgerFrame&)> close;
+    } cases[] = {
+        {"button action",
+         [](LedgerFrame& f) {
+             QAccessibleInterface* button = QAccessible::queryAccessibleInterface(f.button(Dlg::kCtlClose));
+             ASSERT_NE(button, nullptr);
+             ASSERT_NE(button->actionInterface(), nullptr);
+             button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+             QTest::qWait(300);  // the press is let go after a moment, as the button shows it
+         }},
+        {"keyboard", [](LedgerFrame& f) { QTest::keyClick(f.button(Dlg::kCtlClose), Qt::Key_Space); }},
+        {"frame close", [](LedgerFrame& f) { f.frame->close(); }},
+        {"project switch", [](LedgerFrame& f) { f.frame->ResetToEmptyProject(); }},
+    };
+    const QString path = CommentTemplatePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        LedgerFrame f;
+        ASSERT_TRUE(WriteCommentTemplateFile(path, QStringLiteral("@護岸\r\n護岸工\r\n法面工\r\n")));
+        f.whenShown<CCommentTemplateDlg>([](CCommentTemplateDlg& picker) { picker.accept(); });
+        QTest::mouseClick(f.button(Dlg::kCtlCommentCategory), Qt::LeftButton);
+        ASSERT_EQ(f.ledger()->CommentCategory(), 0);
+        CSpread7U& grid = *f.ledger()->Grid();
+        f.ledger()->activateWindow();
+        grid.setFocus();
+        // The comment cell of row 2: a right click, the first template chosen from its menu.
+        const QRect cell = grid.visualRect(grid.model()->index(1, Dlg::kColComment - 1));
+        QTimer::singleShot(100, [] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(grid.viewport(), &event);
+        QTest::qWait(300);
+        ASSERT_EQ(GetSpreadCellText(grid, Dlg::kColComment, 2), QStringLiteral("護岸工"));
+        // Typed on in the cell's editor, which stays open.
+        QTest::keyClick(&grid, Qt::Key_F2);
+        ASSERT_TRUE(grid.EditMode());
+        auto* editor = grid.findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral(" 2m"));
+        ASSERT_TRUE(grid.EditMode());
+
+        const QString saved = f.d.doc.GetProject().ProjectFilePath();
+        g_warnings.clear();
+        const QtMessageHandler before = qInstallMessageHandler(KeepWarning);
+        c.close(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        qInstallMessageHandler(before);
+        EXPECT_EQ(f.ledger(), nullptr);
+        EXPECT_TRUE(g_warnings.filter(QStringLiteral("closeEditor")).isEmpty()) << g_warnings.join(u'\n').toStdString();
+        Project read;
+        ASSERT_EQ(LoadProject(read, saved), kProjectOk);
+        EXPECT_EQ(read.maps.maps[0].photos.FindByPhotoId(2)->comment, QStringLiteral("護岸工 2m"));
+        f.frame.reset();  // the frame and whatever is left of the ledger go while the case watches
+    }
+    QFile::remove(path);
 }

@@ -21,22 +21,24 @@
 #include "FileBytes.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
-#include "app/doc/TavrelDoc.h"
+#include "app/controls/SpreadGrid.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
-#include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/MapImportRun.h"
-#include "app/panes/MapPane.h"
-#include "app/panes/PhotoPane.h"
 #include "app/frame/Profile.h"
+#include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/maps/ReportLocInfoDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
+#include "app/panes/MapPane.h"
+#include "app/panes/PhotoPane.h"
 #include "app/progress/SubProgressDlg.h"
 #include "fe/AppFolders.h"
 #include "fe/PathUtil.h"
+#include "fe/StaticTables.h"
 #include "fe/geo/MhcRegistration.h"
 #include "model/AppSettings.h"
 #include "model/ProjectFile.h"
@@ -261,6 +263,38 @@ TEST_F(MapCommands, ImportOfAPlainPictureAddsAMapWithoutCoordinates)
     ASSERT_EQ(project().maps.Count(), 1);
     EXPECT_EQ(project().maps.maps[0].kind, LocationMap::kPicture);
     EXPECT_FALSE(QFileInfo::exists(project().MapCadRegistrationPath(0)));
+}
+
+// A registration that places the picture nowhere (off the globe, or at values that are no numbers) is
+// refused: the picture becomes a map without coordinates, and the user is told why, naming the file.
+TEST_F(MapCommands, ARegistrationThatPlacesThePictureNowhereIsRefusedWithAMessage)
+{
+    const struct
+    {
+        const char* what;
+        const char* registration;  // printf text
+    } cases[] = {
+        {"zone XIX at plane values of 1e15",
+         "2\\r\\n0\\r\\n0\\r\\n200\\r\\n100\\r\\n1e15\\r\\n1e15\\r\\n1e15\\r\\n1.0000000000002e15\\r\\n19"},
+        {"picture values of 1e308",
+         "2\\r\\n0\\r\\n0\\r\\n1e308\\r\\n1e308\\r\\n0\\r\\n100\\r\\n200\\r\\n0\\r\\n9"},
+        {"not a number", "2\\r\\nnan\\r\\n0\\r\\n200\\r\\n100\\r\\n0\\r\\n100\\r\\n200\\r\\n0\\r\\n9"},
+    };
+    int maps = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        WriteTool(false, true,
+                  QStringLiteral("printf '%1' > \"$T/$N.mhc\"\n").arg(QString::fromLatin1(c.registration)));
+        const QString picture = temp.file("plan.png");
+        ASSERT_TRUE(QImage(200, 100, QImage::Format_RGB32).save(picture));
+        ASSERT_TRUE(RunBackgroundMapImport(*frame, picture));
+        ASSERT_EQ(project().maps.Count(), ++maps);
+        EXPECT_EQ(project().maps.maps.back().kind, LocationMap::kPicture);
+        EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                                  "座標登録ファイル「plan.mhc」の値では図面の位置が定まらないため、"
+                                  "座標のない位置図として取り込みました。")});
+    }
 }
 
 TEST_F(MapCommands, FailedImportsChangeNothing)
@@ -508,6 +542,9 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The overview lies in Tokyo, outside zone XII's area: OK asks first, and is answered Yes.
+        if (c.button == 0)
+            prompts.QueueAnswer(PromptAnswer::Yes);
         WhenModal<CSetCoordSystemNoDlg>([button = c.button](CSetCoordSystemNoDlg& dialog) {
             dialog.OnGridClick(1, 12);
             if (button == 0)
@@ -528,6 +565,69 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
         // A new map is the current map, its row selected in the pane by the change's notice.
         EXPECT_EQ(project().maps.CurrentIndex(), c.maps - 1);
         EXPECT_EQ(frame->MapListPane().SelectedMap(), c.button == 2 ? -1 : c.maps - 1);
+    }
+}
+
+// A web map whose centre lies outside the chosen zone's area would get a scale bar of the wrong length
+// (a site in Kenya drawn in zone IX comes out ten times wrong). OK asks first, naming the zone: No leaves
+// the dialog open to choose again, Yes makes the map in that zone. A zone whose area holds the centre is
+// taken at once.
+TEST_F(MapCommands, AZoneWhoseAreaDoesNotHoldTheMapIsAskedAbout)
+{
+    const Rect2 tokyo(139.70, 35.60, 139.80, 35.70);
+    const Rect2 nairobi(36.78, -1.32, 36.86, -1.26);
+    struct Case
+    {
+        const char* what;
+        Rect2 box;
+        int row;
+        bool asked;
+        PromptAnswer answer;  // to the question
+        bool noZoneAfter;     // the dialog stays: 設定しない is clicked next
+        std::int32_t zone;
+    };
+    const Case cases[] = {
+        {"Tokyo in zone IX", tokyo, 9, false, PromptAnswer::No, false, 9},
+        {"Nairobi in zone IX, made anyway", nairobi, 9, true, PromptAnswer::Yes, false, 9},
+        {"Nairobi in zone IX, chosen again", nairobi, 9, true, PromptAnswer::No, true, 0},
+        {"Tokyo in zone XII, made anyway", tokyo, 12, true, PromptAnswer::Yes, false, 12},
+    };
+    int maps = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        doc.overviewBox = c.box;
+        if (c.asked)
+            prompts.QueueAnswer(c.answer);
+        bool stayedOpen = false;
+        WhenModal<CSetCoordSystemNoDlg>([&c, &stayedOpen](CSetCoordSystemNoDlg& dialog) {
+            CSpread7U& grid = *dialog.Grid();
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                              grid.visualItemRect(grid.item(c.row - 1, 1)).center());
+            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+            stayedOpen = dialog.isVisible();
+            if (stayedOpen)
+                QTest::mouseClick(dialog.NoZoneButton(), Qt::LeftButton);
+        });
+        SetCurrent(-1);
+        AddWebTileMap(*frame);
+        EXPECT_EQ(stayedOpen, c.noZoneAfter);
+        ASSERT_EQ(project().maps.Count(), ++maps);
+        EXPECT_EQ(project().maps.maps.back().zone, c.zone);
+        EXPECT_EQ(project().maps.maps.back().box, c.box);
+        if (!c.asked) {
+            EXPECT_TRUE(prompts.asked().empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        const QString numeral = fe::tables::ZoneNumeral(c.row);
+        EXPECT_EQ(
+            prompts.asked()[0].text,
+            QStringLiteral("この位置図の中心は、%1系の適用区域の外にあります。%1系ではスケールバーの長さが"
+                           "正しく表示されません。\n\n%1系で位置図を作成しますか？")
+                .arg(numeral));
+        EXPECT_EQ(prompts.asked()[0].buttons, PromptButtons::YesNo);
+        EXPECT_EQ(prompts.asked()[0].icon, PromptIcon::Warning);
     }
 }
 

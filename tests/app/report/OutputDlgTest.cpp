@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
@@ -236,3 +237,35 @@ TEST(OutputDlg, PreviewsShowThePageOfEachChoiceDarkenedWhileItsOutputIsOff)
 }
 
 }  // namespace
+
+// The cover grid's value column takes the width the item names leave, at the dialog's size as it opens and
+// after it is made wider, where a long title and a long office name show whole.
+TEST(OutputDlg, TheCoverGridsValueColumnTakesTheRoom)
+{
+    OutputDocument d;
+    const QString title = QStringLiteral("国道12号改良工事（第2工区）北側護岸 写真位置図");
+    const QString office = QStringLiteral("北海道開発局 札幌開発建設部 岩見沢道路事務所");
+    (void)d.doc.Change(ProjectChange::Settings, [&](Project& project) {
+        project.headerValues.texts[0] = title;
+        project.headerValues.texts[1] = office;
+        return true;
+    });
+    app::COutputDlg dialog(d.doc, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    app::CSpread7U& grid = *dialog.HeaderGrid();
+    for (const int wider : {0, 300}) {
+        SCOPED_TRACE(wider);
+        dialog.resize(dialog.width() + wider, dialog.height());
+        QCoreApplication::processEvents();
+        const int valueColumn = grid.columnWidth(1);
+        EXPECT_GE(grid.columnViewportPosition(1) + valueColumn, grid.viewport()->width() - 1);
+        EXPECT_GT(valueColumn, 2 * grid.columnWidth(0));
+        // Made wider, the dialog shows the long values whole.
+        if (wider > 0)
+            for (const QString& text : {title, office})
+                EXPECT_GE(valueColumn, grid.fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        // The item names keep room for their own texts.
+        EXPECT_GE(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance(QStringLiteral("発生日時")));
+    }
+}

@@ -107,6 +107,26 @@ TEST(IchimillLocusDlg, ReadingAppendsSelectsTheFirstNewTrackAndCentresTheOvervie
     EXPECT_EQ(f.prompts.asked()[1].text, QStringLiteral("読み込める軌跡データがありませんでした。"));
 }
 
+// 読込 on a file whose dates are written with slashes: the dialog's message names the first such line and
+// the form a date must have, and no track is added.
+TEST(IchimillLocusDlg, ReadingSlashedDatesNamesTheFirstLineAndTheForm)
+{
+    DialogFixture f;
+    const QByteArray bytes = fe::ToCp932(
+        QStringLiteral("\"端末ID\",b,c,d,e,f,g,h,i\r\n") +
+        ts::Row(ts::kTerminal, QStringLiteral("2025/06/10 09:30:00"), "35", "139", "RTK fix", "4") +
+        QStringLiteral("\r\n"));
+    f.prompts.QueueFiles({f.WriteFile(QStringLiteral("slashed.csv"), bytes)});
+    QTest::mouseClick(f.dialog->ReadButton(), Qt::LeftButton);
+    EXPECT_EQ(f.dialog->TrackGrid()->Rows(), 0);
+    ASSERT_EQ(f.prompts.asked().size(), 2u);  // the file dialog, then the message
+    EXPECT_EQ(
+        f.prompts.asked()[1].text,
+        QStringLiteral(
+            "読み込める軌跡データがありませんでした。\n\n2行目の日時「2025/06/10 09:30:00」を読み取れません。"
+            "日時は「2025-06-10 09:30:00」の形で書かれている必要があります。"));
+}
+
 TEST(IchimillLocusDlg, DeleteAsksFirst)
 {
     DialogFixture f;

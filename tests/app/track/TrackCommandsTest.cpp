@@ -56,8 +56,8 @@ TEST(TrackCommands, BadFilesSayWhyAndLeaveTheProjectAlone)
          app::PromptIcon::Warning},
         {"binary", QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"), failed, app::PromptIcon::Warning},
         {"empty", QByteArray(), failed, app::PromptIcon::Warning},
-        {"every row refused",
-         header + fe::ToCp932(ts::Row(ts::kTerminal, "2024/3/9 10:00:00", "35", "139", "RTK fix", "4")),
+        {"every row refused for its mode",
+         header + fe::ToCp932(ts::Row(ts::kTerminal, "2024-03-09 10:00:00", "35", "139", "未測位", "4")),
          app::kNoTrackReadText, app::PromptIcon::Information},
     };
     for (const Case& c : cases) {
@@ -77,6 +77,52 @@ TEST(TrackCommands, BadFilesSayWhyAndLeaveTheProjectAlone)
         EXPECT_EQ(prompts.asked()[0].text, c.message);
         EXPECT_EQ(prompts.asked()[0].caption, QStringLiteral("ケルヴォル"));
         EXPECT_EQ(prompts.asked()[0].icon, c.icon);
+    }
+}
+
+// A file whose rows are refused for the form of their date says which line was refused first, with the
+// text it holds, and the form a date must have.
+TEST(TrackCommands, RowsRefusedForTheirDateNameTheFirstSuchLineAndTheForm)
+{
+    const QByteArray header = fe::ToCp932(QStringLiteral("\"端末ID\",b,c,d,e,f,g,h,i")) + "\r\n";
+    const auto row = [](const char* when, const QString& mode = QStringLiteral("RTK fix")) {
+        return fe::ToCp932(ts::Row(ts::kTerminal, QString::fromLatin1(when), "35", "139", mode, "4")) +
+               "\r\n";
+    };
+    const auto said = [](int line, const char* when) {
+        return app::kNoTrackReadText +
+               QStringLiteral(
+                   "\n\n%1行目の日時「%2」を読み取れません。日時は「2025-06-10 09:30:00」の形で"
+                   "書かれている必要があります。")
+                   .arg(line)
+                   .arg(QString::fromLatin1(when));
+    };
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"slashed dates", header + row("2024/3/9 10:00:00") + row("2024/3/9 10:00:07"),
+         said(2, "2024/3/9 10:00:00")},
+        {"a mode not taken, then a slashed date",
+         header + row("2024-03-09 10:00:00", QStringLiteral("未測位")) + row("2025/06/10 09:30:00"),
+         said(3, "2025/06/10 09:30:00")},
+        {"a day off the calendar", header + row("2025-02-30 09:30:00"), said(2, "2025-02-30 09:30:00")},
+        {"a date without its time", header + row("2025-06-10"), said(2, "2025-06-10")},
+        {"a blank line counts", header + "\r\n" + row("10.06.2025 09:30:00"), said(3, "10.06.2025 09:30:00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrackDocument d;
+        app::ScriptedPrompts prompts;
+        const QString path = d.WriteFile(QStringLiteral("bad.csv"), c.bytes);
+        const app::TrackReadOutcome outcome = app::ReadTrackFileIntoProject(d.doc, d.settings, path, nullptr);
+        EXPECT_FALSE(outcome.added);
+        EXPECT_TRUE(d.doc.GetProject().tracks.empty());
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        EXPECT_EQ(prompts.asked()[0].text, c.message);
+        EXPECT_EQ(prompts.asked()[0].icon, app::PromptIcon::Information);
     }
 }
 

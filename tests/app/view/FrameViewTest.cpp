@@ -123,7 +123,9 @@ TEST_F(MainViewTest, MapCommandsShowTheirMapInThePaneAndTheView)
     CTavrelView* shown = ShowViewInFrame(document, frame);
     const auto paneMap = [&frame] { return frame.PaneMapIndex(); };
 
-    // A new web map from the overview: the pane selects it and the view shows it.
+    // A new web map from the overview: the pane selects it and the view shows it. The settings' zone (I)
+    // is not the overview's: OK asks first, and is answered Yes.
+    prompts.QueueAnswer(app::PromptAnswer::Yes);
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<app::CSetCoordSystemNoDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);

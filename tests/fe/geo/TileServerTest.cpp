@@ -7,15 +7,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <QtEndian>
 
+#include "FileBytes.h"
 #include "LocalServers.h"
 #include "TempFolder.h"
 #include "fe/geo/TileServer.h"
 
 using namespace fe::geo;
 using namespace localserver;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -62,6 +65,24 @@ QStringList FilesBelow(const QString& folder)
     return files;
 }
 
+// What a download may have left beside or in the cache folder: files next to it whose name begins with
+// the folder's, and any file below it that is no tile (a tile is named by its row: digits and ".png").
+QStringList DownloadLeftovers(const QString& cache)
+{
+    const QFileInfo folder(cache);
+    QStringList left =
+        QDir(folder.absolutePath())
+            .entryList({folder.fileName() + u"?*"_s}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    static const QRegularExpression tile(u"^[0-9]+\\.png$"_s);
+    QDirIterator it(cache, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (!tile.match(it.fileName()).hasMatch())
+            left << QDir(cache).relativeFilePath(it.filePath());
+    }
+    return left;
+}
+
 }  // namespace
 
 TEST(TileServerWorker, DownloadsIntoTheDiskCacheAndRaisesTheNewTileFlag)
@@ -76,7 +97,6 @@ TEST(TileServerWorker, DownloadsIntoTheDiskCacheAndRaisesTheNewTileFlag)
     TileServer server;
     const QString cache = temp.file("geocache");
     ASSERT_TRUE(server.Open(cache, LocalSite(http->BaseUrl(), "/xyz/std"), ProxySettings()));
-    EXPECT_EQ(server.TempFilePath(), cache + "tmp");
     ASSERT_TRUE(server.Start());
     const TileIndex tile(15, 29100, 12900);
     EXPECT_EQ(server.GetTile(tile), nullptr);
@@ -85,7 +105,7 @@ TEST(TileServerWorker, DownloadsIntoTheDiskCacheAndRaisesTheNewTileFlag)
     ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(cache + "/_xyz_std/3/7/2.png"); }));
     EXPECT_TRUE(server.TakeNewTileFlag());
     EXPECT_TRUE(QFileInfo::exists(cache + "/_xyz_std/15/29100/12900.png"));
-    EXPECT_FALSE(QFileInfo::exists(cache + "tmp"));
+    EXPECT_EQ(DownloadLeftovers(cache), QStringList());
 
     const QImage* picture = server.GetTile(tile);
     ASSERT_NE(picture, nullptr);
@@ -162,7 +182,7 @@ TEST(TileServerWorker, BadAnswersNeverEnterTheCache)
         server.Stop();
         const QString tile = cache + "/" + CacheFolderNameOf(c.path) + "/4/3/5.png";
         EXPECT_EQ(QFileInfo::exists(tile), c.stored) << c.path;
-        EXPECT_FALSE(QFileInfo::exists(cache + "tmp")) << c.path;
+        EXPECT_EQ(DownloadLeftovers(cache), QStringList()) << c.path;
     }
     QFile requests(log);
     ASSERT_TRUE(requests.open(QIODevice::ReadOnly));
@@ -407,9 +427,8 @@ TEST(TileServerLookup, OnlyPicturesOfTheTileSizeAreShown)
     }
 }
 
-// The worker downloads into one temporary file beside the cache folder, so every server on one
-// folder, however it is named, shares the folder's one service and its one worker; a server on
-// another folder has its own. No server stops the worker of another by opening, closing or going.
+// Every server on one folder, however it is named, shares the folder's one service and its one worker;
+// a server on another folder has its own. No server stops the worker of another by opening, closing or going.
 TEST(TileServerWorker, OneServicePerCacheFolder)
 {
     TempFolder temp;
@@ -427,7 +446,6 @@ TEST(TileServerWorker, OneServicePerCacheFolder)
     ASSERT_TRUE(first.Start());
     EXPECT_TRUE(second.HasWorker());
     EXPECT_TRUE(linked->HasWorker());
-    EXPECT_EQ(linked->TempFilePath(), temp.file("cache") + "tmp");
     EXPECT_FALSE(elsewhere.HasWorker());
     second.Close();
     linked.reset();
@@ -437,4 +455,35 @@ TEST(TileServerWorker, OneServicePerCacheFolder)
     first.Stop();
     EXPECT_FALSE(second.HasWorker());
     EXPECT_TRUE(elsewhere.HasWorker());
+}
+
+// A link planted beside the cache folder under <cache>tmp (where a fixed temporary name would go) is
+// never written through: the file it leads to keeps its bytes, the tile in the cache is a file of its own
+// with the tile's picture, and nothing of the download is left behind.
+TEST(TileServerWorker, APlantedLinkIsNeverWrittenThrough)
+{
+    TempFolder temp;
+    const QString served = temp.file("www");
+    ASSERT_TRUE(WriteFile(served + "/t/4/3/5.png", SolidPng(qRgb(200, 30, 40))));
+    const auto http = StartFileServer(served);
+    ASSERT_TRUE(http->IsUp());
+    const QString outside = temp.file("notes.txt");
+    ASSERT_TRUE(WriteFile(outside, "the user's own notes"));
+    const QString cache = temp.file("geocache");
+    ASSERT_TRUE(QDir().mkpath(cache));
+    ASSERT_TRUE(QFile::link(outside, cache + "tmp"));
+
+    TileServer server;
+    ASSERT_TRUE(server.Open(cache, LocalSite(http->BaseUrl(), "/t"), ProxySettings()));
+    const TileIndex tile(4, 3, 5);
+    const QImage* shown = FetchAndShow(server, tile);
+    EXPECT_EQ(ShownName(server, shown), "a tile");
+    server.Stop();
+
+    EXPECT_EQ(ReadAll(outside), QByteArray("the user's own notes"));
+    const QString stored = cache + "/_t/4/3/5.png";
+    EXPECT_TRUE(QFileInfo(stored).isFile());
+    EXPECT_FALSE(QFileInfo(stored).isSymLink());
+    EXPECT_EQ(QImage(stored).pixel(100, 100), qRgb(200, 30, 40));
+    EXPECT_EQ(DownloadLeftovers(cache), QStringList({"geocachetmp"}));  // the planted link, left alone
 }

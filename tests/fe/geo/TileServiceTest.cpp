@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QStringList>
 #include <atomic>
 #include <string>
@@ -104,4 +107,62 @@ TEST_F(TileServiceQueues, AClearedOnScreenQueueKeepsTheTilesAnOutputWaitsFor)
     service->ClearOnScreen();
     EXPECT_EQ(service->OnScreenCount(), 0);
     EXPECT_EQ(LoggedWhenSettled(), "/slow/10/0/7.png /slow/10/2/7.png /slow/10/1/7.png");
+}
+
+// Two programs that share one cache folder (the same folder, or one through a link) download at the same
+// time: each tile lands under its own name with its own picture. One program's tile is on its way (its
+// server answers after half a second) while the other's arrives and is stored.
+TEST(TileServiceFolder, TwoProgramsOnOneCacheFolderStoreEachTileUnderItsOwnName)
+{
+    TempFolder temp;
+    const QString log = temp.file("requests.log");
+    const auto slow = StartMisbehavingServer(temp.path(), SolidPng(qRgb(20, 120, 220)), log);
+    ASSERT_TRUE(slow && slow->IsUp());
+    ASSERT_TRUE(WriteFile(temp.file("www/t/4/3/6.png"), SolidPng(qRgb(200, 30, 40))));
+    const auto quick = StartFileServer(temp.file("www"));
+    ASSERT_TRUE(quick->IsUp());
+    const QString cache = temp.file("geocache");
+    ASSERT_TRUE(QDir().mkpath(cache));
+    ASSERT_TRUE(QFile::link(cache, temp.file("shared")));
+
+    struct Program
+    {
+        QString folder;
+        TileSite site;
+        TileIndex tile;
+        QString stored;
+        QRgb colour;
+    };
+    const Program programs[] = {
+        {cache, LocalSite(slow->BaseUrl(), "/slow"), TileIndex(4, 3, 5), cache + "/_slow/4/3/5.png",
+         qRgb(20, 120, 220)},
+        {cache, LocalSite(quick->BaseUrl(), "/t"), TileIndex(4, 3, 6), cache + "/_t/4/3/6.png",
+         qRgb(200, 30, 40)},
+        {temp.file("shared"), LocalSite(quick->BaseUrl(), "/t"), TileIndex(4, 3, 6), cache + "/_t/4/3/6.png",
+         qRgb(200, 30, 40)},
+    };
+    for (const int other : {1, 2}) {
+        SCOPED_TRACE(other == 1 ? "the same folder" : "through a link");
+        QDir(cache).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(cache));
+        QFile::remove(log);
+        // Each program has its own service on the folder, as two processes do.
+        TileService first(programs[0].folder);
+        TileService second(programs[other].folder);
+        first.Request(programs[0].site, programs[0].tile, TileQueue::Bulk);
+        ASSERT_TRUE(WaitFor([&] { return !Logged(log).isEmpty(); }));
+        second.Request(programs[other].site, programs[other].tile, TileQueue::Bulk);
+        for (const int k : {0, other}) {
+            EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(programs[k].stored); }, 15000)) << k;
+            EXPECT_EQ(QImage(programs[k].stored).pixel(100, 100), programs[k].colour) << k;
+        }
+        first.Stop();
+        second.Stop();
+        QStringList left;
+        QDirIterator it(cache, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            left << QDir(cache).relativeFilePath(it.next());
+        left.sort();
+        EXPECT_EQ(left, QStringList({"_slow/4/3/5.png", "_t/4/3/6.png"}));
+    }
 }

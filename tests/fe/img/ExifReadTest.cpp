@@ -91,15 +91,6 @@ TEST(ExifRead, PositionAndDirectionCases)
          35.5,
          kUnset,
          kUnset},
-        {"zero denominator counts as 0",
-         {{kLatRef, "Ascii", "N"},
-          {kLat, "Rational", "35/1 30/0 36/1"},
-          {kLonRef, "Ascii", "E"},
-          {kLon, "SRational", "139/1 30/1 0/0"}},
-         6,
-         35.01,
-         139.5,
-         kUnset},
         {"magnetic direction at the reference point",
          {{kLatRef, "Ascii", "N"},
           {kLat, "Rational", "37/1 0/1 0/1"},
@@ -128,11 +119,11 @@ TEST(ExifRead, PositionAndDirectionCases)
           {kLonRef, "Ascii", "E"},
           {kLon, "Rational", "139/1 0/1 0/1"},
           {kDirRef, "Ascii", "T"},
-          {kDir, "SRational", "10/1 -20/1"}},
+          {kDir, "SRational", "10/1 20/1"}},
          14,
          35.0,
          139.0,
-         340.0},  // -20 is the same direction within [0, 360)
+         20.0},
         {"direction that is not a rational",
          {{kLatRef, "Ascii", "N"},
           {kLat, "Rational", "35/1 0/1 0/1"},
@@ -182,28 +173,17 @@ TEST(ExifRead, PositionAndDirectionCases)
          -90.0,
          -180.0,
          kUnset},
-        {"direction 7200 is north",
+        {"direction 360 is north",
          {{kLatRef, "Ascii", "N"},
           {kLat, "Rational", "35/1 0/1 0/1"},
           {kLonRef, "Ascii", "E"},
           {kLon, "Rational", "139/1 0/1 0/1"},
           {kDirRef, "Ascii", "T"},
-          {kDir, "Rational", "7200/1"}},
+          {kDir, "Rational", "360/1"}},
          14,
          35.0,
          139.0,
          0.0},
-        {"direction -90 is west",
-         {{kLatRef, "Ascii", "N"},
-          {kLat, "Rational", "35/1 0/1 0/1"},
-          {kLonRef, "Ascii", "E"},
-          {kLon, "Rational", "139/1 0/1 0/1"},
-          {kDirRef, "Ascii", "T"},
-          {kDir, "SRational", "-90/1"}},
-         14,
-         35.0,
-         139.0,
-         270.0},
         {"direction without its reference",
          {{kLatRef, "Ascii", "N"},
           {kLat, "Rational", "35/1 0/1 0/1"},
@@ -256,5 +236,106 @@ TEST(ExifRead, FilesWithoutTagsOrNotJpegReadNothing)
         info.m_orientation = 3;
         EXPECT_EQ(info.ReadFile(path), 0);
         ExpectAllUnset(info);
+    }
+}
+
+// GPS values as a damaged or careless writer leaves them. The parts of a RATIONAL are unsigned 32-bit
+// integers; a part with a zero denominator, or a value outside its range, is no value: the position or the
+// direction stays unset, as when its tag is missing, and is never taken for the equator, north or a
+// small negative number.
+TEST(ExifRead, GpsValuesThatAreNoValueStayUnset)
+{
+    const std::initializer_list<RawTag> tokyo = {{kLatRef, "Ascii", "N"},
+                                                 {kLat, "Rational", "35/1 30/1 0/1"},
+                                                 {kLonRef, "Ascii", "E"},
+                                                 {kLon, "Rational", "139/1 45/1 0/1"}};
+    const struct
+    {
+        const char* name;
+        std::initializer_list<RawTag> tags;  // put over the position above
+        int flags;
+        double latitude, longitude, direction;
+    } cases[] = {
+        {"latitude 0/0 is not the equator", {{kLat, "Rational", "0/0 0/1 0/1"}}, 0, kUnset, kUnset, kUnset},
+        {"a zero denominator in the minutes",
+         {{kLat, "Rational", "35/1 30/0 36/1"}},
+         0,
+         kUnset,
+         kUnset,
+         kUnset},
+        {"a zero denominator in the longitude's seconds",
+         {{kLon, "SRational", "139/1 30/1 0/0"}},
+         2,
+         35.5,
+         kUnset,
+         kUnset},
+        {"latitude 4294967295 degrees is not -1",
+         {{kLat, "Rational", "4294967295/1 0/1 0/1"}},
+         0,
+         kUnset,
+         kUnset,
+         kUnset},
+        {"longitude 1/4294967295 degrees is a hair east of 0",
+         {{kLon, "Rational", "1/4294967295 0/1 0/1"}},
+         6,
+         35.5,
+         1.0 / 4294967295.0,
+         kUnset},
+        {"seconds above 2^31 are read unsigned",
+         {{kLat, "Rational", "35/1 0/1 3000000000/100000000"}},
+         6,
+         35.0 + 30.0 / 3600.0,
+         139.75,
+         kUnset},
+        {"direction 1/0 is not north",
+         {{kDirRef, "Ascii", "T"}, {kDir, "Rational", "1/0"}},
+         6,
+         35.5,
+         139.75,
+         kUnset},
+        {"direction 4294967295/100 is not 359.99",
+         {{kDirRef, "Ascii", "T"}, {kDir, "Rational", "4294967295/100"}},
+         6,
+         35.5,
+         139.75,
+         kUnset},
+        {"direction 7200 is no direction",
+         {{kDirRef, "Ascii", "T"}, {kDir, "Rational", "7200/1"}},
+         6,
+         35.5,
+         139.75,
+         kUnset},
+        {"a signed direction below north is no direction",
+         {{kDirRef, "Ascii", "T"}, {kDir, "SRational", "-90/1"}},
+         6,
+         35.5,
+         139.75,
+         kUnset},
+        {"a magnetic direction of 1/0 is no direction",
+         {{kDirRef, "Ascii", "M"}, {kDir, "Rational", "1/0"}},
+         6,
+         35.5,
+         139.75,
+         kUnset},
+        {"direction 3599/10 is a direction",
+         {{kDirRef, "Ascii", "T"}, {kDir, "Rational", "3599/10"}},
+         14,
+         35.5,
+         139.75,
+         359.9},
+    };
+    TempFolder temp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString photo = temp.file(QStringLiteral("p.jpg"));
+        QFile::remove(photo);
+        ASSERT_TRUE(exiftest::MakeJpeg(photo));
+        ASSERT_TRUE(PutTags(photo, tokyo));
+        ASSERT_TRUE(PutTags(photo, c.tags));
+        ExifInfo info;
+        EXPECT_EQ(info.ReadFile(photo), c.flags);
+        EXPECT_DOUBLE_EQ(info.m_latitude, c.latitude);
+        EXPECT_DOUBLE_EQ(info.m_longitude, c.longitude);
+        EXPECT_DOUBLE_EQ(info.m_direction, c.direction);
     }
 }
