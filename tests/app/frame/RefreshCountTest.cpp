@@ -283,6 +283,10 @@ TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceTh
 // was first made (a thumbnail never waits for a download).
 TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotice)
 {
+    // The other map's tiles are all in the cache from the start: its thumbnail waits for no download, so
+    // that nothing but the release could make it again (one that lacked tiles follows their failures).
+    for (const double latitude : {37.60, 37.61, 37.62})
+        FillCache(fe::geo::GeoPoint(136.78, latitude), 16);
     AddWebMaps();
     PutPhotoOnFirstMap();
     ClickMap(0, -1);
