@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
+#include <chrono>
 
 #include "../view/MainViewFixture.h"
 #include "SettleEvents.h"
@@ -47,6 +48,10 @@ protected:
         MainFrameViewTest::SetUp();
         // The docks move at once, so that no step of an earlier layout's animation lands in a later action.
         frame->setAnimated(false);
+        // A tile that failed while the server was closed is retried after a delay, and a retry coming due
+        // renders the view; on a loaded machine one could come due inside an action's dialog. The
+        // retries wait longer than any test here runs.
+        shown->MapServer().Server().SetRetryDelays(std::chrono::hours(1), std::chrono::hours(1));
         maps = frame->findChild<app::CPaneVariousDlg*>();
         photos = frame->findChild<app::CPanePhotoDlg*>();
         ASSERT_NE(maps, nullptr);
