@@ -255,7 +255,9 @@ void TileServer::ClearNewTileFlag()
 
 bool TileServer::TakeNewTileFlag()
 {
-    const bool due = m_service && m_service->TakeRetryDue(m_siteIdentity);
+    // A closed server asks for no tile, so no retry of its own is due: the delay is left for it to
+    // take up once it is open again.
+    const bool due = m_service && !m_cacheFolder.isEmpty() && m_service->TakeRetryDue(m_siteIdentity);
     return m_newTile.exchange(false) || due;
 }
 

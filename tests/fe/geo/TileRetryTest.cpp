@@ -211,6 +211,26 @@ TEST_F(TileRetry, ATileThatFailedForTheMomentIsAskedForAgainAfterAGrowingDelay)
     }
 }
 
+// A closed server asks for no tile, so a retry delay that runs out meanwhile asks for no redraw (a view
+// whose server was closed drew again for nothing); open again on the site, it takes the retry up.
+TEST_F(TileRetry, AClosedServerAsksForNoRedrawForARetryAndTakesItUpWhenOpenAgain)
+{
+    constexpr auto kDelay = 300ms;
+    drawer.Server().SetRetryDelays(kDelay, 10s);
+    Open("/status/503");
+    const QString middle = prefix + "4/4.png";
+    ASSERT_TRUE(RedrawUntil([&] { return log.Count(middle) >= 1; }, 10s));
+    // The failure is counted once the drawing that follows it no longer finds the tile pending.
+    ASSERT_TRUE(RedrawUntil([&] { return ShowsDownloadError(4, 4); }, 10s));
+    drawer.Server().Stop();
+    drawer.Server().ClearNewTileFlag();
+    drawer.Server().Close();
+    QThread::msleep(static_cast<unsigned long>(std::chrono::milliseconds(3 * kDelay).count()));
+    EXPECT_FALSE(drawer.Server().TakeNewTileFlag());
+    ASSERT_TRUE(drawer.Server().Open(temp.file("geocache"), site, ProxySettings()));
+    EXPECT_TRUE(drawer.Server().TakeNewTileFlag());
+}
+
 // An off-screen render's tiles, fetched through the service, keep the failures: a refused tile and a
 // failed one are asked for again only after their delay; a drawing alone never waits for the network.
 TEST_F(TileRetry, FetchingForARenderKeepsTheFailuresAndADrawingNeverWaits)
