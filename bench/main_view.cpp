@@ -101,8 +101,8 @@ Scene& TheScene(int photos)
                 tile.save(path, "PNG");
             }
         }
-        made->frame = std::make_unique<CMainFrame>(&made->document);
-        made->view = std::make_unique<CTavrelView>(&made->document, made->frame->MainViewHost());
+        made->frame = std::make_unique<CMainFrame>(made->document);
+        made->view = std::make_unique<CTavrelView>(made->document, made->frame->MainViewHost());
         made->view->resize(kWidth, kHeight);
         made->view->show();
         QApplication::processEvents();

@@ -20,6 +20,7 @@
 #include "fe/img/ExifSupport.h"
 #include "fe/img/PictureFile.h"
 #include "model/PhotoRecord.h"
+#include "model/PhotoRemoval.h"
 #include "model/Project.h"
 #include "model/ProjectFolders.h"
 
@@ -352,11 +353,8 @@ bool PhotoList::RemovePhoto(std::int32_t photoId, const ProjectFolders& folders)
     if (index < 0)
         return false;
     photos.erase(photos.begin() + index);
-    const QString fileName = PhotoFileName(photoId);
-    for (const QString& folder : {folders.photo, folders.thumbS, folders.thumbM, folders.thumbL}) {
-        if (!folder.isEmpty())
-            QFile::remove(folder + fileName);  // a file that cannot be deleted stays
-    }
+    for (const QString& file : PhotoFilesOf(folders, photoId))
+        QFile::remove(file);  // a file that cannot be deleted stays
     return true;
 }
 

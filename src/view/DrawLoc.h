@@ -5,12 +5,15 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "fe/Point2.h"
@@ -171,6 +174,13 @@ public:
     void DrawLabelledMarks(std::vector<MarkItem>& items, int s, const MarkPass& pass);
     void DrawNumberedMarks(const std::vector<MarkItem>& items, int s, const MarkPass& pass);
     void DrawLeaderLines(const std::vector<MarkItem>& items, int s);
+    // The site overview's photo marks (`items` in the photo list's order, numbered by their place in it):
+    // base discs and arrows of the unselected photos, then `between` (the map outlines), then their arrows,
+    // icons or discs and labels, then those of the selected photos, as `arrowLevel` asks
+    // (ViewGsi::ArrowLevelOfZoom). Drawn on a picture, each part is copied from its picture (MarkSprites)
+    // and, for the view's drawers, the marks under and over `between` are kept as two pictures, so that a
+    // selection change draws again only where the marks it changed lie.
+    void DrawOverviewMarkLayers(const std::vector<MarkItem>& items, int arrowLevel, const std::function<void()>& between);
 
     // Small operations of the furniture.
     void DrawRect(int x0, int y0, int x1, int y1);
@@ -261,6 +271,16 @@ public:
     // copied when a pass would draw the same ones again (the view's drawers, drawn again and again);
     // drawers of one picture leave it off and keep nothing.
     bool keepMarkPictures = false;
+    // How many mark parts and dots were drawn so far (copied from their pictures or drawn in place); a
+    // layer copied whole counts none.
+    int PartsDrawn() const { return m_partsDrawn; }
+    // The labels of the last mark passes as the other selection draws them, whose pictures are not made
+    // yet: a view's drawer has them made a few at a time while the window has nothing else to do, so that
+    // selecting thousands of marks copies their labels instead of measuring and drawing each text then.
+    bool LabelsWaiting() const { return !m_waitingLabels.empty(); }
+    // Makes the pictures of up to `count` waiting labels, as a pass in the look they wait for would; none
+    // when the look changed since (they are forgotten then).
+    void MakeWaitingLabels(int count);
 
 private:
     // Everything the mark parts are drawn with, to tell when the kept pictures must be drawn again.
@@ -290,19 +310,43 @@ private:
     PassEnd TakePassEnd() const;
     void ApplyPassEnd(const PassEnd& end);
     // Runs `draw` (a pass of parts between BeginCopiedParts and EndCopiedParts, of marks or dots at
-    // `places`) through the kept layer: copies the layer when it holds the pass of `key` at the same
-    // places; moves it when the marks came back moved and draws only what it does not hold; else draws the
-    // whole pass into it. Then copies it. False, and nothing drawn, when no layer can be kept for this
-    // target.
+    // `places` in `states`) through the kept layer: copies the layer when it holds the pass of `key` at the
+    // same places in the same states; when only states changed, draws again only where the changed marks
+    // were and are now; moves it when the marks came back moved and draws only what it does not hold; else
+    // draws the whole pass into it. Then copies it. False, and nothing drawn, when no layer can be kept for
+    // this target.
     template <class PassDrawing>
     bool DrawThroughLayer(KeptLayer& kept, const QByteArray& key, const std::vector<QPoint>& places,
-                          PassDrawing&& draw);
-    // The key of a mark pass: the look, the pass, the target and every mark's drawn values but its place.
+                          const std::vector<int>& states, PassDrawing&& draw);
+    // The key of a mark pass: the look, the pass, the target and every mark's drawn values but its place
+    // and its selection.
     QByteArray MarkPassKey(const std::vector<MarkItem>& items, const MarkPass& pass) const;
     void DrawLayers(std::vector<MarkItem>& items, const MarkPass& pass);
+    // The key of an overview pass: the look, the arrow level, the target and every mark's direction and
+    // number.
+    QByteArray OverviewPassKey(const std::vector<MarkItem>& items, int arrowLevel) const;
+    // The overview's base discs and arrows, and its arrows, icons or discs and labels, of the marks of
+    // selection s.
+    void DrawOverviewBaseParts(const std::vector<MarkItem>& items, int s, int arrowLevel);
+    void DrawOverviewLabelParts(const std::vector<MarkItem>& items, int s, int arrowLevel);
     // Draws a part at the anchor through `paint(anchor)`: directly, or copied from its picture.
     template <class Paint>
     void DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRect& bounds, Paint&& paint);
+    // Draws the part through `paint` into a picture of `bounds` about its anchor and keeps it.
+    template <class Paint>
+    const MarkSprites::Sprite* MakePart(const MarkSprites::Key& key, const QRect& bounds, Paint&& paint);
+    // The pen, brush, background, font and text colour of the labels of selection s, on the overview or on
+    // a location map.
+    void UseLabelLook(int s, bool overview);
+    // The framed label of a mark's number at the anchor, on the side opposite the direction turned by the
+    // rotation, in the look of selection s (set by UseLabelLook); its box, or none when the text cannot be
+    // measured.
+    std::optional<Rect2i> DrawLabelPart(const QString& number, const QPoint& anchor, double direction,
+                                        double rotation, int s, bool overview);
+    // Keeps the label of a mark in selection s waiting to be made (a view's drawer, in a pass through its
+    // kept pictures).
+    void WaitLabel(const QString& number, const QPoint& anchor, double direction, double rotation, int s,
+                   bool overview);
     // Whether a part placed there has pixels to draw again (always, outside a moved layer's pass).
     bool MeetsRedraw(const QRect& placed) const;
     // The extent of a label's text (font kMarkFontBold, the number between spaces) or of a disc's digits
@@ -346,7 +390,27 @@ protected:
     MarkLayer* m_open = nullptr;  // the layer the pass under way draws into, which takes what it covers
     KeptLayer m_dotLayer;
     KeptLayer m_markLayer;
+    KeptLayer m_overviewUnder;  // the overview's marks under the map outlines
+    KeptLayer m_overviewOver;   // and over them
     MarkSprites m_sprites;
+    int m_partsDrawn = 0;
+    // The labels waiting to be made, the look they are for and the target's hints and resolution then.
+    struct WaitingLabel
+    {
+        QString number;
+        QPoint anchor;
+        double direction = 0.0;
+        double rotation = 0.0;
+        int s = 0;
+        bool overview = false;
+    };
+    static constexpr int kMaxWaitingLabels = 20000;
+    std::vector<WaitingLabel> m_waitingLabels;
+    QByteArray m_waitingLook;
+    QPainter::RenderHints m_waitingHints;
+    QPoint m_waitingDpm;
+    bool m_makeOnly = false;  // parts are made into their pictures, not drawn
+    int m_overviewLevel = 0;  // the arrow level of the overview pass under way
     bool m_opaque = false;
     std::uint32_t m_backColor = 0xFFFFFF;
     unsigned m_textAlign = 0;

@@ -13,11 +13,15 @@
 #include "fe/gdi/TextAt.h"
 #include "model/PlacedPhoto.h"
 #include "view/DrawLoc.h"
+#include "view/DrawLocParts.h"
 #include "view/MarkMove.h"
 
 // The photo-mark primitives and the location-map mark layers of the drawing base.
 
 namespace locmap {
+
+using namespace parts;
+
 namespace {
 
 constexpr double kHeadAngle = 0.4363323129985824;  // 25 degrees
@@ -31,53 +35,6 @@ QPoint Truncated(const Point2& p)
 QPoint AlongArrow(const QPoint& centre, double length, double theta)
 {
     return centre + QPoint(int(-length * std::sin(theta)), -int(length * std::cos(theta)));
-}
-
-// Where a label of W × H goes at the anchor for the direction, and how its text is aligned: the label lies
-// opposite the arrow, on the side given by the quadrant of its offset.
-struct LabelPlace
-{
-    QPoint textAt;
-    unsigned align = 0;
-    int left = 0;
-    int top = 0;
-    Point2 offset;  // (ox, oy)
-};
-
-LabelPlace PlaceLabel(QPoint anchor, int w, int h, double direction, double rotation, double distance)
-{
-    using namespace fe::gdi;
-    LabelPlace place;
-    if (IsUnset(direction)) {
-        place.textAt = QPoint(anchor.x(), anchor.y() + h / 2);
-        place.align = TA_CENTER | TA_TOP;
-        place.left = anchor.x() - w / 2;
-        place.top = anchor.y() + h / 2;
-        return place;
-    }
-    const double phi = direction * std::numbers::pi / 180 - rotation;
-    place.offset = Point2(-distance * std::sin(phi), distance * std::cos(phi));
-    const int x = anchor.x() + int(place.offset.x);
-    const int y = anchor.y() + int(place.offset.y);
-    switch (place.offset.Quadrant()) {
-        case 1:
-            place.textAt = QPoint(x, y - h / 2), place.align = TA_LEFT | TA_TOP;
-            place.left = x, place.top = y - h / 2;
-            break;
-        case 3:
-            place.textAt = QPoint(x, y - h / 2), place.align = TA_RIGHT | TA_TOP;
-            place.left = x - w, place.top = y - h / 2;
-            break;
-        case 4:
-            place.textAt = QPoint(x, y), place.align = TA_CENTER | TA_BOTTOM;
-            place.left = x - w / 2, place.top = y - h;
-            break;
-        default:
-            place.textAt = QPoint(x, y), place.align = TA_CENTER | TA_TOP;
-            place.left = x - w / 2, place.top = y;
-            break;
-    }
-    return place;
 }
 
 }  // namespace
@@ -152,57 +109,6 @@ void DrawLoc::DrawRedIcon(const QPoint& c)
     m_dc->restore();
 }
 
-namespace {
-
-// The parts of a mark that are drawn once and copied (MarkSprites::Key::part).
-enum Part : int
-{
-    kPartDisc = 1,
-    kPartArrow,
-    kPartIcon,
-    kPartLabel,
-    kPartNumberedDisc,
-    kPartShotDot,
-    kPartLeader,
-};
-
-// Leader lines longer than this either way are drawn in place rather than kept as pictures.
-constexpr int kMaxLeaderSpan = 96;
-
-// Whether parts drawn into a picture and copied at whole pixels give what drawing in place gives: a
-// picture target without scaling or turning, blending as usual.
-bool CopiedPartsMatch(const QPainter& dc)
-{
-    const QPaintDevice* device = dc.device();
-    if (device == nullptr || device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0)
-        return false;
-    if (dc.compositionMode() != QPainter::CompositionMode_SourceOver || dc.opacity() != 1.0)
-        return false;
-    const QTransform t = dc.combinedTransform();
-    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
-           t.dy() == std::floor(t.dy());
-}
-
-// Whether two rectangles, neither of them empty, share a pixel: QRect::intersects without its call, as a
-// pass tests every part of thousands of marks.
-inline bool Meet(const QRect& a, const QRect& b)
-{
-    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
-}
-
-// Gives a painter begun on a picture of parts the hints, pen, brush, font and background of another.
-void CopyPainterState(const QPainter& from, QPainter& to)
-{
-    to.setRenderHints(from.renderHints());
-    to.setPen(from.pen());
-    to.setBrush(from.brush());
-    to.setFont(from.font());
-    to.setBackgroundMode(from.backgroundMode());
-    to.setBackground(from.background());
-}
-
-}  // namespace
-
 QByteArray DrawLoc::MarkLook() const
 {
     QByteArray look;
@@ -219,7 +125,7 @@ QByteArray DrawLoc::MarkLook() const
     const LocPalette& p = palette;
     out << p.light << p.mark << p.selectedMark << p.labelFill << p.selectedLabelFill << p.labelFrame
         << p.mapMark << p.base << p.numberText;
-    out << int(m_dc->renderHints()) << redIcon.cacheKey() << RedIconApplies();
+    out << int(m_dc->renderHints()) << redIcon.cacheKey() << blueIcon.cacheKey() << RedIconApplies();
     out << m_dc->device()->logicalDpiX() << m_dc->device()->logicalDpiY();
     return look;
 }
@@ -275,65 +181,13 @@ void DrawLoc::ApplyPassEnd(const PassEnd& end)
     m_textAlign = end.textAlign;
 }
 
-template <class PassDrawing>
-bool DrawLoc::DrawThroughLayer(KeptLayer& kept, const QByteArray& key, const std::vector<QPoint>& places,
-                               PassDrawing&& draw)
-{
-    if (!keepMarkPictures || m_blendTarget == nullptr) {
-        kept.layer.Clear();
-        return false;
-    }
-    QImage& target = *m_blendTarget;
-    const MarkLayer::Pass pass = kept.layer.StartPass(key, target.size(), places, m_visible, m_blendShift);
-    if (pass.copy) {
-        kept.layer.DrawOnto(*m_dc, m_blendShift);
-        ApplyPassEnd(kept.end);
-        return true;
-    }
-    QImage* layer = pass.picture;
-    if (layer == nullptr)
-        return false;
-    const std::optional<MarkMove>& move = pass.move;
-    // The layer measures text and draws shapes as the target does: the same resolution, painter state
-    // and offset.
-    layer->setDotsPerMeterX(target.dotsPerMeterX());
-    layer->setDotsPerMeterY(target.dotsPerMeterY());
-    QPainter painter(layer);
-    CopyPainterState(*m_dc, painter);
-    painter.setTransform(QTransform::fromTranslate(m_blendShift.x(), m_blendShift.y()));
-    if (move) {
-        painter.setClipRegion(move->redraw);
-        m_redraw.assign(move->redraw.begin(), move->redraw.end());
-        m_visible = move->redraw.boundingRect();
-    }
-    std::vector<QRect> extents(places.size());
-    QPainter* targetPainter = m_dc;
-    const QRect visible = m_visible;
-    m_dc = &painter;
-    m_blendTarget = layer;
-    m_open = &kept.layer;
-    m_extents = &extents;
-    draw();
-    m_extents = nullptr;
-    m_open = nullptr;
-    m_redraw.clear();
-    m_visible = visible;
-    kept.end = TakePassEnd();
-    m_dc = targetPainter;
-    m_blendTarget = &target;
-    painter.end();
-    kept.layer.EndPass(places, std::move(extents));
-    kept.layer.DrawOnto(*m_dc, m_blendShift);
-    ApplyPassEnd(kept.end);
-    return true;
-}
-
 QByteArray DrawLoc::MarkPassKey(const std::vector<MarkItem>& items, const MarkPass& pass) const
 {
+    // The selection is left out: the layer follows it mark by mark (MarkLayer::StartPass).
     struct Fixed
     {
         double arrowDirection, labelDirection;
-        int selected, flags;
+        int flags;
         double offsetX, offsetY;
         std::int32_t photoId;
         qsizetype numberSize, digitsSize;
@@ -360,7 +214,6 @@ QByteArray DrawLoc::MarkPassKey(const std::vector<MarkItem>& items, const MarkPa
         std::memset(&fixed, 0, sizeof(fixed));  // no padding bytes of chance in the key
         fixed.arrowDirection = item.arrowDirection;
         fixed.labelDirection = item.labelDirection;
-        fixed.selected = item.selected;
         fixed.flags = int(item.hasRecord) | int(item.inMarks) << 1 | int(item.inLeaders) << 2;
         fixed.offsetX = item.labelOffset.x;
         fixed.offsetY = item.labelOffset.y;
@@ -373,55 +226,6 @@ QByteArray DrawLoc::MarkPassKey(const std::vector<MarkItem>& items, const MarkPa
     }
     key.truncate(qsizetype(out - key.constData()));
     return key;
-}
-
-template <class Paint>
-void DrawLoc::DrawPart(const MarkSprites::Key& key, const QPoint& at, const QRect& bounds, Paint&& paint)
-{
-    if (!m_copyParts) {
-        paint(at);
-        return;
-    }
-    // What the part's picture covers when it has one, else all that it may cover.
-    const MarkSprites::Sprite* sprite = m_extents != nullptr ? m_sprites.Find(key) : nullptr;
-    const QRect placed =
-        sprite != nullptr ? QRect(at + sprite->offset, sprite->image.size()) : bounds.translated(at);
-    if (m_extents != nullptr)
-        (*m_extents)[size_t(m_owner)] |= placed;
-    if (placed.isEmpty() || !Meet(placed, m_visible) || !MeetsRedraw(placed))
-        return;
-    if (m_open != nullptr)
-        m_open->Cover(placed.translated(m_blendShift));
-    if (sprite == nullptr)
-        sprite = m_sprites.Find(key);
-    if (sprite == nullptr) {
-        QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        if (const auto* device = dynamic_cast<const QImage*>(m_dc->device())) {
-            image.setDotsPerMeterX(device->dotsPerMeterX());
-            image.setDotsPerMeterY(device->dotsPerMeterY());
-        }
-        QPainter painter(&image);
-        CopyPainterState(*m_dc, painter);
-        QPainter* target = m_dc;
-        m_dc = &painter;
-        paint(-bounds.topLeft());
-        m_dc = target;
-        painter.end();
-        sprite = &m_sprites.Add(key, image, -bounds.topLeft());
-    }
-    if (sprite->image.isNull())
-        return;
-    if (m_blendTarget != nullptr && m_redraw.empty()) {
-        MarkSprites::Blend(*sprite, *m_blendTarget, at + sprite->offset + m_blendShift);
-    } else if (m_blendTarget != nullptr) {
-        for (const QRect& area : m_redraw) {
-            if (Meet(area, placed))
-                MarkSprites::Blend(*sprite, *m_blendTarget, at + sprite->offset + m_blendShift,
-                                   area.translated(m_blendShift));
-        }
-    } else
-        m_dc->drawImage(at + sprite->offset, sprite->image);
 }
 
 bool DrawLoc::MeetsRedraw(const QRect& placed) const
@@ -512,7 +316,7 @@ void DrawLoc::DrawShotDots(const std::vector<QPoint>& points)
     if (m_blendTarget != nullptr && keepMarkPictures) {
         QByteArray key = m_look;
         key.append(reinterpret_cast<const char*>(&m_blendShift), qsizetype(sizeof(m_blendShift)));
-        if (!DrawThroughLayer(m_dotLayer, key, points, draw))
+        if (!DrawThroughLayer(m_dotLayer, key, points, {}, draw))
             draw();
     } else {
         draw();
@@ -528,17 +332,22 @@ void DrawLoc::DrawMarkLayers(std::vector<MarkItem>& items, const MarkPass& pass)
     labelBoxes.reserve(qsizetype(items.size()));
     BeginCopiedParts();
     const auto draw = [&] {
+        m_waitingLabels.clear();
         DrawLayers(items, pass);
         m_markLayer.labelBoxes = labelBoxes;
     };
     std::vector<QPoint> places;
+    std::vector<int> selection;
     if (m_blendTarget != nullptr && keepMarkPictures) {
         places.reserve(items.size());
-        for (const MarkItem& item : items)
+        selection.reserve(items.size());
+        for (const MarkItem& item : items) {
             places.push_back(item.at);
+            selection.push_back(item.selected);
+        }
     }
     if (m_blendTarget != nullptr && keepMarkPictures &&
-        DrawThroughLayer(m_markLayer, MarkPassKey(items, pass), places, draw))
+        DrawThroughLayer(m_markLayer, MarkPassKey(items, pass), places, selection, draw))
         labelBoxes = m_markLayer.labelBoxes;
     else
         DrawLayers(items, pass);
@@ -699,41 +508,104 @@ void DrawLoc::DrawLabelledMarks(std::vector<MarkItem>& items, int s, const MarkP
             DrawDiscPart(item.at, kMarkMapMark, brush);
         }
     }
-    UseMarkPen(s == 0 ? kMarkLabelFrame : kMarkSelected);
-    SelectNullBrush();
-    if (style.plain)
-        SetTransparentBackground();
-    else
-        SetOpaqueBackground(s == 0 ? palette.labelFill : palette.selectedLabelFill);
-    UseMarkFont(kMarkFontBold);
-    SetTextColor(palette.numberText);
+    UseLabelLook(s, false);
     for (MarkItem& item : items) {
         if (!item.inMarks || item.selected != s)
             continue;
         m_owner = int(&item - items.data());
         const QPoint p = item.at + QPoint(int(item.labelOffset.x * style.sizeFactor),
                                           int(item.labelOffset.y * style.sizeFactor));
-        QSize size;
-        if (!TextSize(kMarkFontBold, item.number, size))
-            continue;
-        const int w = size.width();
-        const int h = size.height();
-        const LabelPlace place =
-            PlaceLabel(p, w, h, item.labelDirection, pass.labelRotation, style.labelDistance);
-        // The label's picture is anchored at its box's top left; the text's reference point and alignment
-        // within the box follow from the side the label lies on.
-        const QPoint corner(place.left, place.top);
-        const QPoint textAt = place.textAt - corner;
-        const MarkSprites::Key key{
-            kPartLabel, {s, int(place.align), textAt.x(), textAt.y(), 0, 0}, item.number};
-        DrawPart(key, corner, QRect(-h - 2, -h, w + 2 * h + 4, 3 * h), [&](const QPoint& c) {
-            WriteText(c.x() + textAt.x(), c.y() + textAt.y(), Spaced(item.number), place.align);
-            fe::gdi::DrawRectangle(*m_dc, c.x() - 1, c.y(), c.x() + w + 1, c.y() + h + 1);
-        });
-        if (item.photoId >= 0)
-            labelBoxes.insert(item.photoId, Rect2i(place.left - 1, place.top, place.left + w, place.top + h));
+        const std::optional<Rect2i> box =
+            DrawLabelPart(item.number, p, item.labelDirection, pass.labelRotation, s, false);
+        if (box && item.photoId >= 0)
+            labelBoxes.insert(item.photoId, *box);
+        WaitLabel(item.number, p, item.labelDirection, pass.labelRotation, 1 - s, false);
     }
     SetTransparentBackground();
+}
+
+void DrawLoc::UseLabelLook(int s, bool overview)
+{
+    UseMarkPen(s == 0 ? kMarkLabelFrame : kMarkSelected);
+    SelectNullBrush();
+    if (style.plain && !overview)
+        SetTransparentBackground();
+    else
+        SetOpaqueBackground(s == 0 ? palette.labelFill : palette.selectedLabelFill);
+    UseMarkFont(kMarkFontBold);
+    SetTextColor(overview && s == 1 ? palette.selectedMark : palette.numberText);
+}
+
+std::optional<Rect2i> DrawLoc::DrawLabelPart(const QString& number, const QPoint& anchor, double direction,
+                                             double rotation, int s, bool overview)
+{
+    QSize size;
+    if (!TextSize(kMarkFontBold, number, size))
+        return std::nullopt;
+    const int w = size.width();
+    const int h = size.height();
+    const LabelPlace place = PlaceLabel(anchor, w, h, direction, rotation, style.labelDistance);
+    // The label's picture is anchored at its box's top left; the text's reference point and alignment
+    // within the box follow from the side the label lies on. The overview's labels (values[4] = 1) are
+    // told from the location maps' by their text colour.
+    const QPoint corner(place.left, place.top);
+    const QPoint textAt = place.textAt - corner;
+    const MarkSprites::Key key{
+        kPartLabel, {s, int(place.align), textAt.x(), textAt.y(), overview ? 1 : 0, 0}, number};
+    DrawPart(key, corner, QRect(-h - 2, -h, w + 2 * h + 4, 3 * h), [&](const QPoint& c) {
+        WriteText(c.x() + textAt.x(), c.y() + textAt.y(), Spaced(number), place.align);
+        fe::gdi::DrawRectangle(*m_dc, c.x() - 1, c.y(), c.x() + w + 1, c.y() + h + 1);
+    });
+    return Rect2i(place.left - 1, place.top, place.left + w, place.top + h);
+}
+
+void DrawLoc::WaitLabel(const QString& number, const QPoint& anchor, double direction, double rotation, int s,
+                        bool overview)
+{
+    // Only a view's drawer, in a pass through its kept pictures, keeps labels waiting.
+    if (m_open == nullptr || m_makeOnly || m_waitingLabels.size() >= size_t(kMaxWaitingLabels))
+        return;
+    if (m_waitingLook != m_look) {
+        m_waitingLabels.clear();
+        m_waitingLook = m_look;
+        m_waitingHints = m_dc->renderHints();
+        const auto* image = static_cast<const QImage*>(m_dc->device());
+        m_waitingDpm = QPoint(image->dotsPerMeterX(), image->dotsPerMeterY());
+    }
+    m_waitingLabels.push_back({number, anchor, direction, rotation, s, overview});
+}
+
+void DrawLoc::MakeWaitingLabels(int count)
+{
+    if (m_waitingLabels.empty())
+        return;
+    // A picture of the target's resolution and hints stands in for it: the labels are made as a pass would
+    // make them, and only while the look is the one they were kept for.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(m_waitingDpm.x());
+    scratch.setDotsPerMeterY(m_waitingDpm.y());
+    QPainter painter(&scratch);
+    painter.setRenderHints(m_waitingHints);
+    if (!Begin(&painter))
+        return;
+    if (MarkLook() != m_waitingLook) {
+        m_waitingLabels.clear();
+        End();
+        return;
+    }
+    m_look = m_waitingLook;
+    m_sprites.UseLook(m_look);
+    m_copyParts = true;
+    m_makeOnly = true;
+    for (int k = 0; k < count && !m_waitingLabels.empty(); ++k) {
+        const WaitingLabel label = std::move(m_waitingLabels.back());
+        m_waitingLabels.pop_back();
+        UseLabelLook(label.s, label.overview);
+        (void)DrawLabelPart(label.number, label.anchor, label.direction, label.rotation, label.s, label.overview);
+    }
+    m_makeOnly = false;
+    m_copyParts = false;
+    End();
 }
 
 void DrawLoc::DrawNumberedMarks(const std::vector<MarkItem>& items, int s, const MarkPass& pass)

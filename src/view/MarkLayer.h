@@ -31,19 +31,27 @@ public:
         bool copy = false;             // the layer holds the very pass: copy it, draw nothing
         QImage* picture = nullptr;     // else the picture to draw into; null when none can be kept
         std::optional<MarkMove> move;  // the picture moved with the marks: only `move->redraw` is drawn
+        // The marks whose state alone changed (with the layer kept in place): what they cover after the
+        // pass must lie within `move->redraw`, else it is drawn again with Redraw.
+        std::vector<int> changed;
     };
 
-    // A pass of the marks of `key` at `places` (each mark's or dot's anchor in the painter's coordinates)
-    // onto a target of `size` whose painter coordinates are its pixels moved by -shift, of which `visible`
-    // is shown. The layer is copied when its last pass was this one at the same places; it is moved when
-    // the same marks came back moved alike (as in a dragged view) and only what it does not hold is drawn;
-    // else the whole pass is drawn into the cleared picture. A pass drawn into the picture adds what it
-    // covered with Cover and ends with EndPass; until then the layer holds nothing.
-    Pass StartPass(const QByteArray& key, QSize size, const std::vector<QPoint>& places, const QRect& visible,
-                   QPoint shift);
+    // A pass of the marks of `key` at `places` (each mark's or dot's anchor in the painter's coordinates),
+    // each in its state (`states`: the selection, which the key leaves out; empty for none) onto a target
+    // of `size` whose painter coordinates are its pixels moved by -shift, of which `visible` is shown. The
+    // layer is copied when its last pass was this one at the same places in the same states; when only
+    // some marks' states changed, it stays and only what they covered is drawn again; it is moved when the
+    // same marks came back moved alike (as in a dragged view) and only what it does not hold is drawn; else
+    // the whole pass is drawn into the cleared picture. A pass drawn into the picture adds what it covered
+    // with Cover and ends with EndPass; until then the layer holds nothing.
+    Pass StartPass(const QByteArray& key, QSize size, const std::vector<QPoint>& places,
+                   const std::vector<int>& states, const QRect& visible, QPoint shift);
     void Cover(const QRect& area) { m_covered |= area; }
-    // The pass drawn: the places of its marks and what each covered (in the painter's coordinates).
-    void EndPass(std::vector<QPoint> places, std::vector<QRect> extents);
+    // Clears the area (in the picture's pixels) of the pass under way to be drawn again.
+    void Redraw(const QRegion& area);
+    // The pass drawn: the places and states of its marks and what each covered (in the painter's
+    // coordinates).
+    void EndPass(std::vector<QPoint> places, std::vector<int> states, std::vector<QRect> extents);
     // Forgets the picture (a pass that could not use it).
     void Clear();
 
@@ -59,6 +67,10 @@ private:
     // The held picture moved by `by` for a pass of `key` that draws `redraw` (in the picture's pixels)
     // again: what moves out is dropped, and `redraw` is cleared to be drawn into.
     QImage* Move(const QByteArray& key, QPoint by, const QRegion& redraw);
+    // What the marks whose states changed covered, to be drawn again; nothing when that is about as much
+    // as drawing everything.
+    std::optional<MarkMove> StateChange(const std::vector<int>& states, const QRect& visible,
+                                        std::vector<int>& changed) const;
     // Makes the pixels of the area transparent.
     void ClearArea(const QRect& area);
 
@@ -66,8 +78,9 @@ private:
     QByteArray m_pendingKey;
     QImage m_image;
     QRect m_covered;
-    // Where the held pass's marks were, and what each covered, in the painter's coordinates.
+    // Where the held pass's marks were, their states, and what each covered, in the painter's coordinates.
     std::vector<QPoint> m_places;
+    std::vector<int> m_states;
     std::vector<QRect> m_extents;
 };
 

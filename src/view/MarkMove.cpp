@@ -6,10 +6,6 @@ namespace locmap {
 
 namespace {
 
-// A region of more rectangles than this is drawn again as its bounding rectangle: every part is tested
-// against every rectangle of the region.
-constexpr int kMaxRedrawRects = 16;
-
 // The move shared by most marks: of three marks spread over the list, one whose move another shares.
 QPoint CommonMove(const std::vector<QPoint>& was, const std::vector<QPoint>& now)
 {

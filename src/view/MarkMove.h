@@ -10,6 +10,10 @@
 // pixels moves them all alike: the picture is moved with them and only some areas are drawn again.
 namespace locmap {
 
+// A region of more rectangles than this is drawn again as its bounding rectangle: every part is tested
+// against every rectangle of the region.
+inline constexpr int kMaxRedrawRects = 16;
+
 struct MarkMove
 {
     QPoint by;       // the move of most marks

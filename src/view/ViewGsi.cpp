@@ -56,87 +56,39 @@ void ViewGsi::DrawOverview(const PhotoList& photos, const LocationMapList& maps,
         for (const LocationMap& map : maps.maps)
             DrawMapOutlineHalo(map);
     }
-    const int level = ArrowLevelOfZoom(zoom);
-    if (showPhotos)
-        DrawOverviewMarks(photos, 0, level);
-    if (showMaps) {
-        for (const LocationMap& map : maps.maps)
-            DrawMapOutline(map, zoom);
-    }
-    if (showPhotos) {
-        DrawOverviewLabels(photos, 0, level);
-        DrawOverviewMarks(photos, 1, 1);
-        DrawOverviewLabels(photos, 1, 1);
-    }
-}
-
-namespace {
-
-bool TakesPart(const PhotoRecord& photo, int s)
-{
-    return SelectionOf(photo) == s && photo.HasPosition() && IsDisplayed(photo);
-}
-
-}  // namespace
-
-void ViewGsi::DrawOverviewMarks(const PhotoList& photos, int s, int arrowLevel)
-{
-    if (!showMarks || m_dc == nullptr)
-        return;
-    SelectNullPen();
-    UseMarkBrush(kMarkLight);
-    for (const PhotoRecord& photo : photos.photos) {
-        if (TakesPart(photo, s))
-            DrawDisc(ScreenPoint(photo.position));
-    }
-    if (arrowLevel <= 0)
-        return;
-    UseMarkPen(kMarkBase);
-    SelectNullBrush();
-    for (const PhotoRecord& photo : photos.photos) {
-        if (TakesPart(photo, s))
-            DrawCentreArrow(ScreenPoint(photo.position), photo.direction, 0.0);
-    }
-}
-
-void ViewGsi::DrawOverviewLabels(const PhotoList& photos, int s, int arrowLevel)
-{
-    if (!showMarks || m_dc == nullptr)
-        return;
-    if (arrowLevel > 0) {
-        UseMarkPen(kMarkMarkWide + s);
-        SelectNullBrush();
-        for (const PhotoRecord& photo : photos.photos) {
-            if (TakesPart(photo, s))
-                DrawCentreArrow(ScreenPoint(photo.position), photo.direction, 0.0);
+    const auto outlines = [&] {
+        if (showMaps) {
+            for (const LocationMap& map : maps.maps)
+                DrawMapOutline(map, zoom);
         }
-    }
-    SelectNullPen();
-    UseMarkBrush(kMarkMark + s);
-    for (const PhotoRecord& photo : photos.photos) {
-        if (!TakesPart(photo, s))
-            continue;
-        if (!blueIcon.isNull())
-            DrawBlueIcon(ScreenPoint(photo.position));
-        else
-            DrawDisc(ScreenPoint(photo.position));
-    }
-    if (arrowLevel < 2 && s == 0)
+    };
+    if (!showPhotos) {
+        outlines();
         return;
-    UseMarkPen(s == 0 ? kMarkLabelFrame : kMarkSelected);
-    SelectNullBrush();
-    SetOpaqueBackground(s == 0 ? palette.labelFill : palette.selectedLabelFill);
-    UseMarkFont(kMarkFontBold);
-    SetTextColor(s == 0 ? palette.numberText : palette.selectedMark);
+    }
+    DrawOverviewMarkLayers(OverviewItems(photos), ArrowLevelOfZoom(zoom), outlines);
+}
+
+std::vector<MarkItem> ViewGsi::OverviewItems(const PhotoList& photos)
+{
+    // The photos taking part, numbered by their place in the list; their screen points kept from pass to
+    // pass while the zoom stays.
+    std::vector<MarkItem> items;
+    items.reserve(photos.photos.size());
+    m_overviewPixels.Begin(photos.photos.size());
     for (size_t k = 0; k < photos.photos.size(); ++k) {
         const PhotoRecord& photo = photos.photos[k];
-        if (!TakesPart(photo, s))
+        if (!photo.HasPosition() || !IsDisplayed(photo))
             continue;
-        Rect2i box;
-        DrawLabelBox(ScreenPoint(photo.position), QStringLiteral(" %1 ").arg(k + 1), box, photo.direction,
-                     0.0);
+        MarkItem item;
+        item.at = viewport.WorldPixelToScreen(m_overviewPixels.At(k, photo.position, viewport.zoom), 1, 1.0);
+        item.arrowDirection = item.labelDirection = photo.direction;
+        item.selected = SelectionOf(photo);
+        item.number = QString::number(k + 1);
+        item.photoId = photo.id;
+        items.push_back(std::move(item));
     }
-    SetTransparentBackground();
+    return items;
 }
 
 std::vector<QPoint> ViewGsi::OutlinePoints(const LocationMap& map) const

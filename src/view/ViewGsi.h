@@ -45,10 +45,6 @@ public:
     // The site overview: map outlines with their names and the photo marks, in layers.
     void DrawOverview(const PhotoList& photos, const LocationMapList& maps, int zoom, bool showPhotos,
                       bool showMaps);
-    // Base discs and base arrows of the photos whose selection bit is s.
-    void DrawOverviewMarks(const PhotoList& photos, int s, int arrowLevel);
-    // Arrows, icons or discs, and numbered labels of the photos whose selection bit is s.
-    void DrawOverviewLabels(const PhotoList& photos, int s, int arrowLevel);
     static int ArrowLevelOfZoom(int zoom);
 
     // The outline of a map with coordinates on the overview: its white halo, and its line with the name band
@@ -103,11 +99,16 @@ protected:
     std::vector<QPoint> OutlinePoints(const LocationMap& map) const;
     std::vector<MarkItem> CollectMarks(const LocationMap& map, const PhotoList& photos, bool rendered,
                                        double scale);
+    // The overview's marks of the positioned photos that are shown, in the list's order, numbered by their
+    // place in it.
+    std::vector<MarkItem> OverviewItems(const PhotoList& photos);
 
 private:
-    // The world pixels of the placed photos and of the photos' own positions of the last screen pass.
+    // The world pixels of the placed photos and of the photos' own positions of the last screen pass, and
+    // of the photos of the last overview pass.
     WorldPixels m_placedPixels;
     WorldPixels m_shotPixels;
+    WorldPixels m_overviewPixels;
 };
 
 }  // namespace locmap

@@ -34,20 +34,18 @@ void ViewGsi::DrawSiteMapAreas(const PhotoList& photos, const LocationMapList& s
             DrawSiteArea(siteMaps.maps[size_t(i)]);
         }
     }
-    const int level = ArrowLevelOfZoom(zoom);
+    const auto areas = [&] {
+        if (showAreas) {
+            SelectNullBrush();
+            UseOverlayPen(13);
+            for (const LocationMap& map : siteMaps.maps)
+                DrawSiteArea(map);
+        }
+    };
     if (showPhotos)
-        DrawOverviewMarks(photos, 0, level);
-    if (showAreas) {
-        SelectNullBrush();
-        UseOverlayPen(13);
-        for (const LocationMap& map : siteMaps.maps)
-            DrawSiteArea(map);
-    }
-    if (showPhotos) {
-        DrawOverviewLabels(photos, 0, level);
-        DrawOverviewMarks(photos, 1, 1);
-        DrawOverviewLabels(photos, 1, 1);
-    }
+        DrawOverviewMarkLayers(OverviewItems(photos), ArrowLevelOfZoom(zoom), areas);
+    else
+        areas();
 }
 
 void ViewGsi::DrawSiteArea(const LocationMap& map)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include "DamagedJpeg.h"
 #include "TempFolder.h"
 #include "model/PhotoImport.h"
+#include "model/PhotoRemoval.h"
 #include "model/PhotoImportBatch.h"
 #include "model/Project.h"
 #include "model/ProjectFile.h"
@@ -382,6 +384,59 @@ TEST(PhotoImport, DeletingAPhotoRemovesEveryReferenceToItFromTheMapsButNotTheSit
     ASSERT_EQ(after.reservoir.items[0].photoRows.size(), 1u);
     EXPECT_EQ(after.reservoir.items[0].photoRows[0].photoId, 2);
     EXPECT_EQ(p.siteMaps.maps[0].photos.Count(), 2);
+}
+
+// Taking photos out at once leaves the project as deleting them one by one does, but keeps their files and
+// names them, for the caller to remove once the project without them is saved.
+TEST(PhotoImport, TakingPhotosOutLeavesTheProjectAsDeletingThemButKeepsTheirFiles)
+{
+    ProjectFixture f;
+    Project& p = f.project;
+    p.importSettings.skipSameName = 0;
+    ASSERT_TRUE(MakeCameraPhoto(f.Source("a.jpg"), 64, 48, Shot("2020:04:01 09:05:07")));
+    for (int k = 0; k < 4; ++k)
+        ASSERT_TRUE(p.ImportPhoto(f.Source("a.jpg")));
+    LocationMap map;
+    for (std::int32_t id : {4, 1, 3, 2}) {
+        PlacedPhoto placed;
+        placed.photoId = id;
+        ASSERT_TRUE(map.photos.Add(placed));
+    }
+    map.reservoir.items[0].photoRows = {{1, "a"}, {2, "b"}, {3, "c"}, {1, "d"}};
+    p.maps.maps.push_back(map);
+    p.siteMaps.maps.push_back(map);
+
+    Project deleted = p;
+    // Unknown ids and ids given twice are passed over.
+    const std::vector<QString> files = TakeOutPhotos(p, {3, 99, 1, 3});
+    ASSERT_EQ(files.size(), 8u);
+    for (const QString& folder : {p.PhotoFolder(), p.ThumbFolderS(), p.ThumbFolderM(), p.ThumbFolderL()})
+        for (const char* name : {"p000001.jpg", "p000003.jpg"}) {
+            EXPECT_NE(std::find(files.begin(), files.end(), folder + name), files.end()) << name;
+            EXPECT_TRUE(QFile::exists(folder + name)) << name;
+        }
+
+    ASSERT_TRUE(deleted.DeletePhoto(3));
+    ASSERT_TRUE(deleted.DeletePhoto(1));
+    const auto photoIds = [](const Project& project) {
+        std::vector<std::int32_t> ids;
+        for (const PhotoRecord& photo : project.photos.photos)
+            ids.push_back(photo.id);
+        return ids;
+    };
+    EXPECT_EQ(photoIds(p), photoIds(deleted));
+    EXPECT_EQ(photoIds(p), std::vector<std::int32_t>({2, 4}));
+    const auto placedIds = [](const Project& project) {
+        std::vector<std::int32_t> ids;
+        for (const PlacedPhoto& entry : project.maps.maps[0].photos.entries)
+            ids.push_back(entry.photoId);
+        return ids;
+    };
+    EXPECT_EQ(placedIds(p), placedIds(deleted));
+    EXPECT_EQ(placedIds(p), std::vector<std::int32_t>({4, 2}));
+    EXPECT_EQ(p.maps.maps[0].reservoir.items[0].photoRows, deleted.maps.maps[0].reservoir.items[0].photoRows);
+    EXPECT_EQ(p.siteMaps.maps[0].photos.Count(), 4);
+    EXPECT_TRUE(TakeOutPhotos(p, {99}).empty());
 }
 
 TEST(PhotoImport, RemakeThumbnailsWritesAllThreeFromTheStoredCopy)

@@ -14,6 +14,7 @@
 
 #include "TempFolder.h"
 #include "WorkbookCheck.h"
+#include "fe/BackgroundRemoval.h"
 #include "report/ExcelReportWriter.h"
 #include "xlsx/ZipPackage.h"
 
@@ -279,6 +280,8 @@ TEST_F(ExcelReportWriterTest, EachRunHasItsOwnPictureFolder)
     other.Reset();
     EXPECT_TRUE(QFileInfo::exists(saved));
     m_writer.Reset();
+    // The folder is removed on the removals' thread, not in Reset.
+    fe::WaitForRemovals();
     EXPECT_FALSE(QFileInfo::exists(mine));
 }
 

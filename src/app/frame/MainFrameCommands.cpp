@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -202,11 +203,19 @@ app::UiState CMainFrame::CurrentState() const
         // The selected photos and the location-map pane's current map, as the rules see them.
         const int current = PaneMapIndex();
         const LocationMap* map = project.maps.IsValidIndex(current) ? &project.maps.maps[size_t(current)] : nullptr;
+        // The photos placed on the map, looked up by id: a selection of thousands on a map of thousands is
+        // gathered in one pass over each (the toolbar asks every 250 ms).
+        QSet<std::int32_t> placed;
+        if (map) {
+            placed.reserve(qsizetype(map->photos.entries.size()));
+            for (const PlacedPhoto& entry : map->photos.entries)
+                placed.insert(entry.photoId);
+        }
         for (const int index : project.photos.SelectedIndexes()) {
             const PhotoRecord& photo = project.photos.photos[size_t(index)];
             app::SelectedPhotoState selected;
             selected.valid = true;
-            selected.placedOnCurrent = map && map->photos.IndexOfPhoto(photo.id) >= 0;
+            selected.placedOnCurrent = placed.contains(photo.id);
             selected.hasLatLong = photo.HasPosition();
             selected.hasDirection = !IsUnset(photo.direction);
             state.selected.push_back(selected);

@@ -13,6 +13,7 @@
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/SettingsCommands.h"
 #include "app/panes/PhotoPane.h"
+#include "app/photos/PhotoDeletion.h"
 #include "app/photos/PhotoImportRun.h"
 #include "app/progress/SubProgressDlg.h"
 #include "fe/PumpMessages.h"
@@ -67,22 +68,14 @@ void DeletePhotos(CMainFrame& frame)
         return;
     // What is typed in the ledger goes into the project before its rows shift.
     frame.CommitLedgerGrid();
-    std::vector<int> deletedIds;
-    (void)document.Change(ProjectChange::Photos | ProjectChange::Selection,
-                          [&rows, &deletedIds](Project& project) {
-                              // From the last row up, so that the rows not yet done still name their photos.
-                              bool deleted = false;
-                              for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-                                  if (const PhotoRecord* photo = PhotoOfRow(project, *row)) {
-                                      const std::int32_t id = photo->id;
-                                      if (project.DeletePhoto(id)) {
-                                          deletedIds.push_back(id);
-                                          deleted = true;
-                                      }
-                                  }
-                              project.photos.ClearSelection();
-                              return deleted;
-                          });
+    const std::vector<PhotoRecord>& photos = document.GetProject().photos.photos;
+    std::vector<std::int32_t> ids;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        if (*row >= 1 && *row <= int(photos.size()))
+            ids.push_back(photos[size_t(*row - 1)].id);
+    const std::vector<std::int32_t> deleted = DeletePhotosFromProject(
+        document, ids, ProjectChange::Selection, [](Project& project) { project.photos.ClearSelection(); });
+    const std::vector<int> deletedIds(deleted.begin(), deleted.end());
     // The lists, the ledger and the photo properties follow the change's notice; the overlap strip keeps
     // the photos that are left.
     frame.PhotoListPane().RemoveFromOverlap(deletedIds);

@@ -60,6 +60,8 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
 {
     setObjectName(QStringLiteral("MapPane"));
     modifiers = [] { return QApplication::keyboardModifiers(); };
+    m_maker = std::make_unique<MapThumbnailMaker>(
+        *this, [this](MapThumbnailMaker::Made made) { TakeThumbnail(std::move(made)); });
     // Thumbnails that lacked tiles look for their arrival as often as the view does.
     m_arrivalCheck.setInterval(kArrivalCheckMs);
     connect(&m_arrivalCheck, &QTimer::timeout, this, &CPaneVariousDlg::RemakeWhenTilesArrived);
@@ -181,7 +183,9 @@ void CPaneVariousDlg::FillList()
     const int count = m_document.GetProject().maps.Count();
     m_rowRefresh.Done();
     m_staleMapIds.clear();
+    m_maker->Clear();
     m_thumbs.assign(size_t(count), QImage());
+    m_thumbGenerations.assign(size_t(count), 0);
     m_rowMapIds.assign(size_t(count), -1);
     m_tilesComing.assign(size_t(count), 0);
     m_grid->SetRows(count);
@@ -252,10 +256,7 @@ void CPaneVariousDlg::RemakeStaleRows()
         m_grid->SetRow(row);
         m_grid->SetCol(2);
         m_grid->SetText(maps[size_t(row - 1)].name);
-        m_thumbs[size_t(row - 1)] = QImage();
-        const QImage thumbnail = Thumbnail(row - 1);
-        m_grid->SetCol(3);
-        m_grid->SetCellPicture(thumbnail.isNull() ? QPixmap() : QPixmap::fromImage(thumbnail));
+        RemakeThumbnail(row);
     }
 }
 
@@ -267,7 +268,9 @@ void CPaneVariousDlg::ClearList()
     m_rowMapIds.clear();
     m_showCurrentAtFill = false;
     m_selected = -1;
+    m_maker->Clear();
     m_thumbs.clear();
+    m_thumbGenerations.clear();
     m_tilesComing.clear();
     m_arrivalCheck.stop();
     m_arrivals.Stop();
@@ -280,34 +283,65 @@ QImage CPaneVariousDlg::Thumbnail(int index)
 {
     if (index < 0 || index >= int(m_thumbs.size()))
         return QImage();
-    QImage& cached = m_thumbs[size_t(index)];
+    const QImage& cached = m_thumbs[size_t(index)];
     const Project& project = m_document.GetProject();
     if (!cached.isNull() || !project.maps.IsValidIndex(index))
         return cached;
-    const QSize size(kThumbWidth, kThumbHeight);
-    if (project.maps.maps[size_t(index)].IsPictureMap()) {
-        cached = PictureMapThumbnail(project, index, size);
-    } else if (project.maps.maps[size_t(index)].IsWebMap()) {
-        QString comingInto;
-        cached = WebMapThumbnail(project, index, size, m_document.appSettings, &comingInto);
-        m_tilesComing[size_t(index)] = !comingInto.isEmpty() && m_arrivals.Watch(comingInto);
-        if (m_tilesComing[size_t(index)] && !m_arrivalCheck.isActive())
-            m_arrivalCheck.start();
-    }
-    return cached;
+    // Made here; one asked for in the background before is dropped when it comes.
+    const std::uint64_t generation = ++m_lastGeneration;
+    m_thumbGenerations[size_t(index)] = generation;
+    const MapThumbnailMaker::Made made = MapThumbnailMaker::Make(MapThumbnailMaker::JobOf(
+        project, index, m_document.appSettings, QSize(kThumbWidth, kThumbHeight), index + 1, generation));
+    KeepThumbnail(index + 1, made.thumbnail, made.comingInto);
+    return m_thumbs[size_t(index)];
+}
+
+void CPaneVariousDlg::RemakeThumbnail(int row)
+{
+    if (row < 1 || row > int(m_thumbs.size()))
+        return;
+    m_thumbs[size_t(row - 1)] = QImage();
+    const std::uint64_t generation = ++m_lastGeneration;
+    m_thumbGenerations[size_t(row - 1)] = generation;
+    m_maker->Add(MapThumbnailMaker::JobOf(m_document.GetProject(), row - 1, m_document.appSettings,
+                                          QSize(kThumbWidth, kThumbHeight), row, generation));
+}
+
+void CPaneVariousDlg::TakeThumbnail(MapThumbnailMaker::Made made)
+{
+    if (made.row < 1 || made.row > int(m_thumbGenerations.size()) ||
+        m_thumbGenerations[size_t(made.row - 1)] != made.generation)
+        return;
+    KeepThumbnail(made.row, made.thumbnail, made.comingInto);
+}
+
+void CPaneVariousDlg::KeepThumbnail(int row, const QImage& thumbnail, const QString& comingInto)
+{
+    m_thumbs[size_t(row - 1)] = thumbnail;
+    m_tilesComing[size_t(row - 1)] = !comingInto.isEmpty() && m_arrivals.Watch(comingInto);
+    if (m_tilesComing[size_t(row - 1)] && !m_arrivalCheck.isActive())
+        m_arrivalCheck.start();
+    if (row > m_grid->rowCount())
+        return;
+    m_grid->SetCol(3);
+    m_grid->SetRow(row);
+    m_grid->SetCellPicture(thumbnail.isNull() ? QPixmap() : QPixmap::fromImage(thumbnail));
 }
 
 void CPaneVariousDlg::RemakeWhenTilesArrived()
 {
     if (!m_arrivals.Take())
         return;
+    // Made again, each thumbnail says whether it still lacks tiles that are on their way; the one shown
+    // stays until then.
     for (size_t k = 0; k < m_thumbs.size() && k < m_tilesComing.size(); ++k)
         if (m_tilesComing[k]) {
-            m_thumbs[k] = QImage();
             m_tilesComing[k] = 0;
+            const std::uint64_t generation = ++m_lastGeneration;
+            m_thumbGenerations[k] = generation;
+            m_maker->Add(MapThumbnailMaker::JobOf(m_document.GetProject(), int(k), m_document.appSettings,
+                                                  QSize(kThumbWidth, kThumbHeight), int(k) + 1, generation));
         }
-    // Made again, each thumbnail says whether it still lacks tiles that are on their way.
-    ShowThumbnails();
     if (std::none_of(m_tilesComing.begin(), m_tilesComing.end(), [](char coming) { return coming != 0; })) {
         m_arrivalCheck.stop();
         m_arrivals.Stop();
@@ -316,11 +350,15 @@ void CPaneVariousDlg::RemakeWhenTilesArrived()
 
 void CPaneVariousDlg::ShowThumbnails()
 {
-    m_grid->SetCol(3);
-    for (int row = 1; row <= m_grid->Rows(); ++row) {
+    for (int row = 1; row <= m_grid->Rows() && row <= int(m_thumbs.size()); ++row) {
+        if (m_thumbs[size_t(row - 1)].isNull()) {
+            if (m_thumbGenerations[size_t(row - 1)] == 0)
+                RemakeThumbnail(row);
+            continue;
+        }
+        m_grid->SetCol(3);
         m_grid->SetRow(row);
-        const QImage thumbnail = Thumbnail(row - 1);
-        m_grid->SetCellPicture(thumbnail.isNull() ? QPixmap() : QPixmap::fromImage(thumbnail));
+        m_grid->SetCellPicture(QPixmap::fromImage(m_thumbs[size_t(row - 1)]));
     }
 }
 

@@ -4,12 +4,15 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/controls/PendingRefresh.h"
 #include "app/defs/CommandRules.h"
 #include "app/doc/ProjectChange.h"
+#include "app/panes/MapThumbnailMaker.h"
 #include "fe/geo/TileArrivals.h"
 
 class CTavrelDoc;
@@ -79,17 +82,27 @@ public:
     CExpButton* UpButton() const { return m_up; }
     CExpButton* DownButton() const { return m_down; }
     CExpButton* HelpButton() const { return m_help; }
-    // The cached thumbnail of a map, made when it is first asked for (a web map's from the tiles of its
-    // box); null when the picture or the tiles cannot be read. A web map's thumbnail that lacked tiles is
-    // made and shown again when tiles arrive in the cache.
+    // The cached thumbnail of a map, made now when it is not there yet (a web map's from the tiles of its
+    // box); null when the picture or the tiles cannot be read. The list shows the thumbnails as they are
+    // made on a thread of their own (MapThumbnailMaker). A web map's thumbnail that lacked tiles is made
+    // and shown again when tiles arrive in the cache.
     QImage Thumbnail(int index);
+    // Whether thumbnails are still being made in the background.
+    bool MakingThumbnails() const { return m_maker->Busy(); }
 
 private:
     void ClickRow(int row);
     void ShowSelectedRow();
     void CheckKindButtons(int kind);
     void ColorRows();
+    // Shows the thumbnails made, and has those not made yet made in the background.
     void ShowThumbnails();
+    // Has the thumbnail of a row made again in the background; it shows when it is made.
+    void RemakeThumbnail(int row);
+    // A thumbnail made in the background: kept and shown unless its map changed since it was asked for.
+    void TakeThumbnail(MapThumbnailMaker::Made made);
+    // Keeps the thumbnail of the row, shows it and watches for the tiles it lacked.
+    void KeepThumbnail(int row, const QImage& thumbnail, const QString& comingInto);
     // The rows of the maps a change named, made again: their names and their thumbnails.
     void RemakeStaleRows();
     bool RowsShowTheMaps() const;
@@ -109,6 +122,9 @@ private:
     CExpButton* m_down = nullptr;
     CExpButton* m_help = nullptr;
     std::vector<QImage> m_thumbs;
+    // Per row: the generation of the thumbnail asked for last (0: none asked for).
+    std::vector<std::uint64_t> m_thumbGenerations;
+    std::uint64_t m_lastGeneration = 0;
     std::vector<int> m_rowMapIds;  // the id of the map of each row, as the last fill made them
     std::vector<int> m_staleMapIds;  // the maps whose rows a change named, made again on the next turn
     PendingRefresh m_rowRefresh{PendingRefresh::Stage::List, [this] { RemakeStaleRows(); }};
@@ -123,6 +139,8 @@ private:
     bool m_showCurrentAtFill = false;  // the waiting fill puts the active cell on the current map's row
     int m_fillCount = 0;
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};
+    // Goes first at the pane's end, finishing the thumbnail under way.
+    std::unique_ptr<MapThumbnailMaker> m_maker;
 };
 
 }  // namespace app

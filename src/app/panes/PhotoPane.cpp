@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <algorithm>
+#include <iterator>
 
 #include "app/controls/ExpButton.h"
 #include "app/controls/SpreadGrid.h"
@@ -28,6 +29,35 @@ const QColor& kWhite = GridPalette::kWhite;
 const QColor& kThumbColumn = GridPalette::kLightGrey;
 const QColor& kMissingValue = GridPalette::kGrey;
 const QColor& kSelectedRow = GridPalette::kYellow;
+
+// Paints the background of the cells from (col, row) to (col2, row2).
+void PaintBlock(CSpread7U& grid, int col, int row, int col2, int row2, const QColor& colour)
+{
+    grid.SetCol(col);
+    grid.SetRow(row);
+    grid.SetCol2(col2);
+    grid.SetRow2(row2);
+    grid.SetBlockMode(true);
+    grid.SetBackColor(colour);
+    grid.SetBlockMode(false);
+}
+
+// A missing shot time or position shows in a lighter cell.
+void PaintMissingValues(CSpread7U& grid, const PhotoRecord& photo, int row)
+{
+    if (photo.date.isEmpty() && photo.time.isEmpty())
+        PaintBlock(grid, kColShotTime, row, kColShotTime, row, kMissingValue);
+    if (!photo.HasPosition())
+        PaintBlock(grid, kColPosition, row, kColPosition, row, kMissingValue);
+}
+
+// The colours of a row that do not depend on the selection.
+void PaintBase(CSpread7U& grid, const PhotoRecord& photo, int row)
+{
+    PaintBlock(grid, 1, row, kPhotoColumnCount, row, kWhite);
+    PaintBlock(grid, kColThumbnail, row, kColThumbnail, row, kThumbColumn);
+    PaintMissingValues(grid, photo, row);
+}
 
 bool Sortable(int column)
 {
@@ -133,10 +163,29 @@ const LocationMap* CPanePhotoDlg::CurrentMap() const
     return maps.IsValidIndex(index) ? &maps.maps[size_t(index)] : nullptr;
 }
 
-void CPanePhotoDlg::WriteRow(int row, const LocationMap* map)
+CPanePhotoDlg::RowsMap CPanePhotoDlg::CurrentRowsMap() const
+{
+    RowsMap rows;
+    rows.map = CurrentMap();
+    if (!rows.map)
+        return rows;
+    const std::vector<PlacedPhoto>& entries = rows.map->photos.entries;
+    rows.placed.reserve(qsizetype(entries.size()));
+    // The first entry of an id, as PlacedPhotoList::IndexOfPhoto finds it.
+    for (int k = int(entries.size()) - 1; k >= 0; --k)
+        rows.placed.insert(entries[size_t(k)].photoId, k);
+    fe::geo::MapHelmart forward;
+    fe::geo::MapHelmart inverse;
+    if (m_viewMode == 2 && rows.map->HasPlaneZone() && rows.map->MakeHelmertPair(forward, inverse))
+        rows.plane = forward;
+    return rows;
+}
+
+void CPanePhotoDlg::WriteRow(int row, const RowsMap& rows)
 {
     const PhotoRecord& photo = m_document.GetProject().photos.photos[size_t(row - 1)];
-    const int placed = map ? map->photos.IndexOfPhoto(photo.id) : -1;
+    const LocationMap* map = rows.map;
+    const int placed = map ? rows.placed.value(photo.id, -1) : -1;
     m_grid->SetRow(row);
     m_grid->SetCol(kColPhotoNumber);
     m_grid->SetText(QString::number(row));
@@ -155,12 +204,10 @@ void CPanePhotoDlg::WriteRow(int row, const LocationMap* map)
     // Plane coordinates: only over a registered picture in a plane zone, for a photo placed on it.
     bool known = false;
     Point2 plane;
-    if (m_viewMode == 2 && map && map->HasPlaneZone() && placed >= 0) {
-        fe::geo::MapHelmart forward;
-        fe::geo::MapHelmart inverse;
+    if (rows.plane && placed >= 0) {
         const PlacedPhoto& entry = map->photos.entries[size_t(placed)];
-        if (map->MakeHelmertPair(forward, inverse) && !IsUnset(entry.x) && !IsUnset(entry.y)) {
-            plane = forward.Map(Point2{entry.x, entry.y});
+        if (!IsUnset(entry.x) && !IsUnset(entry.y)) {
+            plane = rows.plane->Map(Point2{entry.x, entry.y});
             known = true;
         }
     }
@@ -177,7 +224,7 @@ void CPanePhotoDlg::FillList()
     m_fill.Done();
     ++m_fillCount;
     const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
-    const LocationMap* map = CurrentMap();
+    const RowsMap map = CurrentRowsMap();
     m_grid->SetPainting(false);
     m_grid->SetRows(int(photos.size()));
     for (int row = 1; row <= int(photos.size()); ++row)
@@ -245,18 +292,28 @@ void CPanePhotoDlg::UpdatePhotoRows(const std::vector<int>& rows)
 {
     if (rows.empty())
         return;
-    const LocationMap* map = CurrentMap();
     const int count = int(m_document.GetProject().photos.photos.size());
     if (m_grid->Rows() != count) {
         FillList();
         return;
     }
+    const RowsMap map = CurrentRowsMap();
     for (int row : rows)
         if (row >= 1 && row <= count)
             WriteRow(row, map);
     m_selection.Prune(count);
     LoadVisibleThumbnails();
-    ColorRows();
+    // The rows rewritten take their colours again (a shot time or a position may have come or gone); the
+    // other rows keep theirs.
+    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
+    for (int row : rows) {
+        if (row < 1 || row > count)
+            continue;
+        PaintBase(*m_grid, photos[size_t(row - 1)], row);
+        if (std::binary_search(m_colouredRows.begin(), m_colouredRows.end(), row))
+            PaintBlock(*m_grid, kColPhotoNumber, row, kColMapNumber, row, kSelectedRow);
+    }
+    ColorSelection();
 }
 
 void CPanePhotoDlg::UpdateRowsOfPhotos(const std::vector<int>& photoIds)
@@ -307,6 +364,7 @@ void CPanePhotoDlg::ClearList()
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     m_grid->SetRows(0);
     m_selection.Clear();
+    m_colouredRows.clear();
     m_sortColumn = -1;
     m_ascending = true;
     m_firstThumb = m_lastThumb = 0;
@@ -343,29 +401,43 @@ void CPanePhotoDlg::ColorRows()
 {
     const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
     const int n = int(photos.size());
+    m_colouredRows.clear();
     if (n == 0 || m_grid->Rows() != n)
         return;
-    const auto paint = [this](int col, int row, int col2, int row2, const QColor& colour) {
-        m_grid->SetCol(col);
-        m_grid->SetRow(row);
-        m_grid->SetCol2(col2);
-        m_grid->SetRow2(row2);
-        m_grid->SetBlockMode(true);
-        m_grid->SetBackColor(colour);
-        m_grid->SetBlockMode(false);
-    };
-    paint(1, 1, kPhotoColumnCount, n, kWhite);
-    paint(kColThumbnail, 1, kColThumbnail, n, kThumbColumn);
-    for (int row = 1; row <= n; ++row) {
-        const PhotoRecord& photo = photos[size_t(row - 1)];
-        if (photo.date.isEmpty() && photo.time.isEmpty())
-            paint(kColShotTime, row, kColShotTime, row, kMissingValue);
-        if (!photo.HasPosition())
-            paint(kColPosition, row, kColPosition, row, kMissingValue);
+    PaintBlock(*m_grid, 1, 1, kPhotoColumnCount, n, kWhite);
+    PaintBlock(*m_grid, kColThumbnail, 1, kColThumbnail, n, kThumbColumn);
+    for (int row = 1; row <= n; ++row)
+        PaintMissingValues(*m_grid, photos[size_t(row - 1)], row);
+    ColorSelection();
+}
+
+void CPanePhotoDlg::ColorSelection()
+{
+    const int n = int(m_document.GetProject().photos.photos.size());
+    if (n == 0 || m_grid->Rows() != n)
+        return;
+    std::vector<int> now;
+    for (int row : m_selection.Sorted())
+        if (row >= 1 && row <= n && (now.empty() || now.back() != row))
+            now.push_back(row);
+    // Only the rows whose colour changes are painted: a click costs the rows it selected and let go.
+    std::vector<int> gone, came;
+    std::set_difference(m_colouredRows.begin(), m_colouredRows.end(), now.begin(), now.end(), std::back_inserter(gone));
+    std::set_difference(now.begin(), now.end(), m_colouredRows.begin(), m_colouredRows.end(), std::back_inserter(came));
+    PaintNumbers(gone, kWhite);
+    PaintNumbers(came, kSelectedRow);
+    m_colouredRows = std::move(now);
+}
+
+void CPanePhotoDlg::PaintNumbers(const std::vector<int>& rows, const QColor& colour)
+{
+    for (size_t k = 0; k < rows.size();) {
+        size_t end = k + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+            ++end;
+        PaintBlock(*m_grid, kColPhotoNumber, rows[k], kColMapNumber, rows[end - 1], colour);
+        k = end;
     }
-    for (int row : m_selection.Rows())
-        if (row >= 1 && row <= n)
-            paint(kColPhotoNumber, row, kColMapNumber, row, kSelectedRow);
 }
 
 void CPanePhotoDlg::LoadVisibleThumbnails()
@@ -428,7 +500,7 @@ void CPanePhotoDlg::FollowSelection()
         return;
     }
     PutActiveCellOnSelection();
-    ColorRows();
+    ColorSelection();
     UpdateControls();
 }
 
@@ -452,7 +524,7 @@ void CPanePhotoDlg::SelectionChangedByUser()
 {
     // The rows the click left are shown at once and become the program's selection through the document;
     // a change that was refused puts the project's selection back.
-    ColorRows();
+    ColorSelection();
     UpdateControls();
     SetSelectedPhotos(m_selection.Rows());
 }

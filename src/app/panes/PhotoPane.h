@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/controls/PendingRefresh.h"
@@ -10,6 +13,7 @@
 #include "app/doc/ProjectChange.h"
 #include "app/panes/PhotoRows.h"
 #include "app/view/ViewContextMenu.h"
+#include "fe/geo/MapHelmart.h"
 
 class QLabel;
 class QMenu;
@@ -146,8 +150,23 @@ protected:
 
 private:
     const LocationMap* CurrentMap() const;
-    void WriteRow(int row, const LocationMap* map);
+    // What the rows written show of the current map: where each photo stands on it, by photo id, and on a
+    // registered picture in a plane zone the fit to plane coordinates; worked out once for all the rows.
+    struct RowsMap
+    {
+        const LocationMap* map = nullptr;
+        QHash<std::int32_t, int> placed;
+        std::optional<fe::geo::MapHelmart> plane;
+    };
+    RowsMap CurrentRowsMap() const;
+    void WriteRow(int row, const RowsMap& map);
+    // Colours every row: white, the thumbnail column grey, missing shot times and positions lighter, and the
+    // selected rows' numbers yellow.
     void ColorRows();
+    // Colours again only the numbers of the rows that were selected or let go since they were coloured.
+    void ColorSelection();
+    // Paints the numbers of the rows, in runs of rows that follow each other.
+    void PaintNumbers(const std::vector<int>& rows, const QColor& colour);
     void PutActiveCellOnSelection();
     void LoadVisibleThumbnails();
     void SelectionChangedByUser();
@@ -171,6 +190,7 @@ private:
     MenuIcons m_menuIcons;
     int m_numberKind = 0;
     PhotoRowSelection m_selection;
+    std::vector<int> m_colouredRows;  // the rows whose numbers are coloured as selected, ascending
     bool m_activeMoved = false;
     bool m_ascending = true;
     int m_sortColumn = -1;

@@ -3,6 +3,7 @@
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/photos/PhotoDeletion.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 #include "model/ProjectResult.h"
 
@@ -22,14 +23,8 @@ ListSelectOutcome RunListSelect(CTavrelDoc& doc, int mapIndex, const std::vector
         return outcome;
     outcome.accepted = true;
     const std::vector<std::int32_t> marked = dialog.MarkedIds();
-    if (!marked.empty()) {
-        (void)doc.Change(ProjectChange::Photos, [&](Project& project) {
-            for (std::int32_t id : marked)
-                if (project.DeletePhoto(id))
-                    ++outcome.deleted;
-            return outcome.deleted > 0;
-        });
-    }
+    if (!marked.empty())
+        outcome.deleted = int(DeletePhotosFromProject(doc, marked).size());
     const PhotoList& photos = doc.GetProject().photos;
     for (std::int32_t id : dialog.SelectedIds())
         if (photos.IndexOfId(id) >= 0)

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/controls/ExpButton.h"
@@ -215,6 +216,7 @@ CPhotoGridViewerDlg::CPhotoGridViewerDlg(CTavrelDoc& doc, int mapIndex, std::vec
     m_list->setItemDelegate(new ThumbCellDelegate(*this));
     connect(m_list, &ThumbListView::Clicked, this, &CPhotoGridViewerDlg::OnClicked);
     connect(m_list, &ThumbListView::Resized, this, &CPhotoGridViewerDlg::FitColumns);
+    connect(&m_pictures, &ThumbPictures::Arrived, this, &CPhotoGridViewerDlg::ShowArrived);
     connect(m_list, &ThumbListView::ContextMenuAt, this, [this](const QPoint& at, const QPoint& global) {
         PrepareContextMenu(at);
         m_menu->exec(global);
@@ -280,19 +282,13 @@ QString CPhotoGridViewerDlg::Label(std::int32_t photoId) const
 
 void CPhotoGridViewerDlg::BuildThumbnails()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_list->setUpdatesEnabled(false);
     const Project& project = m_doc.GetProject();
     const QString folder = m_sizeIndex == 0   ? project.ThumbFolderL()
                            : m_sizeIndex == 1 ? project.ThumbFolderM()
                                               : project.ThumbFolderS();
-    const QSize cell = CellSize();
-    m_thumbs.clear();
-    m_thumbs.reserve(m_wall.Count());
-    for (const PhotoRecord& photo : m_wall.Photos().photos) {
-        m_thumbs.insert(photo.id, LoadPlainThumb(folder + photo.FileName(), cell));
-        ++m_reads;
-    }
+    // The pictures are read as their cells show.
+    m_pictures.Reset(folder, CellSize());
     for (int k = 0; k < kThumbSizeCount; ++k) {
         m_sizeButtons[static_cast<size_t>(k)]->checked = k == m_sizeIndex;
         m_sizeButtons[static_cast<size_t>(k)]->update();
@@ -302,7 +298,6 @@ void CPhotoGridViewerDlg::BuildThumbnails()
     FitColumns();
     m_model->Reset();
     m_list->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
     UpdateTitle();
 }
 
@@ -341,17 +336,65 @@ void CPhotoGridViewerDlg::PaintCell(QPainter& painter, QPoint topLeft, int row)
     if (id < 0)
         return;
     const QSize cell = CellSize();
-    const auto thumb = m_thumbs.constFind(id);
-    const QImage plain = thumb != m_thumbs.constEnd() ? thumb.value() : MissingThumb(cell);
     ThumbCellLook look;
-    look.marked = m_wall.IsMarked(id);
     look.tick = m_wall.ShowsTick(id);
+    const QImage* plain = m_pictures.Find(id);
+    if (plain == nullptr) {
+        PaintThumbCell(painter, topLeft, cell, QImage(), look, m_fonts, *m_scratch);
+        ReadShownSoon();
+        return;
+    }
+    look.marked = m_wall.IsMarked(id);
     if (m_sizeIndex != 2 && !look.marked) {
         look.caption = PhotoWall::CaptionText(m_wall.Photos().photos[static_cast<size_t>(row)],
                                               m_captionBoxes[0]->isChecked(), m_captionBoxes[1]->isChecked(),
                                               m_captionBoxes[2]->isChecked());
     }
-    PaintThumbCell(painter, topLeft, cell, plain, look, m_fonts, *m_scratch);
+    PaintThumbCell(painter, topLeft, cell, *plain, look, m_fonts, *m_scratch);
+}
+
+void CPhotoGridViewerDlg::ShowArrived(const std::vector<std::int32_t>& photoIds)
+{
+    // Only the cells of the pictures that came are painted again.
+    const QRect shown = m_list->viewport()->rect();
+    for (std::int32_t id : photoIds) {
+        const int row = m_wall.Photos().IndexOfId(id);
+        const QRect cell = row < 0 ? QRect() : m_list->visualRect(m_model->index(row));
+        if (cell.intersects(shown))
+            m_list->viewport()->update(cell);
+    }
+}
+
+void CPhotoGridViewerDlg::ReadShownSoon()
+{
+    if (m_readPending)
+        return;
+    m_readPending = true;
+    QTimer::singleShot(0, this, &CPhotoGridViewerDlg::ReadShown);
+}
+
+void CPhotoGridViewerDlg::ReadShown()
+{
+    m_readPending = false;
+    // The cells run row after row of the grid, so those shown are one stretch of rows: from the first whose
+    // cell ends below the viewport's top to the last that begins above its bottom.
+    const QRect shown = m_list->viewport()->rect();
+    const int count = m_model->rowCount();
+    const auto rect = [this](int row) { return m_list->visualRect(m_model->index(row)); };
+    int first = 0;
+    for (int last = count; first < last;) {
+        const int middle = (first + last) / 2;
+        if (rect(middle).bottom() < shown.top())
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    std::vector<std::int32_t> ids;
+    for (int row = first; row < count && rect(row).top() <= shown.bottom(); ++row) {
+        if (rect(row).intersects(shown))
+            ids.push_back(m_wall.IdAt(row));
+    }
+    m_pictures.Want(ids);
 }
 
 void CPhotoGridViewerDlg::RefreshCells()

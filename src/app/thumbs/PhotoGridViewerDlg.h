@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QImage>
 #include <QListView>
 #include <array>
@@ -11,6 +10,7 @@
 #include "app/KeyPolicyDialog.h"
 #include "app/thumbs/PhotoWall.h"
 #include "app/thumbs/ThumbCell.h"
+#include "app/thumbs/ThumbPictures.h"
 
 class CTavrelDoc;
 class QAction;
@@ -55,8 +55,9 @@ private:
 
 // "一覧選択": every photo of the project as a thumbnail (大 / 中 / 小), with captions, sorting by shot time or
 // file name, ticks (the photo pane's selection after OK) and 削除 marks (deleted by the caller after OK).
-// It works on its own copy of the photo list and changes nothing in the project. Each thumbnail file is
-// read once per size; a tick, mark or caption change repaints the cell from the kept thumbnail.
+// It works on its own copy of the photo list and changes nothing in the project. The thumbnails of the
+// cells shown are read in the background (ThumbPictures), a bounded number of them held; a tick, mark or
+// caption change repaints the cell from the held thumbnail.
 class CPhotoGridViewerDlg : public CKeyPolicyDialog
 {
     Q_OBJECT
@@ -78,8 +79,10 @@ public:
     QSize CellSize() const { return ThumbCellSize(m_sizeIndex); }
     // The size the cells are shown at: whole columns fill the wall's width (WallShownCell).
     QSize ShownCellSize() const { return m_shownCell.isEmpty() ? CellSize() : m_shownCell; }
-    // How many thumbnail files were read so far (each once per size).
-    int ThumbnailReads() const { return m_reads; }
+    // How many thumbnail files were read so far.
+    int ThumbnailReads() const { return m_pictures.Reads(); }
+    // The thumbnails held, read as their cells show.
+    const ThumbPictures& Pictures() const { return m_pictures; }
     // The number text under a photo's thumbnail.
     QString Label(std::int32_t photoId) const;
 
@@ -96,7 +99,8 @@ public:
     // Readies the context menu for the viewport point, as a right click there does.
     void PrepareContextMenu(const QPoint& viewportPos);
 
-    // Paints the thumbnail of the photo at `row` as the list shows it, for the delegate and for tests.
+    // Paints the thumbnail of the photo at `row` as the list shows it, for the delegate and for tests. A
+    // thumbnail not read yet leaves the cell white, with its check box, and is read for the cells shown.
     void PaintCell(QPainter& painter, QPoint topLeft, int row);
 
 protected:
@@ -109,6 +113,11 @@ private:
     void FitColumns();
     void SetSize(int sizeIndex);
     void RefreshCells();
+    // Paints again the cells of the pictures that were read.
+    void ShowArrived(const std::vector<std::int32_t>& photoIds);
+    // Asks for the thumbnails of the cells shown now, once on the next turn however often it is called.
+    void ReadShownSoon();
+    void ReadShown();
     void UpdateTitle();
     void OnClicked(bool shift, bool rubberBand);
     void Sort(PhotoWall::SortKey key);
@@ -122,8 +131,8 @@ private:
     PhotoWall m_wall;
     int m_sizeIndex = 1;
     QSize m_shownCell;
-    QHash<std::int32_t, QImage> m_thumbs;
-    int m_reads = 0;
+    ThumbPictures m_pictures;
+    bool m_readPending = false;
     ThumbCellFonts m_fonts;
     std::unique_ptr<fe::img::Image> m_scratch;
     std::function<void(const PhotoList&)> m_exportPhotoSet;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "fe/gdi/Checkered.h"
@@ -23,7 +24,8 @@ QPoint PictureOffset(QSize cell, const QImage& plain)
 void PaintPlain(QPainter& painter, QPoint topLeft, QSize cell, const QImage& plain)
 {
     painter.fillRect(QRect(topLeft, cell), Qt::white);
-    painter.drawImage(topLeft + PictureOffset(cell, plain), plain);
+    if (!plain.isNull())
+        painter.drawImage(topLeft + PictureOffset(cell, plain), plain);
 }
 
 // The check box in the cell's top left corner, with the tick when it is to be shown.
@@ -119,24 +121,27 @@ ThumbCellFonts::ThumbCellFonts()
 
 QImage MissingThumb(QSize cell)
 {
-    static QImage cached[kThumbSizeCount];
-    for (int k = 0; k < kThumbSizeCount; ++k) {
-        if (kCellSizes[k] != cell)
-            continue;
-        if (cached[k].isNull()) {
-            QImage picture(cell, QImage::Format_RGB32);
+    // Made once for every size, whichever thread asks first (the wall's readers ask on theirs).
+    static const std::array<QImage, kThumbSizeCount> cached = [] {
+        std::array<QImage, kThumbSizeCount> made;
+        for (int k = 0; k < kThumbSizeCount; ++k) {
+            const QSize size = kCellSizes[k];
+            QImage picture(size, QImage::Format_RGB32);
             picture.fill(QColor(100, 100, 100));
             QPainter painter(&picture);
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(120, 120, 120));
             constexpr int kSquare = 16;
-            fe::gdi::FillCheckerCells(painter, (cell.width() + kSquare - 1) / kSquare,
-                                      (cell.height() + kSquare - 1) / kSquare, kSquare);
+            fe::gdi::FillCheckerCells(painter, (size.width() + kSquare - 1) / kSquare,
+                                      (size.height() + kSquare - 1) / kSquare, kSquare);
             painter.end();
-            cached[k] = picture;
+            made[size_t(k)] = picture;
         }
-        return cached[k];
-    }
+        return made;
+    }();
+    for (int k = 0; k < kThumbSizeCount; ++k)
+        if (kCellSizes[k] == cell)
+            return cached[size_t(k)];
     return QImage();
 }
 

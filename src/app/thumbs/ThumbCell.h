@@ -40,7 +40,7 @@ struct ThumbCellLook
 
 // The picture the wall keeps for a thumbnail file: the file fitted into the cell (scaled only when its
 // size differs), or, when it cannot be read, the grey checkerboard of the whole cell, which missing
-// thumbnails of one size share.
+// thumbnails of one size share. Both may be called on any thread.
 QImage LoadPlainThumb(const QString& path, QSize cell);
 QImage MissingThumb(QSize cell);
 

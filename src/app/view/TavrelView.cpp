@@ -57,6 +57,17 @@ CTavrelView::CTavrelView(CTavrelDoc& document, app::ViewHost& host, QWidget* par
     m_timer = new QTimer(this);
     m_timer->setInterval(kTimerMs);
     connect(m_timer, &QTimer::timeout, this, [this] { (void)OnTileTimer(); });
+    // The labels a selection change would draw are made while the window has nothing else to do, a few at
+    // a time, so that it keeps answering meanwhile.
+    m_labelTimer = new QTimer(this);
+    m_labelTimer->setInterval(0);
+    connect(m_labelTimer, &QTimer::timeout, this, [this] {
+        constexpr int kLabelsAtOnce = 48;
+        m_gsi.MakeWaitingLabels(kLabelsAtOnce);
+        m_picture.MakeWaitingLabels(kLabelsAtOnce);
+        if (!m_gsi.LabelsWaiting() && !m_picture.LabelsWaiting())
+            m_labelTimer->stop();
+    });
     connect(&m_document, &CTavrelDoc::ProjectChanged, this, &CTavrelView::OnProjectChanged);
 }
 

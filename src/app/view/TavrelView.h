@@ -186,6 +186,8 @@ private:
     int ClientHeight() const { return m_client.height(); }
 
     // The render pass by mode.
+    // The back buffer drawn for the current mode (RenderView, which then has the waiting labels made).
+    void RenderPass();
     bool RenderOverview(QPainter* dc);
     void RenderWebLocationMap(QPainter* dc, const LocationMap& map);
     void RenderSiteMap(QPainter* dc, const LocationMap& siteMap);
@@ -326,6 +328,8 @@ private:
     LocationMapTransform m_transform;
     fe::img::Image m_background;
     QTimer* m_timer = nullptr;
+    // Makes the labels the drawers keep waiting, a few at each idle turn of the event loop.
+    QTimer* m_labelTimer = nullptr;
     std::array<QIcon, 7> m_menuIcons;
     int m_renderCount = 0;
     app::PendingRefresh m_render{app::PendingRefresh::Stage::Picture, [this] { RenderAndUpdate(); }};

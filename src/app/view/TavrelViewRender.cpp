@@ -1,5 +1,6 @@
 // The main view's render pass: everything of the current mode drawn into the back buffer in one go.
 #include <QPainter>
+#include <QTimer>
 
 #include "app/doc/TavrelDoc.h"
 #include "app/view/TavrelView.h"
@@ -22,6 +23,13 @@ void CTavrelView::RenderAndUpdate()
 {
     RenderView();
     update();
+}
+
+void CTavrelView::RenderView()
+{
+    RenderPass();
+    if ((m_gsi.LabelsWaiting() || m_picture.LabelsWaiting()) && !m_labelTimer->isActive())
+        m_labelTimer->start();
 }
 
 const fe::img::Image& CTavrelView::BackBuffer()
@@ -55,7 +63,7 @@ void CTavrelView::ApplyCurrentMarkTemplate()
     locmap::ApplyScreenMarkTemplate(m_picture, *style);
 }
 
-void CTavrelView::RenderView()
+void CTavrelView::RenderPass()
 {
     m_render.Done();
     if (ClientWidth() <= 9 || ClientHeight() <= 9)

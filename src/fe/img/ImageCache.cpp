@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "fe/AppFolders.h"
+#include "fe/BackgroundRemoval.h"
 #include "fe/img/Image.h"
 
 namespace fe::img {
@@ -34,8 +35,12 @@ void ImageCache::Remove()
 {
     if (!m_dir)
         return;
-    m_dir.reset();  // QTemporaryDir removes the folder with its pictures, never following links
     m_fileIO.Shutdown();
+    // A long run leaves thousands of pictures: the folder goes on the removals' own thread, never following
+    // links, and no later run takes its name (each makes a fresh one).
+    m_dir->setAutoRemove(false);
+    fe::RemoveFolderLater(m_dir->path());
+    m_dir.reset();
 }
 
 QString ImageCache::Path() const

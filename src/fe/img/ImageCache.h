@@ -13,7 +13,9 @@ namespace fe::img {
 
 // The temporary pictures the workbook outputs put into workbooks (turned and rendered photos, map
 // pictures). Each cache makes a private folder "imgcache-XXXXXX/" in the writable folder, so that two
-// runs never share or delete each other's pictures; the folder goes with everything in it on Remove.
+// runs never share or delete each other's pictures; the folder goes with everything in it on Remove, on the
+// background removals' thread (fe/BackgroundRemoval.h), so that the end of a run of thousands of pictures
+// never waits for their deletion.
 class ImageCache
 {
 public:
@@ -25,7 +27,7 @@ public:
     // Removes a folder made before, makes a new one, resets the running number and starts the picture
     // saver. False, with an empty path, when no folder can be made.
     bool Create();
-    // Deletes the folder with everything in it and empties the path.
+    // Hands the folder with everything in it to the background removal and empties the path.
     void Remove();
 
     QString Path() const;  // ends with '/', or empty

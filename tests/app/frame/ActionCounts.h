@@ -5,6 +5,8 @@
 // are settled before the action and the action's own turn after it.
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
 #include <chrono>
 #include <ostream>
 
@@ -62,6 +64,7 @@ protected:
     // its own loop) adds a render. The notices the action made are in `announced`.
     Counts Measure(const std::function<void()>& action)
     {
+        WaitForThumbnails();
         SettleEvents();
         shown->MapServer().Server().Stop();
         shown->MapServer().Server().Close();
@@ -73,6 +76,17 @@ protected:
         const Counts after = Now();
         return {after.notices - before.notices, after.renders - before.renders, after.photoFills - before.photoFills,
                 after.mapFills - before.mapFills, after.saves - before.saves};
+    }
+
+    // Lets the loop turn until the map pane has made its thumbnails, which it makes in the background (a
+    // bound only a hang reaches).
+    void WaitForThumbnails() const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (maps->MakingThumbnails() && waited.elapsed() < 60000)
+            QTest::qWait(5);
+        ASSERT_FALSE(maps->MakingThumbnails());
     }
 
     // Two web maps around the start point; the project's photo placed on the first.

@@ -12,6 +12,8 @@
 #include <functional>
 
 #include "PhotoFrameFixture.h"
+#include "fe/BackgroundRemoval.h"
+#include "model/PhotoRemoval.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/PhotoExifWrite.h"
 #include "app/controls/ExpEdit.h"
@@ -98,8 +100,14 @@ TEST(PhotoCommands, TheExifBatchWritesEveryPhotoAndCountsTheOnesItCouldNot)
 TEST(PhotoCommands, DeletingAsksThenRemovesTheSelectedPhotosAndTheirFiles)
 {
     PhotoFrame f(4);
-    const QString copyOfSecond = f.CopyOf(f.Photos()[1]);
-    ASSERT_TRUE(QFileInfo::exists(copyOfSecond));
+    const ProjectFolders folders = f.document.GetProject().Folders();
+    std::vector<QString> files[5];
+    for (int id = 1; id <= 4; ++id) {
+        files[id] = PhotoFilesOf(folders, id);
+        ASSERT_EQ(files[id].size(), 4u);
+        for (const QString& file : files[id])
+            ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    }
     f.rows = {4, 2};
     f.prompts.QueueAnswer(app::PromptAnswer::Cancel);
     app::DeletePhotos(*f.frame);
@@ -110,10 +118,46 @@ TEST(PhotoCommands, DeletingAsksThenRemovesTheSelectedPhotosAndTheirFiles)
     f.prompts.QueueAnswer(app::PromptAnswer::Ok);
     app::DeletePhotos(*f.frame);
     EXPECT_EQ(f.Ids(), std::vector<int>({1, 3}));
-    EXPECT_FALSE(QFileInfo::exists(copyOfSecond));
+    // The stored copies and the thumbnails of the deleted photos go (off the window's thread), the others'
+    // stay.
+    fe::WaitForRemovals();
+    for (int id = 1; id <= 4; ++id)
+        for (const QString& file : files[id])
+            EXPECT_EQ(QFileInfo::exists(file), id % 2 == 1) << file.toStdString();
     EXPECT_TRUE(f.rows.empty());
     EXPECT_EQ(f.Reread().size(), 2u);
     EXPECT_EQ(f.frame->PhotoPane()->windowTitle(), QStringLiteral("撮影写真　枚数：全て(2)"));
+}
+
+// A project file that cannot be saved still names the photos: their files stay, so that the project opened
+// again is whole.
+TEST(PhotoCommands, DeletingKeepsTheFilesWhenTheProjectCannotBeSaved)
+{
+    PhotoFrame f(3);
+    const std::vector<QString> files = PhotoFilesOf(f.document.GetProject().Folders(), 2);
+    const QString projectFile = f.document.GetProject().ProjectFilePath();
+    QFile saved(projectFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    f.BlockProjectFile();
+    f.rows = {2};
+    f.prompts.QueueAnswer(app::PromptAnswer::Ok);
+    app::DeletePhotos(*f.frame);
+    EXPECT_EQ(f.Ids(), std::vector<int>({1, 3}));
+    fe::WaitForRemovals();
+    for (const QString& file : files)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+
+    // The project as it was saved last names all three photos, and each still has its files.
+    ASSERT_TRUE(QDir(projectFile).removeRecursively());
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    ASSERT_EQ(saved.write(before), before.size());
+    saved.close();
+    const std::vector<PhotoRecord> reread = f.Reread();
+    ASSERT_EQ(reread.size(), 3u);
+    for (const PhotoRecord& photo : reread)
+        EXPECT_TRUE(QFileInfo::exists(f.CopyOf(photo))) << photo.id;
 }
 
 TEST(PhotoCommands, ClearingPositionsAndDirectionsTouchesOnlyTheSelectedRows)

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <chrono>
 
 #include "ActionCounts.h"
 #include "app/controls/ExpButton.h"
@@ -261,10 +262,15 @@ TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceTh
 // was first made (a thumbnail never waits for a download).
 TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotice)
 {
+    // The other map's tiles are all in the cache from the start: its thumbnail waits for no download, so
+    // that nothing but the release could make it again (one that lacked tiles follows their failures).
+    for (const double latitude : {37.60, 37.61, 37.62})
+        FillCache(fe::geo::GeoPoint(136.78, latitude), 16);
     AddWebMaps();
     PutPhotoOnFirstMap();
     ClickMap(0);
     SettleEvents();
+    WaitForThumbnails();
     const auto shownThumbnail = [this](int row) {
         const QTableWidgetItem* cell = maps->Grid()->item(row, 2);
         return cell ? cell->data(app::kSpreadPictureRole).value<QPixmap>().toImage() : QImage();
@@ -287,6 +293,7 @@ TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotic
     QTest::mouseMove(shown, to);
     const Counts released = Measure([&] { QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, to); });
     EXPECT_EQ(released.mapFills, 0);
+    WaitForThumbnails();
     const QRgb now = shownThumbnail(0).pixel(middle);
     EXPECT_LE(std::abs(qRed(now) - kGround.red()) + std::abs(qGreen(now) - kGround.green()) +
                   std::abs(qBlue(now) - kGround.blue()),

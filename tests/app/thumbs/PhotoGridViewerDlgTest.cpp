@@ -12,6 +12,7 @@
 #include "app/controls/ExpButton.h"
 #include "app/thumbs/ListSelect.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
+#include "fe/BackgroundRemoval.h"
 #include "fe/img/Image.h"
 
 using app::CPhotoGridViewerDlg;
@@ -29,6 +30,7 @@ struct Viewer : WallFixture
         dialog = std::make_unique<CPhotoGridViewerDlg>(doc, mapIndex, std::move(ticked));
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        EXPECT_TRUE(WaitForShownPictures(*dialog));
     }
 
     QWidget* Viewport() const { return dialog->List()->viewport(); }
@@ -135,21 +137,28 @@ TEST(PhotoGridViewerDlg, SortButtonsAndSizes)
     // The project's own list is never sorted.
     EXPECT_EQ(v.doc.GetProject().photos.photos[0].id, v.Id(0));
 
+    // The thumbnails of the cells shown are read, each once.
     EXPECT_EQ(v.dialog->CellSize(), QSize(160, 120));
     EXPECT_TRUE(v.dialog->SizeButton(1)->checked);
-    EXPECT_EQ(v.dialog->ThumbnailReads(), 12);
+    const int medium = int(ShownRows(*v.dialog).size());
+    EXPECT_EQ(v.dialog->ThumbnailReads(), medium);
     v.dialog->SizeButton(1)->click();  // the current size: nothing is read again
-    EXPECT_EQ(v.dialog->ThumbnailReads(), 12);
+    QTest::qWait(20);
+    EXPECT_EQ(v.dialog->ThumbnailReads(), medium);
     v.dialog->SizeButton(0)->click();
     EXPECT_EQ(v.dialog->CellSize(), QSize(320, 240));
-    EXPECT_EQ(v.dialog->ThumbnailReads(), 24);
+    ASSERT_TRUE(WaitForShownPictures(*v.dialog));
+    const int large = int(ShownRows(*v.dialog).size());
+    EXPECT_LT(large, 12);
+    EXPECT_EQ(v.dialog->ThumbnailReads(), medium + large);
     EXPECT_TRUE(v.dialog->SizeButton(0)->checked);
     EXPECT_FALSE(v.dialog->SizeButton(1)->checked);
     // Ticks and captions repaint from memory.
     v.dialog->CaptionBox(2)->setChecked(true);
     v.Click(0);
     (void)v.Cell(0);
-    EXPECT_EQ(v.dialog->ThumbnailReads(), 24);
+    QTest::qWait(20);
+    EXPECT_EQ(v.dialog->ThumbnailReads(), medium + large);
 
     v.dialog->SizeButton(2)->click();
     EXPECT_EQ(v.dialog->CellSize(), QSize(65, 48));
@@ -212,6 +221,7 @@ TEST(PhotoGridViewerDlg, AMarkCoversAPortraitPictureWhereItStands)
     CPhotoGridViewerDlg dialog(f.doc, -1, {});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(WaitForShownPictures(dialog));
     dialog.PrepareContextMenu(dialog.List()->visualRect(dialog.List()->model()->index(1, 0)).center());
     dialog.MarkAction()->trigger();
     QImage cell(dialog.CellSize(), QImage::Format_RGB32);
@@ -289,6 +299,7 @@ TEST(PhotoGridViewerDlg, ListSelectDeletesTheMarkedAndSelectsTheTicked)
     EXPECT_EQ(outcome.selectedIds, Ids({5, 1}));
     EXPECT_EQ(f.doc.GetProject().photos.IndexOfId(2), -1);
     EXPECT_EQ(f.doc.GetProject().photos.photos.size(), 5u);
+    fe::WaitForRemovals();
     EXPECT_FALSE(QFile::exists(doomed));
     QFile file(f.doc.GetProject().ProjectFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
+#include <QTest>
 
 #include "TempFolder.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/thumbs/PhotoGridViewerDlg.h"
 #include "app/thumbs/ThumbCell.h"
 
 struct WallFixture
@@ -58,3 +62,45 @@ struct WallFixture
 
     std::int32_t Id(int k) const { return doc.GetProject().photos.photos[static_cast<size_t>(k)].id; }
 };
+
+// The rows whose cells the wall shows now: the cells run row after row of the grid, so they are the
+// stretch from the first cell that ends below the viewport's top.
+inline std::vector<int> ShownRows(const app::CPhotoGridViewerDlg& dialog)
+{
+    QListView& list = *dialog.List();
+    const QRect shown = list.viewport()->rect();
+    const int count = list.model()->rowCount();
+    const auto rect = [&list](int row) { return list.visualRect(list.model()->index(row, 0)); };
+    int first = 0;
+    for (int last = count; first < last;) {
+        const int middle = (first + last) / 2;
+        if (rect(middle).bottom() < shown.top())
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    std::vector<int> rows;
+    for (int row = first; row < count && rect(row).top() <= shown.bottom(); ++row)
+        if (rect(row).intersects(shown))
+            rows.push_back(row);
+    return rows;
+}
+
+// Lets the loop turn until the wall holds the picture of every cell it shows, which it reads in the
+// background; false only when that never comes (a bound that only a hang reaches).
+inline bool WaitForShownPictures(const app::CPhotoGridViewerDlg& dialog)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QCoreApplication::processEvents();
+        const std::vector<int> rows = ShownRows(dialog);
+        if (!rows.empty() && std::all_of(rows.begin(), rows.end(), [&](int row) {
+                return dialog.Pictures().Holds(dialog.Wall().IdAt(row));
+            }))
+            return true;
+        if (waited.elapsed() > 120000)
+            return false;
+        QTest::qWait(2);
+    }
+}

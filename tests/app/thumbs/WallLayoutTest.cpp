@@ -57,7 +57,7 @@ TEST(WallLayout, CaptionsStayAStripAlongThePicturesFoot)
     for (int size : {0, 1}) {
         SCOPED_TRACE(size);
         dialog.SizeButton(size)->click();
-        QTest::qWait(50);
+        ASSERT_TRUE(WaitForShownPictures(dialog));
         // The first photo has a position and a shot time: all three captions apply.
         QImage cell(dialog.CellSize(), QImage::Format_RGB32);
         cell.fill(Qt::black);
@@ -83,3 +83,79 @@ TEST(WallLayout, CaptionsStayAStripAlongThePicturesFoot)
 }
 
 }  // namespace
+
+namespace {
+
+// The box of the pixels of `cell` (a part of the grabbed viewport) that show the picture's colour.
+QRect PictureBox(const QImage& shot, const QRect& cell, const QColor& colour)
+{
+    QRect box;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) < 40)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+}  // namespace
+
+// However wide the wall is, a cell widened to fill its column grows as high as its proportions ask: the
+// picture shown keeps the proportions of the thumbnail, and the captions stay a strip along its foot.
+TEST(WallLayout, WidenedCellsKeepTheirProportionsAndTheirCaptionStrip)
+{
+    WallFixture wall(6);
+    CPhotoGridViewerDlg dialog(wall.doc, -1, {});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QColor base = WallFixture::Colour(0);
+    const auto setCaptions = [&](bool on) {
+        for (int k = 0; k < 3; ++k)
+            if (dialog.CaptionBox(k)->isChecked() != on)
+                QTest::mouseClick(dialog.CaptionBox(k), Qt::LeftButton, {}, dialog.CaptionBox(k)->rect().center());
+    };
+    for (int width : {800, 1100, 1500}) {
+        dialog.resize(width, 700);
+        for (int size : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "wall " << width << " wide, size " << size);
+            QTest::mouseClick(dialog.SizeButton(size), Qt::LeftButton);
+            if (size != 2)
+                setCaptions(false);
+            ASSERT_TRUE(WaitForShownPictures(dialog));
+            QListView& list = *dialog.List();
+            const QRect item = list.visualRect(list.model()->index(0, 0));
+            // The picture of the first photo, a thumbnail of the cell's own proportions, as it is shown.
+            const QRect picture = PictureBox(list.viewport()->grab().toImage(), item, base);
+            const QSize own = dialog.CellSize();
+            ASSERT_FALSE(picture.isEmpty());
+            EXPECT_NEAR(picture.width(), dialog.ShownCellSize().width(), 2);
+            EXPECT_NEAR(picture.height(), double(picture.width()) * own.height() / own.width(), 2.5)
+                << picture.width() << " x " << picture.height() << " shown for " << own.width() << " x "
+                << own.height();
+            if (size == 2)
+                continue;  // no captions at 小
+            // Rows of the picture where the lightened caption ground spans at least a fifth of it: one
+            // run that ends at the picture's foot, at most a third of its height.
+            setCaptions(true);
+            QCoreApplication::processEvents();
+            const QImage shot = list.viewport()->grab().toImage();
+            std::vector<int> rows;
+            for (int y = picture.top(); y <= picture.bottom(); ++y) {
+                int light = 0;
+                for (int x = picture.left(); x <= picture.right(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    light += c.red() + c.green() + c.blue() > base.red() + base.green() + base.blue() + 60 ? 1 : 0;
+                }
+                if (light >= picture.width() / 5)
+                    rows.push_back(y);
+            }
+            ASSERT_FALSE(rows.empty()) << "no caption";
+            EXPECT_EQ(rows.back() - rows.front() + 1, int(rows.size())) << "the caption is not one strip";
+            EXPECT_GE(rows.back(), picture.bottom() - picture.height() / 20 - 2) << "the caption is off the foot";
+            EXPECT_LE(int(rows.size()), picture.height() / 3);
+        }
+    }
+}

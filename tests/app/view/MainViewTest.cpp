@@ -118,8 +118,12 @@ TEST_F(MainViewTest, TilesFromTheServerAppearWithoutUserAction)
     ASSERT_TRUE(server->IsUp());
     for (fe::geo::TileSite& site : settings.tileSites)
         site.baseUrl = server->BaseUrl();
+    // The server answers only once the view has shown the placeholder, however long the start takes: the
+    // tile timer would otherwise draw tiles served meanwhile before the first look.
+    ASSERT_TRUE(server->Hold());
     Start();
     EXPECT_NE(Pixel(kWidth / 2 + 200, kHeight / 2 - 150), kGround);  // the placeholder first
+    ASSERT_TRUE(server->Answer());
     QElapsedTimer clock;
     clock.start();
     while (Pixel(kWidth / 2 + 200, kHeight / 2 - 150) != kGround && clock.elapsed() < 20000)

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -141,6 +142,16 @@ Server::~Server()
         m_process->kill();
         m_process->waitForFinished(5000);
     }
+}
+
+bool Server::Hold()
+{
+    return m_up && ::kill(pid_t(m_process->processId()), SIGSTOP) == 0;
+}
+
+bool Server::Answer()
+{
+    return m_up && ::kill(pid_t(m_process->processId()), SIGCONT) == 0;
 }
 
 std::unique_ptr<Server> StartFileServer(const QString& folder)

@@ -28,6 +28,10 @@ public:
     bool IsUp() const { return m_up; }
     int Port() const { return m_port; }
     QString BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    // Holds every answer until Answer: the process is stopped, and a connection made meanwhile waits in
+    // the port's queue, answered once the process runs again. True when the process took the signal.
+    bool Hold();
+    bool Answer();
 
 private:
     std::unique_ptr<QProcess> m_process;

@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "fe/AppFolders.h"
 #include "fe/img/Image.h"
+#include "fe/BackgroundRemoval.h"
 #include "fe/img/ImageCache.h"
 #include "fe/img/PictureFile.h"
 
@@ -170,6 +171,7 @@ TEST(ImageCache, EachCacheHasAPrivateFolderThatGoesWithIt)
     // Making the first cache again or removing it never touches the second run's pictures.
     const QString firstPath = first.Path();
     ASSERT_TRUE(first.Create());
+    fe::WaitForRemovals();
     EXPECT_FALSE(QDir(firstPath).exists());
     EXPECT_EQ(first.NextNumber(), 0);
     first.Remove();
@@ -179,6 +181,7 @@ TEST(ImageCache, EachCacheHasAPrivateFolderThatGoesWithIt)
 
     const QString secondPath = second.Path();
     second.Remove();
+    fe::WaitForRemovals();
     EXPECT_FALSE(QDir(secondPath).exists());
 }
 
@@ -196,6 +199,7 @@ TEST(ImageCache, RemovingNeverDeletesThroughALink)
         path = cache.Path();
         ASSERT_TRUE(QFile::link(temp.file(QStringLiteral("outside")), path + QStringLiteral("inner")));
     }
+    fe::WaitForRemovals();
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(QFile::exists(temp.file(QStringLiteral("outside/keep.png"))));
 }

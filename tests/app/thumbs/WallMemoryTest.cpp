@@ -1,0 +1,97 @@
+// The wall of a large job scrolled from its top to its bottom: however many photos pass by, it holds no more
+// pictures than its bound, and every thumbnail it shows is the one of the photo its cell stands for.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWheelEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <iostream>
+#include <set>
+
+#include "LargeProject.h"
+#include "TempFolder.h"
+#include "WallFixture.h"
+#include "app/doc/TavrelDoc.h"
+#include "app/thumbs/PhotoGridViewerDlg.h"
+
+namespace {
+
+using app::CPhotoGridViewerDlg;
+
+TEST(WallMemory, ScrolledThroughEightThousandPhotosItHoldsBoundedPicturesEachTheRightOne)
+{
+    constexpr int kPhotos = 8000;
+    TempFolder temp;
+    large_project::Spec spec;
+    spec.photos = kPhotos;
+    spec.maps = 0;
+    spec.photoFiles = false;
+    spec.photoSize = QSize(160, 120);
+    spec.thumbnails[0] = spec.thumbnails[2] = false;  // the wall opens at 中
+    const QString file = large_project::Write(temp.path(), QStringLiteral("job"), spec);
+    ASSERT_FALSE(file.isEmpty());
+    CTavrelDoc doc;
+    ASSERT_EQ(doc.OpenProjectFile(file), kDocOpened);
+
+    CPhotoGridViewerDlg dialog(doc, -1, {});
+    dialog.resize(1400, 1000);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(dialog.CellSize(), QSize(160, 120));
+    QListView& list = *dialog.List();
+    QScrollBar& bar = *list.verticalScrollBar();
+    // The bound bites: far fewer pictures than photos, within the wall's memory budget (each picture of
+    // the cell's size, 24 bits a pixel).
+    const int bound = dialog.Pictures().Capacity();
+    ASSERT_LT(bound, kPhotos / 4);
+    ASSERT_LE(qint64(bound) * 160 * 120 * 3, app::ThumbPictures::kBudgetBytes);
+
+    std::set<std::int32_t> checked;
+    int steps = 0, mostHeld = 0;
+    for (int lastValue = -1;; ++steps) {
+        ASSERT_LT(steps, kPhotos) << "the wall never reached its bottom";
+        if (bar.value() != lastValue) {
+            lastValue = bar.value();
+            ASSERT_TRUE(WaitForShownPictures(dialog));
+            // The cells shown whose thumbnails were not read yet, taken from the screen in one piece.
+            const QSize cell = dialog.ShownCellSize();
+            std::vector<std::pair<int, QRect>> unread;
+            QRect area;
+            for (int row : ShownRows(dialog)) {
+                if (checked.count(dialog.Wall().IdAt(row)))
+                    continue;
+                const QRect item = list.visualRect(list.model()->index(row, 0));
+                const QRect picture(item.x() + (item.width() - cell.width()) / 2, item.y() + 2, cell.width(),
+                                    cell.height());
+                unread.emplace_back(row, picture);
+                area |= picture;
+            }
+            area &= list.viewport()->rect();
+            const QImage shot = area.isEmpty() ? QImage() : list.viewport()->grab(area).toImage();
+            for (const auto& [row, picture] : unread) {
+                // A cell cut by the viewport's edge is read when its mark shows whole.
+                const int id = large_project::ReadIdMark(shot, picture.translated(-area.topLeft()));
+                if (id < 0 && !list.viewport()->rect().contains(picture))
+                    continue;
+                ASSERT_EQ(id, dialog.Wall().IdAt(row)) << "row " << row;
+                checked.insert(id);
+            }
+            mostHeld = std::max(mostHeld, dialog.Pictures().Held());
+            ASSERT_LE(dialog.Pictures().Held(), bound);
+        }
+        if (bar.value() == bar.maximum())
+            break;
+        // One turn of the mouse wheel down over the wall.
+        const QPoint at = list.viewport()->rect().center();
+        QWheelEvent wheel(at, list.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list.viewport(), &wheel);
+    }
+    EXPECT_EQ(checked.size(), size_t(kPhotos));
+    EXPECT_GT(mostHeld, 0);
+    std::cout << "scrolled in " << steps << " steps; at most " << mostHeld << " of " << bound
+              << " pictures held" << std::endl;
+}
+
+}  // namespace
