@@ -21,7 +21,7 @@
 #include "app/controls/ExpStatic.h"
 #include "app/controls/ExpTextEdit.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 
 using namespace app;
 

@@ -13,7 +13,7 @@
 #include "app/KeyPolicyDialog.h"
 #include "app/Prompts.h"
 #include "app/ScriptedPrompts.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 
 using namespace app;
 

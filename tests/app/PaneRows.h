@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/frame/MainFrame.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 
 // The selected rows (photo index + 1) of a frame's photo pane, read and set as a vector: a test sets the
 // selection as a user's clicks would leave it and reads what the commands left there.

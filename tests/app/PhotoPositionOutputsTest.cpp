@@ -21,7 +21,7 @@
 #include "app/cad/PhotoPositionOutputs.h"
 #include "app/controls/ExpStatic.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "fe/AppFolders.h"
 #include "model/ProjectFile.h"

@@ -6,7 +6,7 @@
 
 #include "app/controls/BlankValues.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 
 using namespace app;
 

@@ -13,7 +13,7 @@
 #include "ExcelReportFixture.h"
 #include "RoadDriver.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/report/OutputDlg.h"

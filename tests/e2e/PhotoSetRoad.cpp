@@ -23,7 +23,7 @@
 #include "app/controls/ExpButton.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 #include "model/Project.h"
 

@@ -9,7 +9,7 @@
 #include <QHeaderView>
 #include <QTest>
 
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 
 namespace gridinput {
 

@@ -14,7 +14,7 @@
 #include "app/controls/ExpStatic.h"
 #include "app/controls/GridPalette.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "cad/CadOutputRun.h"
 #include "fe/StaticTables.h"
 #include "model/Project.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 
 namespace app {
 

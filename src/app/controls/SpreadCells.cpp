@@ -4,7 +4,7 @@
 
 #include "app/controls/BlankValues.h"
 #include "app/controls/NumberRules.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "fe/NumberText.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 
 namespace app {
 

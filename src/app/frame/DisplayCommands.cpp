@@ -10,7 +10,7 @@
 #include "app/frame/OutputCommands.h"
 #include "app/frame/SettingsCommands.h"
 #include "app/frame/WebAddresses.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/view/TavrelView.h"
 #include "fe/Unset.h"
 

@@ -4,10 +4,10 @@
 
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
-#include "app/panes/MapPane.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PaneHost.h"
 #include "app/panes/PaneVarious.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 
 namespace app {
 

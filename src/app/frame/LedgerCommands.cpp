@@ -17,7 +17,7 @@
 #include "app/ledger/OutputItemEditDlg.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/linesort/SetLinearSortDlg.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/settings/CommentTemplate.h"
 #include "app/settings/CommentTemplateDlg.h"
 #include "model/AppSettings.h"

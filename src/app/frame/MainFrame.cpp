@@ -24,11 +24,11 @@
 #include "app/frame/SiteMapCommands.h"
 #include "app/frame/ToolbarIcons.h"
 #include "app/frame/TrackCommands.h"
-#include "app/panes/MapPane.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PaneHost.h"
 #include "app/frame/InstallPanes.h"
 #include "app/panes/PaneVarious.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/view/TavrelView.h"
 #include "app/view/ViewHost.h"
 

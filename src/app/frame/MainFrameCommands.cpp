@@ -12,7 +12,7 @@
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/AboutDialog.h"
+#include "app/frame/AboutDlg.h"
 #include "app/defs/CommandIds.h"
 #include "app/frame/HelpCommands.h"
 #include "app/frame/LedgerCommands.h"
@@ -29,7 +29,7 @@
 #include "app/frame/SiteMapCommands.h"
 #include "app/frame/ToolbarIcons.h"
 #include "app/frame/TrackCommands.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/PhotoOrdering.h"
 #include "app/frame/PhotoPropertyCommands.h"
-#include "app/panes/FlowPane.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PaneFlowDlg.h"
+#include "app/panes/PanePhotoDlg.h"
 
 namespace {
 

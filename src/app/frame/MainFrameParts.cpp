@@ -5,10 +5,10 @@
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/SiteMapCommands.h"
 #include "app/frame/TrackCommands.h"
-#include "app/panes/FlowPane.h"
-#include "app/panes/MapPane.h"
+#include "app/panes/PaneFlowDlg.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PaneVarious.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/view/TavrelView.h"
 
 app::CPaneFlowDlg& CMainFrame::FlowStagePane() const

@@ -15,8 +15,8 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/PhotoPropertyCommands.h"
-#include "app/panes/MapPane.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PaneVariousDlg.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "fe/AppFolders.h"
 #include "fe/FileOpen.h"
 

@@ -18,7 +18,7 @@
 #include "app/track/IchimillLocusDlg.h"
 #include "app/view/TavrelView.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/view/ViewContextMenu.h"
 #include "app/view/ViewHost.h"
 #include "model/AppSettings.h"

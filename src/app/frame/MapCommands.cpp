@@ -15,8 +15,8 @@
 #include "app/maps/LocmapAddDlg.h"
 #include "app/maps/ReportLocInfoDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
-#include "app/panes/MapPane.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PaneVariousDlg.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "model/AppSettings.h"
 
 namespace app {

@@ -12,7 +12,7 @@
 #include "app/frame/PhotoExifWrite.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/SettingsCommands.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/photos/PhotoDeletion.h"
 #include "app/photos/PhotoImportRun.h"
 #include "app/progress/SubProgressDlg.h"

@@ -7,7 +7,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/PhotoPropertyCommands.h"
-#include "app/photos/ImportConditionsDlg.h"
+#include "app/photos/SetConfigPhotoImportDlg.h"
 #include "model/ProjectResult.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include "app/controls/ClearPlacement.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/photos/PhotoPropertyHost.h"
 #include "app/photos/PropertyPhotoDlg.h"
 #include "app/view/TavrelView.h"

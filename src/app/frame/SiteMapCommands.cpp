@@ -11,7 +11,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/MapViewMessages.h"
-#include "app/panes/MapPane.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/progress/BackgroundReportRun.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 #include "app/sitemap/SiteMapDialogHost.h"

@@ -8,7 +8,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
 #include "app/track/IchimillLocusDlg.h"
-#include "app/track/TrackCommands.h"
+#include "app/track/TrackActions.h"
 #include "model/AppSettings.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include "app/ledger/LedgerNumbering.h"
 
 #include "app/ledger/ReportLocPhotoDlg.h"
-#include "app/photos/NumberingDlg.h"
+#include "app/photos/SetNumberingIdDlg.h"
 
 namespace app {
 namespace {

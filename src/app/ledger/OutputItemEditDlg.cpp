@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "model/FixedItemNames.h"
 
 namespace app {

@@ -19,7 +19,7 @@
 #include "app/controls/HelpButton.h"
 #include "app/controls/ExpEdit.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/controls/TextLimit.h"
 #include "app/maps/MapTexts.h"
 #include "fe/Unset.h"

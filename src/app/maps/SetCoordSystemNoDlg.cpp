@@ -15,7 +15,7 @@
 #include "app/controls/HelpButton.h"
 #include "app/controls/ScreenDpi.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "fe/AppFolders.h"
 #include "fe/StaticTables.h"
 #include "fe/geo/PlaneRectConverter.h"

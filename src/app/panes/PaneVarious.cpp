@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/controls/ScreenDpi.h"
-#include "app/panes/FlowPane.h"
-#include "app/panes/MapPane.h"
+#include "app/panes/PaneFlowDlg.h"
+#include "app/panes/PaneVariousDlg.h"
 
 namespace app {
 

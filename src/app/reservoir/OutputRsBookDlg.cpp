@@ -7,7 +7,7 @@
 #include "app/FolderOpener.h"
 #include "app/Prompts.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/progress/ReportProgressWindow.h"
 #include "app/reservoir/SurveyLayout.h"

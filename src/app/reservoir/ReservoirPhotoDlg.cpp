@@ -14,7 +14,7 @@
 #include "app/Prompts.h"
 #include "app/controls/PicturePreview.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/controls/TextLimit.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/reservoir/RsBookItemChildDlg.h"

@@ -9,7 +9,7 @@
 
 #include "app/controls/BitmapResources.h"
 #include "app/controls/OkCancelRow.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 
 namespace app {
 namespace {

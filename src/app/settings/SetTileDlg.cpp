@@ -20,7 +20,7 @@
 #include "app/controls/GroupTitleStyle.h"
 #include "app/controls/OkCancelRow.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "model/AppSettings.h"
 
 namespace app {

@@ -16,7 +16,7 @@
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
 #include "app/sitemap/SiteMapDialogHost.h"

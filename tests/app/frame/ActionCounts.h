@@ -14,9 +14,9 @@
 #include "GridInput.h"
 #include "SettleEvents.h"
 #include "app/ScriptedPrompts.h"
-#include "app/controls/SpreadGrid.h"
-#include "app/panes/MapPane.h"
-#include "app/panes/PhotoPane.h"
+#include "app/controls/Spread7U.h"
+#include "app/panes/PaneVariousDlg.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "model/LocationMap.h"
 
 struct Counts

@@ -26,10 +26,10 @@
 #include "app/frame/PhotoCommands.h"
 #include "app/frame/Profile.h"
 #include "app/frame/SiteMapCommands.h"
-#include "app/panes/FlowPane.h"
-#include "app/panes/MapPane.h"
+#include "app/panes/PaneFlowDlg.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PaneVarious.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PhotoRows.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 

@@ -18,14 +18,14 @@
 #include "../RecordingView.h"
 #include "app/FolderOpener.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/AboutDialog.h"
+#include "app/frame/AboutDlg.h"
 #include "app/defs/CommandIds.h"
 #include "app/frame/CommandLine.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MenuTable.h"
 #include "app/frame/Profile.h"
 #include "app/controls/ExpButton.h"
-#include "app/panes/FlowPane.h"
+#include "app/panes/PaneFlowDlg.h"
 #include "fe/AppFolders.h"
 
 TEST(FrameLook, EveryToolbarButtonHasItsOwnPictureAndTheAttributionFollowsTheMap)

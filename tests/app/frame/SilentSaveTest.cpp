@@ -8,10 +8,10 @@
 #include "GridInput.h"
 #include "PhotoFrameFixture.h"
 #include "app/controls/ExpButton.h"
-#include "app/controls/SpreadGrid.h"
-#include "app/panes/MapPane.h"
+#include "app/controls/Spread7U.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PaneVarious.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PhotoRows.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
 

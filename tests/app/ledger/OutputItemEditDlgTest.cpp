@@ -9,7 +9,7 @@
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/frame/LedgerCommands.h"

@@ -18,7 +18,7 @@
 #include "RecordingLedgerHost.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/ledger/LedgerPreview.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
 

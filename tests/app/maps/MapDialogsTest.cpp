@@ -17,7 +17,7 @@
 #include "app/controls/ExpEdit.h"
 #include "app/controls/ScreenDpi.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/maps/LocmapAddDlg.h"
 #include "app/maps/MapTexts.h"
 #include "app/maps/ReportLocInfoDlg.h"

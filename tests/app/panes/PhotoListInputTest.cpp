@@ -14,9 +14,9 @@
 #include "SettleEvents.h"
 #include "UserInput.h"
 #include "app/controls/ExpButton.h"
-#include "app/controls/SpreadGrid.h"
-#include "app/panes/OverlapStrip.h"
-#include "app/panes/PhotoPane.h"
+#include "app/controls/Spread7U.h"
+#include "app/panes/PaneOverlapDlg.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PhotoRows.h"
 #include "app/photos/PropertyPhotoDlg.h"
 

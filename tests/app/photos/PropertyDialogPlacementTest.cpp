@@ -12,7 +12,7 @@
 #include "app/controls/ExpButton.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/PhotoPropertyCommands.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/photos/PropertyPhotoDlg.h"
 
 namespace {

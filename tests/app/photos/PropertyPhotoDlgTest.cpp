@@ -20,10 +20,10 @@
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
 #include "app/controls/PicturePreview.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/defs/FrameMessages.h"
-#include "app/panes/OverlapStrip.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PaneOverlapDlg.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/photos/DateField.h"
 #include "app/photos/PropertyPhotoDlg.h"
 

@@ -20,7 +20,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/controls/BitmapResources.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/report/OutputDlg.h"
 #include "model/FixedItemNames.h"

@@ -12,7 +12,7 @@
 #include "app/FolderOpener.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"

@@ -12,7 +12,7 @@
 #include "app/controls/PicturePreview.h"
 #include "app/controls/SpreadCellDelegate.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
 #include "app/reservoir/RsBookItemChildDlg.h"
 

@@ -8,7 +8,7 @@
 
 #include "GridInput.h"
 #include "TempFolder.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/settings/CommentTemplateDlg.h"
 
 namespace {

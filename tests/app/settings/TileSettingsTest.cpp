@@ -17,7 +17,7 @@
 #include "FileBytes.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameViewHost.h"

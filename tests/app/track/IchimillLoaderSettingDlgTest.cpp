@@ -12,7 +12,7 @@
 #include "TrackCsvScenario.h"
 #include "app/controls/ExpEdit.h"
 #include "app/track/IchimillLoaderSettingDlg.h"
-#include "app/track/TrackCommands.h"
+#include "app/track/TrackActions.h"
 #include "model/AppSettings.h"
 #include "model/IchimillCsv.h"
 

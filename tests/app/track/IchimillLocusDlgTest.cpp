@@ -14,7 +14,7 @@
 #include "TrackDocument.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpEdit.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/track/IchimillLocusDlg.h"
 #include "model/ProjectFile.h"
 #include "model/TrackTable.h"

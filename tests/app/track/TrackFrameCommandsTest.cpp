@@ -21,7 +21,7 @@
 #include "app/frame/TrackCommands.h"
 #include "app/view/ViewHost.h"
 #include "app/track/IchimillLocusDlg.h"
-#include "app/track/TrackCommands.h"
+#include "app/track/TrackActions.h"
 #include "model/ProjectFile.h"
 
 namespace ts = track_scenario;

@@ -10,7 +10,7 @@
 #include "MainViewFixture.h"
 #include "ServedTileChecks.h"
 #include "app/ScriptedPrompts.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/defs/CommandIds.h"
 #include "app/frame/SettingsCommands.h"
 #include "app/settings/SetTileDlg.h"

@@ -14,7 +14,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/frame/PhotoPaneCommands.h"
 #include "app/photos/DateField.h"
-#include "app/photos/ImportConditionsDlg.h"
+#include "app/photos/SetConfigPhotoImportDlg.h"
 #include "app/photos/YearFirstDate.h"
 #include "fe/img/ExifInfo.h"
 

@@ -1,4 +1,4 @@
-#include "app/track/TrackCommands.h"
+#include "app/track/TrackActions.h"
 
 #include <QFileInfo>
 

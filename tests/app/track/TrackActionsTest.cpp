@@ -6,7 +6,7 @@
 
 #include "TrackDocument.h"
 #include "app/ScriptedPrompts.h"
-#include "app/track/TrackCommands.h"
+#include "app/track/TrackActions.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectResult.h"
 

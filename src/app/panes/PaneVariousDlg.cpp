@@ -1,5 +1,5 @@
 #include "app/controls/GridPalette.h"
-#include "app/panes/MapPane.h"
+#include "app/panes/PaneVariousDlg.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/HelpButton.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"

@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "app/controls/SpreadCells.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 
 using namespace app;
 

@@ -7,7 +7,7 @@
 #include "../frame/PhotoFrameFixture.h"
 #include "app/controls/ExpEdit.h"
 #include "app/ledger/WorkingNumbers.h"
-#include "app/photos/NumberingDlg.h"
+#include "app/photos/SetNumberingIdDlg.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "../frame/PhotoFrameFixture.h"
 #include "SettleEvents.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/defs/FrameMessages.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PhotoRows.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "SettleEvents.h"
 #include "UserInput.h"
 #include "app/controls/ExpButton.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/defs/FrameMessages.h"
-#include "app/panes/MapPane.h"
-#include "app/panes/OverlapStrip.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PaneVariousDlg.h"
+#include "app/panes/PaneOverlapDlg.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 
 namespace {

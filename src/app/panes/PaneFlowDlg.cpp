@@ -1,4 +1,4 @@
-#include "app/panes/FlowPane.h"
+#include "app/panes/PaneFlowDlg.h"
 
 #include <QApplication>
 #include <algorithm>

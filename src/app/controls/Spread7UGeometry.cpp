@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/controls/ScreenDpi.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 
 namespace app {
 namespace {

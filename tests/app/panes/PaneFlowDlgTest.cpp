@@ -13,7 +13,7 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/Profile.h"
-#include "app/panes/FlowPane.h"
+#include "app/panes/PaneFlowDlg.h"
 #include "app/panes/PaneHost.h"
 #include "app/panes/PaneVarious.h"
 

@@ -1,5 +1,5 @@
 #include "app/controls/GridPalette.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,11 +13,11 @@
 #include <iterator>
 
 #include "app/controls/ExpButton.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
-#include "app/panes/OverlapStrip.h"
+#include "app/panes/PaneOverlapDlg.h"
 #include "app/panes/PaneHost.h"
 #include "fe/geo/MapHelmart.h"
 #include "fe/img/Image.h"

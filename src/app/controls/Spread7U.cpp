@@ -1,4 +1,4 @@
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "app/frame/AboutDialog.h"
+#include "app/frame/AboutDlg.h"
 
 #include <QDir>
 #include <QHBoxLayout>

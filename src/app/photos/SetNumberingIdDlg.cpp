@@ -1,4 +1,4 @@
-#include "app/photos/NumberingDlg.h"
+#include "app/photos/SetNumberingIdDlg.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "app/controls/GridPalette.h"
-#include "app/panes/OverlapStrip.h"
+#include "app/panes/PaneOverlapDlg.h"
 
 #include <QHeaderView>
 #include <algorithm>
 
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/FrameMessages.h"
 #include "app/panes/PaneHost.h"

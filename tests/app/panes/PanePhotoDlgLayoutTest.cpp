@@ -11,8 +11,8 @@
 
 #include "../frame/OfflineView.h"
 #include "app/controls/ExpButton.h"
-#include "app/controls/SpreadGrid.h"
-#include "app/panes/PhotoPane.h"
+#include "app/controls/Spread7U.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PhotoRows.h"
 
 using namespace app;

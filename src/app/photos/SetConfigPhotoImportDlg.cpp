@@ -1,4 +1,4 @@
-#include "app/photos/ImportConditionsDlg.h"
+#include "app/photos/SetConfigPhotoImportDlg.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

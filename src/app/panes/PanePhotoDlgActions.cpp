@@ -8,13 +8,13 @@
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/HelpButton.h"
-#include "app/controls/SpreadGrid.h"
+#include "app/controls/Spread7U.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/panes/OverlapStrip.h"
+#include "app/panes/PaneOverlapDlg.h"
 #include "app/panes/PaneHost.h"
-#include "app/panes/PhotoPane.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/thumbs/ListSelect.h"
 
 namespace app {
