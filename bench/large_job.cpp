@@ -111,9 +111,9 @@ QString MadeProject(int photos)
         return file;
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    large_project::Spec spec;
-    spec.photos = photos;
-    if (large_project::Write(folder, QStringLiteral("job"), spec) != file || !WriteTiles(folder + "/tiles"))
+    large_project::Shape shape;
+    shape.photos = photos;
+    if (large_project::Write(folder, QStringLiteral("job"), shape) != file || !WriteTiles(folder + "/tiles"))
         return QString();
     QFile done(folder + QStringLiteral("/done"));
     return done.open(QIODevice::WriteOnly) ? file : QString();

@@ -75,7 +75,7 @@ inline int ReadIdMark(const QImage& shown, const QRect& area)
     return id;
 }
 
-struct Spec
+struct Shape
 {
     int photos = 500;
     int maps = 20;               // web maps over stretches of the road, each with its stretch's photos placed
@@ -100,14 +100,14 @@ inline fe::geo::GeoPoint ShotPoint(int k, int n)
                              35.60 + 0.03 * t + 0.0004 * std::cos(k * 0.23));
 }
 
-// Writes the project <parent>/<name>/ of the spec and gives the path of its project file; empty when
+// Writes the project <parent>/<name>/ of the shape and gives the path of its project file; empty when
 // something could not be made. The pictures are written on every core.
-inline QString Write(const QString& parent, const QString& name, const Spec& spec)
+inline QString Write(const QString& parent, const QString& name, const Shape& shape)
 {
     Project project;
     if (project.CreateNew(name, parent) != kProjectOk)
         return QString();
-    const int n = spec.photos;
+    const int n = shape.photos;
     for (int k = 0; k < n; ++k) {
         PhotoRecord photo(project.photos.nextId++);
         photo.sourceName = QStringLiteral("DSC%1.JPG").arg(k + 1, 5, 10, QLatin1Char('0'));
@@ -123,10 +123,10 @@ inline QString Write(const QString& parent, const QString& name, const Spec& spe
     }
 
     // The maps: the first holds the first photos of the road, each other one stretch of it.
-    const int maps = std::max(0, spec.maps);
+    const int maps = std::max(0, shape.maps);
     for (int m = 0; m < maps; ++m) {
         const int first = m == 0 ? 0 : (m - 1) * n / std::max(1, maps - 1);
-        const int last = m == 0 ? std::min(n, spec.bigMapEntries) : m * n / std::max(1, maps - 1);
+        const int last = m == 0 ? std::min(n, shape.bigMapEntries) : m * n / std::max(1, maps - 1);
         if (last <= first)
             continue;
         Rect2 box(1e9, 1e9, -1e9, -1e9);
@@ -146,7 +146,7 @@ inline QString Write(const QString& parent, const QString& name, const Spec& spe
             entry.y = project.photos.photos[size_t(k)].position.latitude;
             entry.numberText = QString::number(k - first + 1);
             // The crop frame a placed photo gets: the whole stored photo.
-            entry.frame = Rect2(0, 0, spec.photoSize.width(), spec.photoSize.height());
+            entry.frame = Rect2(0, 0, shape.photoSize.width(), shape.photoSize.height());
             map.photos.entries.push_back(entry);
         }
     }
@@ -160,12 +160,12 @@ inline QString Write(const QString& parent, const QString& name, const Spec& spe
         for (int k = next++; k < n && !failed; k = next++) {
             const int id = project.photos.photos[size_t(k)].id;
             const QString file = PhotoFileName(id);
-            if (spec.photoFiles && !MarkedPicture(id, spec.photoSize).save(project.PhotoFolder() + file, "JPG", 90))
+            if (shape.photoFiles && !MarkedPicture(id, shape.photoSize).save(project.PhotoFolder() + file, "JPG", 90))
                 failed = true;
             for (int size = 0; size < 3; ++size) {
-                if (!spec.thumbnails[size])
+                if (!shape.thumbnails[size])
                     continue;
-                const QSize fitted = spec.photoSize.scaled(ThumbnailBox(size), Qt::KeepAspectRatio);
+                const QSize fitted = shape.photoSize.scaled(ThumbnailBox(size), Qt::KeepAspectRatio);
                 if (!MarkedPicture(id, fitted).save(folders[size] + file, "JPG", 95))
                     failed = true;
             }

@@ -23,13 +23,13 @@ TEST(WallMemory, ScrolledThroughEightThousandPhotosItHoldsBoundedPicturesEachThe
 {
     constexpr int kPhotos = 8000;
     TempFolder temp;
-    large_project::Spec spec;
-    spec.photos = kPhotos;
-    spec.maps = 0;
-    spec.photoFiles = false;
-    spec.photoSize = QSize(160, 120);
-    spec.thumbnails[0] = spec.thumbnails[2] = false;  // the wall opens at 中
-    const QString file = large_project::Write(temp.path(), QStringLiteral("job"), spec);
+    large_project::Shape shape;
+    shape.photos = kPhotos;
+    shape.maps = 0;
+    shape.photoFiles = false;
+    shape.photoSize = QSize(160, 120);
+    shape.thumbnails[0] = shape.thumbnails[2] = false;  // the wall opens at 中
+    const QString file = large_project::Write(temp.path(), QStringLiteral("job"), shape);
     ASSERT_FALSE(file.isEmpty());
     CTavrelDoc doc;
     ASSERT_EQ(doc.OpenProjectFile(file), kDocOpened);
