@@ -28,7 +28,8 @@ struct PhotoRecord
     std::uint32_t flags = kFlagImported;
     std::int32_t rotation = 0;  // 0, 90, 180 or 270, counter-clockwise
 
-    explicit PhotoRecord(std::int32_t photoId = 0) : id(photoId) {}
+    PhotoRecord() = default;
+    explicit PhotoRecord(std::int32_t photoId) : id(photoId) {}
 
     // Position and direction unset, date, time empty, rotation 0; id, source name and flags stay.
     void ClearShotInfo();
