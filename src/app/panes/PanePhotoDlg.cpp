@@ -524,7 +524,9 @@ void CPanePhotoDlg::PaintNumbers(const std::vector<int>& rows, const QColor& col
 
 void CPanePhotoDlg::LoadVisibleThumbnails()
 {
-    if (m_grid->Rows() == 0)
+    // Between a change that took photos away and the fill it asked for, the rows are not the photos': the
+    // fill loads the pictures.
+    if (m_grid->Rows() == 0 || m_grid->Rows() != int(m_document.GetProject().photos.photos.size()))
         return;
     const int top = std::max(1, m_grid->TopRow());
     const int inView = std::max(1, m_grid->viewport()->height() / (kThumbHeight + 2) + 1);
