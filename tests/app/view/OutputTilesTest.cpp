@@ -120,15 +120,6 @@ protected:
         timer.stop();
     }
 
-    // Every time the last run asked whether it was cancelled (`atLeast` times) it did so off the window's
-    // thread, and the window's thread answered while it waited.
-    static void ExpectTheWindowAnsweredEachStep(const WindowAnswersGate& gate, int atLeast)
-    {
-        EXPECT_GE(gate.Asked(), atLeast);
-        EXPECT_EQ(gate.AskedOnTheWindowsThread(), 0) << "the run works on the window's thread";
-        EXPECT_FALSE(gate.WindowLeftUnanswered()) << "the window's thread waits for the run";
-    }
-
     // A run ends once its キャンセル has reached it: on its way out it asks only at the few points between
     // where it was held and its end, where a wait for tiles that went on would ask every 40 ms until the
     // last tile came.
