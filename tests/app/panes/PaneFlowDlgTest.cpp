@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QTest>
+#include <QToolBar>
 
 #include "../frame/PhotoFrameFixture.h"
 #include "app/controls/ExpButton.h"
@@ -191,8 +192,60 @@ TEST(FlowPane, InTheFrameEveryStepIsOffWhileBusyAndTheStageFollowsTheFrame)
     EXPECT_EQ(app::CPaneVarious::FlowHeight(144), 495);
 }
 
-// Photos and no location map: the output step is enabled, and a click on it says why nothing is written
-// (the menu's command, which needs a map, would drop it without a word).
+// A step and the menu item of the same command are enabled by one rule: in every state of the project they
+// are on and off together.
+TEST(FlowPane, InTheFrameAStepIsEnabledExactlyWhenItsMenuItemIs)
+{
+    const std::pair<QString, int> twins[] = {
+        {kNew, app::kCmdFileNew},
+        {QStringLiteral("写真取込"), app::kCmdImportPhotos},
+        {QStringLiteral("写真位置図作成"), app::kCmdAddLocationMap},
+        {QStringLiteral("写真位置図 / 写真台帳 出力"), app::kCmdOutputReport},
+    };
+    const auto expectTwinsAgree = [&twins](CMainFrame& frame, const char* what) {
+        frame.UpdateCommandStates();
+        auto* various = qobject_cast<app::CPaneVarious*>(frame.FlowPane()->widget());
+        ASSERT_NE(various, nullptr);
+        for (const auto& [text, command] : twins) {
+            const app::CExpButton* step = various->Flow()->Step(text);
+            ASSERT_NE(step, nullptr) << text.toStdString();
+            EXPECT_EQ(step->isEnabled(), frame.Action(command)->isEnabled())
+                << what << ": " << text.toStdString();
+        }
+    };
+    {
+        QFile::remove(app::ProfilePath());
+        CTavrelDoc document;
+        CMainFrame frame(document);
+        expectTwinsAgree(frame, "no project");
+    }
+    const struct
+    {
+        const char* what;
+        int photos;
+        bool map;
+    } states[] = {
+        {"an empty project", 0, false},
+        {"photos, no map", 2, false},
+        {"a map, no photo", 0, true},
+        {"photos and a map", 2, true},
+    };
+    for (const auto& state : states) {
+        PhotoFrame f(state.photos);
+        if (state.map)
+            ASSERT_TRUE(f.document
+                            .Change(ProjectChange::Maps,
+                                    [](Project& project) {
+                                        return project.maps.AddWebMap(2, Rect2(139.8, 35.98, 139.9, 36.02),
+                                                                      15, false);
+                                    })
+                            .Ok());
+        expectTwinsAgree(*f.frame, state.what);
+    }
+}
+
+// Photos and no location map: the output step is enabled, and a click on it says why nothing is written;
+// the toolbar's button of the same command, enabled by the same rule, answers the same.
 TEST(FlowPane, InTheFrameTheOutputStepWithPhotosAndNoMapSaysThereIsNothingToWrite)
 {
     PhotoFrame f(2);
@@ -210,4 +263,14 @@ TEST(FlowPane, InTheFrameTheOutputStepWithPhotosAndNoMapSaysThereIsNothingToWrit
     EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("出力できるものがありません。"));
     EXPECT_EQ(f.prompts.asked()[0].caption, QStringLiteral("ケルヴォル"));
     EXPECT_EQ(f.prompts.asked()[0].icon, app::PromptIcon::Warning);
+
+    f.prompts.clear();
+    QToolBar* toolbar = f.frame->findChild<QToolBar*>();
+    ASSERT_NE(toolbar, nullptr);
+    QWidget* button = toolbar->widgetForAction(f.frame->Action(app::kCmdOutputReport));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(f.prompts.asked().size(), 1u);
+    EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("出力できるものがありません。"));
 }
