@@ -2,9 +2,12 @@
 // sends to the frame, and the pane inside the frame while it is busy.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "../frame/PhotoFrameFixture.h"
@@ -273,4 +276,73 @@ TEST(FlowPane, InTheFrameTheOutputStepWithPhotosAndNoMapSaysThereIsNothingToWrit
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(f.prompts.asked().size(), 1u);
     EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("出力できるものがありません。"));
+}
+
+// Enabled means it answers: in a project with photos and a location map every step is enabled, and a click
+// on it asks something (a message or a file dialog), opens a dialog, or shows a window.
+TEST(FlowPane, InTheFrameEveryEnabledStepAnswersItsClick)
+{
+    PhotoFrame f(2);
+    const auto addCurrentMap = [](Project& project) {
+        return project.maps.AddWebMap(2, Rect2(139.8, 35.98, 139.9, 36.02), 15, false) &&
+               project.maps.MakeCurrent(0);
+    };
+    ASSERT_TRUE(f.document.Change(ProjectChange::Maps | ProjectChange::CurrentMap, addCurrentMap).Ok());
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    auto* various = qobject_cast<app::CPaneVarious*>(f.frame->FlowPane()->widget());
+    ASSERT_NE(various, nullptr);
+    app::CPaneFlowDlg* flow = various->Flow();
+    const auto shownWindows = [] {
+        QSet<QWidget*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                shown.insert(window);
+        return shown;
+    };
+    const QString steps[] = {kNew,
+                             QStringLiteral("写真取込"),
+                             QStringLiteral("現場位置図"),
+                             QStringLiteral("写真位置図作成"),
+                             QStringLiteral("写真位置図名称・属性"),
+                             QStringLiteral("写真台帳"),
+                             QStringLiteral("現場位置図出力"),
+                             QStringLiteral("写真位置図 / 写真台帳 出力"),
+                             QStringLiteral("写真位置 CAD / シェープ 出力"),
+                             QStringLiteral("ため池劣化状況評価調査表")};
+    for (const QString& text : steps) {
+        SCOPED_TRACE(text.toStdString());
+        app::CExpButton* step = flow->Step(text);
+        ASSERT_NE(step, nullptr);
+        for (int stage = 0; stage < app::CPaneFlowDlg::kStageCount; ++stage)
+            if (flow->Stage(stage)->isAncestorOf(step) && flow->CurrentStage() != stage)
+                QTest::mouseClick(flow->Header(stage), Qt::LeftButton);
+        f.frame->UpdateCommandStates();
+        ASSERT_TRUE(step->isVisible());
+        ASSERT_TRUE(step->isEnabled());
+
+        const QSet<QWidget*> before = shownWindows();
+        f.prompts.clear();
+        // A dialog the step opens with its own event loop is noted and closed unaccepted.
+        QStringList dialogs;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogs << dialog->windowTitle();
+                dialog->done(QDialog::Rejected);  // also a dialog that ignores Escape
+            }
+        });
+        closer.start();
+        QTest::mouseClick(step, Qt::LeftButton);
+        closer.stop();
+        const QSet<QWidget*> opened = shownWindows() - before;
+        EXPECT_TRUE(!f.prompts.asked().empty() || !dialogs.isEmpty() || !opened.isEmpty())
+            << "the click did nothing a user could see";
+        // The windows it showed (the site-map dialog, the ledger) step aside for the next step.
+        f.frame->HideModelessDialogs();
+        for (QWidget* window : opened)
+            window->hide();
+        QCoreApplication::processEvents();
+    }
 }
