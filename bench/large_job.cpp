@@ -291,13 +291,13 @@ public:
         m_frame.reset();
     }
 
-    // Times a step: the action, then the loop until the window answers again. A step named in
-    // $KELVOR_PROFILE_STEPS is profiled alone: "enable" and "disable" go to the control FIFO of a
+    // Times a step: the action, then the loop until the window answers again. A step (or an Excel list)
+    // named in $KELVOR_PROFILE_STEPS is profiled alone: "enable" and "disable" go to the control FIFO of a
     // `perf record -D -1 --control=fifo:$KELVOR_PROFILE_FIFO` that runs the benchmark.
     void Step(benchmark::State& state, const char* name, const std::function<void()>& action)
     {
         (void)m_keys->Settle(m_keys->Now());
-        const bool profiled = qEnvironmentVariable("KELVOR_PROFILE_STEPS").split(u',').contains(QLatin1String(name));
+        const bool profiled = Profiled(name);
         if (profiled)
             TellProfiler("enable\n");
         const qint64 start = m_keys->Now();
@@ -349,6 +349,11 @@ public:
     }
 
 private:
+    static bool Profiled(const char* step)
+    {
+        return qEnvironmentVariable("KELVOR_PROFILE_STEPS").split(u',').contains(QLatin1String(step));
+    }
+
     static void TellProfiler(const char* command)
     {
         QFile fifo(qEnvironmentVariable("KELVOR_PROFILE_FIFO"));
@@ -410,10 +415,15 @@ private:
     {
         (void)m_keys->Settle(m_keys->Now());
         m_resultShown = -1;
+        const bool profiled = Profiled(name);
+        if (profiled)
+            TellProfiler("enable\n");
         const qint64 start = m_keys->Now();
         action();
         const qint64 end = m_resultShown < 0 ? m_keys->Now() : m_resultShown;
         const auto [answered, longest] = m_keys->Settle(end);
+        if (profiled)
+            TellProfiler("disable\n");
         state.counters[std::string(name) + "_end_ms"] += double(answered);
         state.counters[std::string(name) + "_gap"] += double(std::max(longest, m_keys->LongestGap(start, end)));
         state.counters[std::string(name) + "_run_s"] += double(end - start) / 1000;

@@ -393,6 +393,10 @@ protected:
     KeptLayer m_overviewUnder;  // the overview's marks under the map outlines
     KeptLayer m_overviewOver;   // and over them
     MarkSprites m_sprites;
+    // The picture parts are drawn into before they are cut out, kept from part to part so that making
+    // thousands of labels does not take a fresh picture each; busy while a part is being drawn into it.
+    QImage m_partCanvas;
+    bool m_partCanvasBusy = false;
     int m_partsDrawn = 0;
     // The labels waiting to be made, the look they are for and the target's hints and resolution then.
     struct WaitingLabel

@@ -197,12 +197,18 @@ bool DrawLoc::DrawThroughLayer(KeptLayer& kept, const QByteArray& key, const std
 template <class Paint>
 const MarkSprites::Sprite* DrawLoc::MakePart(const MarkSprites::Key& key, const QRect& bounds, Paint&& paint)
 {
-    QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    // A part drawn while another is being made (none is today) takes a picture of its own.
+    QImage own;
+    const bool shared = !m_partCanvasBusy;
+    QImage& image = shared ? m_partCanvas : own;
+    if (image.size() != bounds.size() || image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (const auto* device = dynamic_cast<const QImage*>(m_dc->device())) {
         image.setDotsPerMeterX(device->dotsPerMeterX());
         image.setDotsPerMeterY(device->dotsPerMeterY());
     }
+    m_partCanvasBusy = true;
     QPainter painter(&image);
     parts::CopyPainterState(*m_dc, painter);
     QPainter* target = m_dc;
@@ -210,6 +216,8 @@ const MarkSprites::Sprite* DrawLoc::MakePart(const MarkSprites::Key& key, const 
     paint(-bounds.topLeft());
     m_dc = target;
     painter.end();
+    if (shared)
+        m_partCanvasBusy = false;
     return &m_sprites.Add(key, image, -bounds.topLeft());
 }
 

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace locmap {
 
@@ -26,17 +27,25 @@ namespace {
 // The smallest rectangle holding every pixel with some coverage; empty when there is none.
 QRect CoveredRect(const QImage& image)
 {
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) == 0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = y;
-        }
+    const int width = image.width();
+    const int height = image.height();
+    const uchar* bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(bits + y * stride);
+        int first = 0;
+        while (first < width && qAlpha(row[first]) == 0)
+            ++first;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (qAlpha(row[last]) == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
@@ -44,18 +53,22 @@ QRect CoveredRect(const QImage& image)
 // The runs of pixels of the picture with some coverage, row by row.
 std::vector<MarkSprites::Run> RunsOf(const QImage& image)
 {
+    const int width = image.width();
+    const int height = image.height();
+    const uchar* bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
     std::vector<MarkSprites::Run> runs;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(bits + y * stride);
         int x = 0;
-        while (x < image.width()) {
+        while (x < width) {
             if (qAlpha(row[x]) == 0) {
                 ++x;
                 continue;
             }
             const int start = x;
             bool opaque = true;
-            for (; x < image.width() && qAlpha(row[x]) != 0; ++x)
+            for (; x < width && qAlpha(row[x]) != 0; ++x)
                 opaque = opaque && qAlpha(row[x]) == 255;
             runs.push_back(MarkSprites::Run{y, start, x - start, opaque});
         }
@@ -155,7 +168,7 @@ const MarkSprites::Sprite& MarkSprites::Add(const Key& key, const QImage& image,
         sprite.offset = covered.topLeft() - anchor;
         sprite.runs = RunsOf(sprite.image);
     }
-    return m_sprites.insert(key, sprite).value();
+    return m_sprites.emplace(key, std::move(sprite)).value();
 }
 
 const QSize* MarkSprites::FindTextSize(int font, const QString& text) const
