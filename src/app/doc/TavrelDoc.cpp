@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <unordered_set>
 
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
@@ -98,8 +99,10 @@ void NameSelectionChange(std::vector<int>& named, const std::vector<std::int32_t
     std::set_symmetric_difference(was.begin(), was.end(), is.begin(), is.end(), std::back_inserter(changed));
     if (changed.empty())
         changed = after;
+    // Selecting all of a large job names thousands: each is looked up in a set, not searched for.
+    std::unordered_set<int> present(named.begin(), named.end());
     for (const std::int32_t id : changed)
-        if (std::find(named.begin(), named.end(), id) == named.end())
+        if (present.insert(id).second)
             named.push_back(id);
 }
 
