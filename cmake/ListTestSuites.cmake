@@ -4,10 +4,12 @@
 # than most cases; the suites named in SEPARATE run one process per case (<Suite>.<Case>), so that their
 # long cases spread over the cores, and are started first; the suites named in SERIAL measure how soon the
 # window answers and run while no other test runs; the suites named in PRINTING print through the run's
-# shared LibreOffice, whose folder is PRINT_SERVER (the fixture PrintServer). A disabled case is registered
-# as disabled.
+# shared LibreOffice, whose folder is PRINT_SERVER (the fixture PrintServer). The suites and cases named in
+# LONG (<Suite> or <Suite>.<Case>) take the longest: their cost makes CTest start them before the rest, so
+# that no long test starts last (a clean tree has no times of earlier runs to go by). A disabled case is
+# registered as disabled.
 #   cmake -DPROGRAM=<test program> -DWORKDIR=<folder> -DSEPARATE=<suites> -DSERIAL=<suites>
-#         -DPRINTING=<suites> -DPRINT_SERVER=<folder> -DENVIRONMENT=<k=v;...>
+#         -DPRINTING=<suites> -DLONG=<suites and cases> -DPRINT_SERVER=<folder> -DENVIRONMENT=<k=v;...>
 #         -DTIMEOUT=<seconds> -DCTEST_FILE=<file to write> -P ListTestSuites.cmake
 cmake_policy(VERSION 3.25)
 
@@ -27,6 +29,9 @@ function(_write_test name filter disabled cost)
   set(environment "${ENVIRONMENT}")
   if(suite IN_LIST PRINTING)
     list(APPEND environment "KELVOR_PRINT_SERVER=${PRINT_SERVER}")
+  endif()
+  if(NOT disabled AND (suite IN_LIST LONG OR name IN_LIST LONG))
+    set(cost 1500)
   endif()
   string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
                      " ENVIRONMENT [==[${environment}]==] TIMEOUT ${TIMEOUT} COST ${cost}")

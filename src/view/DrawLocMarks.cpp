@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <optional>
 
@@ -15,6 +14,7 @@
 #include "view/DrawLoc.h"
 #include "view/DrawLocParts.h"
 #include "view/MarkMove.h"
+#include "view/PictureKey.h"
 
 // The photo-mark primitives and the location-map mark layers of the drawing base.
 
@@ -184,48 +184,27 @@ void DrawLoc::ApplyPassEnd(const PassEnd& end)
 QByteArray DrawLoc::MarkPassKey(const std::vector<MarkItem>& items, const MarkPass& pass) const
 {
     // The selection is left out: the layer follows it mark by mark (MarkLayer::StartPass).
-    struct Fixed
-    {
-        double arrowDirection, labelDirection;
-        int flags;
-        double offsetX, offsetY;
-        std::int32_t photoId;
-        qsizetype numberSize, digitsSize;
-    };
-    const double rotations[2] = {pass.arrowRotation, pass.labelRotation};
     // The look holds what the parts are drawn with; which layers are drawn is the pass's own.
-    const int numbers[5] = {pass.selectedDiscBrush, m_blendShift.x(), m_blendShift.y(), style.showArrows,
-                            style.showLeaders};
-    qsizetype size = m_look.size() + qsizetype(sizeof(rotations) + sizeof(numbers));
-    for (const MarkItem& item : items)
-        size +=
-            qsizetype(sizeof(Fixed)) + (item.number.size() + item.digits.size()) * qsizetype(sizeof(QChar));
-    QByteArray key(size, Qt::Uninitialized);
-    char* out = key.data();
-    const auto put = [&out](const void* data, size_t bytes) {
-        std::memcpy(out, data, bytes);
-        out += bytes;
-    };
-    put(m_look.constData(), size_t(m_look.size()));
-    put(rotations, sizeof(rotations));
-    put(numbers, sizeof(numbers));
+    PictureKey key(m_look.size() + 40 + qsizetype(items.size()) * 64);
+    key.PutBytes(m_look);
+    key.Put(pass.arrowRotation);
+    key.Put(pass.labelRotation);
+    key.Put(pass.selectedDiscBrush);
+    key.Put(m_blendShift.x());
+    key.Put(m_blendShift.y());
+    key.Put(style.showArrows);
+    key.Put(style.showLeaders);
     for (const MarkItem& item : items) {
-        Fixed fixed;
-        std::memset(&fixed, 0, sizeof(fixed));  // no padding bytes of chance in the key
-        fixed.arrowDirection = item.arrowDirection;
-        fixed.labelDirection = item.labelDirection;
-        fixed.flags = int(item.hasRecord) | int(item.inMarks) << 1 | int(item.inLeaders) << 2;
-        fixed.offsetX = item.labelOffset.x;
-        fixed.offsetY = item.labelOffset.y;
-        fixed.photoId = item.photoId;
-        fixed.numberSize = item.number.size();
-        fixed.digitsSize = item.digits.size();
-        put(&fixed, sizeof(fixed));
-        put(item.number.constData(), size_t(item.number.size()) * sizeof(QChar));
-        put(item.digits.constData(), size_t(item.digits.size()) * sizeof(QChar));
+        key.Put(item.arrowDirection);
+        key.Put(item.labelDirection);
+        key.Put(int(item.hasRecord) | int(item.inMarks) << 1 | int(item.inLeaders) << 2);
+        key.Put(item.labelOffset.x);
+        key.Put(item.labelOffset.y);
+        key.Put(item.photoId);
+        key.Put(item.number);
+        key.Put(item.digits);
     }
-    key.truncate(qsizetype(out - key.constData()));
-    return key;
+    return key.Take();
 }
 
 bool DrawLoc::MeetsRedraw(const QRect& placed) const

@@ -1,9 +1,9 @@
 #include <QByteArray>
-#include <cstring>
 
 #include "fe/gdi/Shapes.h"
 #include "view/DrawLoc.h"
 #include "view/DrawLocParts.h"
+#include "view/PictureKey.h"
 
 // The site overview's photo marks of the drawing base: two kept layers around the map outlines, each part
 // copied from its picture.
@@ -14,32 +14,16 @@ using namespace parts;
 
 QByteArray DrawLoc::OverviewPassKey(const std::vector<MarkItem>& items, int arrowLevel) const
 {
-    struct Fixed
-    {
-        double direction;
-        qsizetype numberSize;
-    };
-    const int numbers[3] = {arrowLevel, m_blendShift.x(), m_blendShift.y()};
-    qsizetype size = m_look.size() + qsizetype(sizeof(numbers));
-    for (const MarkItem& item : items)
-        size += qsizetype(sizeof(Fixed)) + item.number.size() * qsizetype(sizeof(QChar));
-    QByteArray key(size, Qt::Uninitialized);
-    char* out = key.data();
-    const auto put = [&out](const void* data, size_t bytes) {
-        std::memcpy(out, data, bytes);
-        out += bytes;
-    };
-    put(m_look.constData(), size_t(m_look.size()));
-    put(numbers, sizeof(numbers));
+    PictureKey key(m_look.size() + 16 + qsizetype(items.size()) * 32);
+    key.PutBytes(m_look);
+    key.Put(arrowLevel);
+    key.Put(m_blendShift.x());
+    key.Put(m_blendShift.y());
     for (const MarkItem& item : items) {
-        Fixed fixed;
-        std::memset(&fixed, 0, sizeof(fixed));  // no padding bytes of chance in the key
-        fixed.direction = item.arrowDirection;
-        fixed.numberSize = item.number.size();
-        put(&fixed, sizeof(fixed));
-        put(item.number.constData(), size_t(item.number.size()) * sizeof(QChar));
+        key.Put(item.arrowDirection);
+        key.Put(item.number);
     }
-    return key;
+    return key.Take();
 }
 
 void DrawLoc::DrawOverviewMarkLayers(const std::vector<MarkItem>& items, int arrowLevel,

@@ -265,7 +265,7 @@ TEST(Roads, ImportingPhotos)
         EXPECT_NEAR(tags[QStringLiteral("GPSLongitude")].toDouble(), shot.longitude, 1e-6);
         EXPECT_NEAR(tags[QStringLiteral("GPSImgDirection")].toDouble(), shot.direction, 1e-6);
         EXPECT_EQ(tags[QStringLiteral("DateTimeOriginal")].toString(), shot.time);
-        EXPECT_EQ(sizes[QStringLiteral("photo/") + copy].toArray(), QJsonArray({4000, 3000}));
+        EXPECT_EQ(sizes[QStringLiteral("photo/") + copy].toArray(), QJsonArray({2000, 1500}));
         const bool turned = k == kTurned;
         const int boxes[3][2] = {{64, 48}, {160, 120}, {320, 240}};
         const char* folders[3] = {"photomini/", "photominiM/", "photominiL/"};

@@ -199,7 +199,9 @@ bool CSpread7U::Lock() const
 
 void CSpread7U::SetBackColor(const QColor& color)
 {
-    ForEachAddressed([&](QTableWidgetItem* item) { item->setBackground(color); });
+    // One brush for the whole block: a brush made for each cell would be allocated for each cell.
+    const QBrush brush(color);
+    ForEachAddressed([&](QTableWidgetItem* item) { item->setBackground(brush); });
 }
 
 QColor CSpread7U::BackColor() const

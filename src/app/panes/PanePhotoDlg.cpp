@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <iterator>
 
@@ -108,6 +109,8 @@ CPanePhotoDlg::CPanePhotoDlg(CTavrelDoc& document, PaneHost& host, QWidget* pare
     for (int col = 1; col <= kPhotoColumnCount; ++col)
         m_grid->SetColWidth(col, widths[col - 1]);
     m_grid->SetEmptyAreaColor(GridPalette::kPaleCyan);
+    // Every row is as tall as a thumbnail.
+    m_grid->verticalHeader()->setDefaultSectionSize(kThumbHeight + 2);
     ResetHeaders();
     FitListWidth();
 
@@ -120,12 +123,16 @@ CPanePhotoDlg::CPanePhotoDlg(CTavrelDoc& document, PaneHost& host, QWidget* pare
             m_paneHost.SendMessage(kMsgOpenPhotoPropertyDlg, row - 1, 0);
     });
     connect(m_grid, &CSpread7U::ButtonClicked, this, &CPanePhotoDlg::OnCheckClicked);
-    connect(m_grid, &CSpread7U::TopLeftChange, this, [this] { LoadVisibleThumbnails(); });
+    connect(m_grid, &CSpread7U::TopLeftChange, this, [this] { FollowScroll(); });
     connect(m_grid, &CSpread7U::RightClick, this, [this](int, int, int, int x, int y) {
         ShowContextMenu(m_grid->viewport()->mapToGlobal(QPoint(x, y)));
     });
     // A taller list shows more rows: their pictures are loaded once the grid has its new size.
     m_grid->viewport()->installEventFilter(this);
+
+    m_fillRest = new QTimer(this);
+    m_fillRest->setInterval(0);
+    connect(m_fillRest, &QTimer::timeout, this, &CPanePhotoDlg::FillSlice);
 
     m_overlap = new CPaneOverlapDlg(document, host, this);
     m_overlap->hide();
@@ -136,7 +143,7 @@ CPanePhotoDlg::CPanePhotoDlg(CTavrelDoc& document, PaneHost& host, QWidget* pare
 bool CPanePhotoDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
-        LoadVisibleThumbnails();
+        FollowScroll();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -144,7 +151,7 @@ void CPanePhotoDlg::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayOut();
-    LoadVisibleThumbnails();
+    FollowScroll();
 }
 
 void CPanePhotoDlg::ResetHeaders()
@@ -221,22 +228,38 @@ void CPanePhotoDlg::WriteRow(int row, const RowsMap& rows)
 
 void CPanePhotoDlg::FillList()
 {
+    StartFill();
+    FinishFill();
+}
+
+void CPanePhotoDlg::StartFill()
+{
     m_fill.Done();
     ++m_fillCount;
     const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
-    const RowsMap map = CurrentRowsMap();
+    const int n = int(photos.size());
     m_grid->SetPainting(false);
-    m_grid->SetRows(int(photos.size()));
-    for (int row = 1; row <= int(photos.size()); ++row)
-        WriteRow(row, map);
-    for (int row = 1; row <= int(photos.size()); ++row)
-        m_grid->setRowHeight(row - 1, kThumbHeight + 2);
+    // The cells of new rows are made as their rows are written below (every cell of a written row is put),
+    // not all at once here: a long list is written a slice at a time.
+    m_grid->setRowCount(n);
+    m_selection.Prune(n);
+    if (photos.empty())
+        m_selection.Clear();
+    // The rows written take the selection's colour as they are written.
+    m_colouredRows.clear();
+    for (int row : m_selection.Sorted())
+        if (row >= 1 && row <= n && (m_colouredRows.empty() || m_colouredRows.back() != row))
+            m_colouredRows.push_back(row);
+    // The rows in view first, then the list from its top: a long list's other rows follow in slices while
+    // the window answers (FillSlice).
+    const RowsMap map = CurrentRowsMap();
+    WriteRowsInView(map);
+    m_fillNext = 1;
+    WriteRows(1, std::min(n, kRowsPerSlice), map);
+    m_fillNext = n > kRowsPerSlice ? kRowsPerSlice + 1 : 0;
     m_grid->SetPainting(true);
     m_firstThumb = m_lastThumb = 0;
     LoadVisibleThumbnails();
-    m_selection.Prune(int(photos.size()));
-    if (photos.empty())
-        m_selection.Clear();
     if (m_activeFromSelection)
         PutActiveCellOnSelection();
     else if (m_grid->ActiveRow() == 1 && m_selection.Empty()) {
@@ -245,9 +268,80 @@ void CPanePhotoDlg::FillList()
         HideOverlapStrip();
     }
     m_activeFromSelection = false;
-    ColorRows();
     FitListWidth();
     UpdateControls();
+    if (m_fillNext > 0)
+        m_fillRest->start();
+    else
+        m_fillRest->stop();
+}
+
+void CPanePhotoDlg::FillSlice()
+{
+    if (m_fillNext <= 0) {
+        m_fillRest->stop();
+        return;
+    }
+    const int n = int(m_document.GetProject().photos.photos.size());
+    // The photos came or went since the fill began: the change asked for a fill of its own, which starts
+    // over; until it runs the rows left are not written against the wrong photos.
+    if (m_grid->Rows() != n) {
+        m_fillNext = 0;
+        m_fillRest->stop();
+        RequestFill();
+        return;
+    }
+    const int last = std::min(n, m_fillNext + kRowsPerSlice - 1);
+    WriteRows(m_fillNext, last, CurrentRowsMap());
+    m_fillNext = last < n ? last + 1 : 0;
+    if (m_fillNext == 0)
+        m_fillRest->stop();
+}
+
+void CPanePhotoDlg::FinishFill()
+{
+    for (;;) {
+        while (m_fillNext > 0)
+            FillSlice();
+        if (!m_fill.Pending())
+            return;
+        m_fill.Settle();
+    }
+}
+
+void CPanePhotoDlg::SettleFill()
+{
+    m_fill.Settle();
+    FinishFill();
+}
+
+void CPanePhotoDlg::WriteRowsInView(const RowsMap& map)
+{
+    const int n = int(m_document.GetProject().photos.photos.size());
+    if (m_grid->Rows() != n)
+        return;
+    const int top = std::max(1, m_grid->TopRow());
+    const int inView = std::max(1, m_grid->viewport()->height() / (kThumbHeight + 2) + 1);
+    WriteRows(top, std::min(n, top + inView), map);
+}
+
+void CPanePhotoDlg::FollowScroll()
+{
+    // Rows a fill has not reached yet are written as soon as they come into view.
+    if (m_fillNext > 0)
+        WriteRowsInView(CurrentRowsMap());
+    LoadVisibleThumbnails();
+}
+
+void CPanePhotoDlg::WriteRows(int first, int last, const RowsMap& map)
+{
+    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
+    for (int row = first; row <= last; ++row) {
+        WriteRow(row, map);
+        PaintBase(*m_grid, photos[size_t(row - 1)], row);
+        if (std::binary_search(m_colouredRows.begin(), m_colouredRows.end(), row))
+            PaintBlock(*m_grid, kColPhotoNumber, row, kColMapNumber, row, kSelectedRow);
+    }
 }
 
 void CPanePhotoDlg::FitListWidth()
@@ -294,7 +388,7 @@ void CPanePhotoDlg::UpdatePhotoRows(const std::vector<int>& rows)
         return;
     const int count = int(m_document.GetProject().photos.photos.size());
     if (m_grid->Rows() != count) {
-        FillList();
+        StartFill();
         return;
     }
     const RowsMap map = CurrentRowsMap();
@@ -361,6 +455,8 @@ void CPanePhotoDlg::FollowChange(const ProjectNotice& notice)
 void CPanePhotoDlg::ClearList()
 {
     m_fill.Done();
+    m_fillNext = 0;
+    m_fillRest->stop();
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     m_grid->SetRows(0);
     m_selection.Clear();
@@ -397,20 +493,6 @@ void CPanePhotoDlg::ApplyViewMode(int viewMode, int numberKind)
     RequestFill();  // fits the pane to the columns now shown
 }
 
-void CPanePhotoDlg::ColorRows()
-{
-    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
-    const int n = int(photos.size());
-    m_colouredRows.clear();
-    if (n == 0 || m_grid->Rows() != n)
-        return;
-    PaintBlock(*m_grid, 1, 1, kPhotoColumnCount, n, kWhite);
-    PaintBlock(*m_grid, kColThumbnail, 1, kColThumbnail, n, kThumbColumn);
-    for (int row = 1; row <= n; ++row)
-        PaintMissingValues(*m_grid, photos[size_t(row - 1)], row);
-    ColorSelection();
-}
-
 void CPanePhotoDlg::ColorSelection()
 {
     const int n = int(m_document.GetProject().photos.photos.size());
@@ -442,7 +524,9 @@ void CPanePhotoDlg::PaintNumbers(const std::vector<int>& rows, const QColor& col
 
 void CPanePhotoDlg::LoadVisibleThumbnails()
 {
-    if (m_grid->Rows() == 0)
+    // Between a change that took photos away and the fill it asked for, the rows are not the photos': the
+    // fill loads the pictures.
+    if (m_grid->Rows() == 0 || m_grid->Rows() != int(m_document.GetProject().photos.photos.size()))
         return;
     const int top = std::max(1, m_grid->TopRow());
     const int inView = std::max(1, m_grid->viewport()->height() / (kThumbHeight + 2) + 1);
@@ -641,7 +725,7 @@ void CPanePhotoDlg::SortByColumn(int column)
         }
     });
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
-    FillList();
+    StartFill();
     // A sort lets the selection go.
     SetSelectedPhotos({});
 }

@@ -17,6 +17,7 @@
 
 class QLabel;
 class QMenu;
+class QTimer;
 class CTavrelDoc;
 class LocationMap;
 struct PhotoList;
@@ -78,7 +79,8 @@ public:
     // the selection keeps only rows of photos that are still there meanwhile, and the grid read
     // through Grid() in between is rebuilt first.
     void RequestFill();
-    void SettleFill() { m_fill.Settle(); }
+    // Runs a fill that waits, and writes at once the rows that a long list's fill left for later.
+    void SettleFill();
     // How many times the rows were rebuilt: the tests count them to see that one action fills once.
     int FillCount() const { return m_fillCount; }
     // Rewrites the text and check cells of the rows; the selection is kept where it still fits.
@@ -160,9 +162,20 @@ private:
     };
     RowsMap CurrentRowsMap() const;
     void WriteRow(int row, const RowsMap& map);
-    // Colours every row: white, the thumbnail column grey, missing shot times and positions lighter, and the
-    // selected rows' numbers yellow.
-    void ColorRows();
+    // Writes the rows from `first` to `last` and gives them their colours: white, the thumbnail column grey,
+    // missing shot times and positions lighter, and the numbers of the selected rows yellow.
+    void WriteRows(int first, int last, const RowsMap& map);
+    // A fill: the rows' count, the rows in view and the list's first slice of rows now; the rows after it
+    // are written a slice at each turn of the event loop (FillSlice), so that a list of thousands of
+    // photos never holds the window for the time of the whole list.
+    void StartFill();
+    // The rows in view, written now.
+    void WriteRowsInView(const RowsMap& map);
+    // The list scrolled or resized: the rows that came into view show their photos and thumbnails.
+    void FollowScroll();
+    void FillSlice();
+    // Writes the rows the fill left for later (and runs a fill that waits).
+    void FinishFill();
     // Colours again only the numbers of the rows that were selected or let go since they were coloured.
     void ColorSelection();
     // Paints the numbers of the rows, in runs of rows that follow each other.
@@ -200,7 +213,10 @@ private:
     int m_leastWidth = 0;
     int m_fillCount = 0;
     bool m_activeFromSelection = false;  // the pending fill puts the active cell on the selection
-    PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};
+    int m_fillNext = 0;  // the first row a fill has still to write; 0 when every row is written
+    QTimer* m_fillRest = nullptr;  // writes the next slice of rows
+    static constexpr int kRowsPerSlice = 400;
+    PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { StartFill(); }};
 };
 
 }  // namespace app

@@ -173,7 +173,7 @@ void CPanePhotoDlg::ListSelect()
     if (!outcome.accepted)
         return;
     if (outcome.deleted > 0) {
-        FillList();
+        StartFill();
         // The strip lists no photo that is gone.
         std::vector<int> gone;
         for (int id : m_overlap->Ids())

@@ -7,6 +7,8 @@
 // the event, and the gate gives up on it after a bound only a hang reaches. So what the test sees does not
 // depend on how fast the machine is. As a CancelGate it can also hold a run until its キャンセル arrived.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
@@ -59,3 +61,12 @@ private:
     std::atomic<int> m_onWindowThread{0};
     std::atomic<int> m_unanswered{0};
 };
+
+// Every time the gate's last run asked whether it was cancelled (`atLeast` times) it did so off the
+// window's thread, and the window's thread answered while it waited.
+inline void ExpectTheWindowAnsweredEachStep(const WindowAnswersGate& gate, int atLeast)
+{
+    EXPECT_GE(gate.Asked(), atLeast);
+    EXPECT_EQ(gate.AskedOnTheWindowsThread(), 0) << "the run works on the window's thread";
+    EXPECT_FALSE(gate.WindowLeftUnanswered()) << "the window's thread waits for the run";
+}

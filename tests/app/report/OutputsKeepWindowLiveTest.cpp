@@ -146,12 +146,7 @@ struct OutputFrame
 
     // Every time the last run asked whether it was cancelled (`atLeast` times) it did so off the window's
     // thread, and the window's thread answered while it waited.
-    void ExpectTheWindowAnsweredEachStep(int atLeast) const
-    {
-        EXPECT_GE(gate.Asked(), atLeast);
-        EXPECT_EQ(gate.AskedOnTheWindowsThread(), 0) << "the run works on the window's thread";
-        EXPECT_FALSE(gate.WindowLeftUnanswered()) << "the window's thread waits for the run";
-    }
+    void ExpectTheWindowAnsweredEachStep(int atLeast) const { ::ExpectTheWindowAnsweredEachStep(gate, atLeast); }
 };
 
 TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCancelKeepsTheEarlierFile)

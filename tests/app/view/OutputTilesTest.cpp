@@ -1,5 +1,8 @@
 // The main view and an output of a web map in one frame, each with its own local tile server: the output's
 // map comes from a slow server (half a second a tile) while the view keeps fetching and showing its own.
+// Whether the window answers is judged by the frame's gate (WindowAnswersGate.h) at every point where the
+// run asks for its キャンセル, and a キャンセル is pressed while the gate holds the run, so that no verdict
+// depends on how fast the machine is.
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDialog>
@@ -8,10 +11,11 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
 #include <cmath>
 #include <string>
 
-#include "../progress/CancelGate.h"
+#include "../progress/WindowAnswersGate.h"
 #include "MainViewFixture.h"
 #include "ServedTileChecks.h"
 #include "app/FolderOpener.h"
@@ -94,55 +98,37 @@ protected:
         fe::SetWritableFolder(writable);
     }
 
-    // A gap between two ticks of the test's timer during a run: how long, and when it ended (ms after the
-    // run began).
-    struct Gap
-    {
-        qint64 length;
-        qint64 end;
-    };
-
     // Runs the location-map output as the menu does (its dialog accepted), calling `tick` every 20 ms
-    // meanwhile with the time since the run began; returns the gaps between the ticks.
-    std::vector<Gap> RunOutput(CMainFrame& frame, const std::function<void(qint64)>& tick)
+    // meanwhile with the time since the run began. The gate's counts start afresh for the run.
+    void RunOutput(CMainFrame& frame, WindowAnswersGate& gate, const std::function<void(qint64)>& tick)
     {
-        QElapsedTimer run, last;
-        std::vector<Gap> gaps;
+        gate.Recount();
+        QElapsedTimer run;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                 dialog && !qobject_cast<CSubProgressDlg*>(dialog)) {
                 dialog->accept();  // the output dialog: its choices are the project's
                 run.start();
-                last.start();
                 return;
             }
-            if (!run.isValid())
-                return;
-            gaps.push_back({last.restart(), run.elapsed()});
-            tick(run.elapsed());
+            if (run.isValid())
+                tick(run.elapsed());
         });
         timer.start(20);
         app::OutputReportCommand(frame);
         timer.stop();
-        if (run.isValid())
-            gaps.push_back({last.elapsed(), run.elapsed()});
-        return gaps;
     }
 
-    // The longest gap that ended within (from, until), with the gaps over 200 ms listed for a failure message.
-    static qint64 LongestWithin(const std::vector<Gap>& gaps, qint64 from, qint64 until, std::string& listed)
+    // A run ends once its キャンセル has reached it: on its way out it asks only at the few points between
+    // where it was held and its end, where a wait for tiles that went on would ask every 40 ms until the
+    // last tile came.
+    static void ExpectTheRunEndedAtTheCancel(const WindowAnswersGate& gate, int heldAt)
     {
-        qint64 longest = 0;
-        for (const Gap& gap : gaps) {
-            if (gap.end <= from || gap.end >= until)
-                continue;
-            longest = std::max(longest, gap.length);
-            if (gap.length > 200)
-                listed += std::to_string(gap.length) + " ms ending at " + std::to_string(gap.end) + " ms; ";
-        }
-        return longest;
+        ASSERT_GT(heldAt, 0);
+        EXPECT_LE(gate.Asked() - heldAt, kAskingsOnTheWayOut) << "held at asking " << heldAt;
     }
+    static constexpr int kAskingsOnTheWayOut = 2;
 
     // The progress window of a run, when it is shown.
     static CSubProgressDlg* VisibleProgress()
@@ -161,9 +147,6 @@ protected:
                 return true;
         return false;
     }
-
-    // How long a run lasted: when its last gap ended.
-    static qint64 RunLength(const std::vector<Gap>& gaps) { return gaps.empty() ? 0 : gaps.back().end; }
 
     // How many tiles the slow server was asked for.
     int SlowRequests() const
@@ -192,7 +175,7 @@ protected:
 
 TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAndCancelEndsIt)
 {
-    CancelGate gate;  // the frame's outputs pass it
+    WindowAnswersGate gate;  // the frame's outputs pass it
     CMainFrame frame(document, nullptr, gate);
     // A small window, so that the view's own redraws (a debug build with sanitizers) stay short.
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(700, 500));
@@ -209,7 +192,7 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     std::vector<std::pair<qint64, int>> cached;  // the map's tiles in the cache, by time
     std::vector<std::pair<qint64, bool>> zoomedShows;
     qint64 waitBegan = -1;  // when the output asked the slow server for its first tile
-    const std::vector<Gap> gaps = RunOutput(frame, [&](qint64 elapsed) {
+    RunOutput(frame, gate, [&](qint64 elapsed) {
         offlineSeen = offlineSeen || MiddleTileShowsPlaceholder(*shown, TilePlaceholder::Offline) > 0.5;
         if (!zoomed && elapsed > 500) {
             shown->ShowOverviewAt(kStart, 7);
@@ -230,11 +213,10 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     ASSERT_GE(allTilesIn, (mapTiles - 1) * 500) << mapTiles << " tiles at half a second each";
     for (const auto& [elapsed, shows] : zoomedShows)
         zoomedShown = zoomedShown || (shows && elapsed < allTilesIn);
-    // The window answered from the start of the run to its end: through the wait for the tiles, the
-    // drawing of the map picture and the assembling and saving of the workbook.
+    // The window answered from the start of the run to its end: through the wait for the tiles (asked at
+    // least once a tile), the drawing of the map picture and the assembling and saving of the workbook.
     ASSERT_GE(waitBegan, 0);
-    std::string listed;
-    EXPECT_LE(LongestWithin(gaps, 0, RunLength(gaps) + 1, listed), 200) << listed;
+    ExpectTheWindowAnsweredEachStep(gate, mapTiles);
     EXPECT_FALSE(offlineSeen);
     EXPECT_TRUE(zoomedShown) << "the zoom made during the output showed its tiles while the output waited";
     EXPECT_TRUE(shown->MapServer().Server().HasWorker());
@@ -243,41 +225,42 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     ASSERT_EQ(written.filter(QStringLiteral(".xlsx")).size(), 1) << written.join(u'|').toStdString();
     EXPECT_TRUE(prompts.asked().empty());
 
-    // Another map whose tiles are not cached: キャンセル during the wait ends the run within a second, tells
-    // the user, and leaves the folder as it was.
+    // Another map whose tiles are not cached: キャンセル during the wait ends the run there, tells the user,
+    // and leaves the folder as it was. The run asks twice before it begins the map's workbook; it asks
+    // next in the wait for the map's tiles, where it is held until the キャンセル has reached it.
     ASSERT_TRUE(document.Change(ProjectChange::Maps, [](Project& project) {
         project.maps.maps[0].box = Rect2(139.800, 35.700, 139.806, 35.704);
         return true;
     }).Ok());
-    QElapsedTimer sinceCancel;
-    qint64 cancelAt = -1;
-    const int askedBefore = SlowRequests();
-    qint64 cancelledWaitBegan = -1;
-    const std::vector<Gap> cancelledGaps = RunOutput(frame, [&](qint64 elapsed) {
-        if (cancelledWaitBegan < 0 && SlowRequests() > askedBefore)
-            cancelledWaitBegan = elapsed;
-        // キャンセル once the output has waited for its tiles a while.
-        if (sinceCancel.isValid() || cancelledWaitBegan < 0 || elapsed < cancelledWaitBegan + 700)
-            return;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* progress = qobject_cast<CSubProgressDlg*>(widget); progress && progress->isVisible()) {
-                QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
-                sinceCancel.start();
-                cancelAt = elapsed;
-            }
+    std::atomic<int> heldAt{0}, cachedWhenHeld{0};
+    const int cachedBefore = PaleTilesCached();
+    gate.HoldAt([&](const app::ReportRunPoint& point) {
+        if (point.asked <= 2)
+            return false;
+        heldAt = point.asked;
+        cachedWhenHeld = PaleTilesCached();
+        return true;
     });
-    ASSERT_TRUE(sinceCancel.isValid());
-    EXPECT_LT(sinceCancel.elapsed(), 1000);
-    listed.clear();
-    ASSERT_GE(cancelledWaitBegan, 0);
-    EXPECT_LE(LongestWithin(cancelledGaps, 0, RunLength(cancelledGaps) + 1, listed), 200) << listed;
+    bool cancelled = false;
+    RunOutput(frame, gate, [&](qint64) {
+        CSubProgressDlg* progress = VisibleProgress();
+        if (cancelled || !progress || !gate.Holding())
+            return;
+        QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+        cancelled = true;
+    });
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(gate.CancelReachedTheHeldRun());
+    EXPECT_LT(cachedWhenHeld - cachedBefore, mapTiles) << "the run was held before its tiles were in";
+    ExpectTheRunEndedAtTheCancel(gate, heldAt);
+    ExpectTheWindowAnsweredEachStep(gate, 1);
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("Excel出力がキャンセルされました。"));
     EXPECT_EQ(FilesWithDigests(excel), written);
     EXPECT_TRUE(shown->MapServer().Server().HasWorker());
 
     // The first map again, its tiles now in the cache: a キャンセル while the output prepares the workbook,
-    // draws the map picture or puts the sheet together ends the run within a second, tells the user, leaves
+    // draws the map picture or puts the sheet together ends the run there, tells the user, leaves
     // the workbook the first run wrote byte for byte, and the window answers all the while. The run waits at
     // the moment's point until the キャンセル has reached it, so that the moment is the same on any build.
     ASSERT_TRUE(document.Change(ProjectChange::Maps, [](Project& project) {
@@ -299,20 +282,25 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     for (const auto& moment : moments) {
         SCOPED_TRACE(moment.when);
         const size_t told = prompts.asked().size();
-        gate.HoldAt(moment.holdAt);
-        QElapsedTimer cancelled;
-        const std::vector<Gap> runGaps = RunOutput(frame, [&](qint64) {
+        std::atomic<int> momentAt{0};
+        gate.HoldAt([&](const app::ReportRunPoint& point) {
+            if (!moment.holdAt(point))
+                return false;
+            momentAt = point.asked;
+            return true;
+        });
+        bool clicked = false;
+        RunOutput(frame, gate, [&](qint64) {
             CSubProgressDlg* progress = VisibleProgress();
-            if (cancelled.isValid() || !progress || !gate.Holding())
+            if (clicked || !progress || !gate.Holding())
                 return;
             QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
-            cancelled.start();
+            clicked = true;
         });
-        ASSERT_TRUE(cancelled.isValid());
+        ASSERT_TRUE(clicked);
         EXPECT_TRUE(gate.CancelReachedTheHeldRun());
-        EXPECT_LT(cancelled.elapsed(), 1000);
-        listed.clear();
-        EXPECT_LE(LongestWithin(runGaps, 0, RunLength(runGaps) + 1, listed), 200) << listed;
+        ExpectTheRunEndedAtTheCancel(gate, momentAt);
+        ExpectTheWindowAnsweredEachStep(gate, 1);
         ASSERT_EQ(prompts.asked().size(), told + 1);
         EXPECT_EQ(prompts.asked().back().text, QStringLiteral("Excel出力がキャンセルされました。"));
         EXPECT_EQ(FilesWithDigests(excel), written);
