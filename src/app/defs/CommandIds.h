@@ -61,6 +61,15 @@ enum CommandId : int
     kCmdAttribution = 32921,
     kCmdExportMapDxf = 32942,  // no menu item: the DXF drawing of the current registered map
 
+    // The work-flow pane's steps that have no menu item: their enabling rules stand in the one rule table
+    // with the menu's, and each step asks the frame by its message.
+    kCmdOpenSiteMaps = 32967,
+    kCmdLocationMapInfo = 32968,
+    kCmdOpenLedger = 32969,
+    kCmdOutputSiteMaps = 32970,
+    kCmdOutputPhotoPositions = 32971,
+    kCmdReservoirSurvey = 32972,
+
     // The view's context menus.
     kCmdPlaceOnTrack = 32947,
     kCmdSelectAllPhotos = 32946,

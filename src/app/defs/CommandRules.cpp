@@ -45,9 +45,18 @@ int Rule(int command, const UiState& s)
         case kCmdOpenProjectFolder:
         case kCmdImportPhotos:
         case kCmdImportSettings:
+        case kCmdOpenSiteMaps:
+        case kCmdReservoirSurvey:
             return s.project;
+        // With photos and no location map the output answers that there is nothing to write.
         case kCmdOutputReport:
-            return s.project && s.mapCount > 0 && noDialog;
+            return s.project && (s.mapCount > 0 || s.photoCount > 0) && noDialog;
+        case kCmdLocationMapInfo:
+        case kCmdOpenLedger:
+        case kCmdOutputPhotoPositions:
+            return s.project && s.mapCount > 0;
+        case kCmdOutputSiteMaps:
+            return s.project && s.photoCount > 0;
         case kCmdAddLocationMap:
         case kCmdTrack:
             return s.project && noDialog;

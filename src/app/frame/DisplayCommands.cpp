@@ -24,13 +24,6 @@ QString CoordinateText(double value)
     return QString::number(value, 'f', 7);
 }
 
-// A switch of the view: flipped, then drawn again. Nothing is saved.
-void ToggleViewFlag(CTavrelView& view, std::uint8_t& flag)
-{
-    flag = ToggledFlag(flag);
-    view.RequestRender();
-}
-
 }  // namespace
 
 std::uint8_t ToggledFlag(std::uint8_t flag)
@@ -47,17 +40,13 @@ QString WebMapPointAddress(const QString& base, double latitude, double longitud
 
 void ToggleTracks(CTavrelView& view)
 {
-    view.WebDrawer().showTracks = ToggledFlag(view.WebDrawer().showTracks);
-    view.PictureDrawer().showTracks = ToggledFlag(view.PictureDrawer().showTracks);
-    view.RequestRender();
+    view.ToggleDisplaySwitch(ViewDisplay::kTracks);
 }
 
 void SetPhotoNumberKind(CMainFrame& frame, CTavrelView& view, int kind)
 {
-    view.WebDrawer().style.numberKind = std::uint8_t(kind);
-    view.PictureDrawer().style.numberKind = std::uint8_t(kind);
+    view.SetNumberKind(kind);
     frame.PhotoListPane().ApplyViewMode(view.ViewMode(), kind);
-    view.RequestRender();
 }
 
 void InstallDisplayCommands(CMainFrame& frame, CTavrelView& view)
@@ -66,16 +55,17 @@ void InstallDisplayCommands(CMainFrame& frame, CTavrelView& view)
     const struct
     {
         int command;
-        std::uint8_t CTavrelView::*flag;
+        ViewDisplay::Switch which;
     } switches[] = {
-        {kCmdShowPhotoPositions, &CTavrelView::showShotPhotos},
-        {kCmdShowMapFramesOnWeb, &CTavrelView::showOverviewFrames},
-        {kCmdShowMapPhotoPositions, &CTavrelView::showMapPhotos},
-        {kCmdShowMapFramesOnMap, &CTavrelView::showMapFrames},
-        {kCmdShowGreyPhotoMarks, &CTavrelView::showGreyMarks},
+        {kCmdShowPhotoPositions, ViewDisplay::kShotPhotos},
+        {kCmdShowMapFramesOnWeb, ViewDisplay::kOverviewFrames},
+        {kCmdShowMapPhotoPositions, ViewDisplay::kMapPhotos},
+        {kCmdShowMapFramesOnMap, ViewDisplay::kMapFrames},
+        {kCmdShowGreyPhotoMarks, ViewDisplay::kGreyMarks},
     };
+    // A switch of the view: flipped, then drawn again by the view. Nothing is saved.
     for (const auto& s : switches)
-        frame.SetCommandHandler(s.command, [v, flag = s.flag] { ToggleViewFlag(*v, v->*flag); });
+        frame.SetCommandHandler(s.command, [v, which = s.which] { v->ToggleDisplaySwitch(which); });
     frame.SetCommandHandler(kCmdViewAll, [v] { v->FitCurrentMap(); });
     frame.SetCommandHandler(kCmdShowTrack, [v] { ToggleTracks(*v); });
     frame.SetCommandHandler(kCmdPhotoNumbers, [&frame, v] { SetPhotoNumberKind(frame, *v, 0); });

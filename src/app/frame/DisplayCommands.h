@@ -15,7 +15,7 @@ std::uint8_t ToggledFlag(std::uint8_t flag);
 // coordinates with seven decimals. An unset or blank coordinate and a blank zoom are left empty.
 QString WebMapPointAddress(const QString& base, double latitude, double longitude, int zoom);
 
-// 表示 → ichimill軌跡表示: flips the track switch of each drawer by its own value.
+// 表示 → ichimill軌跡表示: flips the view's track switch, which both of its drawers follow.
 void ToggleTracks(CTavrelView& view);
 
 // 撮影写真番号 (0) / 位置図写真番号 (1): both drawers number the marks so, and the photo pane shows the

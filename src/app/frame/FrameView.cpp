@@ -51,6 +51,7 @@ public:
     {
         m_view.InitViewAfterCreate();
         m_view.RequestRender();
+        FollowShownMap(m_frame, m_view);
     }
     void FitToPhotos(int first) override { m_view.FitToPhotos(first); }
     void FitCurrentMap() override { m_view.FitCurrentMap(); }
@@ -77,13 +78,14 @@ public:
             state.currentMapNorthArrow = map->overlay.showNorthArrow != 0;
             state.currentMapScaleBar = map->overlay.showScaleBar != 0;
         }
-        state.showShotPhotos = m_view.showShotPhotos != 0;
-        state.showOverviewFrames = m_view.showOverviewFrames != 0;
-        state.showMapPhotos = m_view.showMapPhotos != 0;
-        state.showMapFrames = m_view.showMapFrames != 0;
-        state.showGreyMarks = m_view.showGreyMarks != 0;
-        state.showTracks = m_view.PictureDrawer().showTracks != 0;
-        state.numberKind = m_view.PictureDrawer().style.numberKind;
+        const ViewDisplay& shown = m_view.Display();
+        state.showShotPhotos = shown.Shows(ViewDisplay::kShotPhotos);
+        state.showOverviewFrames = shown.Shows(ViewDisplay::kOverviewFrames);
+        state.showMapPhotos = shown.Shows(ViewDisplay::kMapPhotos);
+        state.showMapFrames = shown.Shows(ViewDisplay::kMapFrames);
+        state.showGreyMarks = shown.Shows(ViewDisplay::kGreyMarks);
+        state.showTracks = shown.Shows(ViewDisplay::kTracks);
+        state.numberKind = shown.numberKind;
     }
 
 private:

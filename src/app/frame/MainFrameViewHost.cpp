@@ -3,22 +3,23 @@
 
 #include <QAction>
 
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
-#include "app/frame/DisplayCommands.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
+#include "app/frame/DisplayCommands.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
-#include "app/frame/PhotoPropertyCommands.h"
+#include "app/frame/MapViewMessages.h"
 #include "app/frame/PhotoOrdering.h"
+#include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/SiteMapCommands.h"
 #include "app/frame/TrackCommands.h"
+#include "app/ledger/ReportLocPhotoDlg.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 #include "app/track/IchimillLocusDlg.h"
 #include "app/view/TavrelView.h"
-#include "app/ledger/ReportLocPhotoDlg.h"
-#include "app/panes/PanePhotoDlg.h"
 #include "app/view/ViewContextMenu.h"
 #include "app/view/ViewHost.h"
 #include "model/AppSettings.h"
@@ -40,14 +41,6 @@ public:
     void SetStatusLatLong(double latitude, double longitude, int zone) override
     {
         m_frame.SetStatusLatLong(latitude, longitude, zone);
-    }
-    void ViewModeChanged(int mode, bool hasCurrentMap, int zone) override
-    {
-        m_frame.UpdateStatusCoordSystem(mode, hasCurrentMap, zone);
-        m_frame.PhotoListPane().FollowViewMode(mode, m_frame.CurrentState().numberKind);
-        // The track dialog's placing button and plane table follow the map now shown.
-        if (CIchimillLocusDlg* dialog = m_tracks.Dialog())
-            dialog->OnLocationMapChanged();
     }
     bool IsSiteMapDialogVisible() const override
     {
@@ -124,6 +117,14 @@ void InstallMainView(CMainFrame& frame, CTavrelView* view)
 {
     frame.SetMainView(view);
     InstallDisplayCommands(frame, *view);
+    // A notice that made the view show another map (another current map, a map gone, another project)
+    // brings the frame's parts beside it along. Connected after the view's own follower, so it runs after
+    // the view has followed the notice; it goes with the view.
+    QObject::connect(&frame.Document(), &CTavrelDoc::ProjectChanged, view, [&frame, view] {
+        if (view->NoticeChangedMap())
+            FollowShownMap(frame, *view);
+    });
+    FollowShownMap(frame, *view);
 }
 
 }  // namespace app

@@ -52,11 +52,8 @@ int ShowWebMapInView(CMainFrame& frame, CTavrelView& view, int choice)
         (void)view.SelectLocationMap(-1);
         SetBaseMap(view, choice);
         frame.MapListPane().SetMapKind(choice);
-        if (zoom >= 0) {
-            view.MapServer().SetZoom(zoom);
-            view.MapServer().Server().RaiseNewTileFlag();
-        }
-        view.RequestRender();
+        if (zoom >= 0)
+            view.ShowOverviewAt(view.MapServer().Center(), zoom);
         FinishViewChange(frame, &view);
     }
     return 1;
@@ -73,12 +70,10 @@ int ShowLocationMapInView(CMainFrame& frame, CTavrelView& view, int index, int p
     if (frame.CurrentState().siteMapDialogVisible) {
         (void)view.SelectSiteMap(index);
         frame.MapListPane().SetMapKind(3);
-        view.RequestRender();
     } else if (frame.PaneMapIndex() < 0) {
         (void)frame.Ledger().Close(true);
         ShowOverviewOnPaneBaseMap(frame, view);
         frame.MapListPane().SetMapKind(3);
-        view.RequestRender();
     } else {
         // A map just made the current map was shown by the view from the notice; a row clicked again,
         // and a map chosen by a command, are shown afresh.
@@ -100,14 +95,21 @@ void ShowOverviewOnPaneBaseMap(CMainFrame& frame, CTavrelView& view)
     SetBaseMap(view, frame.MapListPane().MapKind());
 }
 
+void FollowShownMap(CMainFrame& frame, const CTavrelView& view)
+{
+    const LocationMap* map = view.CurrentMap();
+    frame.UpdateStatusCoordSystem(view.ViewMode(), map != nullptr, map ? map->zone : 0);
+    frame.PhotoListPane().FollowViewMode(view.ViewMode(), view.Display().numberKind);
+    // The track dialog's placing button and plane table follow the map now shown.
+    if (CIchimillLocusDlg* dialog = frame.Tracks().Dialog())
+        dialog->OnLocationMapChanged();
+}
+
 void FinishViewChange(CMainFrame& frame, CTavrelView* view)
 {
-    if (view) {
-        frame.PhotoListPane().FollowViewMode(view->ViewMode(), frame.CurrentState().numberKind);
-        const LocationMap* map = view->CurrentMap();
-        frame.UpdateStatusCoordSystem(view->ViewMode(), map != nullptr, map ? map->zone : 0);
-    }
-    if (CIchimillLocusDlg* dialog = frame.Tracks().Dialog())
+    if (view)
+        FollowShownMap(frame, *view);
+    else if (CIchimillLocusDlg* dialog = frame.Tracks().Dialog())
         dialog->OnLocationMapChanged();
     // The caption counts the marks of the map the location-map pane shows, which changes here without a
     // change of the project (a base-map button, a site map shown): no notice covers it.

@@ -17,8 +17,14 @@ int ShowLocationMapInView(CMainFrame& frame, CTavrelView& view, int index, int p
 // The view on the site overview over the base map chosen in the location-map pane.
 void ShowOverviewOnPaneBaseMap(CMainFrame& frame, CTavrelView& view);
 
-// The end shared by the changes of what the view shows: the photo pane's columns for the view mode, the
-// track dialog told of the change, the photo pane's caption, the status texts and the panes' controls.
+// What the frame shows beside the map the view shows: the status bar's coordinate system, the photo pane's
+// columns for the view mode and number kind, and the track dialog's placing button and plane table. Run
+// once after each change of the map shown: by the frame's own requests (FinishViewChange, the view's
+// restart) and by a notice the view followed to another map (InstallMainView).
+void FollowShownMap(CMainFrame& frame, const CTavrelView& view);
+
+// The end of a change of what the view shows that the frame asked for: the above (the track dialog alone
+// without the view), then the photo pane's caption, the panes' controls and the command states.
 void FinishViewChange(CMainFrame& frame, CTavrelView* view);
 
 }  // namespace app

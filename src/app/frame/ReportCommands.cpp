@@ -44,8 +44,8 @@ void OutputReportCommand(CMainFrame& frame)
 void InstallReportCommands(CMainFrame& frame)
 {
     frame.SetCommandHandler(kCmdOutputReport, [&frame] { OutputReportCommand(frame); });
-    // The flow pane's step asks with photos and no map too: the command then says there is nothing to
-    // write, where the menu's rule (which needs a map) would drop it without a word.
+    // The flow pane's step: the same output, refused only while busy. With photos and no map it says that
+    // there is nothing to write.
     frame.SetMessageHandler(kMsgOutputReport, [&frame](qintptr, qintptr) {
         return frame.RunAsCommand([&frame] {
             OutputReportCommand(frame);

@@ -124,8 +124,6 @@ qintptr CSiteMapCommands::ShowSiteMaps()
             ShowOverviewOnPaneBaseMap(m_frame, *view);
     }
     m_frame.MapListPane().SetMapKind(3);
-    if (view)
-        view->RequestRender();
     FinishViewChange(m_frame, view);
     return 1;
 }

@@ -16,23 +16,14 @@ namespace {
 
 const QColor kBackground(237, 255, 247);
 
-// When a step may be used.
-enum Need
-{
-    kAlways,
-    kProject,
-    kProjectAndMap,
-    kProjectAndPhoto,
-};
-
 constexpr int kImportPhotos = -1;  // the step's action is the photo import, not a message
 
 struct StepSpec
 {
     int stage;
     const char16_t* text;
-    int action;  // a message to the frame, or kImportPhotos
-    Need need;
+    int action;   // a message to the frame, or kImportPhotos
+    int command;  // the command whose rule (CommandRules) enables the step, as it enables the menu's
 };
 
 // The stages in order, with the message each sends when it is chosen.
@@ -42,16 +33,16 @@ const int kStageMessages[CPaneFlowDlg::kStageCount] = {kMsgFlowStageCommon, kMsg
                                                        kMsgFlowStageOutput, kMsgFlowStageArrange};
 
 const StepSpec kSteps[] = {
-    {0, u"新規作成 （保存フォルダ作成）", kMsgNewProject, kAlways},
-    {0, u"写真取込", kImportPhotos, kProject},
-    {0, u"現場位置図", kMsgOpenSiteMapDlg, kProject},
-    {1, u"写真位置図作成", kMsgAddLocationMap, kProject},
-    {1, u"写真位置図名称・属性", kMsgLocationMapInfo, kProjectAndMap},
-    {1, u"写真台帳", kMsgOpenLedgerDlg, kProjectAndMap},
-    {2, u"現場位置図出力", kMsgOutputSiteMap, kProjectAndPhoto},
-    {2, u"写真位置図 / 写真台帳 出力", kMsgOutputReport, kProjectAndPhoto},
-    {2, u"写真位置 CAD / シェープ 出力", kMsgOutputPhotoPositions, kProjectAndMap},
-    {3, u"ため池劣化状況評価調査表", kMsgReservoirSurvey, kProject},
+    {0, u"新規作成 （保存フォルダ作成）", kMsgNewProject, kCmdFileNew},
+    {0, u"写真取込", kImportPhotos, kCmdImportPhotos},
+    {0, u"現場位置図", kMsgOpenSiteMapDlg, kCmdOpenSiteMaps},
+    {1, u"写真位置図作成", kMsgAddLocationMap, kCmdAddLocationMap},
+    {1, u"写真位置図名称・属性", kMsgLocationMapInfo, kCmdLocationMapInfo},
+    {1, u"写真台帳", kMsgOpenLedgerDlg, kCmdOpenLedger},
+    {2, u"現場位置図出力", kMsgOutputSiteMap, kCmdOutputSiteMaps},
+    {2, u"写真位置図 / 写真台帳 出力", kMsgOutputReport, kCmdOutputReport},
+    {2, u"写真位置 CAD / シェープ 出力", kMsgOutputPhotoPositions, kCmdOutputPhotoPositions},
+    {3, u"ため池劣化状況評価調査表", kMsgReservoirSurvey, kCmdReservoirSurvey},
 };
 
 void PaintBackground(QWidget* widget)
@@ -89,20 +80,6 @@ void LookOfStep(CExpButton* step)
     step->lightColor = QColor(227, 227, 227);
     step->shadowColor = QColor(70, 70, 70);
     step->darkShadowColor = QColor(35, 35, 35);
-}
-
-bool Allowed(int need, const UiState& s)
-{
-    switch (need) {
-        case kAlways:
-            return true;
-        case kProject:
-            return s.project;
-        case kProjectAndMap:
-            return s.project && s.mapCount > 0;
-        default:
-            return s.project && s.photoCount > 0;
-    }
 }
 
 }  // namespace
@@ -146,7 +123,7 @@ void CPaneFlowDlg::BuildStages()
         button->setMouseTracking(true);
         button->installEventFilter(this);
         columns[size_t(spec.stage)]->addWidget(button);
-        const StepButton step{button, spec.stage, spec.need};
+        const StepButton step{button, spec.stage, spec.command};
         m_steps.push_back(step);
         connect(button, &CExpButton::clicked, this,
                 [this, step, action = spec.action] { OnStepClicked(step, action); });
@@ -239,7 +216,7 @@ void CPaneFlowDlg::OnStepClicked(const StepButton& step, int action)
 void CPaneFlowDlg::UpdateButtons(const UiState& state)
 {
     for (const StepButton& step : m_steps)
-        step.button->setEnabled(Allowed(step.need, state));
+        step.button->setEnabled(CommandEnabled(step.command, state));
     setEnabled(!state.siteMapDialogVisible && !state.ledgerDialogVisible);
 }
 

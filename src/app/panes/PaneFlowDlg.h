@@ -31,8 +31,8 @@ public:
     void SelectStage(int stage);
     int CurrentStage() const { return m_stage; }
 
-    // Enabled states from the project: the whole pane is off while the site-map or the ledger dialog
-    // is visible.
+    // Each step enabled by its command's rule, the one the menu and the toolbar read; the whole pane is
+    // off while the site-map or the ledger dialog is visible.
     void UpdateButtons(const UiState& state);
     // Every step button on or off (the busy state).
     void EnableAll(bool on);
@@ -52,7 +52,7 @@ private:
     {
         CExpButton* button = nullptr;
         int stage = 0;
-        int need = 0;
+        int command = 0;  // the command whose rule enables the step
     };
 
     void BuildStages();

@@ -105,6 +105,7 @@ QString CTavrelView::TileCacheFolder() const
 void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
 {
     const ProjectChanges kinds = notice.kinds;
+    const ViewDisplay before = m_display;
     m_followedMapId = -1;
     // Opening, creating or emptying a project: the frame restarts the view afterwards.
     if (kinds == kWholeProject) {
@@ -115,9 +116,10 @@ void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
     } else {
         // Another current map is shown; a map that is gone leaves the view on the overview.
         const bool followed = (kinds & ProjectChange::CurrentMap) && FollowCurrentMap();
-        if (!followed && m_currentMapId >= 0 && CurrentMap() == nullptr)
+        if (!followed && m_display.mapId >= 0 && CurrentMap() == nullptr)
             (void)SelectLocationMap(-1);
     }
+    m_noticeChangedMap = !m_display.ShowsSameMapAs(before);
     // Several changes of one action render once.
     RequestRender();
 }
@@ -129,13 +131,13 @@ bool CTavrelView::FollowCurrentMap()
         return false;
     const LocationMapList& maps = m_document.GetProject().maps;
     const int current = maps.CurrentIndex();
-    if (current < 0 || maps.maps[size_t(current)].id == m_currentMapId)
+    if (current < 0 || maps.maps[size_t(current)].id == m_display.mapId)
         return false;
     // Another map than the one left shows everything again.
     ShowEveryLayer();
     if (!SelectLocationMap(current))
         return false;
-    m_followedMapId = m_currentMapId;
+    m_followedMapId = m_display.mapId;
     return true;
 }
 
@@ -147,17 +149,40 @@ bool CTavrelView::FollowedCurrentMap(int index) const
 
 void CTavrelView::ShowEveryLayer()
 {
-    showShotPhotos = 1;
-    showMapPhotos = 1;
-    showOverviewFrames = 1;
-    showMapFrames = 1;
-    showGreyMarks = 1;
+    for (const ViewDisplay::Switch which :
+         {ViewDisplay::kShotPhotos, ViewDisplay::kMapPhotos, ViewDisplay::kOverviewFrames,
+          ViewDisplay::kMapFrames, ViewDisplay::kGreyMarks})
+        m_display.on[size_t(which)] = true;
+    RequestRender();
+}
+
+void CTavrelView::SetDisplaySwitch(ViewDisplay::Switch which, bool on)
+{
+    m_display.on[size_t(which)] = on;
+    ApplyDisplayToDrawers();
+    RequestRender();
+}
+
+void CTavrelView::SetNumberKind(int kind)
+{
+    m_display.numberKind = kind;
+    ApplyDisplayToDrawers();
+    RequestRender();
+}
+
+void CTavrelView::ApplyDisplayToDrawers()
+{
+    const std::uint8_t tracks = m_display.Shows(ViewDisplay::kTracks) ? 1 : 0;
+    m_gsi.showTracks = tracks;
+    m_picture.showTracks = tracks;
+    m_gsi.style.numberKind = std::uint8_t(m_display.numberKind);
+    m_picture.style.numberKind = std::uint8_t(m_display.numberKind);
 }
 
 void CTavrelView::InitViewAfterCreate()
 {
-    showShotPhotos = 1;
-    showMapPhotos = 1;
+    m_display.on[ViewDisplay::kShotPhotos] = true;
+    m_display.on[ViewDisplay::kMapPhotos] = true;
     ClearCurrentMaps();
     SetMode(0);
     m_timer->start();
@@ -191,7 +216,7 @@ void CTavrelView::StartWorker()
 
 bool CTavrelView::OnTileTimer()
 {
-    if (m_mode != 0 && m_mode != 3)
+    if (m_display.mode != 0 && m_display.mode != 3)
         return false;
     if (!m_map.Server().TakeNewTileFlag())
         return false;
@@ -240,7 +265,7 @@ SiteOverview CTavrelView::Overview() const
     if (m_startPending) {
         overview.zoom = kStartZoom;
         overview.kind = 2;
-    } else if (m_mode == 0) {
+    } else if (m_display.mode == 0) {
         // The overview shown now, at the view's present size.
         overview.zoom = m_map.Zoom();
         Rect2 box;

@@ -12,6 +12,7 @@
 #include "app/controls/PendingRefresh.h"
 #include "app/doc/ProjectChange.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/view/ViewDisplay.h"
 #include "app/view/ViewHost.h"
 #include "fe/Unset.h"
 #include "fe/geo/MapServer.h"
@@ -20,8 +21,8 @@
 #include "fe/ui/Mouse.h"
 #include "model/LocationMap.h"
 #include "model/MapRecords.h"
-#include "model/OutputFrame.h"
 #include "model/MarkSettingSet.h"
+#include "model/OutputFrame.h"
 #include "model/PhotoRecord.h"
 #include "view/ViewGeometry.h"
 #include "view/ViewGsi.h"
@@ -123,7 +124,7 @@ public:
     void OnRunLineSort();
 
     // State.
-    int ViewMode() const { return m_mode; }
+    int ViewMode() const { return m_display.mode; }
     // The current location map, looked up by id in the project each time (the list may change); null in
     // mode 0, for a site map and when the map is gone.
     const LocationMap* CurrentMap() const;
@@ -142,9 +143,9 @@ public:
     const fe::img::Image& BackBuffer();
     AppSettings& Settings() { return *m_settings; }
     MarkSettingSet& MarkSettings() { return m_markSettings; }
-    // The drawers over web tiles and over a background picture, for the frame's display switches.
-    locmap::ViewGsi& WebDrawer() { return m_gsi; }
-    locmap::ViewMap& PictureDrawer() { return m_picture; }
+    // The drawers over web tiles and over a background picture, as the view set them up for its last render.
+    const locmap::ViewGsi& WebDrawer() const { return m_gsi; }
+    const locmap::ViewMap& PictureDrawer() const { return m_picture; }
     const QIcon& MenuIcon(int index) const { return m_menuIcons[size_t(index)]; }
     // How many renders ran: the tests count them to see that one action renders once.
     int RenderCount() const { return m_renderCount; }
@@ -153,13 +154,17 @@ public:
     // The disk tile cache folder in use.
     QString TileCacheFolder() const;
 
-    // Display switches of the frame's commands.
-    std::uint8_t showShotPhotos = 1;
-    std::uint8_t showMapPhotos = 1;
-    std::uint8_t showOverviewFrames = 1;
-    std::uint8_t showMapFrames = 1;
-    std::uint8_t showGreyMarks = 1;
-    // Every switch above on: another map than the one left shows everything again.
+    // What the view shows (ViewDisplay), changed only through these methods and the choice of map above,
+    // each of which asks for its own render; the drawers follow it.
+    const ViewDisplay& Display() const { return m_display; }
+    // The last notice of the document changed the mode or the map shown (the view followed another current
+    // map, left a map that is gone, or went back to the overview with another project): what the frame
+    // shows beside the view follows that notice.
+    bool NoticeChangedMap() const { return m_noticeChangedMap; }
+    void SetDisplaySwitch(ViewDisplay::Switch which, bool on);
+    void ToggleDisplaySwitch(ViewDisplay::Switch which) { SetDisplaySwitch(which, !m_display.Shows(which)); }
+    void SetNumberKind(int kind);
+    // Every switch but the tracks' on: another map than the one left shows everything again.
     void ShowEveryLayer();
 
 protected:
@@ -182,6 +187,8 @@ private:
     void RaiseTileFlag() { m_map.Server().RaiseNewTileFlag(); }
     void SetMode(int mode);
     void ClearCurrentMaps();
+    // The drawers' track switches and number kinds from the display state.
+    void ApplyDisplayToDrawers();
     int ClientWidth() const { return m_client.width(); }
     int ClientHeight() const { return m_client.height(); }
 
@@ -312,9 +319,10 @@ private:
     AppSettings* m_settings = nullptr;
     MarkSettingSet m_markSettings;
 
-    int m_mode = 0;
-    std::int32_t m_currentMapId = -1;  // the current location map's id; -1 for none
-    bool m_showSiteMap = false;        // the first site map is shown (mode 3)
+    // What the view shows: its mode, its map and its switches.
+    ViewDisplay m_display;
+    // The last notice changed the mode or the map shown.
+    bool m_noticeChangedMap = false;
     int m_followedMapId = -1;  // the map the last notice made the view show, else -1
     bool m_startPending = true;
     QSize m_client;

@@ -19,8 +19,8 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
         return nullptr;
     app::ViewMenuState state;
     state.lineMode = SortLineMode();
-    state.viewMode = m_mode;
-    state.menuMode = m_host.IsSiteMapDialogVisible() ? 0 : m_mode;
+    state.viewMode = m_display.mode;
+    state.menuMode = m_host.IsSiteMapDialogVisible() ? 0 : m_display.mode;
     if (!state.lineMode) {
         if (state.menuMode == 3 || state.menuMode == 0) {
             m_clickedPoint = PixelToLatLong(m_map.Zoom(), client.x(), client.y());
@@ -38,7 +38,7 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
     }
     state.trackDialogVisible = m_host.IsTrackDialogVisible();
     state.ledgerDialogOpen = m_host.IsLedgerDialogOpen();
-    state.numberKind = m_gsi.style.numberKind;
+    state.numberKind = m_display.numberKind;
     const Project& project = m_document.GetProject();
     const std::vector<std::int32_t> selected = project.photos.SelectedIds();
     app::FillMenuState(state, project, m_host.PaneMapIndex(), std::vector<int>(selected.begin(), selected.end()));
@@ -88,7 +88,7 @@ void CTavrelView::EditSortLine(const std::function<void(LocationMap&)>& edit)
 
 void CTavrelView::OnUndoLinePoint()
 {
-    const int mode = m_mode;
+    const int mode = m_display.mode;
     EditSortLine([mode](LocationMap& map) {
         if (mode == 3 && !map.runtime.sortLineGeo.empty())
             map.runtime.sortLineGeo.pop_back();
@@ -99,7 +99,7 @@ void CTavrelView::OnUndoLinePoint()
 
 void CTavrelView::OnClearLine()
 {
-    const int mode = m_mode;
+    const int mode = m_display.mode;
     EditSortLine([mode](LocationMap& map) {
         if (mode == 3)
             map.runtime.sortLineGeo.clear();

@@ -36,18 +36,18 @@ const LocationMap* CTavrelView::CurrentMap() const
 
 int CTavrelView::CurrentMapIndex() const
 {
-    if (m_currentMapId < 0)
+    if (m_display.mapId < 0)
         return -1;
     const LocationMapList& maps = m_document.GetProject().maps;
     for (int k = 0; k < maps.Count(); ++k)
-        if (maps.maps[size_t(k)].id == m_currentMapId)
+        if (maps.maps[size_t(k)].id == m_display.mapId)
             return k;
     return -1;
 }
 
 const LocationMap* CTavrelView::CurrentSiteMap() const
 {
-    if (!m_showSiteMap)
+    if (!m_display.siteMap)
         return nullptr;
     const LocationMapList& siteMaps = m_document.GetProject().siteMaps;
     return siteMaps.Count() > 0 ? &siteMaps.maps.front() : nullptr;
@@ -55,8 +55,8 @@ const LocationMap* CTavrelView::CurrentSiteMap() const
 
 void CTavrelView::ClearCurrentMaps()
 {
-    m_currentMapId = -1;
-    m_showSiteMap = false;
+    m_display.mapId = -1;
+    m_display.siteMap = false;
     m_background.Release();
     // The drawer never keeps pointing at the transform of a map that is no longer shown.
     m_picture.transform = nullptr;
@@ -64,9 +64,7 @@ void CTavrelView::ClearCurrentMaps()
 
 void CTavrelView::SetMode(int mode)
 {
-    m_mode = mode;
-    const LocationMap* map = CurrentMap();
-    m_host.ViewModeChanged(mode, map != nullptr, map ? map->zone : 0);
+    m_display.mode = mode;
 }
 
 bool CTavrelView::SelectLocationMap(int index)
@@ -74,26 +72,26 @@ bool CTavrelView::SelectLocationMap(int index)
     Rect2 returnBox;
     returnBox.Unset();
     const LocationMap* leaving = CurrentMap();
-    if (leaving && index < 0 && (m_mode == 2 || m_mode == 3))
+    if (leaving && index < 0 && (m_display.mode == 2 || m_display.mode == 3))
         returnBox = BoundsOfGeoPoints(leaving->outline);
-    const int oldMode = m_mode;
+    const int oldMode = m_display.mode;
     ClearCurrentMaps();
     m_followedMapId = -1;
     if (index >= m_document.GetProject().maps.Count())
         return false;
-    int mode = m_mode;
+    int mode = m_display.mode;
     if (index < 0) {
         mode = 0;
     } else {
         const LocationMap& map = m_document.GetProject().maps.maps[size_t(index)];
-        m_currentMapId = map.id;
+        m_display.mapId = map.id;
         if (map.kind == LocationMap::kPicture)
             mode = 1;
         else if (map.kind == LocationMap::kRegisteredPicture)
             mode = 2;
         else if (map.IsWebMap())
             mode = 3;
-        m_mode = mode;
+        m_display.mode = mode;
         if (mode == 3)
             FitCurrentMap();
         if (map.IsPictureMap() && m_document.GetProject().LoadMapImage(m_background, index) &&
@@ -127,7 +125,7 @@ bool CTavrelView::SelectSiteMap(int index)
         return false;
     if (index >= 0 && m_document.GetProject().siteMaps.Count() > 0) {
         // The site-map dialog always shows the first site map, whichever row was asked for.
-        m_showSiteMap = true;
+        m_display.siteMap = true;
         SetMode(3);
         FitCurrentMap();
     } else {
@@ -139,9 +137,9 @@ bool CTavrelView::SelectSiteMap(int index)
 
 void CTavrelView::FitCurrentMap()
 {
-    if (m_mode <= 0)
+    if (m_display.mode <= 0)
         return;
-    if (m_mode == 1 || m_mode == 2) {
+    if (m_display.mode == 1 || m_display.mode == 2) {
         const LocationMap* map = CurrentMap();
         if (map && m_picture.transform &&
             locmap::FitTransformToView(*map, m_transform, ClientWidth(), ClientHeight()))
@@ -173,7 +171,7 @@ void CTavrelView::FitCurrentMap()
 
 void CTavrelView::FitToPhotos(int first)
 {
-    if (m_mode != 0 || first < 0)
+    if (m_display.mode != 0 || first < 0)
         return;
     const std::vector<fe::geo::GeoPoint> positions = m_document.GetProject().photos.Positions();
     if (size_t(first) >= positions.size())
@@ -188,7 +186,7 @@ void CTavrelView::FitToPhotos(int first)
 
 void CTavrelView::ShowOverviewAt(const fe::geo::GeoPoint& centre, int zoom)
 {
-    if (m_mode != 0)
+    if (m_display.mode != 0)
         return;
     m_map.SetCenter(centre);
     RaiseTileFlag();
@@ -258,7 +256,7 @@ void CTavrelView::ZoomByWheel(int delta, QPoint pointer)
 {
     if (delta == 0)
         return;
-    if (m_mode == 1 || m_mode == 2) {
+    if (m_display.mode == 1 || m_display.mode == 2) {
         if (!CurrentMap() || !m_picture.transform)
             return;
         m_transform.mapping.ZoomAbout(delta > 0 ? kWheelFactor : kWheelFactorOut, Point2(pointer.x(), pointer.y()));
@@ -290,14 +288,14 @@ void CTavrelView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         m_mouse.Press(0, p.x(), p.y());
         m_edit = EditState();
-        m_picture.smooth = (m_mode == 1 || m_mode == 2) ? 0 : 1;
+        m_picture.smooth = (m_display.mode == 1 || m_display.mode == 2) ? 0 : 1;
         if (HitTestOnButtonDown(p, event->modifiers()))
             RequestRender();
     }
     if (event->button() == Qt::MiddleButton) {
         m_mouse.Press(1, p.x(), p.y());
         // Fast stretching while a picture moves.
-        m_picture.smooth = (m_mode == 1 || m_mode == 2) ? 0 : 1;
+        m_picture.smooth = (m_display.mode == 1 || m_display.mode == 2) ? 0 : 1;
     }
     event->accept();
 }
@@ -319,9 +317,9 @@ void CTavrelView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::MiddleButton && m_mouse.IsDown(1)) {
         m_mouse.Release(1);
         m_picture.smooth = 1;
-        if (m_mode == 1 || m_mode == 2) {
+        if (m_display.mode == 1 || m_display.mode == 2) {
             RenderAndUpdate();
-        } else if (m_mode == 0) {
+        } else if (m_display.mode == 0) {
             Rect2 box;
             if (Geometry(m_map.Zoom()).OverviewExtent(box))
                 m_document.overviewBox = box;
@@ -342,7 +340,7 @@ void CTavrelView::mouseMoveEvent(QMouseEvent* event)
         UpdateHover(p, event->modifiers());
     if (m_mouse.IsDown(1) && !m_mouse.IsDown(0)) {
         const QPoint delta = m_mouse.Delta(1);
-        if (m_mode == 0 || m_mode == 3) {
+        if (m_display.mode == 0 || m_display.mode == 3) {
             m_map.DragBy(Point2(delta.x(), delta.y()));
             RenderAndUpdate();
         } else if (CurrentMap() && m_picture.transform) {
@@ -367,7 +365,7 @@ void CTavrelView::leaveEvent(QEvent* event)
 
 void CTavrelView::ShowPointerCoordinates(QPoint pointer)
 {
-    if (m_mode == 0 || m_mode == 3) {
+    if (m_display.mode == 0 || m_display.mode == 3) {
         const fe::geo::GeoPoint at = PixelToLatLong(m_map.Zoom(), pointer.x(), pointer.y());
         // The map shown keeps its plane zone in the coordinate-system text, as on a change of mode.
         const LocationMap* map = CurrentMap();
@@ -378,7 +376,7 @@ void CTavrelView::ShowPointerCoordinates(QPoint pointer)
     if (!map || !m_picture.transform)
         return;
     const Point2 picture = m_transform.mapping.RmapXY(pointer.x(), pointer.y());
-    if (m_mode == 1) {
+    if (m_display.mode == 1) {
         m_host.SetStatusPixel(fe::geo::TruncToInt(picture.x), fe::geo::TruncToInt(picture.y));
         return;
     }

@@ -26,7 +26,7 @@ Point2 CTavrelView::MapPointOf(QPoint pointer) const
 
 Point2 CTavrelView::ClientCentreOnPicture() const
 {
-    if ((m_mode != 1 && m_mode != 2) || !CurrentMap() || !m_picture.transform)
+    if ((m_display.mode != 1 && m_display.mode != 2) || !CurrentMap() || !m_picture.transform)
         return Point2();
     return m_transform.mapping.RmapXY(ClientWidth() / 2.0, ClientHeight() / 2.0);
 }
@@ -106,7 +106,7 @@ int CTavrelView::HitPictureMarkKinds(QPoint pointer)
 int CTavrelView::HitPictureFrame(QPoint pointer, bool shift, bool hover)
 {
     const LocationMap* map = CurrentMap();
-    if (!showMapFrames || !map)
+    if (!m_display.Shows(ViewDisplay::kMapFrames) || !map)
         return locmap::kDragNone;
     int kind = locmap::frame::HitTest(map->frame, std::abs(MapUnits(kHandleTolerance)),
                                       std::abs(MapUnits(kRotationHandleDistance)), MapPointOf(pointer));

@@ -45,7 +45,8 @@ void CTavrelView::RequestRender()
 
 bool CTavrelView::ShowsOverviewPhotos() const
 {
-    return showShotPhotos && (!m_host.IsSiteMapDialogVisible() || m_host.SiteMapShowsPhotos());
+    return m_display.Shows(ViewDisplay::kShotPhotos) &&
+           (!m_host.IsSiteMapDialogVisible() || m_host.SiteMapShowsPhotos());
 }
 
 bool CTavrelView::SortLineMode() const
@@ -72,23 +73,23 @@ void CTavrelView::RenderPass()
         if (!m_buffer.Create(ClientWidth(), ClientHeight()))
             return;
     }
-    if (m_buffer.IsNull() || m_mode < 0 || m_mode > 3)
+    if (m_buffer.IsNull() || m_display.mode < 0 || m_display.mode > 3)
         return;
     ++m_renderCount;
-    if (m_mode == 1 || m_mode == 2) {
+    if (m_display.mode == 1 || m_display.mode == 2) {
         if (const LocationMap* map = ShownMap())
             RenderPictureMap(*map);
         return;
     }
-    const LocationMap* map = m_mode == 3 ? ShownMap() : nullptr;
-    const LocationMap* siteMap = m_mode == 3 && !map ? ShownSiteMap() : nullptr;
-    if (m_mode == 3 && !map && !siteMap) {
+    const LocationMap* map = m_display.mode == 3 ? ShownMap() : nullptr;
+    const LocationMap* siteMap = m_display.mode == 3 && !map ? ShownSiteMap() : nullptr;
+    if (m_display.mode == 3 && !map && !siteMap) {
         m_buffer.Fill(kBackground);
         return;
     }
     m_map.DrawTilesToImage(m_buffer);
     QPainter* dc = m_buffer.GetDC();
-    if (m_mode == 0) {
+    if (m_display.mode == 0) {
         // A pass that cannot begin ends here, without the overlay and the stored extent.
         const bool drawn = RenderOverview(dc);
         m_buffer.ReleaseDC();
@@ -98,10 +99,10 @@ void CTavrelView::RenderPass()
         RenderWebLocationMap(dc, *map);
     else
         RenderSiteMap(dc, *siteMap);
-    if (m_mode == 3)
+    if (m_display.mode == 3)
         m_buffer.ReleaseDC();
     m_map.DrawOverlay(m_buffer);
-    if (m_mode == 0)
+    if (m_display.mode == 0)
         StoreOverviewExtent();
 }
 
@@ -130,9 +131,8 @@ bool CTavrelView::RenderOverview(QPainter* dc)
 {
     const Project& project = m_document.GetProject();
     // The overview draws plain marks, numbered as the frame's number kind says.
-    const std::uint8_t numberKind = m_gsi.style.numberKind;
     m_gsi.style.Reset();
-    m_gsi.style.numberKind = numberKind;
+    m_gsi.style.numberKind = std::uint8_t(m_display.numberKind);
     m_gsi.UseOverviewPalette();
     m_gsi.SetupResources();
     if (!BeginWebPass(dc))
@@ -143,7 +143,7 @@ bool CTavrelView::RenderOverview(QPainter* dc)
         m_gsi.keepClear.push_back(m_gsi.TitleBoxRect(title));
     m_gsi.DrawTracks(project.tracks, box);
     m_gsi.DrawOverview(ShownPhotos(), project.maps, m_map.Zoom(), ShowsOverviewPhotos(),
-                       showOverviewFrames != 0);
+                       m_display.Shows(ViewDisplay::kOverviewFrames));
     if (!title.isEmpty())
         m_gsi.DrawTitleBox(title);
     m_gsi.End();
@@ -161,13 +161,13 @@ void CTavrelView::RenderWebLocationMap(QPainter* dc, const LocationMap& map)
         return;
     const QString title = IsWebBaseKind(m_document.overviewKind) ? kWebMapTitle : QString();
     KeepFurnitureClear(map, title);
-    if (showGreyMarks)
+    if (m_display.Shows(ViewDisplay::kGreyMarks))
         m_gsi.DrawShotPositions(ShownPhotos());
     const Rect2 box = m_map.VisibleBounds(ClientWidth(), ClientHeight());
     m_gsi.DrawTracks(project.tracks, box);
-    if (showMapPhotos)
+    if (m_display.Shows(ViewDisplay::kMapPhotos))
         m_gsi.DrawMapPhotos(map, ShownPhotos());
-    if (showMapFrames)
+    if (m_display.Shows(ViewDisplay::kMapFrames))
         m_gsi.DrawOutputFrame(map, Rect2(0, 0, ClientWidth(), ClientHeight()), zoom);
     if (SortLineMode() && !map.runtime.sortLineGeo.empty())
         m_gsi.DrawSortLine(map);
@@ -198,7 +198,7 @@ void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
         highlighted = row == app::kNoSiteMapRow ? -1 : row - 1;
     }
     m_gsi.DrawSiteMapAreas(ShownPhotos(), project.maps, highlighted, zoom, ShowsOverviewPhotos(),
-                           showOverviewFrames != 0);
+                           m_display.Shows(ViewDisplay::kOverviewFrames));
     m_gsi.DrawTracks(project.tracks, box);
     for (int k = 0; k < project.maps.Count(); ++k)
         m_gsi.DrawSiteMapCallout(project.maps.maps[size_t(k)], k == highlighted);
@@ -224,22 +224,23 @@ void CTavrelView::RenderPictureMap(const LocationMap& map)
     }
     m_picture.clientWidth = ClientWidth();
     m_picture.clientHeight = ClientHeight();
-    const QString title = m_mode == 1 ? QStringLiteral("位置図 [ 座標系:なし ]")
-                                      : QStringLiteral("位置図 [ 座標系:平面直角座標系 %1 ]").arg(map.zone);
+    const QString title = m_display.mode == 1
+                              ? QStringLiteral("位置図 [ 座標系:なし ]")
+                              : QStringLiteral("位置図 [ 座標系:平面直角座標系 %1 ]").arg(map.zone);
     // Map names keep clear of the title box and of the north arrow.
     m_picture.keepClear = {m_picture.TitleBoxRect(title)};
     if (map.overlay.showNorthArrow)
         m_picture.keepClear.push_back(locmap::DrawLoc::NorthSymbolBox(
             m_picture.style.northRadius, m_picture.ScreenNorthArrowCentre(map)));
     m_picture.DrawBackground(map, m_background.Picture());
-    if (m_mode == 2) {
+    if (m_display.mode == 2) {
         m_picture.DrawTracks(project.tracks, ClientWidth(), ClientHeight(), map.zone);
-        if (showGreyMarks)
+        if (m_display.Shows(ViewDisplay::kGreyMarks))
             m_picture.DrawShotPositions(ShownPhotos(), map);
     }
-    if (showMapPhotos)
+    if (m_display.Shows(ViewDisplay::kMapPhotos))
         m_picture.DrawMapPhotos(map, ShownPhotos());
-    if (showMapFrames)
+    if (m_display.Shows(ViewDisplay::kMapFrames))
         m_picture.DrawOutputFrame(map);
     if (SortLineMode())
         m_picture.DrawSortLine(map);

@@ -16,12 +16,11 @@ public:
     virtual ~ViewHost() = default;
 
     // Status bar: picture pixels (mode 1), plane coordinates of the zone (mode 2, shown X from `x`),
-    // latitude/longitude (modes 0 and 3, with the plane zone of the map shown, 0 for none), and the
-    // coordinate system of a new view mode.
+    // latitude/longitude (modes 0 and 3, with the plane zone of the map shown, 0 for none). The coordinate
+    // system of the map shown is the frame's to follow: the view never tells it.
     virtual void SetStatusPixel(int x, int y) = 0;
     virtual void SetStatusPlaneXY(int zone, double y, double x) = 0;
     virtual void SetStatusLatLong(double latitude, double longitude, int zone) = 0;
-    virtual void ViewModeChanged(int mode, bool hasCurrentMap, int zone) = 0;
 
     // The site location map dialog: shown, its check box "写真位置確認", and its grid's active row
     // (1-based; kNoSiteMapRow when none).

@@ -142,7 +142,14 @@ TEST(CommandRules, StatesOfTheProjectMapsAndSelection)
         bool enabled;
     } cases[] = {
         {"output with maps", kCmdOutputReport, [](UiState&) {}, true},
-        {"output without maps", kCmdOutputReport, [](UiState& s) { s.mapCount = 0; }, false},
+        {"output with photos and no map (it says there is nothing to write)", kCmdOutputReport,
+         [](UiState& s) { s.mapCount = 0; }, true},
+        {"output without maps or photos", kCmdOutputReport,
+         [](UiState& s) {
+             s.mapCount = 0;
+             s.photoCount = 0;
+         },
+         false},
         {"site-map dialog stops new", kCmdFileNew, [](UiState& s) { s.siteMapDialogVisible = true; }, false},
         {"ledger dialog stops open", kCmdFileOpen, [](UiState& s) { s.ledgerDialogVisible = true; }, false},
         {"site-map dialog stops output", kCmdOutputReport, [](UiState& s) { s.siteMapDialogVisible = true; },

@@ -10,18 +10,21 @@
 #include <cfloat>
 #include <climits>
 
-#include "SettleEvents.h"
 #include "../view/MainViewFixture.h"
 #include "FileBytes.h"
+#include "SettleEvents.h"
 #include "app/FolderOpener.h"
+#include "app/controls/ExpButton.h"
 #include "app/controls/Spread7U.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/CommandRules.h"
+#include "app/defs/FrameMessages.h"
 #include "app/frame/DisplayCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameViewHost.h"
 #include "app/frame/WebAddresses.h"
 #include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/settings/SetMarkTemplateDlg.h"
 #include "fe/AppFolders.h"
 
@@ -178,9 +181,9 @@ TEST_F(DisplayFrameTest, SwitchesRedrawAndShowTheirChecks)
     const struct
     {
         int command;
-        std::uint8_t CTavrelView::*flag;
-    } switches[] = {{kCmdShowPhotoPositions, &CTavrelView::showShotPhotos},
-                    {kCmdShowMapFramesOnWeb, &CTavrelView::showOverviewFrames}};
+        ViewDisplay::Switch which;
+    } switches[] = {{kCmdShowPhotoPositions, ViewDisplay::kShotPhotos},
+                    {kCmdShowMapFramesOnWeb, ViewDisplay::kOverviewFrames}};
     for (const auto& s : switches) {
         QAction* action = frame->Action(s.command);
         ASSERT_NE(action, nullptr);
@@ -188,14 +191,13 @@ TEST_F(DisplayFrameTest, SwitchesRedrawAndShowTheirChecks)
         EXPECT_TRUE(action->isEnabled());
         EXPECT_TRUE(action->isChecked());
         const int renders = shown->RenderCount();
-        shown->*s.flag = 2;  // any value but 0 is "on" and becomes 0
         frame->RunCommand(s.command);
-        EXPECT_EQ(shown->*s.flag, 0);
+        EXPECT_FALSE(shown->Display().Shows(s.which));
         SettleEvents();
         EXPECT_GT(shown->RenderCount(), renders);
         EXPECT_FALSE(action->isChecked());
         frame->RunCommand(s.command);
-        EXPECT_EQ(shown->*s.flag, 1);
+        EXPECT_TRUE(shown->Display().Shows(s.which));
         EXPECT_TRUE(action->isChecked());
     }
     // Out of the overview these two are refused; the map switches are not.
@@ -203,21 +205,23 @@ TEST_F(DisplayFrameTest, SwitchesRedrawAndShowTheirChecks)
         [](Project& p) { ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.78, 37.61, 136.80, 37.63), 16, false)); });
     ASSERT_TRUE(shown->SelectLocationMap(0));
     frame->RunCommand(kCmdShowPhotoPositions);
-    EXPECT_EQ(shown->showShotPhotos, 1);
+    EXPECT_TRUE(shown->Display().Shows(ViewDisplay::kShotPhotos));
     frame->RunCommand(kCmdShowMapFramesOnMap);
-    EXPECT_EQ(shown->showMapFrames, 0);
+    EXPECT_FALSE(shown->Display().Shows(ViewDisplay::kMapFrames));
     EXPECT_EQ(WritableFiles(), before);
 }
 
 TEST_F(DisplayFrameTest, TrackSwitchFlipsEachDrawerAndNumberKindsReachBoth)
 {
-    shown->WebDrawer().showTracks = 0;
-    shown->PictureDrawer().showTracks = 1;
-    frame->RunCommand(kCmdShowTrack);
-    EXPECT_EQ(shown->WebDrawer().showTracks, 1);
-    EXPECT_EQ(shown->PictureDrawer().showTracks, 0);
-    frame->UpdateCommandStates();
-    EXPECT_FALSE(frame->Action(kCmdShowTrack)->isChecked());  // follows the picture's drawer
+    // One switch of the view, which both drawers follow, and the menu's check with it.
+    for (const int on : {0, 1}) {
+        frame->RunCommand(kCmdShowTrack);
+        EXPECT_EQ(shown->Display().Shows(ViewDisplay::kTracks), on == 1);
+        EXPECT_EQ(shown->WebDrawer().showTracks, on);
+        EXPECT_EQ(shown->PictureDrawer().showTracks, on);
+        frame->UpdateCommandStates();
+        EXPECT_EQ(frame->Action(kCmdShowTrack)->isChecked(), on == 1);
+    }
 
     Edit(
         [](Project& p) { ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.78, 37.61, 136.80, 37.63), 16, false)); });
@@ -247,18 +251,28 @@ TEST_F(DisplayFrameTest, PhotoListNumberColumnFollowsTheViewsNumberKind)
         EXPECT_NE(map, !grid.isColumnHidden(kColPhotoNumber - 1)) << "exactly one number column shows";
         return map;
     };
-    Edit(
-        [](Project& p) { ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.78, 37.61, 136.80, 37.63), 16, false)); });
-    // A map shown for the first time: the list numbers as the view's labels and the checked item do.
-    ASSERT_TRUE(shown->SelectLocationMap(0));
+    // A map shown for the first time, made the current map as a new map is: the list numbers as the view's
+    // labels and the checked item do.
+    const auto addCurrentMap = [](Project& p) {
+        return p.maps.AddWebMap(3, Rect2(136.78, 37.61, 136.80, 37.63), 16, false) && p.maps.MakeCurrent(0);
+    };
+    ASSERT_TRUE(document.Change(ProjectChange::Maps | ProjectChange::CurrentMap, addCurrentMap).Ok());
+    ASSERT_EQ(shown->ViewMode(), 3);
     frame->UpdateCommandStates();
     ASSERT_TRUE(frame->Action(kCmdMapPhotoNumbers)->isChecked());
     EXPECT_TRUE(showsMapNumbers());
     frame->RunCommand(kCmdPhotoNumbers);
     EXPECT_FALSE(showsMapNumbers());
-    // Through a visit of the overview the list keeps the chosen kind.
-    ASSERT_TRUE(shown->SelectLocationMap(-1) || shown->ViewMode() == 0);
-    ASSERT_TRUE(shown->SelectLocationMap(0));
+    // Through a visit of the overview (the location-map pane's 標準地図 button, then the map's row chosen
+    // again) the list keeps the chosen kind.
+    auto* maps = frame->findChild<app::CPaneVariousDlg*>();
+    ASSERT_NE(maps, nullptr);
+    QTest::mouseClick(maps->KindButton(0), Qt::LeftButton);
+    ASSERT_EQ(shown->ViewMode(), 0);
+    maps->SelectMap(0);
+    (void)frame->SendAppMessage(app::kMsgCurrentMapChanged);
+    ASSERT_EQ(frame->SendAppMessage(app::kMsgSelectLocationMap, 0, -1), 1);
+    ASSERT_EQ(shown->ViewMode(), 3);
     EXPECT_FALSE(showsMapNumbers());
     frame->RunCommand(kCmdMapPhotoNumbers);
     EXPECT_TRUE(showsMapNumbers());

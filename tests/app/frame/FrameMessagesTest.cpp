@@ -260,8 +260,8 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
     // The ledger's row without a dialog: 0, nothing else.
     EXPECT_EQ(f.frame->Ledger().TakeSelectionFromLedger(), 0);
 
-    // The flow pane's output step runs the output itself, not the menu's command under its rule (which
-    // needs a map): without a location map it says why nothing is written.
+    // The flow pane's output step runs the output under the frame's busy check: without a location map it
+    // says why nothing is written.
     f.prompts.clear();
     EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOutputReport), 1);
     ASSERT_EQ(f.prompts.asked().size(), 1u);

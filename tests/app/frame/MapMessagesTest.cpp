@@ -61,13 +61,17 @@ protected:
 
     std::vector<int> SwitchValues() const
     {
-        return {shown->showShotPhotos, shown->showMapPhotos, shown->showOverviewFrames, shown->showMapFrames,
-                shown->showGreyMarks};
+        const ViewDisplay& display = shown->Display();
+        return {display.Shows(ViewDisplay::kShotPhotos), display.Shows(ViewDisplay::kMapPhotos),
+                display.Shows(ViewDisplay::kOverviewFrames), display.Shows(ViewDisplay::kMapFrames),
+                display.Shows(ViewDisplay::kGreyMarks)};
     }
     void SwitchAllOff()
     {
-        shown->showShotPhotos = shown->showMapPhotos = shown->showOverviewFrames = shown->showMapFrames =
-            shown->showGreyMarks = 0;
+        for (const ViewDisplay::Switch which :
+             {ViewDisplay::kShotPhotos, ViewDisplay::kMapPhotos, ViewDisplay::kOverviewFrames,
+              ViewDisplay::kMapFrames, ViewDisplay::kGreyMarks})
+            shown->SetDisplaySwitch(which, false);
     }
     std::vector<bool> KindChecks() const
     {
@@ -124,6 +128,38 @@ TEST_F(MapMessagesTest, ChoosingAMapShowsItAndSwitchesTheDisplayOnOnlyForAnother
     EXPECT_EQ(shown->CurrentMap(), nullptr);
     EXPECT_EQ(document.overviewKind, 3);
     EXPECT_EQ(KindChecks(), std::vector<bool>({false, true, false}));
+}
+
+// The status bar's coordinate system follows the map the view shows, whichever way the view came to show
+// it: a change of the project's current map (the view follows the notice, the frame follows the view after
+// it), a base-map button of the location-map pane (the frame asked the view), a map that is gone.
+TEST_F(MapMessagesTest, TheStatusBarFollowsTheMapShownWhateverMadeTheViewShowIt)
+{
+    const auto coordinateSystem = [this] { return frame->StatusTexts()[0]; };
+    const QString latLong = QStringLiteral(" 座標系： 緯度経度");
+    EXPECT_EQ(coordinateSystem(), latLong);
+    const auto addPlaneMap = [](Project& project) {
+        LocationMap map = project.maps.MakeNewMap();
+        map.kind = LocationMap::kRegisteredPicture;
+        map.zone = 9;
+        project.maps.Append(map);
+        return project.maps.MakeCurrent(0);
+    };
+    ASSERT_TRUE(document.Change(ProjectChange::Maps | ProjectChange::CurrentMap, addPlaneMap).Ok());
+    ASSERT_EQ(shown->ViewMode(), 2);
+    EXPECT_EQ(coordinateSystem(), QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅸ"));
+
+    QTest::mouseClick(pane->KindButton(1), Qt::LeftButton);
+    ASSERT_EQ(shown->ViewMode(), 0);
+    EXPECT_EQ(coordinateSystem(), latLong);
+
+    // Shown again from the pane's row, then deleted: the view leaves it for the overview.
+    ClickMap(0, -1);
+    ASSERT_EQ(shown->ViewMode(), 2);
+    ASSERT_EQ(coordinateSystem(), QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅸ"));
+    Edit([](Project& project) { project.maps.DeleteMap(0, project.MapFolder()); });
+    ASSERT_EQ(shown->ViewMode(), 0);
+    EXPECT_EQ(coordinateSystem(), latLong);
 }
 
 TEST_F(MapMessagesTest, AWebBaseMapLeavesTheMapAtItsZoomAndClosesTheLedger)

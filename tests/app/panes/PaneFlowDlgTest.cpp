@@ -2,9 +2,13 @@
 // sends to the frame, and the pane inside the frame while it is busy.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include "../frame/PhotoFrameFixture.h"
 #include "app/controls/ExpButton.h"
@@ -191,8 +195,60 @@ TEST(FlowPane, InTheFrameEveryStepIsOffWhileBusyAndTheStageFollowsTheFrame)
     EXPECT_EQ(app::CPaneVarious::FlowHeight(144), 495);
 }
 
-// Photos and no location map: the output step is enabled, and a click on it says why nothing is written
-// (the menu's command, which needs a map, would drop it without a word).
+// A step and the menu item of the same command are enabled by one rule: in every state of the project they
+// are on and off together.
+TEST(FlowPane, InTheFrameAStepIsEnabledExactlyWhenItsMenuItemIs)
+{
+    const std::pair<QString, int> twins[] = {
+        {kNew, app::kCmdFileNew},
+        {QStringLiteral("写真取込"), app::kCmdImportPhotos},
+        {QStringLiteral("写真位置図作成"), app::kCmdAddLocationMap},
+        {QStringLiteral("写真位置図 / 写真台帳 出力"), app::kCmdOutputReport},
+    };
+    const auto expectTwinsAgree = [&twins](CMainFrame& frame, const char* what) {
+        frame.UpdateCommandStates();
+        auto* various = qobject_cast<app::CPaneVarious*>(frame.FlowPane()->widget());
+        ASSERT_NE(various, nullptr);
+        for (const auto& [text, command] : twins) {
+            const app::CExpButton* step = various->Flow()->Step(text);
+            ASSERT_NE(step, nullptr) << text.toStdString();
+            EXPECT_EQ(step->isEnabled(), frame.Action(command)->isEnabled())
+                << what << ": " << text.toStdString();
+        }
+    };
+    {
+        QFile::remove(app::ProfilePath());
+        CTavrelDoc document;
+        CMainFrame frame(document);
+        expectTwinsAgree(frame, "no project");
+    }
+    const struct
+    {
+        const char* what;
+        int photos;
+        bool map;
+    } states[] = {
+        {"an empty project", 0, false},
+        {"photos, no map", 2, false},
+        {"a map, no photo", 0, true},
+        {"photos and a map", 2, true},
+    };
+    for (const auto& state : states) {
+        PhotoFrame f(state.photos);
+        if (state.map)
+            ASSERT_TRUE(f.document
+                            .Change(ProjectChange::Maps,
+                                    [](Project& project) {
+                                        return project.maps.AddWebMap(2, Rect2(139.8, 35.98, 139.9, 36.02),
+                                                                      15, false);
+                                    })
+                            .Ok());
+        expectTwinsAgree(*f.frame, state.what);
+    }
+}
+
+// Photos and no location map: the output step is enabled, and a click on it says why nothing is written;
+// the toolbar's button of the same command, enabled by the same rule, answers the same.
 TEST(FlowPane, InTheFrameTheOutputStepWithPhotosAndNoMapSaysThereIsNothingToWrite)
 {
     PhotoFrame f(2);
@@ -210,4 +266,83 @@ TEST(FlowPane, InTheFrameTheOutputStepWithPhotosAndNoMapSaysThereIsNothingToWrit
     EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("出力できるものがありません。"));
     EXPECT_EQ(f.prompts.asked()[0].caption, QStringLiteral("ケルヴォル"));
     EXPECT_EQ(f.prompts.asked()[0].icon, app::PromptIcon::Warning);
+
+    f.prompts.clear();
+    QToolBar* toolbar = f.frame->findChild<QToolBar*>();
+    ASSERT_NE(toolbar, nullptr);
+    QWidget* button = toolbar->widgetForAction(f.frame->Action(app::kCmdOutputReport));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(f.prompts.asked().size(), 1u);
+    EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("出力できるものがありません。"));
+}
+
+// Enabled means it answers: in a project with photos and a location map every step is enabled, and a click
+// on it asks something (a message or a file dialog), opens a dialog, or shows a window.
+TEST(FlowPane, InTheFrameEveryEnabledStepAnswersItsClick)
+{
+    PhotoFrame f(2);
+    const auto addCurrentMap = [](Project& project) {
+        return project.maps.AddWebMap(2, Rect2(139.8, 35.98, 139.9, 36.02), 15, false) &&
+               project.maps.MakeCurrent(0);
+    };
+    ASSERT_TRUE(f.document.Change(ProjectChange::Maps | ProjectChange::CurrentMap, addCurrentMap).Ok());
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    auto* various = qobject_cast<app::CPaneVarious*>(f.frame->FlowPane()->widget());
+    ASSERT_NE(various, nullptr);
+    app::CPaneFlowDlg* flow = various->Flow();
+    const auto shownWindows = [] {
+        QSet<QWidget*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                shown.insert(window);
+        return shown;
+    };
+    const QString steps[] = {kNew,
+                             QStringLiteral("写真取込"),
+                             QStringLiteral("現場位置図"),
+                             QStringLiteral("写真位置図作成"),
+                             QStringLiteral("写真位置図名称・属性"),
+                             QStringLiteral("写真台帳"),
+                             QStringLiteral("現場位置図出力"),
+                             QStringLiteral("写真位置図 / 写真台帳 出力"),
+                             QStringLiteral("写真位置 CAD / シェープ 出力"),
+                             QStringLiteral("ため池劣化状況評価調査表")};
+    for (const QString& text : steps) {
+        SCOPED_TRACE(text.toStdString());
+        app::CExpButton* step = flow->Step(text);
+        ASSERT_NE(step, nullptr);
+        for (int stage = 0; stage < app::CPaneFlowDlg::kStageCount; ++stage)
+            if (flow->Stage(stage)->isAncestorOf(step) && flow->CurrentStage() != stage)
+                QTest::mouseClick(flow->Header(stage), Qt::LeftButton);
+        f.frame->UpdateCommandStates();
+        ASSERT_TRUE(step->isVisible());
+        ASSERT_TRUE(step->isEnabled());
+
+        const QSet<QWidget*> before = shownWindows();
+        f.prompts.clear();
+        // A dialog the step opens with its own event loop is noted and closed unaccepted.
+        QStringList dialogs;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogs << dialog->windowTitle();
+                dialog->done(QDialog::Rejected);  // also a dialog that ignores Escape
+            }
+        });
+        closer.start();
+        QTest::mouseClick(step, Qt::LeftButton);
+        closer.stop();
+        const QSet<QWidget*> opened = shownWindows() - before;
+        EXPECT_TRUE(!f.prompts.asked().empty() || !dialogs.isEmpty() || !opened.isEmpty())
+            << "the click did nothing a user could see";
+        // The windows it showed (the site-map dialog, the ledger) step aside for the next step.
+        f.frame->HideModelessDialogs();
+        for (QWidget* window : opened)
+            window->hide();
+        QCoreApplication::processEvents();
+    }
 }

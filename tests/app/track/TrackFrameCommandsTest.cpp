@@ -8,20 +8,23 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "../PaneRows.h"
 #include "../RecordingView.h"
 #include "TrackDocument.h"
-#include "../PaneRows.h"
 #include "app/ScriptedPrompts.h"
+#include "app/controls/ExpButton.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/Profile.h"
 #include "app/frame/MainFrameViewHost.h"
 #include "app/frame/MapCommands.h"
+#include "app/frame/Profile.h"
 #include "app/frame/TrackCommands.h"
-#include "app/view/ViewHost.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/track/IchimillLocusDlg.h"
 #include "app/track/TrackActions.h"
+#include "app/view/TavrelView.h"
+#include "app/view/ViewHost.h"
 #include "model/ProjectFile.h"
 
 namespace ts = track_scenario;
@@ -153,9 +156,18 @@ TEST(TrackFrameCommands, TheCloseMessageOrASwitchOfProjectDestroysTheDialog)
     EXPECT_TRUE(dialog.isNull());
 }
 
+// The real view in the frame: the dialog follows the map the view shows, whether the view followed a change
+// of the project's current map (the notice) or the frame asked it for the overview (a base-map button).
 TEST(TrackFrameCommands, TheOpenDialogFollowsTheMapTheViewShows)
 {
     FrameFixture f;
+    fe::geo::TileSite site;
+    site.SetBuiltIn(QStringLiteral("/t"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
+    site.baseUrl = QStringLiteral("http://127.0.0.1:9");  // nothing answers: no tile leaves the machine
+    f.settings.tileSites = {site, site, site};
+    f.settings.tileCacheFolder = f.temp.file("cache");
+    auto* shown = new CTavrelView(f.doc, f.frame->MainViewHost());
+    app::InstallMainView(*f.frame, shown);
     f.ReadTracks();
     f.Open();
     app::CIchimillLocusDlg* dialog = f.Dialog();
@@ -163,22 +175,29 @@ TEST(TrackFrameCommands, TheOpenDialogFollowsTheMapTheViewShows)
     ASSERT_EQ(dialog->SelectedTrack(), 0);
     EXPECT_TRUE(dialog->PlaceButton()->isEnabled());
     EXPECT_FALSE(dialog->PlaneRadio()->isEnabled());
-    app::ViewHost* host = &f.frame->MainViewHost();
 
-    // The view shows a picture map registered in zone 9: no placing, the plane table may be chosen.
-    f.pane.viewMode = 2;
-    f.pane.currentMap = true;
-    f.pane.currentMapKind = 1;
-    f.pane.currentMapZone = 9;
-    host->ViewModeChanged(2, true, 9);
+    // A picture map registered in zone 9 becomes the current map: the view shows it, and the dialog has no
+    // placing and a plane table that may be chosen.
+    const auto addPlaneMap = [](Project& project) {
+        LocationMap map = project.maps.MakeNewMap();
+        map.kind = LocationMap::kRegisteredPicture;
+        map.zone = 9;
+        project.maps.Append(map);
+        return project.maps.MakeCurrent(project.maps.Count() - 1);
+    };
+    ASSERT_TRUE(f.doc.Change(ProjectChange::Maps | ProjectChange::CurrentMap, addPlaneMap).Ok());
+    ASSERT_EQ(shown->ViewMode(), 2);
     EXPECT_FALSE(dialog->PlaceButton()->isEnabled());
     ASSERT_TRUE(dialog->PlaneRadio()->isEnabled());
-    dialog->PlaneRadio()->click();
+    QTest::mouseClick(dialog->PlaneRadio(), Qt::LeftButton);
     EXPECT_TRUE(dialog->PlaneMode());
 
-    // Back on the site overview: placing again, and the table returns to latitude and longitude.
-    f.pane = app::UiState();
-    host->ViewModeChanged(0, false, 0);
+    // The location-map pane's 標準地図 button: the site overview, placing again, and the table returns to
+    // latitude and longitude.
+    auto* maps = f.frame->findChild<app::CPaneVariousDlg*>();
+    ASSERT_NE(maps, nullptr);
+    QTest::mouseClick(maps->KindButton(0), Qt::LeftButton);
+    ASSERT_EQ(shown->ViewMode(), 0);
     EXPECT_TRUE(dialog->PlaceButton()->isEnabled());
     EXPECT_FALSE(dialog->PlaneRadio()->isEnabled());
     EXPECT_TRUE(dialog->LatLonRadio()->isChecked());

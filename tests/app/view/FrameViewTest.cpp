@@ -103,11 +103,15 @@ TEST_F(MainViewTest, StatusBarKeepsTheZoneOfTheWebMapUnderThePointer)
     EXPECT_FALSE(frame.StatusTexts()[0].contains(QStringLiteral("系番号")))
         << frame.StatusTexts()[0].toStdString();
 
-    Edit([](Project& p) {
-        ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.78, 37.61, 136.80, 37.63), 16, false));
+    // The map made the current map, as a new map is: the view shows it.
+    const auto addCurrentMap = [](Project& p) {
+        if (!p.maps.AddWebMap(3, Rect2(136.78, 37.61, 136.80, 37.63), 16, false))
+            return false;
         p.maps.maps.back().zone = 9;
-    });
-    ASSERT_TRUE(shown->SelectLocationMap(0));
+        return p.maps.MakeCurrent(0);
+    };
+    ASSERT_TRUE(document.Change(ProjectChange::Maps | ProjectChange::CurrentMap, addCurrentMap).Ok());
+    ASSERT_EQ(shown->CurrentMapIndex(), 0);
     const QString system = frame.StatusTexts()[0];
     EXPECT_TRUE(system.contains(QStringLiteral("系番号：Ⅸ"))) << system.toStdString();
     for (const QPoint at : {QPoint(40, 40), QPoint(200, 150)}) {

@@ -42,7 +42,6 @@ struct RecordingHost : app::ViewHost
     bool IsTrackDialogVisible() const override { return trackDialogVisible; }
     void SelectTrackPoint(int index) override { trackPoints.push_back(index); }
     // No numbering dialog, no ledger to sort and no site-map dialog to hold: these tests show none.
-    void ViewModeChanged(int, bool, int) override {}
     bool IsNumberingDialogShown() const override { return false; }
     bool IsLedgerDialogOpen() const override { return false; }
     void HoldCalloutAnchoring(bool) override {}

@@ -77,7 +77,7 @@ TEST_F(MainViewTest, WebMapFurnitureNeverOverlaps)
     shown->FitCurrentMap();
     shown->RenderView();
     const LocationMap& map = document.GetProject().maps.maps.front();
-    locmap::ViewGsi& drawer = shown->WebDrawer();
+    const locmap::ViewGsi& drawer = shown->WebDrawer();
     const int bandDepth = 24;
     const struct
     {
