@@ -26,11 +26,6 @@ QString CoordinateText(double value)
 
 }  // namespace
 
-std::uint8_t ToggledFlag(std::uint8_t flag)
-{
-    return flag == 0 ? 1 : 0;
-}
-
 QString WebMapPointAddress(const QString& base, double latitude, double longitude, int zoom)
 {
     const QString zoomText = zoom == kBlankInt ? QString() : QString::number(zoom);

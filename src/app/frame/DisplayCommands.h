@@ -1,15 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
 
 class CMainFrame;
 class CTavrelView;
 
 namespace app {
-
-// A display switch's next value: 0 becomes 1, any other value 0.
-std::uint8_t ToggledFlag(std::uint8_t flag);
 
 // The browser address of a point: base + "/maps/@" + latitude + "," + longitude + "," + zoom + "z", the
 // coordinates with seven decimals. An unset or blank coordinate and a blank zoom are left empty.

@@ -117,13 +117,8 @@ TEST(DisplayRules, CheckedStatesFollowTheirFlags)
     }
 }
 
-TEST(DisplayCommands, ToggleAndBrowserAddress)
+TEST(DisplayCommands, BrowserAddress)
 {
-    EXPECT_EQ(ToggledFlag(0), 1);
-    EXPECT_EQ(ToggledFlag(1), 0);
-    EXPECT_EQ(ToggledFlag(2), 0);
-    EXPECT_EQ(ToggledFlag(255), 0);
-
     const QString base = QStringLiteral("https://maps.test");
     const struct
     {
