@@ -101,7 +101,7 @@ public:
     // Runs `handler` as one command of the document (refused while busy: 0), then updates the command states.
     qintptr RunAsCommand(const std::function<qintptr()>& handler);
     // The state the command rules read, gathered here from the frame's parts: busy, the document's project,
-    // the photo pane's selected rows and the location-map pane's current map, the modeless dialogs, and
+    // the project's selected photos and the location-map pane's current map, the modeless dialogs, and
     // what the view port says of the view (its mode, the map it shows, its display switches).
     app::UiState CurrentState() const;
     // Sets every action's enabled and checked state from the rules.
