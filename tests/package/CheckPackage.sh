@@ -164,17 +164,13 @@ make_part() {
 
 # What a Debian maintainer runs on the package.
 lint_part() {
+  # lintian and hardening-check each read the whole program for several seconds: lintian runs beside the
+  # other checks and its findings are judged at the end.
+  lintian_pid=
   if command -v lintian >/dev/null; then
-    echo "== lintian --pedantic -I"
-    # Running as root (the test machines do) makes lintian refuse without --allow-root. The tags the README
-    # names as waiting for the owner's decision (the maintainer's and the homepage's stand-ins, the licence)
-    # are shown but do not fail the package; any other error or warning does.
-    lintian --allow-root --pedantic -I --tag-display-limit 0 --fail-on none "$deb" | tee "$work/lintian.txt"
-    waiting=$(sed -n '/^### Lintian tags waiting for the owner/,/^#/p' "$source/README.md" |
-              sed -n 's/^- `\([a-z0-9-]*\)`.*/\1/p')
-    while read -r severity tag; do
-      grep -qxF "$tag" <<<"$waiting" || fail "lintian: $severity $tag"
-    done < <(sed -n 's/^\([EW]\): kelvor[^:]*: \([a-z0-9-]*\).*/\1 \2/p' "$work/lintian.txt" | sort -u)
+    # Running as root (the test machines do) makes lintian refuse without --allow-root.
+    lintian --allow-root --pedantic -I --tag-display-limit 0 --fail-on none "$deb" >"$work/lintian.txt" 2>&1 &
+    lintian_pid=$!
   else
     echo "lintian is not installed (Debian package lintian): the package's lint is not checked"
   fi
@@ -237,6 +233,21 @@ lint_part() {
     for type in $(sed -n 's/^MimeType=//p' "$entry" | tr ';' ' '); do
       grep -q "^$type:" "$work/mime/globs" || fail "the desktop entry names the unknown type $type"
     done
+  fi
+
+  if [ -n "$lintian_pid" ]; then
+    echo "== lintian --pedantic -I"
+    lintian_status=0
+    wait "$lintian_pid" || lintian_status=$?
+    cat "$work/lintian.txt"
+    [ "$lintian_status" -eq 0 ] || fail "lintian ended with $lintian_status"
+    # The tags the README names as waiting for the owner's decision (the maintainer's and the homepage's
+    # stand-ins, the licence) are shown but do not fail the package; any other error or warning does.
+    waiting=$(sed -n '/^### Lintian tags waiting for the owner/,/^#/p' "$source/README.md" |
+              sed -n 's/^- `\([a-z0-9-]*\)`.*/\1/p')
+    while read -r severity tag; do
+      grep -qxF "$tag" <<<"$waiting" || fail "lintian: $severity $tag"
+    done < <(sed -n 's/^\([EW]\): kelvor[^:]*: \([a-z0-9-]*\).*/\1 \2/p' "$work/lintian.txt" | sort -u)
   fi
 }
 
