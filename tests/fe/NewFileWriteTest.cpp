@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,10 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <csignal>
 #include <random>
 
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "fe/NewFileWrite.h"
 
@@ -60,15 +59,12 @@ TEST(NewFileWrite, ATakenNameOrAMissingFolderWritesNothing)
     EXPECT_EQ(fe::WriteNewFile(temp.file(QStringLiteral("missing/p.jpg")), Noise(2 << 20)),
               fe::NewFileWrite::kFailed);
 
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = (3 << 20) / 2;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const fe::NewFileWrite tooLarge = fe::WriteNewFile(temp.file(QStringLiteral("large.jpg")), Noise(3 << 20));
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    fe::NewFileWrite tooLarge = fe::NewFileWrite::kWritten;
+    {
+        const FileSizeLimit limit((3 << 20) / 2);
+        ASSERT_TRUE(limit.Set());
+        tooLarge = fe::WriteNewFile(temp.file(QStringLiteral("large.jpg")), Noise(3 << 20));
+    }
     EXPECT_EQ(tooLarge, fe::NewFileWrite::kFailed);
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("taken.jpg")});

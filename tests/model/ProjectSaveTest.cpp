@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <csignal>
 
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "ProjectFileFixture.h"
 #include "ProjectFileTestSupport.h"
 #include "TempFolder.h"
@@ -132,15 +131,12 @@ TEST(ProjectSave, FailedWriteKeepsTheOldFile)
 {
     SavedProject saved;
     saved.project.photos.photos.resize(400, saved.project.photos.photos[0]);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int result = saved.project.Save();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    int result = 0;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Set());
+        result = saved.project.Save();
+    }
     EXPECT_EQ(result, kProjectSaveFailed);
     saved.ExpectUnchanged();
 }

@@ -2,12 +2,11 @@
 // cut to what a record holds (never between the halves of a character), and the project then saves and
 // reads back; a save that fails says why.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QDir>
-#include <csignal>
 #include <functional>
 
+#include "FileSizeLimit.h"
 #include "ProjectFileTestSupport.h"
 #include "TempFolder.h"
 #include "model/ProjectFile.h"
@@ -190,16 +189,13 @@ TEST(ProjectTexts, AFailedSaveSaysWhy)
     }
     Project project = SavableProject(temp);
     project.photos.photos.resize(400, project.photos.photos[0]);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString reason;
-    const ProjectResult result = project.Save(&reason);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    ProjectResult result = kProjectOk;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Set());
+        result = project.Save(&reason);
+    }
     EXPECT_EQ(result, kProjectSaveFailed);
     EXPECT_EQ(reason, QStringLiteral("ファイルの大きさが上限を超えます。"));
 }

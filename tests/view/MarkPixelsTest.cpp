@@ -12,6 +12,7 @@
 
 #include "MarkScene.h"
 #include "PixelCanvas.h"
+#include "PixelDifference.h"
 #include "fe/Unset.h"
 
 using locmap::ViewMap;
@@ -120,21 +121,8 @@ TEST(MarkPixels, DenseScenesMatchTheirReferencePictures)
             ASSERT_FALSE(reference.isNull()) << look.name;
             reference = reference.convertToFormat(QImage::Format_RGB32);
             ASSERT_EQ(reference.size(), now.size()) << look.name;
-            // Small differences of a channel (rounding of blended text edges) are allowed on a few pixels; a
-            // mark drawn elsewhere, in another colour or in another order changes many pixels by much.
-            int differing = 0;
-            int largest = 0;
-            for (int y = 0; y < now.height(); ++y) {
-                for (int x = 0; x < now.width(); ++x) {
-                    const QRgb a = now.pixel(x, y);
-                    const QRgb b = reference.pixel(x, y);
-                    const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                            std::abs(qBlue(a) - qBlue(b))});
-                    largest = std::max(largest, d);
-                    if (d > 2)
-                        ++differing;
-                }
-            }
+            // Small differences are allowed on a few pixels (ComparePixels says which).
+            const auto [differing, largest] = ComparePixels(now, reference, 2);
             EXPECT_LE(differing, 20) << look.name << " (largest channel difference " << largest << ")";
             if (differing > 20)
                 now.save(LookFolder() + QStringLiteral("marks-now-") + QString::fromUtf8(look.name) +

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "PixelCanvas.h"
+#include "PixelDifference.h"
 #include "model/LocationMapList.h"
 #include "model/PhotoRecord.h"
 #include "view/ViewGsi.h"
@@ -121,18 +122,9 @@ int Differing(const QImage& now, const Look& look, int selection, int& largest)
     if (reference.isNull() || reference.size() != now.size())
         return now.width() * now.height();
     reference = reference.convertToFormat(QImage::Format_RGB32);
-    int differing = 0;
-    largest = 0;
-    for (int y = 0; y < now.height(); ++y) {
-        for (int x = 0; x < now.width(); ++x) {
-            const QRgb a = now.pixel(x, y);
-            const QRgb b = reference.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
-            largest = std::max(largest, d);
-            differing += d > 2 ? 1 : 0;
-        }
-    }
+    const PixelDifference difference = ComparePixels(now, reference, 2);
+    const int differing = difference.differing;
+    largest = difference.largest;
     if (differing > 20)
         now.save(LookFolder() + QStringLiteral("overview-now-%1-%2.png")
                                     .arg(QString::fromUtf8(look.name), QString::fromUtf8(kSelections[selection].name)));
