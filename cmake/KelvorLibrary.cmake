@@ -49,15 +49,19 @@ function(kelvor_forbid_widgets name)
   set_property(GLOBAL APPEND PROPERTY KELVOR_WIDGETS_FREE ${name})
 endfunction()
 
-# One test program per source folder. Its GoogleTest suites are registered with CTest when CTest starts
-# (again only once the program was rebuilt): each suite as one test, run in one process, and each case of the
-# suites named in ONE_PROCESS_PER_TEST (the long ones) as a test of its own, and the suites named in
-# RUN_ALONE while no other test runs (see ListTestSuites.cmake). The suites named in PRINTING print workbooks
-# through the LibreOffice the run shares (the PrintServer fixture, see tests/support/print_server.sh). The
-# suites and cases (<Suite>.<Case>) named in LONG take the longest: CTest starts them first.
+# One test program per source folder. Its GoogleTest cases are registered with CTest when CTest starts
+# (again only once the program was rebuilt), see ListTestSuites.cmake: dealt to SHARDS processes (1 unless
+# given), except each case of the suites named in ONE_PROCESS_PER_TEST (suites of long cases) and each case
+# named in LONG, which run alone, and the suites named in LONG or RUN_ALONE, which run as a process of their
+# own (those in RUN_ALONE while no other test runs). The processes holding cases of the suites named in
+# PRINTING print workbooks through the LibreOffice the run shares (the PrintServer fixture, see
+# tests/support/print_server.sh). The suites and cases named in LONG take the longest: CTest starts them first.
 set(KELVOR_LIST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ListTestSuites.cmake)
 function(kelvor_test_folder name)
-  cmake_parse_arguments(ARG "" "" "LINK;ONE_PROCESS_PER_TEST;RUN_ALONE;PRINTING;LONG" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LINK;ONE_PROCESS_PER_TEST;RUN_ALONE;PRINTING;LONG" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${srcs})
@@ -78,7 +82,7 @@ if(NOT EXISTS [==[${tests_file}]==] OR
    NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${KELVOR_LIST_SUITES_SCRIPT}]==] OR
    NOT [==[${tests_file}]==] IS_NEWER_THAN \${CMAKE_CURRENT_LIST_FILE})
   execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -DPROGRAM=${program}
-      -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} [==[-DSEPARATE=${ARG_ONE_PROCESS_PER_TEST}]==]
+      -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DSHARDS=${ARG_SHARDS} [==[-DSEPARATE=${ARG_ONE_PROCESS_PER_TEST}]==]
       [==[-DSERIAL=${ARG_RUN_ALONE}]==] [==[-DPRINTING=${ARG_PRINTING}]==] [==[-DLONG=${ARG_LONG}]==]
       [==[-DPRINT_SERVER=${KELVOR_PRINT_SERVER}]==]
       [==[-DENVIRONMENT=QT_QPA_PLATFORM=offscreen;LC_NUMERIC=C]==] -DTIMEOUT=600

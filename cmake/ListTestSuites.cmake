@@ -1,16 +1,17 @@
 # Runs at CTest time (from the include file kelvor_test_folder writes): lists the GoogleTest cases of one
-# test program and writes the CTest file that registers them. Each suite runs as one CTest test
-# (<Suite>.*, one process for all its cases), because starting a sanitised Qt test program costs more
-# than most cases; the suites named in SEPARATE run one process per case (<Suite>.<Case>), so that their
-# long cases spread over the cores, and are started first; the suites named in SERIAL measure how soon the
-# window answers and run while no other test runs; the suites named in PRINTING print through the run's
-# shared LibreOffice, whose folder is PRINT_SERVER (the fixture PrintServer). The suites and cases named in
-# LONG (<Suite> or <Suite>.<Case>) take the longest: their cost makes CTest start them before the rest, so
-# that no long test starts last (a clean tree has no times of earlier runs to go by). A disabled case is
-# registered as disabled.
-#   cmake -DPROGRAM=<test program> -DWORKDIR=<folder> -DSEPARATE=<suites> -DSERIAL=<suites>
-#         -DPRINTING=<suites> -DLONG=<suites and cases> -DPRINT_SERVER=<folder> -DENVIRONMENT=<k=v;...>
-#         -DTIMEOUT=<seconds> -DCTEST_FILE=<file to write> -P ListTestSuites.cmake
+# test program and writes the CTest file that registers them. Starting a sanitised Qt test program and
+# checking it for leaks at its end costs more than most cases, and on a loaded machine far more: the
+# program's cases therefore run in SHARDS processes (<program>.<i>of<n>), each case dealt to them in turn
+# so that the long suites spread over the cores. The suites named in SEPARATE run one process per case
+# (<Suite>.<Case>), because each of their cases is long; the suites named in SERIAL measure how soon the
+# window answers and run while no other test runs; a suite named in LONG runs as a process of its own
+# (<Suite>.*) and a case named in LONG (<Suite>.<Case>) alone, and both start before the rest, so that no
+# long test starts last (a clean tree has no times of earlier runs to go by). A process holding a case of
+# the suites named in PRINTING prints through the run's shared LibreOffice, whose folder is PRINT_SERVER
+# (the fixture PrintServer). A disabled case is registered as disabled.
+#   cmake -DPROGRAM=<test program> -DWORKDIR=<folder> -DSHARDS=<processes> -DSEPARATE=<suites>
+#         -DSERIAL=<suites> -DPRINTING=<suites> -DLONG=<suites and cases> -DPRINT_SERVER=<folder>
+#         -DENVIRONMENT=<k=v;...> -DTIMEOUT=<seconds> -DCTEST_FILE=<file to write> -P ListTestSuites.cmake
 cmake_policy(VERSION 3.25)
 
 # Listing runs no test: the leak check at its end is left out.
@@ -22,51 +23,80 @@ if(NOT listed EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} could not list its tests (${listed}):\n${listing}\n${errors}")
 endif()
 
-# The CTest file's text: a test and its properties, each argument in a bracket argument.
-function(_write_test name filter disabled cost)
+# The CTest file's text: a test running the cases `filter` names, and its properties, each argument in a
+# bracket argument. `suites` are the suites of its cases; `single` is true for a test of one case, which is
+# told as skipped when its case skips itself (a test of many passes when its other cases do).
+function(_write_test name filter suites cost disabled single)
   set(text "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
-  string(REGEX REPLACE "\\..*$" "" suite "${name}")
   set(environment "${ENVIRONMENT}")
-  if(suite IN_LIST PRINTING)
+  set(printing FALSE)
+  set(serial FALSE)
+  foreach(suite IN LISTS suites)
+    if(suite IN_LIST PRINTING)
+      set(printing TRUE)
+    endif()
+    if(suite IN_LIST SERIAL)
+      set(serial TRUE)
+    endif()
+  endforeach()
+  if(printing)
     list(APPEND environment "KELVOR_PRINT_SERVER=${PRINT_SERVER}")
-  endif()
-  if(NOT disabled AND (suite IN_LIST LONG OR name IN_LIST LONG))
-    set(cost 1500)
   endif()
   string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
                      " ENVIRONMENT [==[${environment}]==] TIMEOUT ${TIMEOUT} COST ${cost}")
-  if(suite IN_LIST PRINTING)
+  if(printing)
     string(APPEND text " FIXTURES_REQUIRED PrintServer")
   endif()
-  if(suite IN_LIST SERIAL)
+  if(serial)
     string(APPEND text " RUN_SERIAL TRUE")
   endif()
   if(disabled)
     string(APPEND text " DISABLED TRUE")
-  elseif(NOT name MATCHES "\\.\\*$")
-    # A case of its own that skips itself is told as skipped; a suite passes when its other cases do.
+  elseif(single)
     string(APPEND text " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
   endif()
   string(APPEND text ")\n")
   file(APPEND "${CTEST_FILE}.new" "${text}")
 endfunction()
 
+# Registers the cases of one suite that run apart from the shards, and adds the others to `pooled`
+# (<Suite>.<Case>) and their suites to `pooled_suites`.
 function(_write_suite suite cases)
-  set(enabled 0)
+  set(rest)
   foreach(case IN LISTS cases)
     string(REGEX REPLACE "^DISABLED_" "" shown "${case}")
     string(COMPARE NOTEQUAL "${shown}" "${case}" disabled)
-    # A disabled case does not run under its suite's filter: it is registered on its own, as disabled.
     if(disabled)
-      _write_test("${suite}.${shown}" "${suite}.${case}" TRUE 0)
-    elseif(suite IN_LIST SEPARATE)
-      _write_test("${suite}.${shown}" "${suite}.${case}" FALSE 1000)
+      # A disabled case does not run under any filter of the run: it is registered on its own, as disabled.
+      _write_test("${suite}.${shown}" "${suite}.${case}" "${suite}" 0 TRUE TRUE)
+    elseif(suite IN_LIST SEPARATE OR "${suite}.${case}" IN_LIST LONG)
+      set(cost 1000)
+      if(suite IN_LIST LONG OR "${suite}.${case}" IN_LIST LONG)
+        set(cost 1500)
+      endif()
+      _write_test("${suite}.${shown}" "${suite}.${case}" "${suite}" ${cost} FALSE TRUE)
     else()
-      math(EXPR enabled "${enabled} + 1")
+      list(APPEND rest "${suite}.${case}")
     endif()
   endforeach()
-  if(enabled GREATER 0 AND NOT suite IN_LIST SEPARATE)
-    _write_test("${suite}.*" "${suite}.*" FALSE ${enabled})
+  list(LENGTH rest count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  if(suite IN_LIST SERIAL OR suite IN_LIST LONG)
+    set(cost ${count})
+    if(suite IN_LIST LONG)
+      set(cost 1500)
+    endif()
+    # The suite's cases that run alone are left out of its process.
+    set(filter "${suite}.*")
+    list(LENGTH cases all)
+    if(NOT count EQUAL all)
+      string(REPLACE ";" ":" filter "${rest}")
+    endif()
+    _write_test("${suite}.*" "${filter}" "${suite}" ${cost} FALSE FALSE)
+  else()
+    set(pooled ${pooled} ${rest} PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -75,6 +105,7 @@ string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suite)
 set(cases)
+set(pooled)
 foreach(line IN LISTS lines)
   # A typed or parameterised case carries a comment after its name.
   string(REGEX REPLACE " *#.*$" "" line "${line}")
@@ -90,5 +121,35 @@ foreach(line IN LISTS lines)
 endforeach()
 if(suite)
   _write_suite("${suite}" "${cases}")
+endif()
+
+# The shards: case i goes to shard i mod SHARDS. Each holds many cases and takes as long as the long tests:
+# its cost starts it among them.
+list(LENGTH pooled count)
+if(count GREATER 0)
+  set(shards ${SHARDS})
+  if(count LESS shards)
+    set(shards ${count})
+  endif()
+  get_filename_component(program_name "${PROGRAM}" NAME)
+  foreach(shard RANGE 1 ${shards})
+    set(filter)
+    set(suites)
+    set(index 0)
+    foreach(name IN LISTS pooled)
+      math(EXPR owner "${index} % ${shards} + 1")
+      if(owner EQUAL shard)
+        list(APPEND filter "${name}")
+        string(REGEX REPLACE "\\.[^.]*$" "" owner_suite "${name}")
+        list(APPEND suites "${owner_suite}")
+      endif()
+      math(EXPR index "${index} + 1")
+    endforeach()
+    list(REMOVE_DUPLICATES suites)
+    list(LENGTH filter cost)
+    math(EXPR cost "1500 + ${cost}")
+    string(REPLACE ";" ":" filter "${filter}")
+    _write_test("${program_name}.${shard}of${shards}" "${filter}" "${suites}" ${cost} FALSE FALSE)
+  endforeach()
 endif()
 file(RENAME "${CTEST_FILE}.new" "${CTEST_FILE}")

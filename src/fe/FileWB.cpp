@@ -37,9 +37,10 @@ void FileWB::reserveMore(size_t size)
 {
     if (!m_save.isOpen())
         throw Failure("File.writeBin");
-    // The first block is large: pages the file never reaches are never touched, so they cost
-    // nothing, and most files then need no copy at all.
-    const size_t capacity = std::max({m_capacity * 2, m_used + size, size_t(16) << 20});
+    // The first block holds most project files whole, and a larger file doubles it: a copy of what is
+    // written so far costs far less than writing the file. The program saves at every change, so the
+    // block is not sized for the largest file: each save would map and drop that much memory.
+    const size_t capacity = std::max({m_capacity * 2, m_used + size, size_t(1) << 20});
     auto buffer = std::make_unique_for_overwrite<unsigned char[]>(capacity);
     if (m_used > 0)
         std::memcpy(buffer.get(), m_buffer.get(), m_used);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "fe/BoundedRead.h"
 #include "fe/Cp932.h"
 #include "fe/NumberText.h"
 #include "fe/SimpleDate.h"
@@ -268,7 +269,7 @@ IchimillReadResult ReadIchimillCsv(const QString& path, const IchimillLoaderPara
         return result;
     }
     // Reads one byte past the bound, so that a file that grew since its size was taken is refused too.
-    const QByteArray bytes = file.read(kMaxIchimillFileBytes + 1);
+    const QByteArray bytes = fe::ReadUpTo(file, kMaxIchimillFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         result.status = IchimillReadStatus::CannotOpen;
         return result;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <cmath>
 
+#include "fe/BoundedRead.h"
+
 
 std::vector<ZoneOutline> ParseZoneOutlines(QStringView text)
 {
@@ -59,7 +61,7 @@ std::vector<ZoneOutline> ReadZoneOutlines(const QString& path)
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxZoneOutlineFileBytes) {
         return {};
     }
-    const QByteArray bytes = file.read(kMaxZoneOutlineFileBytes + 1);
+    const QByteArray bytes = fe::ReadUpTo(file, kMaxZoneOutlineFileBytes + 1);
     if (bytes.size() > kMaxZoneOutlineFileBytes) {
         return {};
     }

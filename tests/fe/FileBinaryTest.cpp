@@ -229,3 +229,34 @@ TEST(FileBinary, ReadersRefuseAnythingButARegularFileAtOnce)
         EXPECT_LT(clock.elapsed(), 1000);
     }
 }
+
+// The writer's buffer grows as the file does: a file of several megabytes is written whole and in order,
+// across every growth of its buffer.
+TEST(FileBinary, AFileOfManyMegabytesIsWrittenWholeInOrder)
+{
+    TempFolder temp;
+    const QString path = temp.file("large.bin");
+    constexpr qint32 kCount = 1500000;  // 6 MB of numbers, with texts between them
+    {
+        fe::FileWB out(path);
+        ASSERT_TRUE(out.isOpen());
+        for (qint32 i = 0; i < kCount; ++i) {
+            out.writeBinInt32(i);
+            if (i % 100000 == 0)
+                out << QStringLiteral("区切り%1").arg(i);
+        }
+        ASSERT_TRUE(out.close());
+    }
+    fe::FileRB in(path);
+    ASSERT_TRUE(in.isOpen());
+    for (qint32 i = 0; i < kCount; ++i) {
+        qint32 value = -1;
+        in.readBinInt32(value);
+        ASSERT_EQ(value, i);
+        if (i % 100000 == 0) {
+            QString text;
+            in >> text;
+            ASSERT_EQ(text, QStringLiteral("区切り%1").arg(i));
+        }
+    }
+}

@@ -50,11 +50,13 @@ stop() {
   if group=$(running_group); then
     echo "The shared LibreOffice used $(group_cpu "$group") s of processor time."
     kill -TERM -- "-$group" 2>/dev/null
-    # A few seconds for it to end, then the rest is killed: its launcher at times outlives the office it
-    # started and waits on, which has ended. An ended process its parent has not reaped does not count.
-    local until=$((SECONDS + 5))
-    while [ "$SECONDS" -lt "$until" ] && ps -o stat= -g "$group" 2>/dev/null | grep -qv '^Z'; do
-      sleep 0.2
+    # A moment for it to end, then the rest is killed: its launcher at times outlives the office it
+    # started and waits on, which has ended, and its profile is made anew at the next start anyway. An
+    # ended process its parent has not reaped does not count.
+    local tries
+    for tries in 1 2 3 4 5 6 7 8 9 10; do
+      ps -o stat= -g "$group" 2>/dev/null | grep -qv '^Z' || break
+      sleep 0.1
     done
     kill -KILL -- "-$group" 2>/dev/null
   fi
