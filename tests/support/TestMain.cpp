@@ -23,6 +23,26 @@ extern "C" const char* __lsan_default_options()
     return "use_tls=0";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+
+// The libraries' constructors run before main(). glib's keeps its first block of memory where only
+// thread-local storage points at it, which the leak check does not read (use_tls=0), so the block was
+// reported and its suppression matched. Matching a suppression makes the leak check read the debugging
+// information of the libraries, a third of a second at the end of every test program, for a leak of the
+// system's. What is allocated before main() is therefore not checked for leaks (the test programs'
+// static objects included); from main() on, everything is. An entry of .preinit_array runs before any
+// library's constructor.
+namespace {
+void IgnoreLeaksBeforeMain(int, char**, char**)
+{
+    __lsan_disable();
+}
+}  // namespace
+__attribute__((section(".preinit_array"), used)) static void (*const kIgnoreLeaksBeforeMain)(int, char**, char**) =
+    IgnoreLeaksBeforeMain;
+#endif
+
 namespace {
 
 // QTest lets go of a modifier key with an event that still carries the key, which the application then
@@ -43,6 +63,9 @@ class NoKeyHeldAtStart : public testing::EmptyTestEventListener
 
 int main(int argc, char* argv[])
 {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testing::InitGoogleTest(&argc, argv);
