@@ -18,5 +18,5 @@ function(kelvor_fuzz_test test fuzzer seeds)
             -DSEEDS=${PROJECT_SOURCE_DIR}/fuzz/seeds/${seeds} -DCORPUS=${CMAKE_BINARY_DIR}/fuzz-runs/${fuzzer}/corpus
             -DSECONDS=15 ${extra} -P ${PROJECT_SOURCE_DIR}/fuzz/RunFuzzer.cmake)
   # A run takes its fixed time whatever the machine does, so it starts among the first tests.
-  set_tests_properties(${test} PROPERTIES TIMEOUT 120 COST 1200 SKIP_REGULAR_EXPRESSION "is not built")
+  set_tests_properties(${test} PROPERTIES TIMEOUT 120 COST 1800 SKIP_REGULAR_EXPRESSION "is not built")
 endfunction()

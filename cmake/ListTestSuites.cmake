@@ -123,8 +123,8 @@ if(suite)
   _write_suite("${suite}" "${cases}")
 endif()
 
-# The shards: case i goes to shard i mod SHARDS. Each holds many cases and takes as long as the long tests:
-# its cost starts it among them.
+# The shards: case i goes to shard i mod SHARDS. Each holds many cases and takes longer than most single
+# long tests: its cost starts it among the first, after the package's tests.
 list(LENGTH pooled count)
 if(count GREATER 0)
   set(shards ${SHARDS})
@@ -147,7 +147,7 @@ if(count GREATER 0)
     endforeach()
     list(REMOVE_DUPLICATES suites)
     list(LENGTH filter cost)
-    math(EXPR cost "1500 + ${cost}")
+    math(EXPR cost "2500 + ${cost}")
     string(REPLACE ";" ":" filter "${filter}")
     _write_test("${program_name}.${shard}of${shards}" "${filter}" "${suites}" ${cost} FALSE FALSE)
   endforeach()
