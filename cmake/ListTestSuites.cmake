@@ -60,7 +60,7 @@ function(_write_test name filter suites cost disabled single)
 endfunction()
 
 # Registers the cases of one suite that run apart from the shards, and adds the others to `pooled`
-# (<Suite>.<Case>) and their suites to `pooled_suites`.
+# (<Suite>.<Case>).
 function(_write_suite suite cases)
   set(rest)
   foreach(case IN LISTS cases)

@@ -5,7 +5,6 @@
 
 #include "fe/BoundedRead.h"
 
-
 std::vector<ZoneOutline> ParseZoneOutlines(QStringView text)
 {
     std::vector<ZoneOutline> outlines;
