@@ -1,5 +1,8 @@
 #!/usr/bin/python3
-"""Drawings for the import tool's tests, made with ezdxf or written out by hand, and a measured run.
+"""Drawings for the import tool's tests, made with ezdxf or written out by hand.
+
+Several drawings are made in one run when their commands are separated by "+" arguments, e.g.
+    drawings.py text a.dxf R12 護岸工 + frozen b.dxf
 
 text <path> <R2018|R12> <text>        a line from (0, 0) to (100, 50) and the text, 10 high, at (10, 20);
                                       an R12 drawing is written in Shift-JIS and declares ANSI_932
@@ -16,14 +19,9 @@ fan_out <path>                        ten blocks, each inserting the next ten ti
 huge <path>                           a line out to 1e300
 far <path> <x> <y>                    an R2000 drawing of a line from (0, 0) to (x, y)
 lines <path> <count>                  an R12 drawing of the given number of short lines, written by hand
-run <program> <argument>...           runs the program and prints its exit code, its peak resident memory
-                                      in KB and its time in seconds
 """
 import random
-import resource
-import subprocess
 import sys
-import time
 
 
 def text_drawing(path, version, text):
@@ -164,26 +162,26 @@ def lines(path, count):
         stream.write("0\nENDSEC\n0\nEOF\n")
 
 
-def run(arguments):
-    started = time.monotonic()
-    result = subprocess.run(arguments, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    seconds = time.monotonic() - started
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    print("%d %d %.1f" % (result.returncode, peak, seconds))
-
-
-def main(argv):
-    command, arguments = argv[1], argv[2:]
+def make(command, arguments):
     if command == "text":
         text_drawing(*arguments)
     elif command == "lines":
         lines(arguments[0], int(arguments[1]))
-    elif command == "run":
-        run(arguments)
     else:
         {"r12_entities": r12_entities, "undefined_layer": undefined_layer, "proxy": proxy,
          "fan_out": fan_out, "huge": huge, "empty_handles": empty_handles,
          "frozen": frozen, "far": far}[command](*arguments)
+
+
+def main(argv):
+    # The drawings are only written here: matplotlib, which ezdxf loads on import only to learn whether
+    # it is there, is kept out.
+    sys.modules["matplotlib"] = None
+    words = argv[1:]
+    while words:
+        end = words.index("+") if "+" in words else len(words)
+        make(words[0], words[1:end])
+        words = words[end + 1:]
 
 
 if __name__ == "__main__":
