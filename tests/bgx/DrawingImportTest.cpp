@@ -1,22 +1,13 @@
 // The import tool (bgx with Systems/bgxdxf.py) on drawings made by tests/bgx/data/drawings.py: the
 // picture it leaves is judged by its pixels, a refusal by its exit code and message, and every run by
 // the peak memory of the tool and its renderer.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
-#include <cerrno>
 #include <vector>
 
 #include "FileBytes.h"
@@ -79,67 +70,6 @@ struct Outcome
     }
 };
 
-// How a program's run went: its exit code (-1 when it did not end on its own), the peak resident memory of
-// it and of every process it waited for, and its time.
-struct Measured
-{
-    int exitCode = -1;
-    qint64 peakKb = 0;
-    double seconds = 0;
-};
-
-// Runs the program with its output dropped, waiting for it (a hang is ended after ten minutes). The kernel
-// hands the peak memory over with the exit status: the program's own or that of a process it waited for.
-Measured RunMeasured(const QString& program, const QStringList& arguments, const QStringList& environment)
-{
-    std::vector<QByteArray> texts;
-    texts.push_back(QFile::encodeName(program));
-    for (const QString& argument : arguments)
-        texts.push_back(QFile::encodeName(argument));
-    const size_t argumentCount = texts.size();
-    for (const QString& variable : environment)
-        texts.push_back(variable.toLocal8Bit());
-    std::vector<char*> argv;
-    std::vector<char*> envp;
-    for (size_t k = 0; k < texts.size(); ++k)
-        (k < argumentCount ? argv : envp).push_back(texts[k].data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    Measured measured;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << program.toStdString();
-        return measured;
-    }
-    int status = 0;
-    rusage usage{};
-    for (;;) {
-        const pid_t ended = wait4(pid, &status, WNOHANG, &usage);
-        if (ended == pid || (ended < 0 && errno != EINTR))
-            break;
-        if (timer.hasExpired(600000)) {
-            ADD_FAILURE() << program.toStdString() << " did not end";
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            return measured;
-        }
-        QThread::msleep(10);
-    }
-    measured.seconds = timer.elapsed() / 1000.0;
-    measured.peakKb = usage.ru_maxrss;
-    measured.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return measured;
-}
-
 class DrawingImport : public ::testing::Test
 {
 protected:
@@ -181,12 +111,20 @@ protected:
         environment.insert(QStringLiteral("KELVOR_WRITABLE_FOLDER"), fe::GetWritableFolder());
         for (const QString& setting : settings)
             environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-        const Measured run =
-            RunMeasured(fe::GetExeFolder() + QStringLiteral("bgx"), {drawing}, environment.toStringList());
+        // Measured from a small process of its own: a program started by this test would count the test's
+        // own memory as its peak.
+        QProcess runner;
+        runner.setProcessEnvironment(environment);
+        runner.start(QStringLiteral("/usr/bin/python3"),
+                     {kDrawings, QStringLiteral("run"), fe::GetExeFolder() + QStringLiteral("bgx"), drawing});
+        EXPECT_TRUE(runner.waitForFinished(600000));
         Outcome outcome;
-        outcome.exitCode = run.exitCode;
-        outcome.peakKb = run.peakKb;
-        outcome.seconds = run.seconds;
+        const QStringList figures = QString::fromUtf8(runner.readAllStandardOutput()).split(u' ');
+        if (figures.size() == 3) {
+            outcome.exitCode = figures[0].toInt();
+            outcome.peakKb = figures[1].toLongLong();
+            outcome.seconds = figures[2].toDouble();
+        }
         const fe::PathParts parts(drawing);
         const QString made = fe::GetTempFolderPath() + parts.name;
         outcome.picture = QImage(made + QStringLiteral(".png"));

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Drawings for the import tool's tests, made with ezdxf or written out by hand.
+"""Drawings for the import tool's tests, made with ezdxf or written out by hand, and a measured run.
 
 Several drawings are made in one run when their commands are separated by "+" arguments, e.g.
     drawings.py text a.dxf R12 護岸工 + frozen b.dxf
@@ -19,9 +19,15 @@ fan_out <path>                        ten blocks, each inserting the next ten ti
 huge <path>                           a line out to 1e300
 far <path> <x> <y>                    an R2000 drawing of a line from (0, 0) to (x, y)
 lines <path> <count>                  an R12 drawing of the given number of short lines, written by hand
+run <program> <argument>...           runs the program and prints its exit code, its peak resident memory
+                                      in KB (its own or that of a process it waited for) and its time in
+                                      seconds
 """
 import random
+import resource
+import subprocess
 import sys
+import time
 
 
 def text_drawing(path, version, text):
@@ -162,6 +168,14 @@ def lines(path, count):
         stream.write("0\nENDSEC\n0\nEOF\n")
 
 
+def run(arguments):
+    started = time.monotonic()
+    result = subprocess.run(arguments, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    seconds = time.monotonic() - started
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    print("%d %d %.1f" % (result.returncode, peak, seconds))
+
+
 def make(command, arguments):
     if command == "text":
         text_drawing(*arguments)
@@ -174,6 +188,9 @@ def make(command, arguments):
 
 
 def main(argv):
+    if argv[1] == "run":
+        run(argv[2:])
+        return
     # The drawings are only written here: matplotlib, which ezdxf loads on import only to learn whether
     # it is there, is kept out.
     sys.modules["matplotlib"] = None
