@@ -32,14 +32,14 @@ def import_ezdxf():
     learn whether it is there, which costs more than reading most drawings; a drawing that is refused
     before it is drawn never needs it. Without it ezdxf estimates text sizes on its own, as the
     measuring asks anyway, and the drawing add-on imports matplotlib itself when a drawing is drawn."""
-    if "ezdxf" not in sys.modules and "matplotlib" not in sys.modules:
+    blocked = "ezdxf" not in sys.modules and "matplotlib" not in sys.modules
+    if blocked:
         sys.modules["matplotlib"] = None  # an import of it fails
-        try:
-            import ezdxf
-        finally:
+    try:
+        import ezdxf
+    finally:
+        if blocked:
             del sys.modules["matplotlib"]
-    import ezdxf
-
     return ezdxf
 
 
