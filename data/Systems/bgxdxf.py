@@ -83,8 +83,7 @@ def frame(box, long_side):
 
 
 def render(doc, msp, width, height, x0, y1, scale):
-    """The drawing as RGB rows (numpy, height x width x 3)."""
-    import numpy
+    """The drawing as RGBA rows (the canvas's own memory, height x width x 4)."""
     from matplotlib.backends.backend_agg import FigureCanvasAgg
     from matplotlib.figure import Figure
     from ezdxf.addons.drawing.config import Configuration
@@ -120,19 +119,25 @@ def render(doc, msp, width, height, x0, y1, scale):
     frontend = BoundedFrontend(ctx, backend, config, Budget(MAX_ENTITIES))
     frontend.draw_entities_of(msp)
     backend.flush()
-    return numpy.asarray(canvas.buffer_rgba())[:, :, :3].copy()
+    # Not copied: the picture is looked at in place and converted only when it is written.
+    return canvas.buffer_rgba()
 
 
-def has_ink(rows):
-    return bool((rows.min(axis=2) < 224).any())
+def has_ink(rgba):
+    """Whether a pixel has a colour channel darker than 224: whether the darkest colour value is."""
+    import numpy
+
+    return int(numpy.asarray(rgba)[:, :, :3].min()) < 224
 
 
-def write_picture(rows, picture):
+def write_picture(rgba, picture):
     from PIL import Image
 
+    rows, columns = rgba.shape[:2]
     partial = picture + ".part.png"
     try:
-        Image.fromarray(rows, "RGB").save(partial, "PNG")
+        drawn = Image.frombuffer("RGBA", (columns, rows), rgba, "raw", "RGBA", 0, 1)
+        drawn.convert("RGB").save(partial, "PNG")
         os.replace(partial, picture)
     except OSError:
         try:
@@ -165,7 +170,6 @@ def write_registrations(registration, cad_registration, width, height, x0, y1, s
 
 def import_drawing(source, picture, registration, cad_registration, long_side):
     from bgxdxf_cost import Budget, expanded_count
-    from bgxdxf_draw import measure
     from bgxdxf_read import NotADrawing, read_drawing
 
     try:
@@ -175,19 +179,21 @@ def import_drawing(source, picture, registration, cad_registration, long_side):
     msp = doc.modelspace()
     if expanded_count(doc, msp, MAX_ENTITIES) > MAX_ENTITIES:
         fail(TOO_MANY % format(MAX_ENTITIES, ","))
+    from bgxdxf_measure import measure
+
     box = measure(msp, Budget(MAX_ENTITIES))
     if not box.has_data:
         fail(EMPTY)
     width, height, x0, y1, scale = frame(box, long_side)
-    rows = render(doc, msp, width, height, x0, y1, scale)
-    if not has_ink(rows):
+    rgba = render(doc, msp, width, height, x0, y1, scale)
+    if not has_ink(rgba):
         fail(NO_INK)
     # The registrations first, the picture last: without the picture the program takes nothing.
     try:
         write_registrations(registration, cad_registration, width, height, x0, y1, scale)
     except OSError:
         fail(WRITE_FAILED)
-    write_picture(rows, picture)
+    write_picture(rgba, picture)
 
 
 def main(argv):

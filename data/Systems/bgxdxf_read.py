@@ -11,6 +11,7 @@ UTF-8 when its bytes are, else Shift-JIS (CP932), the code page Japanese drawing
 import codecs
 import re
 import struct
+import sys
 
 BINARY_SENTINEL = b"AutoCAD Binary DXF\r\n\x1a\x00"
 # The header variables lie at the start of a drawing; a header longer than this is not looked into.
@@ -24,6 +25,22 @@ _GROUP_CODE = re.compile(rb"[ \t]*-?\d+[ \t]*\r?$")
 
 class NotADrawing(Exception):
     """The file is not a DXF drawing, or one no reader can make sense of."""
+
+
+def import_ezdxf():
+    """ezdxf, imported without matplotlib. On import ezdxf loads matplotlib (and numpy with it) only to
+    learn whether it is there, which costs more than reading most drawings; a drawing that is refused
+    before it is drawn never needs it. Without it ezdxf estimates text sizes on its own, as the
+    measuring asks anyway, and the drawing add-on imports matplotlib itself when a drawing is drawn."""
+    blocked = "ezdxf" not in sys.modules and "matplotlib" not in sys.modules
+    if blocked:
+        sys.modules["matplotlib"] = None  # an import of it fails
+    try:
+        import ezdxf
+    finally:
+        if blocked:
+            del sys.modules["matplotlib"]
+    return ezdxf
 
 
 def _is_utf8(path):
@@ -84,16 +101,17 @@ def drop_broken_proxy_graphics(doc):
 
 def read_drawing(path):
     """The drawing as an ezdxf document. Raises NotADrawing, OSError or MemoryError."""
-    import ezdxf
-    from ezdxf import recover
-
     with open(path, "rb") as stream:
         head = stream.read(HEADER_WINDOW)
+    binary = head.startswith(BINARY_SENTINEL)
+    if not binary and not _looks_like_dxf(head):
+        raise NotADrawing()
+    ezdxf = import_ezdxf()
+    from ezdxf import recover
+
     try:
-        if head.startswith(BINARY_SENTINEL):
+        if binary:
             doc = ezdxf.readfile(path)
-        elif not _looks_like_dxf(head):
-            raise NotADrawing()
         else:
             encoding = choose_encoding(path, head)
             # The recovering reader looks for the encoding in the header on its own, which a drawing

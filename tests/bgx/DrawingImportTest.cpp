@@ -5,10 +5,10 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <vector>
 
 #include "FileBytes.h"
 #include "TempFolder.h"
@@ -76,27 +76,44 @@ protected:
     void SetUp() override { fe::DeleteFolderTree(fe::GetTempFolderPath()); }
     void TearDown() override { fe::DeleteFolderTree(fe::GetTempFolderPath()); }
 
-    // Makes a drawing with drawings.py (`what` and its arguments after the path) and returns its path.
-    QString Make(const QString& name, const QStringList& what)
+    // A drawing to make: its file name in the temp folder, the drawings.py command and the arguments after
+    // the path.
+    struct Drawing
     {
-        const QString path = temp.file(name);
+        QString name;
+        QStringList what;
+    };
+
+    // Makes the drawings with one run of drawings.py and returns their paths, in order.
+    QStringList Make(const std::vector<Drawing>& drawings)
+    {
+        QStringList arguments{kDrawings};
+        QStringList paths;
+        for (const Drawing& drawing : drawings) {
+            paths.append(temp.file(drawing.name));
+            if (arguments.size() > 1)
+                arguments.append(QStringLiteral("+"));
+            arguments += QStringList{drawing.what.front(), paths.back()} + drawing.what.mid(1);
+        }
         QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{kDrawings, what.front(), path} + what.mid(1));
+        python.start(QStringLiteral("/usr/bin/python3"), arguments);
         EXPECT_TRUE(python.waitForFinished(300000));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-        return path;
+        return paths;
     }
+    QString Make(const QString& name, const QStringList& what) { return Make({{name, what}}).front(); }
 
-    // Runs the tool on the drawing, measured; `memoryMb` sets the renderer's memory bound.
-    Outcome Import(const QString& drawing, const QString& memoryMb = QString())
+    // Runs the tool on the drawing, measured; `settings` ("NAME=value") are added to its environment.
+    Outcome Import(const QString& drawing, const QStringList& settings = {})
     {
         fe::DeleteFolderTree(fe::GetTempFolderPath());
-        QProcess runner;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KELVOR_WRITABLE_FOLDER"), fe::GetWritableFolder());
-        if (!memoryMb.isEmpty())
-            environment.insert(QStringLiteral("KELVOR_BGX_MEMORY_MB"), memoryMb);
+        for (const QString& setting : settings)
+            environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        // Measured from a small process of its own: a program started by this test would count the test's
+        // own memory as its peak.
+        QProcess runner;
         runner.setProcessEnvironment(environment);
         runner.start(QStringLiteral("/usr/bin/python3"),
                      {kDrawings, QStringLiteral("run"), fe::GetExeFolder() + QStringLiteral("bgx"), drawing});
@@ -128,14 +145,22 @@ protected:
 
 TEST_F(DrawingImport, JapaneseTextsAreDrawnWithTheirOwnGlyphsInUtf8AndShiftJisDrawings)
 {
-    for (const char* version : {"R2018", "R12"}) {
+    const char* versions[2] = {"R2018", "R12"};
+    const char* texts[2] = {"護岸工 平面図", "道路橋 断面図"};
+    std::vector<Drawing> drawings;
+    for (const char* version : versions) {
+        for (int k = 0; k < 2; ++k) {
+            drawings.push_back({QStringLiteral("%1-%2.dxf").arg(QLatin1String(version)).arg(k),
+                                {QStringLiteral("text"), QLatin1String(version), QString::fromUtf8(texts[k])}});
+        }
+    }
+    const QStringList paths = Make(drawings);
+    for (int v = 0; v < 2; ++v) {
+        const char* version = versions[v];
         SCOPED_TRACE(version);
         Outcome drawn[2];
-        const char* texts[2] = {"護岸工 平面図", "道路橋 断面図"};
         for (int k = 0; k < 2; ++k) {
-            const QString name = QStringLiteral("%1-%2.dxf").arg(QLatin1String(version)).arg(k);
-            drawn[k] = Import(
-                Make(name, {QStringLiteral("text"), QLatin1String(version), QString::fromUtf8(texts[k])}));
+            drawn[k] = Import(paths[2 * v + k]);
             ASSERT_EQ(drawn[k].exitCode, 0) << drawn[k].message.toStdString();
             ASSERT_FALSE(drawn[k].picture.isNull());
             // The text stands 10 high at (10, 20); left of x = 38 the line runs below it.
@@ -153,8 +178,10 @@ TEST_F(DrawingImport, JapaneseTextsAreDrawnWithTheirOwnGlyphsInUtf8AndShiftJisDr
 TEST_F(DrawingImport, AnR2007DrawingsTextsAreReadAsUtf8)
 {
     const QString text = QStringLiteral("護岸工 平面図");
-    const Outcome r2007 = Import(Make(QStringLiteral("r2007.dxf"), {QStringLiteral("text"), "R2007", text}));
-    const Outcome r12 = Import(Make(QStringLiteral("r12.dxf"), {QStringLiteral("text"), "R12", text}));
+    const QStringList paths = Make({{QStringLiteral("r2007.dxf"), {QStringLiteral("text"), "R2007", text}},
+                                    {QStringLiteral("r12.dxf"), {QStringLiteral("text"), "R12", text}}});
+    const Outcome r2007 = Import(paths[0]);
+    const Outcome r12 = Import(paths[1]);
     for (const Outcome* outcome : {&r2007, &r12}) {
         ASSERT_EQ(outcome->exitCode, 0) << outcome->message.toStdString();
         ASSERT_FALSE(outcome->picture.isNull());
@@ -186,17 +213,6 @@ TEST_F(DrawingImport, AJapaneseTextAtTheRightEdgeIsDrawnWhole)
 TEST_F(DrawingImport, DrawingsOtherProgramsOpenAreDrawnWithWhatTheyHold)
 {
     // The drawing without a header in Shift-JIS reads as the same drawing written in UTF-8.
-    const Outcome shiftJis = Import(Make(QStringLiteral("sjis.dxf"), {"r12_entities", "cp932"}));
-    const Outcome utf8 = Import(Make(QStringLiteral("utf8.dxf"), {"r12_entities", "utf-8"}));
-    for (const Outcome* entitiesOnly : {&shiftJis, &utf8}) {
-        ASSERT_EQ(entitiesOnly->exitCode, 0) << entitiesOnly->message.toStdString();
-        // Its lines lie on a layer the drawing does not define.
-        for (double y : {0.0, 40.0, 80.0})
-            EXPECT_EQ(entitiesOnly->InkAlong(0, y, 200, y), 9) << y;
-        EXPECT_GT(entitiesOnly->InkIn(10, 50, 60, 70), 300);  // 護岸工
-    }
-    EXPECT_EQ(shiftJis.picture, utf8.picture);
-
     struct Case
     {
         const char* what;
@@ -206,9 +222,27 @@ TEST_F(DrawingImport, DrawingsOtherProgramsOpenAreDrawnWithWhatTheyHold)
         {"empty_handles", "handles.dxf"},  // its entities' handles are empty
         {"proxy", "proxy.dxf"},            // two proxy entities whose graphics cannot be read or walked
     };
-    for (const Case& c : cases) {
+    std::vector<Drawing> drawings = {{QStringLiteral("sjis.dxf"), {"r12_entities", "cp932"}},
+                                     {QStringLiteral("utf8.dxf"), {"r12_entities", "utf-8"}}};
+    for (const Case& c : cases)
+        drawings.push_back({QLatin1String(c.name), {QLatin1String(c.what)}});
+    const QStringList paths = Make(drawings);
+
+    const Outcome shiftJis = Import(paths[0]);
+    const Outcome utf8 = Import(paths[1]);
+    for (const Outcome* entitiesOnly : {&shiftJis, &utf8}) {
+        ASSERT_EQ(entitiesOnly->exitCode, 0) << entitiesOnly->message.toStdString();
+        // Its lines lie on a layer the drawing does not define.
+        for (double y : {0.0, 40.0, 80.0})
+            EXPECT_EQ(entitiesOnly->InkAlong(0, y, 200, y), 9) << y;
+        EXPECT_GT(entitiesOnly->InkIn(10, 50, 60, 70), 300);  // 護岸工
+    }
+    EXPECT_EQ(shiftJis.picture, utf8.picture);
+
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
         SCOPED_TRACE(c.what);
-        const Outcome outcome = Import(Make(QLatin1String(c.name), {QLatin1String(c.what)}));
+        const Outcome outcome = Import(paths[2 + int(k)]);
         ASSERT_EQ(outcome.exitCode, 0) << outcome.message.toStdString();
         EXPECT_TRUE(outcome.message.isEmpty());
         EXPECT_EQ(outcome.InkAlong(0, 0, 100, 50), 9);
@@ -238,32 +272,51 @@ TEST_F(DrawingImport, DrawingsThatCannotMakeAMapAreRefusedWithAMessageAndNoPictu
     const QString photo = temp.file("photo.dxf");
     WriteAll(photo,
              QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00", 14) + QByteArray(2000, '\x5A'));
+    // A matplotlib that only leaves a mark when it is loaded: a drawing refused before it is drawn is
+    // refused without loading what draws it.
+    const QString stubs = temp.file("stubs");
+    ASSERT_TRUE(QDir().mkpath(stubs + QStringLiteral("/matplotlib")));
+    const QString loaded = stubs + QStringLiteral("/loaded");
+    WriteAll(stubs + QStringLiteral("/matplotlib/__init__.py"),
+             "import os\n"
+             "open(os.path.join(os.path.dirname(__file__), '..', 'loaded'), 'w').close()\n"
+             "raise ImportError('a stand-in')\n");
     struct Case
     {
-        const char* what;  // the drawings.py command, or empty for the photo renamed .dxf
+        const char* name;
+        QStringList what;  // the drawings.py command and its arguments, or none for the photo renamed .dxf
         const char* says;
+        bool drawn;  // refused only once it is drawn
     };
     const Case cases[] = {
-        {"fan_out", "図形が多すぎる"},               // ten blocks each inserting the next ten times
-        {"huge", "座標が大きすぎます"},              // a line out to 1e300
-        {"far_east", "座標が大きすぎます"},          // a line out to (5e7, 5e7)
-        {"far_west", "座標が大きすぎます"},          // a line out to (-5e7, -5e7)
-        {"far_south", "座標が大きすぎます"},         // a line out to (10, -5e7)
-        {"frozen", "描かれる線や文字がありません"},  // all it holds is on a frozen layer
-        {"", "壊れているか、DXF形式ではありません"},
+        // ten blocks each inserting the next ten times
+        {"fan_out.dxf", {"fan_out"}, "図形が多すぎる", false},
+        {"huge.dxf", {"huge"}, "座標が大きすぎます", false},  // a line out to 1e300
+        // one line from the origin out to the point
+        {"far_east.dxf", {"far", "5e7", "5e7"}, "座標が大きすぎます", false},
+        {"far_west.dxf", {"far", "-5e7", "-5e7"}, "座標が大きすぎます", false},
+        {"far_south.dxf", {"far", "10", "-5e7"}, "座標が大きすぎます", false},
+        // all it holds is on a frozen layer
+        {"frozen.dxf", {"frozen"}, "描かれる線や文字がありません", true},
+        {"photo.dxf", {}, "壊れているか、DXF形式ではありません", false},
     };
-    // The far drawings are one line from the origin to the point.
-    const QHash<QString, QStringList> far = {{"far_east", {"far", "5e7", "5e7"}},
-                                             {"far_west", {"far", "-5e7", "-5e7"}},
-                                             {"far_south", {"far", "10", "-5e7"}}};
+    std::vector<Drawing> drawings;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString what = QLatin1String(c.what);
-        const QString drawing = *c.what ? Make(what + QStringLiteral(".dxf"), far.value(what, {what})) : photo;
-        const Outcome outcome = Import(drawing);
+        if (!c.what.isEmpty())
+            drawings.push_back({QLatin1String(c.name), c.what});
+    }
+    const QStringList made = Make(drawings);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(loaded);
+        const QString drawing = c.what.isEmpty() ? photo : temp.file(QLatin1String(c.name));
+        ASSERT_TRUE(c.what.isEmpty() || made.contains(drawing));
+        const Outcome outcome =
+            Import(drawing, c.drawn ? QStringList() : QStringList{QStringLiteral("PYTHONPATH=") + stubs});
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.says))) << outcome.message.toStdString();
         EXPECT_TRUE(outcome.picture.isNull());
+        EXPECT_FALSE(QFileInfo::exists(loaded)) << "matplotlib was loaded";
         // Refused before anything is expanded: the fan-out costs no more than a small drawing.
         EXPECT_LT(outcome.peakKb, 300 * 1024);
     }
@@ -280,7 +333,7 @@ TEST_F(DrawingImport, ABigDrawingIsDrawnWithinItsMemoryBoundAndRefusedBeyondIt)
     EXPECT_LT(drawn.peakKb, 400 * 1024);
 
     const qint64 boundMb = drawn.peakKb / 1024 * 2 / 3;
-    const Outcome refused = Import(drawing, QString::number(boundMb));
+    const Outcome refused = Import(drawing, {QStringLiteral("KELVOR_BGX_MEMORY_MB=%1").arg(boundMb)});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.message.contains(QStringLiteral("メモリ"))) << refused.message.toStdString();
     EXPECT_TRUE(refused.picture.isNull());

@@ -373,6 +373,17 @@ TEST_F(MapCommands, DrawingInPlaneCoordinatesBecomesARegisteredMap)
     EXPECT_LT(darkest, 128) << end.x << "," << end.y;
     EXPECT_GT(qGray(picture.pixel(int(end.x) + 25, int(end.y) - 25)), 200);
 
+    // The plane point's position, and the pixel of a point 0.0005° north-east of it through the similarity
+    // of the registration's reference pairs, both from pyproj.
+    const QString registrationFile = temp.file("map.mhc");
+    ASSERT_TRUE(map.WriteRegistration(registrationFile));
+    const std::vector<double> expected =
+        PlaneCheck({QStringLiteral("to_geo"), QStringLiteral("9"), QString::number(east, 'f', 6),
+                    QString::number(north, 'f', 6), registrationFile, QStringLiteral("0.0005")});
+    ASSERT_EQ(expected.size(), 4u);
+    const std::vector<double> geo(expected.begin(), expected.begin() + 2);
+    const std::vector<double> pixel(expected.begin() + 2, expected.end());
+
     // A photo without a position placed with the view centred there takes the plane point's position.
     AddPhotos(1);
     ASSERT_TRUE(doc.Change(ProjectChange::Photos, [](Project& p) {
@@ -383,10 +394,6 @@ TEST_F(MapCommands, DrawingInPlaneCoordinatesBecomesARegisteredMap)
     SetCurrent(0);
     SelectPhotos({0});
     PlacePhotosOnLocationMap(*frame);
-    const std::vector<double> geo =
-        PlaneCheck({QStringLiteral("to_geo"), QStringLiteral("9"), QString::number(east, 'f', 6),
-                    QString::number(north, 'f', 6)});
-    ASSERT_EQ(geo.size(), 2u);
     EXPECT_NEAR(project().photos.photos[0].position.longitude, geo[0], 1e-8);
     EXPECT_NEAR(project().photos.photos[0].position.latitude, geo[1], 1e-8);
 
@@ -397,15 +404,9 @@ TEST_F(MapCommands, DrawingInPlaneCoordinatesBecomesARegisteredMap)
                        p.photos.photos.push_back(photo);
                        return true;
                    }).Ok());
-    QString registrationFile = temp.file("map.mhc");
-    ASSERT_TRUE(map.WriteRegistration(registrationFile));
     PlacePhotosInMapRange(*frame);
     const PlacedPhoto* placed = project().maps.maps[0].photos.FindByPhotoId(project().photos.photos[1].id);
     ASSERT_NE(placed, nullptr);
-    const std::vector<double> pixel =
-        PlaneCheck({QStringLiteral("to_pixel"), QStringLiteral("9"), registrationFile,
-                    QString::number(geo[0] + 0.0005, 'f', 12), QString::number(geo[1] + 0.0005, 'f', 12)});
-    ASSERT_EQ(pixel.size(), 2u);
     EXPECT_NEAR(placed->x, pixel[0], 0.01);
     EXPECT_NEAR(placed->y, pixel[1], 0.01);
 

@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """Drawings for the import tool's tests, made with ezdxf or written out by hand, and a measured run.
 
+Several drawings are made in one run when their commands are separated by "+" arguments, e.g.
+    drawings.py text a.dxf R12 護岸工 + frozen b.dxf
+
 text <path> <R2018|R12> <text>        a line from (0, 0) to (100, 50) and the text, 10 high, at (10, 20);
                                       an R12 drawing is written in Shift-JIS and declares ANSI_932
 r12_entities <path> <encoding>        an R12 drawing of an ENTITIES section alone, no header and no
@@ -17,7 +20,8 @@ huge <path>                           a line out to 1e300
 far <path> <x> <y>                    an R2000 drawing of a line from (0, 0) to (x, y)
 lines <path> <count>                  an R12 drawing of the given number of short lines, written by hand
 run <program> <argument>...           runs the program and prints its exit code, its peak resident memory
-                                      in KB and its time in seconds
+                                      in KB (its own or that of a process it waited for) and its time in
+                                      seconds
 """
 import random
 import resource
@@ -172,18 +176,29 @@ def run(arguments):
     print("%d %d %.1f" % (result.returncode, peak, seconds))
 
 
-def main(argv):
-    command, arguments = argv[1], argv[2:]
+def make(command, arguments):
     if command == "text":
         text_drawing(*arguments)
     elif command == "lines":
         lines(arguments[0], int(arguments[1]))
-    elif command == "run":
-        run(arguments)
     else:
         {"r12_entities": r12_entities, "undefined_layer": undefined_layer, "proxy": proxy,
          "fan_out": fan_out, "huge": huge, "empty_handles": empty_handles,
          "frozen": frozen, "far": far}[command](*arguments)
+
+
+def main(argv):
+    if argv[1] == "run":
+        run(argv[2:])
+        return
+    # The drawings are only written here: matplotlib, which ezdxf loads on import only to learn whether
+    # it is there, is kept out.
+    sys.modules["matplotlib"] = None
+    words = argv[1:]
+    while words:
+        end = words.index("+") if "+" in words else len(words)
+        make(words[0], words[1:end])
+        words = words[end + 1:]
 
 
 if __name__ == "__main__":
