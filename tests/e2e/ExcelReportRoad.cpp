@@ -29,6 +29,7 @@
 #include "ExcelReportFixture.h"
 #include "RoadDriver.h"
 #include "WorkbookCheck.h"
+#include "WorkbookJudge.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
@@ -108,7 +109,7 @@ app::COutputDlg* Shown(road::Road& road, QDialog* dialog)
     auto* output = qobject_cast<app::COutputDlg*>(dialog);
     EXPECT_TRUE(output) << "not the output dialog: " << dialog->metaObject()->className();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 5000));
-    road.Idle(300);
+    road.Settle();
     return output;
 }
 
@@ -118,15 +119,6 @@ QPushButton* ButtonByText(QWidget* owner, const QString& text)
         if (road::PlainText(button->text()) == text)
             return button;
     return nullptr;
-}
-
-QJsonObject Judge(const QString& book)
-{
-    int code = 0;
-    const QString out = workbook_check::Run(
-        "/usr/bin/python3", {QStringLiteral(KELVOR_SOURCE_DIR "/tests/e2e/excel_report_check.py"), book}, &code);
-    EXPECT_EQ(code, 0) << out.toStdString();
-    return QJsonDocument::fromJson(out.toUtf8()).object();
 }
 
 // The page of the workbook's PDF (converted into <work>/pdf) as a picture in the road's screenshots folder.
@@ -213,7 +205,7 @@ TEST(Roads, ExcelReport)
             QStringLiteral("/現場/excel/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
         road.Shot(QStringLiteral("output-dialog-from-menu"));
         QTest::keyClick(dialog, Qt::Key_Escape);
-        road.Idle(200);
+        road.Settle();
         EXPECT_TRUE(dialog->isVisible()) << "Esc closed the output dialog";
         Click(output->PrefixEdit());
         QTest::keyClicks(output->PrefixEdit(), QStringLiteral("X_"));
@@ -249,7 +241,7 @@ TEST(Roads, ExcelReport)
     app::CExpButton* step = flow->Step(kDialogTitle);
     ASSERT_TRUE(step);
     ASSERT_TRUE(road.WaitUntil([&] { return step->isVisible(); }, 3000));
-    road.Idle(300);
+    road.Settle();
     road.Shot(QStringLiteral("flow-pane-output-stage"));
 
     seen = false;
@@ -269,7 +261,7 @@ TEST(Roads, ExcelReport)
                 Click(radio);
         Click(output->PrefixEdit());
         QTest::keyClicks(output->PrefixEdit(), kPrefix);
-        road.Idle(300);
+        road.Settle();
         road.Shot(QStringLiteral("output-dialog-filled"));
         const app::ReportChoices choices = output->Choices();
         EXPECT_EQ(choices.values.texts[0], kTitle);
@@ -285,7 +277,7 @@ TEST(Roads, ExcelReport)
     Click(step);
     ASSERT_TRUE(road.WaitUntil([&] { return seen && road.OpenedFolders().size() == 1; }, 120000))
         << "the output did not end with its folder opened";
-    road.Idle(300);
+    road.Settle();
     road.Shot(QStringLiteral("after-output"));
     EXPECT_EQ(road.OpenedFolders(), QStringList{outputFolder});
     road.CheckPrompts();
@@ -313,9 +305,12 @@ TEST(Roads, ExcelReport)
          1 + plan, plan, 1},
         {{QStringLiteral("写真位置図"), QStringLiteral("写真台帳"), QStringLiteral("写真一覧")}, 1 + 3, 3, 0},
     };
+    const QJsonObject judgedBooks =
+        road::JudgeWorkbooks({outputFolder + books[0], outputFolder + books[1]});
     for (int b = 0; b < 2; ++b) {
         SCOPED_TRACE(books[b].toStdString());
-        const QJsonObject judged = Judge(outputFolder + books[b]);
+        const QJsonObject judged = judgedBooks[outputFolder + books[b]].toObject();
+        ASSERT_FALSE(judged.isEmpty()) << "openpyxl could not read the workbook";
         QStringList sheets;
         for (const QJsonValue& name : judged["sheets"].toArray())
             sheets.append(name.toString());

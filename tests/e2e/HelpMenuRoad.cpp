@@ -78,7 +78,7 @@ TEST(Roads, HelpMenu)
                 << status->currentMessage().toStdString();
             ++items;
             if (id == app::kCmdTrack) {
-                road.Idle(200);
+                road.Settle();
                 road.Shot(QStringLiteral("track-item-prompt"));
             }
         }

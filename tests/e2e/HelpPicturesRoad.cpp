@@ -175,7 +175,7 @@ TEST(Roads, HelpPictures)
         window->show();
         window->raise();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        road.Idle(300);
+        road.Settle();
         const QSize size = app::LoadBitmapResource(id).size();
         ASSERT_FALSE(size.isEmpty()) << id;
         QStringList covered;
@@ -213,7 +213,7 @@ TEST(Roads, HelpPictures)
     // The ledger of the first map (写真の出力順編集, マウスでソート).
     (void)frame.SendAppMessage(app::kMsgSelectLocationMap, 0, -1);
     (void)frame.SendAppMessage(app::kMsgOpenLedgerDlg, 0, 0);
-    road.Idle(300);
+    (void)road.WaitUntil([&] { return frame.Ledger().Dialog() != nullptr; }, 5000);
     if (QDialog* ledger = frame.Ledger().Dialog()) {
         save(app::kBitmapRefLedgerOrder, QStringLiteral("写真の出力順編集(ソート)"), ledger,
              {{QStringLiteral("行を選び、↑↓で写真台帳に出力する順番を入れ替えます。"), ButtonOf(ledger, QStringLiteral("↑"))},

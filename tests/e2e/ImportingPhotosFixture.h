@@ -32,10 +32,12 @@ struct Shot
     int orientation;    // EXIF orientation: 1 upright, 6 taken upright (turned 90° clockwise)
 };
 
-// A camera's picture of one photo (4:3, far larger than the largest thumbnail; a smaller one than a camera
-// makes, which only costs the sanitised build time): a ground of its own colour, its number in large figures,
-// so that thumbnails and the list tell the photos apart.
-inline bool MakeCameraJpeg(const QString& path, int number, int width = 2000, int height = 1500)
+// A camera's picture of one photo (4:3, two and a half times the largest thumbnail, so that every
+// thumbnail is a reduction, and not the whole size of a camera's: a bigger one shows nothing more and only
+// costs the sanitised build time): a ground of its own colour, its number in large figures, so that
+// thumbnails and the list tell the photos apart.
+inline constexpr int kCameraWidth = 800, kCameraHeight = 600;
+inline bool MakeCameraJpeg(const QString& path, int number, int width = kCameraWidth, int height = kCameraHeight)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(QColor::fromHsv((number * 37) % 360, 90, 200));

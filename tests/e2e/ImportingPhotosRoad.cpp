@@ -168,7 +168,7 @@ TEST(Roads, ImportingPhotos)
         road.WaitUntil([save] { return save->isEnabled() && PlainTextOf(save) == u"Save"; }, 5000);
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        road.Idle(200);
+        road.Settle();
         road.Shot(QStringLiteral("new-project-dialog"));
         QTest::mouseClick(save, Qt::LeftButton);
         if (fileDialog->isVisible()) {
@@ -188,7 +188,7 @@ TEST(Roads, ImportingPhotos)
     for (const char* sub : {"photo", "photomini", "photominiM", "photominiL", "map", "excel"})
         EXPECT_TRUE(QFileInfo(projectFolder + QLatin1String(sub)).isDir()) << sub;
     EXPECT_TRUE(road.Frame().windowTitle().contains(kProjectName)) << road.Frame().windowTitle().toStdString();
-    road.Idle(300);
+    (void)road.WaitForView();
     road.Shot(QStringLiteral("new-project"));
     CTavrelView* view = road.Frame().findChild<CTavrelView*>();
     ASSERT_TRUE(view);
@@ -212,8 +212,11 @@ TEST(Roads, ImportingPhotos)
     road.ExpectMessage(QStringLiteral("18枚の写真を取り込みました。\n\n取り込まなかったファイル（2件）:\n・") +
                        ShotNumber(kTwin).name + alreadyIn + QStringLiteral("\n・") + ShotNumber(kTruncated).name +
                        cutShort);
+    const size_t askedBeforeImport = road.Prompts().asked().size();
     road.ChooseMenu({QStringLiteral("撮影写真"), QStringLiteral("写真取込み")});
-    road.Idle(300);
+    // The import ends with its count: the files and the message have been asked.
+    (void)road.WaitUntil([&] { return road.Prompts().asked().size() >= askedBeforeImport + 2; });
+    road.Settle();
     road.CheckPrompts();
     EXPECT_TRUE(road.DialogsHandled()) << "the progress window was not seen while the import ran";
     EXPECT_EQ(progressSteps, 20);
@@ -242,7 +245,7 @@ TEST(Roads, ImportingPhotos)
         EXPECT_TRUE(view->rect().contains(QPoint(int(at.x), int(at.y))))
             << shot.name.toStdString() << " outside the view at " << at.x << ", " << at.y;
     }
-    road.Idle(500);
+    (void)road.WaitForView();
     road.Shot(QStringLiteral("photos-imported"));
 
     // On disk, read by exiftool and PIL: each copy is the card's file byte for byte with its tags, and
@@ -265,7 +268,7 @@ TEST(Roads, ImportingPhotos)
         EXPECT_NEAR(tags[QStringLiteral("GPSLongitude")].toDouble(), shot.longitude, 1e-6);
         EXPECT_NEAR(tags[QStringLiteral("GPSImgDirection")].toDouble(), shot.direction, 1e-6);
         EXPECT_EQ(tags[QStringLiteral("DateTimeOriginal")].toString(), shot.time);
-        EXPECT_EQ(sizes[QStringLiteral("photo/") + copy].toArray(), QJsonArray({2000, 1500}));
+        EXPECT_EQ(sizes[QStringLiteral("photo/") + copy].toArray(), QJsonArray({importroad::kCameraWidth, importroad::kCameraHeight}));
         const bool turned = k == kTurned;
         const int boxes[3][2] = {{64, 48}, {160, 120}, {320, 240}};
         const char* folders[3] = {"photomini/", "photominiM/", "photominiL/"};
@@ -284,7 +287,7 @@ TEST(Roads, ImportingPhotos)
     EXPECT_EQ(road.Document().ProjectFilePath(), projectFile);
     EXPECT_EQ(ListedSources(road.Frame()), expectedSources);
     EXPECT_EQ(road.Frame().PhotoPane()->windowTitle(), QStringLiteral("撮影写真　枚数：全て(18)"));
-    road.Idle(500);
+    (void)road.WaitForView();
     road.Shot(QStringLiteral("reopened"));
 
     // The same card once more: the dialog opens in the card's folder, every photo is already there (or
@@ -299,8 +302,10 @@ TEST(Roads, ImportingPhotos)
         noneTaken += QStringLiteral("\n・") + QFileInfo(file).fileName() +
                      (file.endsWith(ShotNumber(kTruncated).name) ? cutShort : alreadyIn);
     road.ExpectMessage(noneTaken);
+    const size_t askedBeforeAgain = road.Prompts().asked().size();
     road.ChooseMenu({QStringLiteral("撮影写真"), QStringLiteral("写真取込み")});
-    road.Idle(300);
+    (void)road.WaitUntil([&] { return road.Prompts().asked().size() >= askedBeforeAgain + 2; });
+    road.Settle();
     road.CheckPrompts();
     const auto& asked = road.Prompts().asked();
     const auto dialog = std::find_if(asked.rbegin(), asked.rend(),

@@ -50,7 +50,7 @@ void StoreFromOutputDialog(road::Road& road, const std::function<void(app::COutp
         auto* output = qobject_cast<app::COutputDlg*>(dialog);
         ASSERT_TRUE(output);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 5000));
-        road.Idle(300);
+        road.Settle();
         fill(*output);
         QTest::mouseClick(ButtonByText(dialog, QStringLiteral("設定")), Qt::LeftButton);
     });
@@ -80,10 +80,10 @@ TEST(Roads, LongText)
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QApplication::clipboard()->setText(pasted);
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        road.Idle(300);
+        road.Settle();
         road.Shot(QStringLiteral("title-cut-with-message"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        road.Idle(200);
+        road.Settle();
         EXPECT_EQ(app::GetSpreadCellText(*output.HeaderGrid(), 2, 1), pasted.left(7999));
     });
     road.CheckPrompts();
@@ -95,7 +95,7 @@ TEST(Roads, LongText)
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, QStringLiteral("Yamada"));
         QTest::keyClick(editor, Qt::Key_Return);
-        road.Idle(200);
+        road.Settle();
     });
     road.CheckPrompts();  // no save failed
     road.Close();

@@ -193,7 +193,7 @@ void OpenRecent(road::Road& road, const QString& path, const QString& shot)
     road.ChooseMenu({QStringLiteral("ファイル"), road::PlainText(entry->text())}, shot);
     ASSERT_TRUE(road.WaitUntil([&] { return road.Document().ProjectFilePath() == path; }))
         << "the recent file did not open: " << path.toStdString();
-    road.Idle(1000);
+    (void)road.WaitForView();
 }
 
 // What the user sees of the open site project.
@@ -269,7 +269,7 @@ TEST(Roads, OpeningAProject)
     road.ChooseMenu({QStringLiteral("ファイル"), QStringLiteral("開く")});
     ASSERT_TRUE(road.WaitUntil([&] { return road.Document().ProjectFilePath() == site; }))
         << "the project did not open";
-    road.Idle(1000);
+    (void)road.WaitForView();
     road.Shot(QStringLiteral("project-opened"));
     ExpectSiteProjectShown(road, site);
     EXPECT_TRUE(road.DialogsHandled());
@@ -295,7 +295,7 @@ TEST(Roads, OpeningAProject)
             return !asked.empty() && asked.back().text.contains(QStringLiteral("置き換え"));
         };
         ASSERT_TRUE(road.WaitUntil(replaceAsked)) << "the replacement was not asked about";
-        road.Idle(1000);
+        (void)road.WaitForView();
         road.Shot(QStringLiteral("first-version-beside-current-declined"));
         road.CheckPrompts();
         EXPECT_TRUE(road.Prompts().asked().back().text.contains(converted))
@@ -330,7 +330,7 @@ TEST(Roads, OpeningAProject)
         EXPECT_TRUE(progress.firstVersionKept) << "the first-version file went before the new one was saved";
         EXPECT_FALSE(progress.newFileWritten);
     }
-    road.Idle(1000);
+    (void)road.WaitForView();
     road.Shot(QStringLiteral("first-version-converted"));
     EXPECT_FALSE(QFile::exists(firstVersion));
     EXPECT_TRUE(QFileInfo(converted).isFile());

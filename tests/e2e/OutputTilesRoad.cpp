@@ -68,7 +68,7 @@ TEST(Roads, OutputTiles)
     const fe::geo::GeoPoint site(excel_road::WebCentreLongitude(), excel_road::WebCentreLatitude());
     view->ShowOverviewAt(site, excel_road::kTileZoom - 1);
     ASSERT_TRUE(road.WaitUntil([&] { return AllTilesShown(*view); }, 30000)) << "the view did not show its tiles";
-    road.Idle(300);
+    road.Settle();
     road.Shot(QStringLiteral("view-before-output"));
 
     // While the progress window shows: the view's tiles stay, and a move of the view to a place not seen
@@ -78,7 +78,7 @@ TEST(Roads, OutputTiles)
     road.WhenDialog(QStringLiteral("写真位置図 / 写真台帳 出力"), [&](QDialog* dialog) {
         auto* output = qobject_cast<app::COutputDlg*>(dialog);
         ASSERT_TRUE(output);
-        road.Idle(300);
+        road.Settle();
         QTest::mouseClick(output->ExcelButton(), Qt::LeftButton);
     });
     road.WhenDialog(QStringLiteral("帳票出力準備中"), [&](QDialog*) {
@@ -91,7 +91,7 @@ TEST(Roads, OutputTiles)
         movedWhileRunning = ProgressShown();
         movedRequests = road.TileRequests().mid(asked);
         offlineSeen = offlineSeen || MiddleTileShowsPlaceholder(*view, TilePlaceholder::Offline) > 0.5;
-        road.Idle(200);  // the drawn tiles reach the screen
+        road.Settle();  // the drawn tiles reach the screen
         road.Shot(QStringLiteral("moved-during-output"));
     });
     road.ChooseMenu({QStringLiteral("ファイル"), QStringLiteral("写真位置図 / 写真台帳 出力")});
@@ -104,7 +104,7 @@ TEST(Roads, OutputTiles)
     EXPECT_FALSE(offlineSeen);
 
     // Afterwards the view still shows its tiles, none 「オフライン」.
-    road.Idle(500);
+    (void)road.WaitUntil([&] { return AllTilesShown(*view); }, 10000);
     EXPECT_TRUE(AllTilesShown(*view));
     EXPECT_LT(MiddleTileShowsPlaceholder(*view, TilePlaceholder::Offline), 0.5);
     road.Shot(QStringLiteral("view-after-output"));

@@ -20,6 +20,7 @@
 #include "ExcelReportFixture.h"
 #include "RoadDriver.h"
 #include "WorkbookCheck.h"
+#include "WorkbookJudge.h"
 #include "app/controls/ExpButton.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
@@ -28,14 +29,6 @@
 #include "model/Project.h"
 
 namespace {
-
-QJsonObject RunJson(const QString& script, const QString& book)
-{
-    int code = 0;
-    const QString out = workbook_check::Run("/usr/bin/python3", {script, book}, &code);
-    EXPECT_EQ(code, 0) << out.toStdString();
-    return QJsonDocument::fromJson(out.toUtf8()).object();
-}
 
 // Clicks the thumbnail of the wall's row, as the user does.
 void ClickThumb(app::CPhotoGridViewerDlg& wall, int row)
@@ -68,25 +61,33 @@ TEST(Roads, PhotoSet)
         auto* wall = qobject_cast<app::CPhotoGridViewerDlg*>(dialog);
         ASSERT_TRUE(wall) << dialog->metaObject()->className();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(wall, 5000));
-        road.Idle(300);
+        road.Settle();
         EXPECT_TRUE(wall->ExcelButton()->isEnabled()) << "the wall's Excel出力 is off";
         // Photos 2 to 4 ticked with the mouse.
         for (int row : {1, 2, 3})
             ClickThumb(*wall, row);
         EXPECT_EQ(wall->SelectedIds(), (std::vector<std::int32_t>{photos[1].id, photos[2].id, photos[3].id}));
         // The first photo marked 削除 through the right-button menu: its first item.
-        QTimer::singleShot(300, [] {
+        // The menu runs its own event loop: a look every few milliseconds answers it once it shows.
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&answer] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_TRUE(menu) << "no right-button menu";
+            if (!menu || !menu->isVisible())
+                return;
+            answer.stop();
             QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
         });
+        answer.start();
         const QPoint first = wall->List()->visualRect(wall->List()->model()->index(0, 0)).center();
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, first,
                                      wall->List()->viewport()->mapToGlobal(first));
         QApplication::sendEvent(wall->List()->viewport(), &rightClick);
+        EXPECT_FALSE(answer.isActive()) << "no right-button menu";
+        answer.stop();
         EXPECT_EQ(wall->MarkedIds(), std::vector<std::int32_t>{photos[0].id});
-        road.Idle(200);
+        road.Settle();
         road.Shot(QStringLiteral("wall-ticked-and-marked"));
 
         // Excel出力: the real save dialog, then the workbook, opened through the desktop.
@@ -112,7 +113,8 @@ TEST(Roads, PhotoSet)
 
     // openpyxl: one sheet of 21 cards (every photo but the marked one, in the wall's order), each with its
     // number, its stored file name and its picture inside the page, covering no text and no other picture.
-    const QJsonObject dump = workbook_check::Dump(book);
+    const QJsonObject judged = road::JudgeWorkbooks({book}, true)[book].toObject();
+    const QJsonObject dump = judged["dump"].toObject();
     ASSERT_FALSE(dump.isEmpty()) << "openpyxl could not read the workbook";
     EXPECT_TRUE(dump["problems"].toArray().isEmpty())
         << QJsonDocument(dump["problems"].toArray()).toJson().toStdString();
@@ -126,8 +128,6 @@ TEST(Roads, PhotoSet)
         EXPECT_EQ(cells[column + QString::number(top)].toInt(), n + 1) << n;
         EXPECT_EQ(cells[column + QString::number(top + 5)].toString(), photos[size_t(n + 1)].FileName()) << n;
     }
-    const QJsonObject judged =
-        RunJson(QStringLiteral(KELVOR_SOURCE_DIR "/tests/e2e/excel_report_check.py"), book);
     const QJsonArray images =
         judged["sheet"].toObject()[QStringLiteral("撮影写真一式")].toObject()["images"].toArray();
     EXPECT_EQ(images.size(), cards);

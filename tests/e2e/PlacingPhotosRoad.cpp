@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -98,6 +99,12 @@ bool CellChecked(app::CSpread7U& grid, int col, int row)
     return item && item->checkState() == Qt::Checked;
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The project as the file on disk holds it now.
 Project Reread(const QString& file)
 {
@@ -157,7 +164,7 @@ TEST(Roads, PlacingPhotos)
     app::CSpread7U& photoGrid = *PhotoPane(road).Grid();
     ASSERT_TRUE(road.WaitUntil([&] { return photoGrid.rowCount() == placing_road::kPhotoCount; }));
     EXPECT_EQ(View(road).ViewMode(), 0);
-    road.Idle(1500);
+    (void)road.WaitForView();
     road.Shot(QStringLiteral("project-with-photos"));
 
     // 位置図 → 写真位置図作成... → 地理院地図取込み; the zone is picked on the zone map.
@@ -176,7 +183,7 @@ TEST(Roads, PlacingPhotos)
         auto* zones = qobject_cast<app::CSetCoordSystemNoDlg*>(dialog);
         ASSERT_TRUE(zones);
         QTest::mouseClick(zones->MapLabel(), Qt::LeftButton, {}, zonePoint);
-        road.Idle(100);
+        road.Settle();
         EXPECT_EQ(zones->SelectedZone(), placing_road::kZone);
         EXPECT_TRUE(zones->AreaLabel()->text().contains(QStringLiteral("静岡県")))
             << zones->AreaLabel()->text().toStdString();
@@ -216,15 +223,17 @@ TEST(Roads, PlacingPhotos)
     EXPECT_TRUE(road.WaitUntil([&] { return road.TileRequests().contains(middleTile); }))
         << middleTile.toStdString() << " not among\n"
         << road.TileRequests().join(u'\n').toStdString();
-    road.Idle(1500);
+    (void)road.WaitForView();
     road.Shot(QStringLiteral("web-map-on-tiles"));
 
     // All photos chosen in the list (a click and Ctrl+A), then 位置図 → 写真を配置.
     ClickCell(photoGrid, app::kColPosition, 1);
     road.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_A));
     EXPECT_EQ(PhotoPane(road).GetSelectedRows().size(), size_t(placing_road::kPhotoCount));
+    const QByteArray unplaced = FileBytes(projectFile);
     road.ChooseMenu({QStringLiteral("位置図"), QStringLiteral("写真を配置")});
-    road.Idle(500);
+    // The placing ends with the project saved.
+    (void)road.WaitUntil([&] { return FileBytes(projectFile) != unplaced; }, 5000);
     {
         const Project saved = Reread(projectFile);
         ASSERT_EQ(saved.maps.Count(), 1);
@@ -262,10 +271,10 @@ TEST(Roads, PlacingPhotos)
     QTest::mouseMove(&view, mark);
     road.Idle(100);
     QTest::mouseClick(&view, Qt::LeftButton, {}, mark);
-    road.Idle(200);
+    (void)road.WaitUntil([&] { return PhotoPane(road).GetSelectedRows() == std::vector<int>{row}; }, 3000);
     ASSERT_EQ(PhotoPane(road).GetSelectedRows(), std::vector<int>{row});
     QTest::mouseMove(&view, mark + QPoint(1, 0));
-    road.Idle(100);
+    (void)road.WaitUntil([&] { return view.HoverKind() == locmap::kDragPosition; }, 3000);
     EXPECT_EQ(view.HoverKind(), locmap::kDragPosition);
     const QString positionBefore = CellText(photoGrid, app::kColPosition, row);
     const QPoint moved = mark + kMoveBy;
@@ -303,7 +312,7 @@ TEST(Roads, PlacingPhotos)
     const QPoint handle =
         moved + QPoint(int(std::lround(18 * std::sin(radians))), int(std::lround(-18 * std::cos(radians))));
     QTest::mouseMove(&view, handle);
-    road.Idle(100);
+    (void)road.WaitUntil([&] { return view.HoverKind() == locmap::kDragDirection; }, 3000);
     EXPECT_EQ(view.HoverKind(), locmap::kDragDirection);
     Drag(road, view, handle, moved + QPoint(60, 0));
     {
@@ -327,7 +336,7 @@ TEST(Roads, PlacingPhotos)
     ASSERT_TRUE(road.WaitUntil([&] { return maps.Grid()->rowCount() == 1; }));
     ClickCell(*maps.Grid(), 2, 1);
     ASSERT_TRUE(road.WaitUntil([&] { return View(road).ViewMode() == 3; }, 5000)) << "the map was not shown";
-    road.Idle(1500);
+    (void)road.WaitForView();
     {
         const Project& project = road.Document().GetProject();
         ASSERT_EQ(project.maps.Count(), 1);
@@ -354,11 +363,12 @@ TEST(Roads, PlacingPhotos)
     QTest::mouseMove(&again, now);
     road.Idle(100);
     QTest::mouseClick(&again, Qt::LeftButton, {}, now);
-    road.Idle(200);
-    EXPECT_EQ(PhotoPane(road).GetSelectedRows(), std::vector<int>{RowOfPhoto(road, kMovedPhoto)});
+    const std::vector<int> movedRow{RowOfPhoto(road, kMovedPhoto)};
+    (void)road.WaitUntil([&] { return PhotoPane(road).GetSelectedRows() == movedRow; }, 3000);
+    EXPECT_EQ(PhotoPane(road).GetSelectedRows(), movedRow);
     // Its arrow points east: the pointer finds the arrow's handle there.
     QTest::mouseMove(&again, now + QPoint(18, 0));
-    road.Idle(100);
+    (void)road.WaitUntil([&] { return again.HoverKind() == locmap::kDragDirection; }, 3000);
     EXPECT_EQ(again.HoverKind(), locmap::kDragDirection);
     road.Shot(QStringLiteral("reopened-map"));
     road.Close();

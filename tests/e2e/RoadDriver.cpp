@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "LocalServers.h"
@@ -30,7 +31,9 @@
 #include "app/ProgramRun.h"
 #include "app/Startup.h"
 #include "app/frame/MainFrame.h"
+#include "app/view/TavrelView.h"
 #include "fe/AppFolders.h"
+#include "fe/geo/MapServer.h"
 
 namespace road {
 namespace {
@@ -51,6 +54,26 @@ QString SourceFolder()
 {
     return QStringLiteral(KELVOR_SOURCE_DIR);
 }
+
+// Calls `shown` on the event loop's next turn whenever a window shows, so that a dialog meets its
+// handler as soon as it shows instead of at the next look of the watch timer.
+class ShowWatch : public QObject
+{
+public:
+    explicit ShowWatch(std::function<void()> shown) : m_shown(std::move(shown)) { qApp->installEventFilter(this); }
+    ~ShowWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            QTimer::singleShot(0, this, m_shown);
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 
 }  // namespace
 
@@ -110,12 +133,14 @@ Road::Road(const QString& name) : m_name(name)
     m_watch->setInterval(50);
     QObject::connect(m_watch, &QTimer::timeout, [this] { WatchDialogs(); });
     m_watch->start();
+    m_showWatch = std::make_unique<ShowWatch>([this] { WatchDialogs(); });
 }
 
 Road::~Road()
 {
     if (m_run)
         Close();
+    m_showWatch.reset();
     delete m_watch;
     app::SetFolderOpener({});
     app::SetFileOpener({});
@@ -176,7 +201,8 @@ void Road::Start(const QStringList& arguments)
     frame.activateWindow();
     if (!QTest::qWaitForWindowActive(&frame, 3000))
         QApplication::setActiveWindow(&frame);
-    Idle(300);
+    Settle();
+    (void)WaitForView();
 }
 
 CMainFrame& Road::Frame()
@@ -202,7 +228,7 @@ void Road::Close()
     EXPECT_TRUE(WaitUntil([&] { return !frame.isVisible(); }, 20000)) << "the main window did not close";
     m_run->Finish();
     m_run.reset();
-    Idle(100);
+    Settle();
     CheckPrompts();
 }
 
@@ -257,7 +283,8 @@ void Road::ChooseMenu(const QStringList& path)
         ASSERT_TRUE(item->isEnabled()) << "disabled: " << path[i].toStdString();
         const QPoint centre = menu->actionGeometry(item).center();
         QTest::mouseMove(menu, centre);
-        Idle(100);
+        // The pointer reaches the item through the window system: the item lights up under it.
+        (void)WaitUntil([&] { return menu->activeAction() == item; }, 3000);
         if (item->menu()) {
             QMenu* sub = item->menu();
             QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
@@ -267,12 +294,14 @@ void Road::ChooseMenu(const QStringList& path)
         }
         ASSERT_EQ(i, path.size() - 1) << path[i].toStdString() << " has no submenu";
         if (!m_menuShot.isEmpty()) {
-            Idle(150);
+            Settle();
             Shot(std::exchange(m_menuShot, QString()));
         }
         QTest::mouseClick(menu, Qt::LeftButton, {}, centre);
+        // The click closes the menus and runs the command (a modal dialog of it has been answered).
+        (void)WaitUntil([&] { return !menu->isVisible(); }, 3000);
     }
-    Idle(100);
+    Settle();
 }
 
 void Road::ChooseMenu(const QStringList& path, const QString& shot)
@@ -286,7 +315,7 @@ void Road::PressKeys(const QKeySequence& keys)
 {
     QWidget* target = QApplication::activeWindow() ? QApplication::activeWindow() : &Frame();
     QTest::keySequence(target->windowHandle(), keys);
-    Idle(100);
+    Settle();
 }
 
 void Road::WhenDialog(const QString& title, std::function<void(QDialog*)> handle)
@@ -425,6 +454,40 @@ bool Road::WaitUntil(const std::function<bool()>& condition, int milliseconds)
     return true;
 }
 
+void Road::Settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        const auto reached = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [reached] { *reached = true; });
+        (void)WaitUntil([&reached] { return *reached; }, 5000);
+    }
+}
+
+bool Road::WaitForView(int milliseconds)
+{
+    CTavrelView* view = m_run ? Frame().MainView() : nullptr;
+    if (!view)
+        return false;
+    // Quiet: no render waiting and no tile queued, over longer than the view's tile timer takes to draw
+    // a tile that came and to queue what the drawing still misses.
+    QElapsedTimer quiet;
+    const auto settled = [&] {
+        if (view->RenderPending() || view->MapServer().Server().QueueSize() > 0) {
+            quiet.invalidate();
+            return false;
+        }
+        if (!quiet.isValid())
+            quiet.start();
+        return quiet.elapsed() > 2 * CTavrelView::kTimerMs;
+    };
+    if (WaitUntil(settled, milliseconds))
+        return true;
+    // Said, not failed: a road that looks at the view checks what it needs of it.
+    std::fprintf(stderr, "the view did not settle in %d ms: render %s, %d tiles queued\n", milliseconds,
+                 view->RenderPending() ? "waiting" : "done", view->MapServer().Server().QueueSize());
+    return false;
+}
+
 void Road::Idle(int milliseconds)
 {
     QElapsedTimer timer;
@@ -443,10 +506,13 @@ QString Road::Shot(const QString& name)
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && !widget->isMinimized())
             covered |= widget->frameGeometry();
+    // Only that part is read from the display: the whole screen, read and then cut, would make and drop
+    // a picture of the display's full size at each shot.
     QScreen* screen = QGuiApplication::primaryScreen();
-    QPixmap picture = screen ? screen->grabWindow(0) : QPixmap();
-    if (!picture.isNull() && !covered.isEmpty())
-        picture = picture.copy(covered.intersected(picture.rect()));
+    const QRect part = screen ? (covered.isEmpty() ? screen->geometry() : covered.intersected(screen->geometry()))
+                              : QRect();
+    const QPixmap picture =
+        part.isEmpty() ? QPixmap() : screen->grabWindow(0, part.x(), part.y(), part.width(), part.height());
     const QString file = QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(++m_shotNumber, 2, 10, QChar(u'0')).arg(name);
     EXPECT_TRUE(!picture.isNull() && picture.save(file)) << "screenshot not saved: " << file.toStdString();
     return file;

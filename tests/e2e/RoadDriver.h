@@ -100,6 +100,12 @@ public:
     bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 20000);
     // Lets the program settle: runs the event loop for the time.
     void Idle(int milliseconds = 200);
+    // Runs the event loop until what is queued now has run, and what that queued in turn, for a few
+    // rounds: posted events, zero timers and the paints they ask for. The screen then shows the last input.
+    void Settle();
+    // Waits until the main view has drawn what it has: no render waiting and no tile queued for it, for
+    // longer than its tile timer takes to draw a tile that came. False when that did not come in the time.
+    bool WaitForView(int milliseconds = 10000);
 
     // Saves a picture of the screen where the program's windows lie as <shots>/<NN>-<name>.png, numbered in
     // the road's order.
@@ -131,6 +137,7 @@ private:
     QStringList m_openedFolders;
     QStringList m_openedFiles;
     class QTimer* m_watch = nullptr;
+    std::unique_ptr<QObject> m_showWatch;
     QDialog* m_unclaimed = nullptr;
     qint64 m_unclaimedSince = 0;
     QString m_menuShot;  // taken by ChooseMenu before its last click

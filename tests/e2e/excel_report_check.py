@@ -5,10 +5,14 @@ pictures it covers, and whether it crosses a row break. Positions come from the 
 and row heights: a column of width w characters is w digits of the workbook's default face wide (8 pixels
 for the Japanese gothic faces at 11 pt, else 7), a pixel 9525 EMU, a point 12700 EMU.
 
-Usage: excel_report_check.py BOOK.xlsx
+Usage: excel_report_check.py [--dump] BOOK.xlsx...
+Prints one JSON object with a member per book, named by the path as given. With --dump each book's
+member also holds, under "dump", what tests/xlsx/data/dump_workbook.py reads from it: one python3 start
+answers all the questions a road has about its workbooks.
 """
 import io
 import json
+import os
 import sys
 import warnings
 
@@ -17,6 +21,9 @@ import openpyxl  # noqa: E402
 from openpyxl.utils import column_index_from_string, get_column_letter  # noqa: E402
 from openpyxl.utils.cell import range_boundaries  # noqa: E402
 from PIL import Image  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xlsx", "data"))
+import dump_workbook  # noqa: E402
 
 EMU_PER_PIXEL = 9525
 EMU_PER_POINT = 12700
@@ -126,12 +133,21 @@ def judge_sheet(ws, digit):
     }
 
 
-def main(path):
+def judge(path):
     book = openpyxl.load_workbook(path)
     digit = digit_pixels(book)
-    result = {"sheets": book.sheetnames, "sheet": {ws.title: judge_sheet(ws, digit) for ws in book.worksheets}}
-    print(json.dumps(result, ensure_ascii=False))
+    return {"sheets": book.sheetnames, "sheet": {ws.title: judge_sheet(ws, digit) for ws in book.worksheets}}
+
+
+def main(args):
+    with_dump = "--dump" in args
+    result = {}
+    for path in (a for a in args if a != "--dump"):
+        result[path] = judge(path)
+        if with_dump:
+            result[path]["dump"] = dump_workbook.dump(path)
+    print(json.dumps(result, ensure_ascii=False, default=str))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1:])

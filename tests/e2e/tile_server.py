@@ -2,6 +2,7 @@
 """Tile server of the end-to-end roads: answers /<layer...>/<z>/<x>/<y>.<png|jpg> with a drawn tile
 (a pale ground, the tile's border and its z/x/y), anything else with 404. Every request path is
 appended to the log file. Usage: tile_server.py PORT LOGFILE"""
+import functools
 import http.server
 import io
 import os
@@ -18,6 +19,8 @@ TILE = re.compile(r"^/(?P<layer>[A-Za-z0-9_/]+)/(?P<z>\d+)/(?P<x>\d+)/(?P<y>\d+)
 GROUNDS = {"std": (238, 234, 222), "pale": (246, 246, 242), "seamlessphoto": (120, 140, 110)}
 
 
+# A tile asked again (the view and an output both draw the same place) is answered from memory.
+@functools.lru_cache(maxsize=1024)
 def draw_tile(layer, z, x, y, ext):
     ground = GROUNDS.get(layer.rsplit("/", 1)[-1], (230, 236, 240))
     image = Image.new("RGB", (256, 256), ground)
