@@ -188,6 +188,7 @@ IchimillReadResult ReadIchimillCsvBytes(const QByteArray& bytes, const IchimillL
     }
 
     std::vector<LocusTrack> added;
+    fe::Cp932Decoder decoder;  // one for every line of the file
     LocusTrack working;
     std::int64_t keptPoints = 0;
     bool headerSeen = false;
@@ -205,7 +206,7 @@ IchimillReadResult ReadIchimillCsvBytes(const QByteArray& bytes, const IchimillL
             raw.chop(1);
 
         bool decoded = raw.size() <= kMaxIchimillLineBytes;
-        const QString line = decoded ? fe::FromCp932(raw.toByteArray(), &decoded) : QString();
+        const QString line = decoded ? decoder.Decode(raw, &decoded) : QString();
         if (!headerSeen) {
             if (!decoded || !IsIchimillHeader(line, params)) {
                 result.status = IchimillReadStatus::NotTrackFile;

@@ -10,8 +10,7 @@
 #include "model/ProjectFileWriter.h"
 
 ProjectBytesReader::ProjectBytesReader()
-    : m_fd(::memfd_create("project-bytes", MFD_CLOEXEC)),
-      m_path(QStringLiteral("/proc/self/fd/%1").arg(m_fd))
+    : m_fd(::memfd_create("project-bytes", MFD_CLOEXEC)), m_path(QStringLiteral("/proc/self/fd/%1").arg(m_fd))
 {
 }
 
