@@ -8,6 +8,35 @@
 namespace fe {
 namespace {
 
+// Converts the input with the descriptor, from its initial state; at each sequence that cannot be converted,
+// calls skip(in, left, errno, out), which appends a replacement to out and returns how many input bytes to
+// pass over (0 ends the work).
+template <typename Skip>
+void Convert(iconv_t cd, QByteArrayView input, QByteArray& out, Skip skip)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = static_cast<size_t>(input.size());
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
+        const int error = errno;
+        if (result != static_cast<size_t>(-1) || error == E2BIG)
+            continue;
+        const size_t pass = skip(in, inLeft, error, out);
+        if (pass == 0 || pass > inLeft)
+            break;
+        in += pass;
+        inLeft -= pass;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+
 // One conversion descriptor for the duration of one call: iconv state is not shareable between threads.
 class Converter
 {
@@ -21,32 +50,8 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts the input; at each sequence that cannot be converted, calls skip(in, left, errno, out), which
-    // appends a replacement to out and returns how many input bytes to pass over (0 ends the work).
-    template <typename Skip>
-    void run(const QByteArray& input, QByteArray& out, Skip skip)
-    {
-        char* in = const_cast<char*>(input.constData());
-        size_t inLeft = static_cast<size_t>(input.size());
-        char buffer[4096];
-        while (inLeft > 0) {
-            char* outPtr = buffer;
-            size_t outLeft = sizeof buffer;
-            const size_t result = iconv(m_cd, &in, &inLeft, &outPtr, &outLeft);
-            out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
-            const int error = errno;
-            if (result != static_cast<size_t>(-1) || error == E2BIG)
-                continue;
-            const size_t pass = skip(in, inLeft, error, out);
-            if (pass == 0 || pass > inLeft)
-                break;
-            in += pass;
-            inLeft -= pass;
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
+    bool valid() const { return m_cd != kNoDescriptor; }
+    iconv_t descriptor() const { return m_cd; }
 
 private:
     iconv_t m_cd;
@@ -85,11 +90,12 @@ QByteArray ToCp932(const QString& text, bool* ok)
     QByteArray out;
     Converter converter("CP932", "UTF-8");
     if (converter.valid()) {
-        converter.run(text.toUtf8(), out, [&](const char* at, size_t left, int, QByteArray& o) {
-            converted = false;
-            o.append('?');
-            return std::min(left, Utf8Length(static_cast<unsigned char>(*at)));
-        });
+        Convert(converter.descriptor(), text.toUtf8(), out,
+                [&](const char* at, size_t left, int, QByteArray& o) {
+                    converted = false;
+                    o.append('?');
+                    return std::min(left, Utf8Length(static_cast<unsigned char>(*at)));
+                });
     } else {
         converted = false;
     }
@@ -98,13 +104,20 @@ QByteArray ToCp932(const QString& text, bool* ok)
     return out;
 }
 
-QString FromCp932(const QByteArray& bytes, bool* ok)
+Cp932Decoder::Cp932Decoder() : m_cd(iconv_open("UTF-8", "CP932")) {}
+
+Cp932Decoder::~Cp932Decoder()
+{
+    if (m_cd != kNoDescriptor)
+        iconv_close(m_cd);
+}
+
+QString Cp932Decoder::Decode(QByteArrayView bytes, bool* ok)
 {
     bool converted = true;
     QByteArray utf8;
-    Converter converter("UTF-8", "CP932");
-    if (converter.valid()) {
-        converter.run(bytes, utf8, [&](const char*, size_t left, int error, QByteArray& o) {
+    if (m_cd != kNoDescriptor) {
+        Convert(m_cd, bytes, utf8, [&](const char*, size_t left, int error, QByteArray& o) {
             converted = false;
             o.append("\xEF\xBF\xBD");
             // An incomplete character at the end is dropped whole; a bad byte is passed over alone.
@@ -116,6 +129,11 @@ QString FromCp932(const QByteArray& bytes, bool* ok)
     if (ok)
         *ok = converted;
     return QString::fromUtf8(utf8);
+}
+
+QString FromCp932(const QByteArray& bytes, bool* ok)
+{
+    return Cp932Decoder().Decode(bytes, ok);
 }
 
 int Cp932ByteCount(const QString& text)

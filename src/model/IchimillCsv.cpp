@@ -9,7 +9,6 @@
 #include "fe/Cp932.h"
 #include "fe/NumberText.h"
 #include "fe/SimpleDate.h"
-#include "fe/TextUtil.h"
 
 namespace {
 
@@ -36,12 +35,18 @@ void SkipRun(QStringView text, qsizetype& pos, char16_t c)
         ++pos;
 }
 
-// The field trimmed of double quotes at both ends.
-QString Field(const QStringList& fields, int column)
+// The field trimmed of double quotes at both ends. The fields are views of the line: a file holds up to
+// millions of lines, and copying each field of each line into a text of its own cost most of the reading.
+QStringView Field(const QList<QStringView>& fields, int column)
 {
     if (column < 0 || column >= fields.size())
         return {};
-    return fe::TrimChar(fields[column], u'"');
+    QStringView field = fields[column];
+    while (field.endsWith(u'"'))
+        field.chop(1);
+    while (field.startsWith(u'"'))
+        field = field.mid(1);
+    return field;
 }
 
 enum class ModeVerdict
@@ -50,22 +55,22 @@ enum class ModeVerdict
     Accepted
 };
 
-ModeVerdict JudgeMode(const QString& mode, const IchimillLoaderParams& params)
+ModeVerdict JudgeMode(QStringView mode, const IchimillLoaderParams& params)
 {
     const auto accept = [](std::uint8_t flag) { return flag ? ModeVerdict::Accepted : ModeVerdict::Refused; };
-    if (mode == QStringLiteral("単独測位") || mode == QStringLiteral("Single"))
+    if (mode == u"単独測位" || mode == u"Single")
         return accept(params.acceptSingle);
-    if (mode == QStringLiteral("DGPS"))
+    if (mode == u"DGPS")
         return accept(params.acceptDgps);
-    if (mode == QStringLiteral("RTK fix"))
+    if (mode == u"RTK fix")
         return accept(params.acceptRtkFix);
-    if (mode == QStringLiteral("RTK float"))
+    if (mode == u"RTK float")
         return accept(params.acceptRtkFloat);
     return ModeVerdict::Refused;  // "未測位", "Error" and anything unknown
 }
 
 // A finite number at the start of the field.
-bool ReadNumber(const QString& field, double& value)
+bool ReadNumber(QStringView field, double& value)
 {
     return fe::ScanDouble(field, value) && std::isfinite(value);
 }
@@ -130,7 +135,7 @@ bool ParseIchimillDateTime(QStringView text, fe::SimpleDate& date, fe::SimpleTim
 IchimillLine ParseIchimillLine(QStringView line, const IchimillLoaderParams& params)
 {
     IchimillLine result;
-    const QStringList fields = line.toString().split(u',');
+    const QList<QStringView> fields = line.split(u',');
     if (fields.size() < params.minimumColumns)
         return result;
     if (JudgeMode(Field(fields, params.columnMode), params) == ModeVerdict::Refused)
@@ -142,7 +147,7 @@ IchimillLine ParseIchimillLine(QStringView line, const IchimillLoaderParams& par
         return result;
     }
 
-    result.terminalId = Field(fields, params.columnTerminalId);
+    result.terminalId = Field(fields, params.columnTerminalId).toString();
     LocusPoint& point = result.point;
     if (!ParseIchimillDateTime(Field(fields, params.columnDateTime), point.date, point.time)) {
         result.badDateTime = true;
@@ -188,6 +193,7 @@ IchimillReadResult ReadIchimillCsvBytes(const QByteArray& bytes, const IchimillL
     }
 
     std::vector<LocusTrack> added;
+    fe::Cp932Decoder decoder;  // one for every line of the file
     LocusTrack working;
     std::int64_t keptPoints = 0;
     bool headerSeen = false;
@@ -205,7 +211,7 @@ IchimillReadResult ReadIchimillCsvBytes(const QByteArray& bytes, const IchimillL
             raw.chop(1);
 
         bool decoded = raw.size() <= kMaxIchimillLineBytes;
-        const QString line = decoded ? fe::FromCp932(raw.toByteArray(), &decoded) : QString();
+        const QString line = decoded ? decoder.Decode(raw, &decoded) : QString();
         if (!headerSeen) {
             if (!decoded || !IsIchimillHeader(line, params)) {
                 result.status = IchimillReadStatus::NotTrackFile;
@@ -225,7 +231,7 @@ IchimillReadResult ReadIchimillCsvBytes(const QByteArray& bytes, const IchimillL
             ++result.linesRefused;
             if (parsed.badDateTime && result.firstBadDateLine == 0) {
                 result.firstBadDateLine = lineNumber;
-                result.firstBadDate = Field(line.split(u','), params.columnDateTime);
+                result.firstBadDate = Field(QStringView(line).split(u','), params.columnDateTime).toString();
             }
             continue;
         }

@@ -60,3 +60,34 @@ TEST(Cp932, BadBytesBecomeReplacementCharacters)
     EXPECT_FALSE(ok);
     EXPECT_EQ(fe::FromCp932(QByteArray()), QString());
 }
+
+// One decoder decodes texts one after another, each as FromCp932 decodes it alone: a lead byte cut off at
+// the end of one text, or a bad byte, does not reach into the next.
+TEST(Cp932, ADecoderDecodesEachTextOnItsOwn)
+{
+    const struct
+    {
+        QByteArray bytes;
+        const char16_t* text;
+        bool ok;
+    } cases[] = {
+        {QByteArray("\x8E\xCA\x90\x5E"), u"写真", true},
+        {QByteArray("a\x87"), u"a\uFFFD", false},
+        {QByteArray("\x40\x87\x40"), u"@①", true},
+        {QByteArray("\x80"
+                    "b"),
+         u"\uFFFDb", false},
+        {QByteArray(), u"", true},
+        {QByteArray("\xB1\xB2"), u"ｱｲ", true},
+    };
+    fe::Cp932Decoder decoder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        bool ok = !c.ok;
+        EXPECT_EQ(decoder.Decode(c.bytes, &ok), QString::fromUtf16(c.text));
+        EXPECT_EQ(ok, c.ok);
+        bool aloneOk = !c.ok;
+        EXPECT_EQ(fe::FromCp932(c.bytes, &aloneOk), QString::fromUtf16(c.text));
+        EXPECT_EQ(aloneOk, c.ok);
+    }
+}

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <string>
 
+#include "ConverterOpenCount.h"
 #include "FileBytes.h"
 #include "PeakRss.h"
 #include "TempFolder.h"
@@ -379,6 +380,17 @@ TEST(IchimillCsv, TheNumberOfTracksIsBounded)
     result = Read(OnePointTracks(kMaxIchimillTracks + 1), tracks);
     EXPECT_EQ(result.status, IchimillReadStatus::TooManyTracks);
     EXPECT_TRUE(tracks.empty());
+}
+
+// The lines of a file are decoded with one converter: opening one for each line cost more than reading it.
+TEST(IchimillCsv, AFileIsDecodedWithOneConverter)
+{
+    const QByteArray bytes = OnePointTracks(500);
+    std::vector<LocusTrack> tracks;
+    const int before = ConvertersOpened();
+    ASSERT_TRUE(Read(bytes, tracks).Ok());
+    EXPECT_EQ(tracks.size(), 500u);
+    EXPECT_EQ(ConvertersOpened() - before, 1);
 }
 
 // A 24 MB file of 320,000 one-point tracks is read (and refused) within a bounded memory.

@@ -326,10 +326,11 @@ constexpr qsizetype kPaddedPhoto = 24 * kMegabyte;
 TEST(PhotoImportBatch, ThePhotosHeldAtOnceStayWithinTheMemoryBudget)
 {
     TempFolder temp;
-    const QByteArray picture = damagedjpeg::Plain(64, 48);
+    // One padded file written under eight names: padding whole comment segments, the sizes asked for
+    // (24 MB and up to 7 bytes more) all gave these same bytes.
+    const QByteArray padded = damagedjpeg::PaddedWithComments(damagedjpeg::Plain(64, 48), kPaddedPhoto);
     for (int k = 0; k < 8; ++k)
-        WriteAll(temp.file(QStringLiteral("padded%1.jpg").arg(k)),
-                 damagedjpeg::PaddedWithComments(picture, kPaddedPhoto + k));
+        WriteAll(temp.file(QStringLiteral("padded%1.jpg").arg(k)), padded);
     peak_rss::ExpectPeakBelow("PhotoImportBatch.DISABLED_ImportsTheFolderOnEightWorkers", temp.path(), 150);
 }
 

@@ -1,20 +1,32 @@
 #include "ProjectFileTestSupport.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QFile>
 
 #include "fe/File.h"
 #include "model/ProjectFileReader.h"
 #include "model/ProjectFileWriter.h"
 
+ProjectBytesReader::ProjectBytesReader()
+    : m_fd(::memfd_create("project-bytes", MFD_CLOEXEC)), m_path(QStringLiteral("/proc/self/fd/%1").arg(m_fd))
+{
+}
+
+ProjectBytesReader::~ProjectBytesReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
 int ProjectBytesReader::Read(const QByteArray& bytes, Project& project)
 {
-    const QString path = m_temp.file(QStringLiteral("read.kvr2"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (m_fd < 0 || ::pwrite(m_fd, bytes.constData(), size_t(bytes.size()), 0) != bytes.size() ||
+        ::ftruncate(m_fd, bytes.size()) != 0)
         return -1;
-    file.close();
     project.Reset();
-    fe::FileRB reader(path);
+    fe::FileRB reader(m_path);
     return ReadProjectFile(project, reader);
 }
 

@@ -6,15 +6,23 @@
 #include "TempFolder.h"
 #include "model/Project.h"
 
-// Reads bytes as a project file through the program's reader, from a file in a folder of its own.
+// Reads bytes as a project file through the program's reader. The bytes lie in one in-memory file that
+// each read overwrites and opens by its path: the damage tests read thousands of variants, and a file
+// truncated and rewritten on disk for each cost most of their time.
 class ProjectBytesReader
 {
 public:
-    // The reader's result; the project is reset first.
+    ProjectBytesReader();
+    ~ProjectBytesReader();
+    ProjectBytesReader(const ProjectBytesReader&) = delete;
+    ProjectBytesReader& operator=(const ProjectBytesReader&) = delete;
+
+    // The reader's result; the project is reset first. -1 when the bytes could not be stored.
     int Read(const QByteArray& bytes, Project& project);
 
 private:
-    TempFolder m_temp;
+    int m_fd = -1;
+    QString m_path;
 };
 
 // The bytes of the project as the writer writes them (empty when the writer fails).

@@ -64,7 +64,10 @@ inline QByteArray PaddedWithComments(const QByteArray& jpeg, qsizetype size)
         QByteArray("\xFF\xFE", 2) + char(0xFF) + char(0xFF) + QByteArray(kSegment, 'k');
     while (padded.size() + comment.size() + jpeg.size() <= size)
         padded += comment;
-    return padded + jpeg.mid(2);
+    // Appended in place (the room is reserved): a sum would copy the padded file once more.
+    if (jpeg.size() > 2)
+        padded.append(jpeg.constData() + 2, jpeg.size() - 2);
+    return padded;
 }
 
 }  // namespace damagedjpeg
