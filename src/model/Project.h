@@ -152,6 +152,10 @@ struct Project
     void SyncPlacedPhotos();
 };
 
+// The size of the stand-in for a picture file that cannot be found, as whole: a picture drawn from it maps
+// its crop frames onto this size.
+inline constexpr QSize kMissingPictureSize(6000, 4000);
+
 // Draws the 6000 × 4000 stand-in for a picture file that cannot be found: a grey checkerboard with
 // "<name>が読み込めません" in the middle, fitted into `box` (never enlarged) when one is given. False when the
 // picture cannot be made.

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kPlaceholderWidth = 6000;
-constexpr int kPlaceholderHeight = 4000;
+constexpr int kPlaceholderWidth = kMissingPictureSize.width();
+constexpr int kPlaceholderHeight = kMissingPictureSize.height();
 constexpr int kCheckerCell = 200;
 // Loads the picture file as it is stored (no turning by its EXIF orientation: the program turns photos by
 // their own rotation), decoded at the size it is shown at.

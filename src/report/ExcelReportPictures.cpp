@@ -137,14 +137,22 @@ CExcelReportWriter::RenderResult CExcelReportWriter::RenderPhoto(QImage& target,
     outX = outY = 0;
     outWidth = boxWidth;
     outHeight = boxHeight;
+    if (boxWidth <= 0 || boxHeight <= 0)
+        return kRenderFailed;
     // Standard and high quality never render larger than their size, so the photo is read no larger
-    // than that (a JPEG is then decoded at a reduced scale); the highest quality reads it whole.
+    // than that (a JPEG is then decoded at a reduced scale); the highest quality reads it whole. A missing
+    // photo's placeholder has no pixels of its own to keep: at the highest quality it is made at the box's
+    // size, and drawn into the workbook, as there is no stored file to put in.
     const int quality = m_document->PhotoQuality();
+    const bool missing = !QFileInfo::exists(photo.storedFile);
     QSize readBox;
     if (quality == 0)
         readBox = QSize(static_cast<int>(standardSize), static_cast<int>(standardSize));
     else if (quality == 1)
         readBox = QSize(static_cast<int>(highSize), static_cast<int>(highSize));
+    else if (missing)
+        readBox = photo.rotation == 90 || photo.rotation == 270 ? QSize(boxHeight, boxWidth)
+                                                                 : QSize(boxWidth, boxHeight);
     QImage picture = m_document->LoadPhotoImage(photoId, readBox);
     if (picture.isNull() || (photo.rotation != 0 && !IsQuarterTurn(photo.rotation)))
         return kRenderFailed;
@@ -180,7 +188,7 @@ CExcelReportWriter::RenderResult CExcelReportWriter::RenderPhoto(QImage& target,
     } else if (quality == 1) {
         render = FitSizeInBox(outWidth, outHeight, static_cast<int>(highSize), static_cast<int>(highSize));
     } else {
-        if ((boxWidth >= 150 || boxHeight >= 150) && photo.rotation == 0)
+        if ((boxWidth >= 150 || boxHeight >= 150) && photo.rotation == 0 && !missing)
             return kUseStoredPhoto;
         const bool larger = picture.width() > boxWidth || picture.height() > boxHeight;
         const QSize limit = larger ? picture.size() : QSize(boxWidth, boxHeight);

@@ -208,10 +208,13 @@ CExcelReportWriter::RenderResult LocationMapReport::RenderPlacedPhoto(QImage& ta
     const int index = project.photos.IndexOfId(entry.photoId);
     const bool quarterTurn = rotation == 90 || rotation == 270;
     // The photo's size is taken from its file's header and the picture is read further down at the size
-    // it is drawn at, never whole for a small box. A photo whose size cannot be read that way (a missing
-    // one shows the placeholder) is read whole here.
+    // it is drawn at, never whole for a small box. A missing photo shows the placeholder, whose size is
+    // known and which is made as small as it is drawn as well; a photo whose size cannot be read from its
+    // header is read whole here.
     fe::img::Image loaded;
-    QSize stored = QImageReader(project.PhotoFolder() + PhotoFileName(entry.photoId)).size();
+    const QString file = project.PhotoFolder() + PhotoFileName(entry.photoId);
+    const bool missing = !QFileInfo::exists(file);
+    QSize stored = missing ? kMissingPictureSize : QImageReader(file).size();
     if (!stored.isValid() || stored.isEmpty()) {
         if (!project.LoadPhotoImage(loaded, index))
             return kRenderFailed;
@@ -257,13 +260,14 @@ CExcelReportWriter::RenderResult LocationMapReport::RenderPlacedPhoto(QImage& ta
     if (quality == 1) {
         render = FitSizeInBox(outW, outH, 1200, 900);
     } else if (quality == 2) {
-        if ((box.width() >= kSmallBox || box.height() >= kSmallBox) && rotation == 0 && wholePhoto) {
+        if ((box.width() >= kSmallBox || box.height() >= kSmallBox) && rotation == 0 && wholePhoto && !missing) {
             // The stored file goes into the workbook as it is: it is read first, small, to know it reads.
             if (loaded.IsNull() && !project.LoadPhotoImage(loaded, index, QSize(64, 64)))
                 return kRenderFailed;
             return kUseStoredPhoto;
         }
-        const bool larger = cw > bw || ch > bh;
+        // The placeholder has no pixels of its own to keep: it is drawn at the box's size.
+        const bool larger = !missing && (cw > bw || ch > bh);
         render = larger ? FitSizeInBox(outW, outH, int(cw), int(ch)) : FitSizeInBox(outW, outH, box.width(), box.height());
     } else {
         render = FitSizeInBox(outW, outH, 640, 480);

@@ -149,6 +149,32 @@ TEST(ProjectPictures, APhotoWhoseDataEndsBeforeItsPixelsIsRefused)
     }
 }
 
+// A photo whose file is gone loads as the placeholder with its proportions, fitted into the box it is shown
+// in: never enlarged past its own size, never smaller than a pixel.
+TEST(ProjectPictures, AMissingPhotoLoadsAsAPlaceholderFittedIntoTheBox)
+{
+    PictureProject f;
+    struct Case
+    {
+        QSize box, loaded;
+    };
+    const Case cases[] = {{{320, 240}, {320, 213}}, {{90, 160}, {90, 60}}, {{1, 1}, {1, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box.width());
+        fe::img::Image picture;
+        ASSERT_TRUE(f.project.LoadPhotoImage(picture, 0, c.box));
+        EXPECT_EQ(QSize(picture.Width(), picture.Height()), c.loaded);
+    }
+    fe::img::Image picture;
+    ASSERT_TRUE(MakeMissingPicturePlaceholder(picture, QStringLiteral("p000001.jpg"), QSize(300, 200)));
+    const QColor ground(picture.Pixel(30, 20));  // the grey checker, framed by a black line
+    EXPECT_EQ(ground.red(), ground.blue());
+    EXPECT_GE(ground.red(), 95);
+    EXPECT_LE(ground.red(), 125);
+    EXPECT_EQ(picture.Pixel(0, 100), 0u);
+    EXPECT_EQ(picture.Pixel(299, 100), 0u);
+}
+
 TEST(ProjectPictures, APhotoClaiming8192SquareIn1KBStaysWithinItsMemory)
 {
     PictureProject f;

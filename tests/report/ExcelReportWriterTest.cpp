@@ -15,6 +15,8 @@
 #include "TempFolder.h"
 #include "WorkbookCheck.h"
 #include "fe/BackgroundRemoval.h"
+#include "fe/img/Image.h"
+#include "model/Project.h"
 #include "report/ExcelReportWriter.h"
 #include "xlsx/ZipPackage.h"
 
@@ -45,11 +47,16 @@ public:
         photo = it->second;
         return true;
     }
+    // A photo whose file is gone gives the project's placeholder, as the project does.
     QImage LoadPhotoImage(int id, QSize box) const override
     {
-        QImage picture(photos.at(id).storedFile);
+        const QString& file = photos.at(id).storedFile;
         readBoxes.push_back(box);
-        return picture;
+        fe::img::Image placeholder;
+        if (!QFileInfo::exists(file))
+            return MakeMissingPicturePlaceholder(placeholder, QFileInfo(file).fileName(), box) ? placeholder.Picture()
+                                                                                              : QImage();
+        return QImage(file);
     }
     int PhotoQuality() const override { return quality; }
 
@@ -344,6 +351,40 @@ TEST_F(ExcelReportWriterTest, RenderFollowsTheQualitySetting)
     EXPECT_EQ(m_writer.RenderPhoto(image, 12, 400, 200, x, y, w, h), 0);
     const std::vector<QSize> expected{QSize(300, 300), QSize(8, 8), QSize(), QSize(600, 600)};
     EXPECT_EQ(m_photos.readBoxes, expected);
+}
+
+// A photo whose file is gone is drawn from the placeholder, which is made at the box's size at the
+// highest quality too (never at its whole 6000 × 4000), and drawn into the workbook where a stored photo
+// would have gone in as it is.
+TEST_F(ExcelReportWriterTest, AMissingPhotoIsDrawnFromAPlaceholderOfTheBoxsSize)
+{
+    m_photos.photos[14] = {0, m_folder.file("p000014.jpg")};
+    m_photos.photos[15] = {90, m_folder.file("p000015.jpg")};
+    struct Case
+    {
+        int id, quality;
+        QSize read, render;
+    };
+    const Case cases[] = {
+        {14, 2, {400, 200}, {300, 200}},
+        {15, 2, {200, 400}, {133, 200}},
+        {14, 0, {300, 300}, {300, 200}},
+    };
+    m_writer.standardSize = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " q" << c.quality);
+        m_photos.quality = c.quality;
+        m_photos.readBoxes.clear();
+        QImage image;
+        int x = 0, y = 0, w = 0, h = 0;
+        ASSERT_EQ(m_writer.RenderPhoto(image, c.id, 400, 200, x, y, w, h), CExcelReportWriter::kPhotoDrawn);
+        EXPECT_EQ(m_photos.readBoxes, std::vector<QSize>{c.read});
+        EXPECT_EQ(image.size(), c.render);
+        const QColor inside = image.pixelColor(image.width() / 10, image.height() / 10);  // the grey checker
+        EXPECT_EQ(inside.red(), inside.blue());
+        EXPECT_GE(inside.red(), 95);
+        EXPECT_LE(inside.red(), 125);
+    }
 }
 
 // What the engine asks of the application's progress window.

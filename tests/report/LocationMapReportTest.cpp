@@ -487,6 +487,52 @@ TEST(LocationMapReport, DISABLED_RenderThePhotoGiven)
     });
 }
 
+// A photo whose file has gone (its folder moved) is drawn from the placeholder with the placeholder's
+// proportions, made no larger than it is drawn: at the highest quality in a large box as well, where there
+// is no stored file to put in. The renders run in a child process, whose peak memory shows that no
+// placeholder of its whole 6000 × 4000 (96 MB) was made.
+TEST(LocationMapReport, AMissingPhotoIsDrawnFromAPlaceholderOfTheSizeShown)
+{
+    peak_rss::ExpectPeakBelow("LocationMapReport.DISABLED_RenderAMissingPhoto", QStringLiteral("missing"), 40);
+}
+
+TEST(LocationMapReport, DISABLED_RenderAMissingPhoto)
+{
+    peak_rss::RunAsChild([](const QString&) {
+        ReportProject f;
+        f.AddPhotos(1);
+        f.AddPictureMap(QStringLiteral("T"), 1);
+        ASSERT_TRUE(QFile::remove(f.project.PhotoFolder() + PhotoFileName(1)));
+        struct Case
+        {
+            int quality, rotation;
+            QSize box, render;
+        };
+        const Case cases[] = {
+            {0, 0, {113, 84}, {240, 159}},   // beside a map: 113 × 75 at most 240 × 180
+            {1, 90, {445, 330}, {600, 900}},  // a ledger box, turned: 220 × 330 at most 1200 × 900
+            {2, 0, {445, 330}, {445, 296}},   // no stored file to put in: drawn at the box's size
+            {2, 270, {445, 330}, {220, 330}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "quality " << c.quality << ", turned " << c.rotation);
+            f.project.outputOptions.photoQuality = c.quality;
+            f.project.photos.photos[0].rotation = c.rotation;
+            LocationMapReport report(f.project, kTemplate);
+            const PlacedPhoto entry = f.project.maps.maps[0].photos.entries[0];
+            QImage image;
+            double x = 0, y = 0, w = 0, h = 0;
+            ASSERT_EQ(report.RenderPlacedPhoto(image, entry, c.box, x, y, w, h), CExcelReportWriter::kPhotoDrawn);
+            EXPECT_EQ(image.size(), c.render);
+            // The grey checkerboard of the placeholder, not the white ground.
+            const QColor inside = image.pixelColor(image.width() / 10, image.height() / 10);
+            EXPECT_EQ(inside.red(), inside.blue());
+            EXPECT_GE(inside.red(), 95);
+            EXPECT_LE(inside.red(), 125);
+        }
+    });
+}
+
 TEST(ReportTexts, CellReferencesDatesAndLines)
 {
     const std::pair<int, const char*> letters[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {53, "BA"}, {702, "ZZ"},

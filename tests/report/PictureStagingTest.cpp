@@ -45,9 +45,11 @@ void MakeNoisyPhotos(const Project& project)
     for (const PhotoRecord& photo : project.photos.photos) {
         QImage picture(640, 480, QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y) {
+            // A line of noise at a time: the shared generator takes a lock at every call.
             auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            QRandomGenerator::global()->fillRange(line, picture.width());
             for (int x = 0; x < picture.width(); ++x)
-                line[x] = QRandomGenerator::global()->generate() | 0xFF000000u;
+                line[x] |= 0xFF000000u;
         }
         ASSERT_TRUE(picture.save(project.PhotoFolder() + photo.FileName(), "JPEG", 95));
     }
