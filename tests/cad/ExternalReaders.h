@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "PythonChecker.h"
+
 // Runs the real readers the outputs must satisfy (Debian's Python with ezdxf and pyshp, GDAL's
 // ogrinfo) and hands back what they printed.
 struct ToolResult
@@ -19,6 +21,11 @@ struct ToolResult
 
 inline ToolResult RunTool(const QString& program, const QStringList& arguments)
 {
+    // A Python reader runs in the test program's shared interpreter, which has its libraries loaded.
+    if (python_checker::Takes(program, arguments)) {
+        const python_checker::Result python = python_checker::Run(arguments, 120000);
+        return {python.exitCode, QString::fromUtf8(python.out), QString::fromUtf8(python.error)};
+    }
     QProcess process;
     process.start(program, arguments);
     ToolResult result;

@@ -14,15 +14,27 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <vector>
+
+#include "PythonChecker.h"
 
 namespace workbook_check {
 
-// Runs a program and returns its standard output; exitCode receives -1 when it could not run.
+// Runs a program and returns its standard output; exitCode receives -1 when it could not run. A Python
+// checker runs in the test program's shared interpreter (PythonChecker.h).
 inline QString Run(const QString& program, const QStringList& args, int* exitCode = nullptr,
                    int timeoutMs = 180000,
                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
+    if (python_checker::Takes(program, args)) {
+        const python_checker::Result result = python_checker::Run(args, timeoutMs, env);
+        if (exitCode)
+            *exitCode = result.exitCode;
+        if (result.exitCode == -1)
+            fprintf(stderr, "%s\n", result.error.constData());
+        return QString::fromUtf8(result.out);
+    }
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(program, args);
