@@ -11,7 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "RsBookProject.h"
 #include "TempFolder.h"
@@ -24,12 +27,31 @@ const QString kTemplate = QStringLiteral(KELVOR_SOURCE_DIR "/data/Systems/RsBook
 const QString kPondBook = QStringLiteral("1池_劣化状況評価調査表.xlsx");
 const QString kBankBook = QStringLiteral("3堤A_劣化状況評価調査表.xlsx");
 
-QJsonObject Dump(const QString& path)
+// What report_dump.py reads from each workbook, in the order given, from one python3 run: starting
+// Python with openpyxl costs more than reading a workbook. Empty objects when the run fails.
+std::vector<QJsonObject> DumpAll(const QStringList& paths)
 {
     int code = 0;
     const QString out = workbook_check::Run(
-        "/usr/bin/python3", {QStringLiteral(KELVOR_SOURCE_DIR "/tests/report/data/report_dump.py"), path}, &code);
-    return code == 0 ? QJsonDocument::fromJson(out.toUtf8()).object() : QJsonObject();
+        "/usr/bin/python3",
+        QStringList{QStringLiteral("-c"),
+                    QStringLiteral("import json, sys\n"
+                                   "sys.path.insert(0, sys.argv[1])\n"
+                                   "from report_dump import dump\n"
+                                   "print(json.dumps([dump(p) for p in sys.argv[2:]], ensure_ascii=False))\n"),
+                    QStringLiteral(KELVOR_SOURCE_DIR "/tests/report/data")} +
+            paths,
+        &code);
+    const QJsonArray books = code == 0 ? QJsonDocument::fromJson(out.toUtf8()).array() : QJsonArray();
+    std::vector<QJsonObject> dumps(size_t(paths.size()));
+    for (qsizetype k = 0; k < books.size() && k < paths.size(); ++k)
+        dumps[size_t(k)] = books[k].toObject();
+    return dumps;
+}
+
+QJsonObject Dump(const QString& path)
+{
+    return DumpAll({path}).front();
 }
 
 QJsonObject SheetOf(const QJsonObject& book, const QString& name)
@@ -107,8 +129,9 @@ TEST_F(SurveyBooks, OneWorkbookPerTickedMapWithItsSheetsCellsAndPrintAreas)
     EXPECT_EQ(report.writtenCount, 2);
     EXPECT_EQ(Written(), (QStringList{kPondBook, kBankBook}));
 
-    const QJsonObject bank = Dump(Out() + '/' + kBankBook);
-    const QJsonObject pond = Dump(Out() + '/' + kPondBook);
+    const std::vector<QJsonObject> books = DumpAll({Out() + '/' + kBankBook, Out() + '/' + kPondBook});
+    const QJsonObject& bank = books[0];
+    const QJsonObject& pond = books[1];
     ASSERT_FALSE(bank.isEmpty());
     ASSERT_FALSE(pond.isEmpty());
     QStringList names;
@@ -239,12 +262,17 @@ TEST_F(SurveyBooks, ALongPondNamePrintsWholeOnEveryHeaderAndTheSummary)
 
 namespace {
 
-// Where a word prints on a page, in points from the page's top left, as pdftotext reads it.
-QRectF PrintedWord(const QString& pdf, int page, const QString& word)
+// The words of one printed page with their boxes, as pdftotext reads them.
+QString PrintedWords(const QString& pdf, int page)
 {
-    const QString words = workbook_check::Run(
+    return workbook_check::Run(
         "pdftotext",
         {"-enc", "UTF-8", "-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+}
+
+// Where a word prints on the page of `words` (PrintedWords), in points from the page's top left.
+QRectF PrintedWord(const QString& words, const QString& word)
+{
     const QRegularExpression pattern(
         QStringLiteral(
             "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">%1</word>")
@@ -254,6 +282,14 @@ QRectF PrintedWord(const QString& pdf, int page, const QString& word)
         return {};
     return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+}
+
+// The page's width in points from PrintedWords; 0 when it is not told.
+double PrintedPageWidth(const QString& words)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\"")).match(words);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0;
 }
 
 bool IsDark(const QImage& page, int x, int y)
@@ -270,23 +306,36 @@ TEST_F(SurveyBooks, TheTableHeadingsPrintClearOfTheirCellBorders)
 {
     const workbook_check::Pdf pdf = PrintedBankBook();
     ASSERT_GT(pdf.pages, 1);
-    // Page 2: the first header sheet and its table.
+    // Page 2: the first header sheet and its table. The page is drawn at 300 dpi in the band of rows that
+    // holds the headings, across its whole width: a whole page at that resolution is 35 MB of pixels.
     constexpr int kDpi = 300;
+    const double px = kDpi / 72.0;
+    const int clearance = int(0.3 / 25.4 * kDpi);  // 0.3 mm
+    const QString words = PrintedWords(pdf.path, 2);
+    const char* const headings[] = {"点検項目", "変状の状況", "評価(a・b・c)", "備考"};
+    QRectF printed;
+    for (const char* heading : headings) {
+        const QRectF word = PrintedWord(words, QString::fromUtf8(heading));
+        ASSERT_FALSE(word.isEmpty()) << heading;
+        printed |= word;
+    }
+    const int bandTop = std::max(0, int(printed.top() * px) - 40);
+    const int bandHeight = int(printed.bottom() * px) + 40 - bandTop;
+    const int pageWidth = int(std::ceil(PrintedPageWidth(words) * px));
+    ASSERT_GT(pageWidth, 0);
     const QString png = root.file(QStringLiteral("header"));
     int code = -1;
-    workbook_check::Run(
-        "pdftoppm", {"-r", QString::number(kDpi), "-png", "-f", "2", "-l", "2", "-singlefile", pdf.path, png},
-        &code);
+    workbook_check::Run("pdftoppm",
+                        {"-r", QString::number(kDpi), "-png", "-f", "2", "-l", "2", "-x", "0", "-y",
+                         QString::number(bandTop), "-W", QString::number(pageWidth), "-H",
+                         QString::number(bandHeight), "-singlefile", pdf.path, png},
+                        &code);
     ASSERT_EQ(code, 0);
     const QImage page = QImage(png + ".png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(page.isNull());
-    const double px = kDpi / 72.0;
-    const int clearance = int(0.3 / 25.4 * kDpi);  // 0.3 mm
-    for (const char* heading : {"点検項目", "変状の状況", "評価(a・b・c)", "備考"}) {
-        const QString text = QString::fromUtf8(heading);
-        const QRectF word = PrintedWord(pdf.path, 2, text);
-        ASSERT_FALSE(word.isEmpty()) << heading;
-        const QRect band(int(word.left() * px), int(word.top() * px), int(word.width() * px),
+    for (const char* heading : headings) {
+        const QRectF word = PrintedWord(words, QString::fromUtf8(heading));
+        const QRect band(int(word.left() * px), int(word.top() * px) - bandTop, int(word.width() * px),
                          int(word.height() * px));
         // Between the cell's top border and the text only the side borders are dark.
         const int above = band.top() - 3;
@@ -346,6 +395,8 @@ TEST_F(SurveyBooks, ADrawingNamedOutsideTheImageFolderIsNeverPutIntoTheWorkbook)
     ASSERT_TRUE(QFileInfo(project.folder + QStringLiteral("image/") + climbing).isFile());
     survey.items[2].pictureFile = climbing;
     survey.items[5].pictureFile = outside + QStringLiteral("private.png");
+    // Only the bank's workbook is read: the pond's, without drawings, is not written.
+    project.maps.maps.front().reservoir.includeInBook = 0;
 
     ASSERT_TRUE(QDir().mkpath(Out()));
     RsBookReport report(project, kTemplate);
@@ -376,26 +427,37 @@ TEST_F(SurveyBooks, ADrawingLinkedFromOutsideTheProjectIsNeverPutIntoTheWorkbook
     ReservoirSheet& survey = project.maps.maps[2].reservoir;
     survey.items[2].pictureFile = QStringLiteral("outside.png");  // drawn at A5 of 3-3
     survey.items[5].pictureFile = QStringLiteral("inside.png");   // drawn at A18 of 5-2
+    // Only the bank's workbook is read: the pond's, without drawings, is not written.
+    project.maps.maps.front().reservoir.includeInBook = 0;
 
-    const auto drawings = [&] {
+    // Writes the bank's workbook and moves it to `kept`, so that both runs' workbooks are read at the end.
+    const auto write = [&](const QString& kept) {
         QDir(Out()).removeRecursively();
         EXPECT_TRUE(QDir().mkpath(Out()));
         RsBookReport report(project, kTemplate);
         report.folder = Out();
         report.SetProgressFactory([] { return std::make_unique<rsbook_project::StepProgress>(0, nullptr); });
         EXPECT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
-        const QJsonObject bank = Dump(Out() + '/' + kBankBook);
-        EXPECT_FALSE(bank.isEmpty());
-        return std::make_pair(ImageSlots(SheetOf(bank, QStringLiteral("3-3(写真)"))).contains("A5"),
-                              ImageSlots(SheetOf(bank, QStringLiteral("5-2(写真)"))).contains("A18"));
+        EXPECT_TRUE(QFile::rename(Out() + '/' + kBankBook, kept));
     };
-    EXPECT_EQ(drawings(), std::make_pair(false, true));
+    const QString linkedPicture = root.file(QStringLiteral("linked-picture.xlsx"));
+    const QString linkedFolder = root.file(QStringLiteral("linked-folder.xlsx"));
+    write(linkedPicture);
 
     // The image folder itself a link to a folder outside the project that holds the same names.
     ASSERT_TRUE(QDir().rename(images, project.folder + QStringLiteral("image-moved")));
     ASSERT_TRUE(QFile::copy(outside + QStringLiteral("plan.png"), outside + QStringLiteral("inside.png")));
     ASSERT_TRUE(QFile::link(outside, project.folder + QStringLiteral("image")));
-    EXPECT_EQ(drawings(), std::make_pair(false, false));
+    write(linkedFolder);
+
+    const std::vector<QJsonObject> books = DumpAll({linkedPicture, linkedFolder});
+    const auto drawings = [](const QJsonObject& bank) {
+        EXPECT_FALSE(bank.isEmpty());
+        return std::make_pair(ImageSlots(SheetOf(bank, QStringLiteral("3-3(写真)"))).contains("A5"),
+                              ImageSlots(SheetOf(bank, QStringLiteral("5-2(写真)"))).contains("A18"));
+    };
+    EXPECT_EQ(drawings(books[0]), std::make_pair(false, true));
+    EXPECT_EQ(drawings(books[1]), std::make_pair(false, false));
 }
 
 TEST_F(SurveyBooks, AFailedPhotoKeepsItsPlaceAndThePagingGoesOn)
@@ -412,14 +474,15 @@ TEST_F(SurveyBooks, AFailedPhotoKeepsItsPlaceAndThePagingGoesOn)
     RsBookReport report(project, kTemplate);
     report.folder = Out();
     ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
-    const QJsonObject table3 = SheetOf(Dump(Out() + '/' + kBankBook), QStringLiteral("3-3(写真)"));
+    const std::vector<QJsonObject> books = DumpAll({Out() + '/' + kBankBook, Out() + '/' + kPondBook});
+    const QJsonObject table3 = SheetOf(books[0], QStringLiteral("3-3(写真)"));
     EXPECT_EQ(ImageSlots(table3), (QStringList{"A5", "A25", "S25", "S34", "A43", "S43", "A52"}));
     EXPECT_EQ(Cell(table3, "A33"), QStringLiteral("表3 写真3"));
     EXPECT_EQ(Breaks(table3), QStringList{"50"});
     EXPECT_EQ(table3.value(QStringLiteral("print_area")).toString().remove('$').section('!', -1),
               QStringLiteral("A1:AJ97"));
 
-    const QJsonObject pondTable5 = SheetOf(Dump(Out() + '/' + kPondBook), QStringLiteral("5-2(写真)"));
+    const QJsonObject pondTable5 = SheetOf(books[1], QStringLiteral("5-2(写真)"));
     EXPECT_EQ(Breaks(pondTable5), (QStringList{"45", "90"}));
     EXPECT_EQ(pondTable5.value(QStringLiteral("print_area")).toString().remove('$').section('!', -1),
               QStringLiteral("A1:AJ130"));

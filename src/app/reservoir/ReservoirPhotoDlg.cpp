@@ -240,7 +240,7 @@ void CReservoirPhotoDlg::FillPhotoGrid(bool keepActiveRow)
     const int activeCol = std::max(1, m_photoGrid->ActiveCol());
     m_photoGrid->SetPainting(false);
     m_photoGrid->SetRows(0);  // releases every thumbnail
-    m_loadedFirst = m_loadedLast = 0;
+    m_loaded = {};
     if (!map) {
         m_photoGrid->SetPainting(true);
         if (keepActiveRow)
@@ -299,39 +299,13 @@ void CReservoirPhotoDlg::ColourPhotoGrid()
 
 void CReservoirPhotoDlg::LoadVisibleThumbnails()
 {
-    const int rows = m_photoGrid->Rows();
     const Project& project = m_document.GetProject();
     const LocationMap* map = ReservoirSurveyEdit::Map(project, m_mapIndex);
-    if (!map || rows == 0 || rows > map->photos.Count())
+    if (!map || m_photoGrid->Rows() > map->photos.Count())
         return;
-    const int first = std::max(1, m_photoGrid->rowAt(0) + 1);
-    const int bottom = m_photoGrid->rowAt(m_photoGrid->viewport()->height() - 1);
-    const int last = bottom < 0 ? rows : bottom + 1;
-    if (m_loadedFirst == first && m_loadedLast >= last)
-        return;
-    const auto inside = [](int row, int from, int to) { return from >= 1 && row >= from && row <= to; };
-    m_photoGrid->SetPainting(false);
-    m_photoGrid->SetCol(kColPhoto);
-    // Rows that left the view let go of their pictures; rows that came into it get theirs.
-    for (int r = m_loadedFirst; r >= 1 && r <= m_loadedLast; ++r) {
-        if (!inside(r, first, last)) {
-            m_photoGrid->SetRow(r);
-            m_photoGrid->SetCellPicture(QPixmap());
-        }
-    }
-    for (int r = first; r <= last; ++r) {
-        if (inside(r, m_loadedFirst, m_loadedLast))
-            continue;
-        const QPixmap thumb =
-            SurveyThumbnail(project, map->photos.entries[static_cast<size_t>(r - 1)].photoId);
-        if (!thumb.isNull()) {
-            m_photoGrid->SetRow(r);
-            m_photoGrid->SetCellPicture(thumb);
-        }
-    }
-    m_photoGrid->SetPainting(true);
-    m_loadedFirst = first;
-    m_loadedLast = last;
+    LoadThumbnailsInView(*m_photoGrid, kColPhoto, project, m_loaded, [map](int row) {
+        return map->photos.entries[static_cast<size_t>(row - 1)].photoId;
+    });
 }
 
 void CReservoirPhotoDlg::FillInfoGrid()
@@ -491,7 +465,7 @@ void CReservoirPhotoDlg::accept()
 {
     SaveEdits();
     m_photoGrid->SetRows(0);
-    m_loadedFirst = m_loadedLast = 0;
+    m_loaded = {};
     CKeyPolicyDialog::accept();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/KeyPolicyDialog.h"
+#include "app/reservoir/SurveyShared.h"
 
 class CTavrelDoc;
 class QComboBox;
@@ -70,8 +71,8 @@ public:
     PicturePreview* Preview() const { return m_preview; }
     QLabel* Caption() const { return m_caption; }
     // The rows of the photo grid whose thumbnails are loaded (1-based, both ends), 0 and 0 for none.
-    int LoadedFirst() const { return m_loadedFirst; }
-    int LoadedLast() const { return m_loadedLast; }
+    int LoadedFirst() const { return m_loaded.first; }
+    int LoadedLast() const { return m_loaded.last; }
 
     void accept() override;
     void reject() override {}
@@ -100,8 +101,7 @@ private:
     int m_tab = 0;
     std::uint8_t m_sortAscending = 1;
     int m_sortColumn = -1;
-    int m_loadedFirst = 0;
-    int m_loadedLast = 0;
+    LoadedThumbnailRows m_loaded;
     QSize m_openingSize;
     std::function<void()> m_outputHandler;
     bool m_filling = false;

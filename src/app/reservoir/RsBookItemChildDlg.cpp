@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "app/Prompts.h"
 #include "app/controls/PicturePreview.h"
@@ -127,6 +128,8 @@ CRsBookItemChildDlg::CRsBookItemChildDlg(CTavrelDoc& document, CReservoirPhotoDl
             ShowRowPhoto(newRow);
         }
     });
+    // Thumbnails are read for the rows in view only: a table may list thousands of photos.
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { LoadVisibleThumbnails(); });
     connect(m_pictureFrame, &PicturePreview::Clicked, this, [this] {
         const ReservoirItem* item = ReservoirSurveyEdit::Table(m_document.GetProject(), m_mapIndex, m_kind);
         if (item && !item->pictureFile.isEmpty())
@@ -169,7 +172,8 @@ void CRsBookItemChildDlg::ShowMap(int mapIndex)
     const LocationMap* map = ReservoirSurveyEdit::Map(project, mapIndex);
     const int rows = item ? static_cast<int>(item->photoRows.size()) : 0;
     m_grid->SetPainting(false);
-    m_grid->SetRows(0);
+    m_grid->SetRows(0);  // releases every thumbnail
+    m_loaded = {};
     m_grid->SetRows(rows);
     for (int r = 1; r <= rows; ++r) {
         const ReservoirPhotoRef& ref = item->photoRows[static_cast<size_t>(r - 1)];
@@ -178,9 +182,6 @@ void CRsBookItemChildDlg::ShowMap(int mapIndex)
         const int placed = map->photos.IndexOfPhoto(ref.photoId);
         SetSpreadCellText(*m_grid, kColMapNumber, r,
                           placed >= 0 ? map->photos.NumberText(placed) : QString());
-        m_grid->SetCol(kColPhoto);
-        m_grid->SetRow(r);
-        m_grid->SetCellPicture(SurveyThumbnail(project, ref.photoId));
         for (int col : {kColNumber, kColPhoto, kColMapNumber}) {
             m_grid->SetCol(col);
             m_grid->SetRow(r);
@@ -188,6 +189,7 @@ void CRsBookItemChildDlg::ShowMap(int mapIndex)
         }
     }
     m_grid->SetPainting(true);
+    LoadVisibleThumbnails();
     LoadTablePicture();
     ColourGrid();
     UpdateButtons();
@@ -371,6 +373,17 @@ void CRsBookItemChildDlg::ShowRowPhoto(int row)
         m_owner.ShowPhotoPreviewById(item->photoRows[static_cast<size_t>(row - 1)].photoId);
 }
 
+void CRsBookItemChildDlg::LoadVisibleThumbnails()
+{
+    const Project& project = m_document.GetProject();
+    const ReservoirItem* item = ReservoirSurveyEdit::Table(project, m_mapIndex, m_kind);
+    if (!item || m_grid->Rows() > static_cast<int>(item->photoRows.size()))
+        return;
+    LoadThumbnailsInView(*m_grid, kColPhoto, project, m_loaded, [item](int row) {
+        return item->photoRows[static_cast<size_t>(row - 1)].photoId;
+    });
+}
+
 void CRsBookItemChildDlg::LayOutGrid()
 {
     QRect area = m_grid->geometry();
@@ -383,6 +396,14 @@ void CRsBookItemChildDlg::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayOutGrid();
+    LoadVisibleThumbnails();
+}
+
+void CRsBookItemChildDlg::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A page shown for the first time has its grid's size only now.
+    LoadVisibleThumbnails();
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "app/reservoir/SurveyShared.h"
+
 class CTavrelDoc;
 class QLabel;
 class QPushButton;
@@ -55,6 +57,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool HasMap() const;
@@ -63,12 +66,14 @@ private:
     void LoadTablePicture();
     void MoveRow(int offset);
     void ShowRowPhoto(int row);
+    void LoadVisibleThumbnails();
 
     CTavrelDoc& m_document;
     CReservoirPhotoDlg& m_owner;
     int m_kind = -1;
     int m_mapIndex = -1;
     QImage m_picture;  // the table's picture, turned by its rotation
+    LoadedThumbnailRows m_loaded;
 
     QLabel* m_title = nullptr;
     PicturePreview* m_pictureFrame = nullptr;

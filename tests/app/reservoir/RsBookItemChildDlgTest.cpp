@@ -11,6 +11,7 @@
 #include "SurveyDocument.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/PicturePreview.h"
+#include "app/controls/SpreadCellDelegate.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
@@ -266,4 +267,38 @@ TEST(RsBookItemChildDlg, RowsOfPhotosOffTheMapShowWhatTheyCan)
     dialog.SelectMap(0);
     ASSERT_EQ(page->RowCount(), 5);
     EXPECT_EQ(app::GetSpreadCellText(*page->Grid(), 4, 5), QStringLiteral("**"));
+}
+
+// A page's thumbnails are read for the rows in view only, on the page shown; scrolling loads the rows that
+// come into view and lets go of those that left it.
+TEST(RsBookItemChildDlg, ThumbnailsLoadOnlyForRowsInView)
+{
+    SurveyDocument site;
+    ASSERT_TRUE(site.doc
+                    .Change(ProjectChange::Maps,
+                            [](Project& project) {
+                                auto& rows = project.maps.maps[0].reservoir.items[6].photoRows;
+                                for (int k = 0; k < 60; ++k)
+                                    rows.push_back({1 + k % 4, QStringLiteral("行%1").arg(k + 1), 0});
+                                return true;
+                            })
+                    .Ok());
+    CReservoirPhotoDlg dialog(site.doc, 0);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.SelectTable(6);
+    app::CSpread7U& grid = *dialog.Page(6)->Grid();
+    ASSERT_TRUE(grid.isVisible());
+    ASSERT_EQ(grid.Rows(), 60);
+    const auto hasPicture = [&grid](int row) {
+        QTableWidgetItem* item = grid.item(row - 1, 1);
+        return item && !item->data(app::kSpreadPictureRole).isNull();
+    };
+    EXPECT_TRUE(hasPicture(1));
+    EXPECT_FALSE(hasPicture(40));
+    EXPECT_FALSE(hasPicture(60));
+    grid.scrollToBottom();
+    QTest::qWait(10);
+    EXPECT_TRUE(hasPicture(60));
+    EXPECT_FALSE(hasPicture(1));
 }
