@@ -397,6 +397,8 @@ protected:
     // thousands of labels does not take a fresh picture each; busy while a part is being drawn into it.
     QImage m_partCanvas;
     bool m_partCanvasBusy = false;
+    // The linear-sort band's own layer, kept from paint to paint while the picture's size stays.
+    QImage m_sortBand;
     int m_partsDrawn = 0;
     // The labels waiting to be made, the look they are for and the target's hints and resolution then.
     struct WaitingLabel

@@ -63,7 +63,9 @@ void DrawLoc::DrawSortLinePoints(int halfWidth, const std::vector<QPoint>& point
     // The band goes opaque into a layer of its own and is blended once, so that overlapping segments are not
     // blended twice.
     if (pictureSize.width() > 0 && pictureSize.height() > 0) {
-        QImage band(pictureSize, QImage::Format_ARGB32_Premultiplied);
+        QImage& band = m_sortBand;
+        if (band.size() != pictureSize)
+            band = QImage(pictureSize, QImage::Format_ARGB32_Premultiplied);
         band.fill(Qt::transparent);
         QPainter layer(&band);
         QPen pen(QColor(0, 128, 255), std::max(1, 2 * std::abs(halfWidth)));

@@ -49,6 +49,9 @@ TEST(WallMemory, ScrolledThroughEightThousandPhotosItHoldsBoundedPicturesEachThe
 
     std::set<std::int32_t> checked;
     int steps = 0, mostHeld = 0;
+    // The screen's pixels of the viewport, drawn again at each step where unread cells show. One picture
+    // kept over the steps: a fresh one per step costs its every page again.
+    QImage shot(list.viewport()->size(), QImage::Format_RGB32);
     for (int lastValue = -1;; ++steps) {
         ASSERT_LT(steps, kPhotos) << "the wall never reached its bottom";
         if (bar.value() != lastValue) {
@@ -68,10 +71,15 @@ TEST(WallMemory, ScrolledThroughEightThousandPhotosItHoldsBoundedPicturesEachThe
                 area |= picture;
             }
             area &= list.viewport()->rect();
-            const QImage shot = area.isEmpty() ? QImage() : list.viewport()->grab(area).toImage();
+            ASSERT_EQ(shot.size(), list.viewport()->size());
+            if (!area.isEmpty())
+                list.viewport()->render(&shot, area.topLeft(), QRegion(area));
             for (const auto& [row, picture] : unread) {
-                // A cell cut by the viewport's edge is read when its mark shows whole.
-                const int id = large_project::ReadIdMark(shot, picture.translated(-area.topLeft()));
+                // A cell cut by the viewport's edge is read when its mark shows whole; only the area just
+                // drawn is read.
+                const int id = area.contains(picture.intersected(list.viewport()->rect()))
+                                   ? large_project::ReadIdMark(shot, picture)
+                                   : -1;
                 if (id < 0 && !list.viewport()->rect().contains(picture))
                     continue;
                 ASSERT_EQ(id, dialog.Wall().IdAt(row)) << "row " << row;

@@ -92,17 +92,32 @@ inline double MiddleTileShows(CTavrelView& shown, const QImage& picture, const Q
     const fe::geo::TileIndex middle(viewport.zoom, int(std::floor(viewport.centreX / 256)),
                                     int(std::floor(viewport.centreY / 256)));
     const QPoint origin = viewport.TileOrigin(middle);
-    const fe::img::Image& buffer = shown.BackBuffer();
+    // Pixels are compared row by row as 0xRRGGBB words, read as QImage::pixel reads them (not
+    // premultiplied): the tests poll this while a run goes on, and a call per pixel cost most of their time.
+    const auto readable = [](const QImage& image) {
+        return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                   ? image
+                   : image.convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage screen = readable(shown.BackBuffer().Picture());
+    const QImage wanted = readable(picture);
+    const QImage other = unlike ? readable(*unlike) : QImage();
+    if (wanted.width() < 256 || wanted.height() < 256 || (unlike && (other.width() < 256 || other.height() < 256)))
+        return 0.0;  // not a whole tile: it shows nowhere
+    const QRect tile = QRect(origin, QSize(256, 256)).intersected(screen.rect());
     int inside = 0, same = 0;
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            const int bx = origin.x() + x, by = origin.y() + y;
-            const QRgb wanted = picture.pixel(x, y) & 0xFFFFFF;
-            if (bx < 0 || by < 0 || bx >= buffer.Width() || by >= buffer.Height() ||
-                (unlike && wanted == (unlike->pixel(x, y) & 0xFFFFFF)))
+    for (int by = tile.top(); by <= tile.bottom(); ++by) {
+        const int y = by - origin.y();
+        const auto* want = reinterpret_cast<const QRgb*>(wanted.constScanLine(y));
+        const auto* differ = unlike ? reinterpret_cast<const QRgb*>(other.constScanLine(y)) : nullptr;
+        const auto* seen = reinterpret_cast<const QRgb*>(screen.constScanLine(by));
+        for (int bx = tile.left(); bx <= tile.right(); ++bx) {
+            const int x = bx - origin.x();
+            const QRgb w = want[x] & 0xFFFFFF;
+            if (differ && w == (differ[x] & 0xFFFFFF))
                 continue;
             ++inside;
-            same += (buffer.Pixel(bx, by) & 0xFFFFFF) == wanted;
+            same += (seen[bx] & 0xFFFFFF) == w;
         }
     }
     return inside == 0 ? 0.0 : double(same) / inside;

@@ -192,13 +192,14 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     std::vector<std::pair<qint64, int>> cached;  // the map's tiles in the cache, by time
     std::vector<std::pair<qint64, bool>> zoomedShows;
     qint64 waitBegan = -1;  // when the output asked the slow server for its first tile
+    const QImage zoom7 = SolidTile(kZoom7);
     RunOutput(frame, gate, [&](qint64 elapsed) {
         offlineSeen = offlineSeen || MiddleTileShowsPlaceholder(*shown, TilePlaceholder::Offline) > 0.5;
         if (!zoomed && elapsed > 500) {
             shown->ShowOverviewAt(kStart, 7);
             zoomed = true;
         }
-        zoomedShows.emplace_back(elapsed, zoomed && MiddleTileShows(*shown, SolidTile(kZoom7)) > 0.9);
+        zoomedShows.emplace_back(elapsed, zoomed && MiddleTileShows(*shown, zoom7) > 0.9);
         cached.emplace_back(elapsed, PaleTilesCached());
         if (waitBegan < 0 && SlowRequests() > 0)
             waitBegan = elapsed;
