@@ -54,6 +54,17 @@ QJsonObject Dump(const QString& path)
     return DumpAll({path}).front();
 }
 
+// One sheet of a large workbook as photo_sheet_dump.py reads it: its cell texts, breaks and picture
+// anchors only, without reading the rest of the workbook. An empty object when the run fails.
+QJsonObject DumpSheet(const QString& path, const QString& sheet)
+{
+    int code = 0;
+    const QString out = workbook_check::Run(
+        "/usr/bin/python3", QStringList{QStringLiteral(KELVOR_SOURCE_DIR "/tests/reservoir/photo_sheet_dump.py"), path, sheet},
+        &code);
+    return code == 0 ? QJsonDocument::fromJson(out.toUtf8()).object() : QJsonObject();
+}
+
 QJsonObject SheetOf(const QJsonObject& book, const QString& name)
 {
     return book.value(QStringLiteral("sheet")).toObject().value(name).toObject();
@@ -570,7 +581,7 @@ TEST_F(SurveyBooks, ATableOfTwoThousandPhotosPrintsEveryOne)
     report.folder = Out();
     ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
     EXPECT_EQ(Written(), QStringList{kPondBook});
-    const QJsonObject table5 = SheetOf(Dump(Out() + '/' + kPondBook), QStringLiteral("5-2(写真)"));
+    const QJsonObject table5 = DumpSheet(Out() + '/' + kPondBook, QStringLiteral("5-2(写真)"));
     const QStringList places = ImageSlots(table5);
     EXPECT_EQ(places.size(), kRows);
     // Table 5 holds two photos on its first page and ten on each later one.
