@@ -5,7 +5,7 @@ Reading the whole workbook with openpyxl costs seconds for a table of thousands 
 for sheets and cell styles nobody looks at. This reads the one sheet with openpyxl's own readers for
 the workbook's sheet list, the sheet's relations and its drawing, so a picture counts exactly when
 openpyxl would load it (its relation resolves and Pillow opens its file); the sheet's XML is scanned
-once for cell texts and breaks.
+once for cell texts (read as openpyxl reads them) and breaks.
 
 Usage: photo_sheet_dump.py BOOK.xlsx SHEET
 """
@@ -16,6 +16,7 @@ import zipfile
 import xml.etree.ElementTree as ET
 
 warnings.simplefilter("ignore")
+from openpyxl.cell.text import Text  # noqa: E402
 from openpyxl.drawing.spreadsheet_drawing import SpreadsheetDrawing  # noqa: E402
 from openpyxl.packaging.relationship import get_dependents, get_rels_path  # noqa: E402
 from openpyxl.reader.drawings import find_images  # noqa: E402
@@ -25,11 +26,6 @@ from openpyxl.utils import get_column_letter  # noqa: E402
 from openpyxl.xml.constants import ARC_SHARED_STRINGS, ARC_WORKBOOK, SHEET_MAIN_NS  # noqa: E402
 
 NS = "{%s}" % SHEET_MAIN_NS
-
-
-def text_of(element):
-    """The text of a string item: its plain text or its runs' texts joined."""
-    return "".join(t.text or "" for t in element.iter(NS + "t"))
 
 
 def sheet_part(archive, name):
@@ -57,7 +53,7 @@ def dump(path, name):
                     value = element.find(NS + "v")
                     if kind == "inlineStr":
                         inline = element.find(NS + "is")
-                        text = text_of(inline) if inline is not None else None
+                        text = Text.from_tree(inline).content if inline is not None else None
                     elif value is None or value.text is None:
                         text = None
                     elif kind == "s":
