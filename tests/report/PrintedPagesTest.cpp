@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QXmlStreamReader>
 #include <functional>
@@ -178,11 +179,13 @@ void OnlyLedger(ReportOutputOptions& o, int layout)
     o.ledgerLayout = layout;
 }
 
-// A workbook printed in the run, with what is checked on its first page.
+// A workbook printed in the run, with what is checked on its first page. Only a check that reads the
+// page's pixels has it rasterised (`readsPixels`); the others get a null image.
 struct Printed
 {
     QString name;
     std::function<void(const std::vector<PrintedWord>&, const QImage&)> check;
+    bool readsPixels = false;
 };
 
 const QString kLongPlace = QStringLiteral("南魚沼市六日町大字余川字上ノ原地先右岸護岸工事区間内");  // 26 characters
@@ -207,6 +210,7 @@ TEST(PrintedPages, MapsPhotosPlacesAndHeadersPrintWholeAndInsideTheirFrames)
             f.project.maps.maps[size_t(map)].photos.entries[size_t(k)].numberText.clear();
         OnlyMapSheets(f.project.outputOptions, 0);
         f.project.outputOptions.placePhotos = 1;
+        f.project.outputOptions.mapQuality = 0;  // the map at its box's size: the check reads where the plain map lies and how wide
         WriteBook(f, map, book("v-many"), &beside);
         if (HasFatalFailure())
             return;
@@ -221,7 +225,8 @@ TEST(PrintedPages, MapsPhotosPlacesAndHeadersPrintWholeAndInsideTheirFrames)
                                  EXPECT_TRUE(text.contains(QStringLiteral("No.%1").arg(k))) << k;
                              for (const char* outside : {"No.13", "No.17", "No.20"})
                                  EXPECT_FALSE(text.contains(QString::fromUtf8(outside))) << outside;
-                         }});
+                         },
+                         true});
     }
     EXPECT_EQ(beside.toStdString(), QStringLiteral("写真位置図「縦」の写真8枚（No.13、撮影写真番号14「IMG_0014.JPG」、"
                                                    "No.15、撮影写真番号16「IMG_0016.JPG」、No.17、"
@@ -241,6 +246,7 @@ TEST(PrintedPages, MapsPhotosPlacesAndHeadersPrintWholeAndInsideTheirFrames)
             f.project.maps.maps[size_t(map)].photos.entries[size_t(k)].numberText.clear();
         OnlyMapSheets(f.project.outputOptions, 2);
         f.project.outputOptions.placePhotos = 1;
+        f.project.outputOptions.mapQuality = 0;  // the map at its box's size: the check reads the texts
         WriteBook(f, map, book("a3-around"), &around);
         if (HasFatalFailure())
             return;
@@ -317,7 +323,8 @@ TEST(PrintedPages, MapsPhotosPlacesAndHeadersPrintWholeAndInsideTheirFrames)
                                                           map.bottomRight() - QPoint(s - 1, s - 1)})
                                  EXPECT_GT(Share(page, QRect(corner, QSize(s, s)), kTiles), 0.9)
                                      << corner.x() << "," << corner.y();
-                         }});
+                         },
+                         true});
 
         f.project.maps.maps[size_t(map)].showCallout = 0;  // no outline or callout over the tiles
         const double w = 0.002, h = 0.0015;
@@ -346,7 +353,8 @@ TEST(PrintedPages, MapsPhotosPlacesAndHeadersPrintWholeAndInsideTheirFrames)
                                      frame = frame || dark(edge + dx);
                                  EXPECT_TRUE(frame) << edge;
                              }
-                         }});
+                         },
+                         true});
     }
 
     QStringList paths;
@@ -358,8 +366,12 @@ TEST(PrintedPages, MapsPhotosPlacesAndHeadersPrintWholeAndInsideTheirFrames)
         const QString pdf = printed.file(p.name + QStringLiteral(".pdf"));
         workbook_check::Keep(book(p.name));
         workbook_check::Keep(pdf);
-        const QImage page = PrintedPage(pdf);
-        ASSERT_FALSE(page.isNull());
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        QImage page;
+        if (p.readsPixels) {
+            page = PrintedPage(pdf);
+            ASSERT_FALSE(page.isNull());
+        }
         p.check(PrintedWords(pdf), page);
     }
 }

@@ -121,7 +121,7 @@ def matrix_of(element):
     return [float(v) for v in re.split(r"[ ,]+", m.group(1).strip())] if m else [1, 0, 0, 1, 0, 0]
 
 
-def page_drawings(pdf, page, work):
+def page_drawings(pdf, page, layout, work):
     svg = f"{work}/page{page}.svg"
     subprocess.run(["pdftocairo", "-svg", "-f", str(page), "-l", str(page), pdf, svg], check=True)
     root = ET.parse(svg).getroot()
@@ -154,8 +154,6 @@ def page_drawings(pdf, page, work):
         if outline and element.get(link, "").startswith("#glyph"):
             x, y = float(element.get("x", 0)), float(element.get("y", 0))
             glyphs.append([outline[0] + x, outline[1] + y, outline[2] + x, outline[3] + y])
-    layout = subprocess.run(["pdftotext", "-bbox", "-f", str(page), "-l", str(page), pdf, "-"],
-                            capture_output=True, text=True, check=True).stdout
     words = [([float(v) for v in m.groups()[:4]], m.group(5)) for m in re.finditer(
         r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>', layout)]
 
@@ -182,9 +180,14 @@ def main(book_path, sheet_name, pdf):
     result = {"sheet": sheet_drawings(book_path, book[sheet_name], index), "pages": []}
     pages = int(re.search(r"Pages:\s+(\d+)", subprocess.run(["pdfinfo", pdf], capture_output=True,
                                                              text=True).stdout).group(1))
+    # The words of every page from one pdftotext run, split at its pages.
+    layouts = re.findall(r"<page .*?</page>", subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True,
+                                                             text=True, check=True).stdout, re.S)
+    if len(layouts) != pages:
+        sys.exit(f"pdftotext read {len(layouts)} pages, pdfinfo {pages}")
     with tempfile.TemporaryDirectory() as work:
         for page in range(1, pages + 1):
-            result["pages"].append(page_drawings(pdf, page, work))
+            result["pages"].append(page_drawings(pdf, page, layouts[page - 1], work))
     print(json.dumps(result, ensure_ascii=False))
 
 
