@@ -40,10 +40,16 @@ QString TrimLeftChar(const QString& text, QChar c)
 
 QString TrimChar(const QString& text, QChar c)
 {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == c)
-        --end;
-    return TrimLeftChar(text.left(end), c);
+    return TrimChar(QStringView(text), c).toString();
+}
+
+QStringView TrimChar(QStringView text, QChar c)
+{
+    while (text.endsWith(c))
+        text.chop(1);
+    while (text.startsWith(c))
+        text = text.mid(1);
+    return text;
 }
 
 QString ReplaceChar(const QString& text, QChar from, QChar to)

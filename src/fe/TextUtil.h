@@ -17,6 +17,7 @@ QString PadLeft(const QString& text, int width);
 QString TrimLeftChar(const QString& text, QChar c);
 // The text without the leading and the trailing run of the one character c.
 QString TrimChar(const QString& text, QChar c);
+QStringView TrimChar(QStringView text, QChar c);
 
 // A copy with every `from` replaced by `to`.
 QString ReplaceChar(const QString& text, QChar from, QChar to);

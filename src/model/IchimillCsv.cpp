@@ -9,6 +9,7 @@
 #include "fe/Cp932.h"
 #include "fe/NumberText.h"
 #include "fe/SimpleDate.h"
+#include "fe/TextUtil.h"
 
 namespace {
 
@@ -41,12 +42,7 @@ QStringView Field(const QList<QStringView>& fields, int column)
 {
     if (column < 0 || column >= fields.size())
         return {};
-    QStringView field = fields[column];
-    while (field.endsWith(u'"'))
-        field.chop(1);
-    while (field.startsWith(u'"'))
-        field = field.mid(1);
-    return field;
+    return fe::TrimChar(fields[column], u'"');
 }
 
 enum class ModeVerdict

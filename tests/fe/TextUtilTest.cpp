@@ -28,6 +28,8 @@ TEST(TextUtil, PadAndTrim)
     EXPECT_EQ(fe::TrimChar("", u' '), "");
     EXPECT_EQ(fe::TrimChar("\"\"a\"b\"", u'"'), "a\"b");
     EXPECT_EQ(fe::TrimChar(" \ta\t ", u' '), "\ta\t");  // one character only
+    EXPECT_EQ(fe::TrimChar(QStringView(u"\"\"a\"b\""), u'"'), u"a\"b");  // a view of the text, uncopied
+    EXPECT_EQ(fe::TrimChar(QStringView(u"\"\""), u'"'), u"");
     EXPECT_EQ(fe::TrimLeftChar("}}a}", u'}'), "a}");
     EXPECT_EQ(fe::ReplaceChar("a/b/c", u'/', u'\\'), "a\\b\\c");
 }
