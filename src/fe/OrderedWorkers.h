@@ -88,23 +88,23 @@ public:
             Drop(m_slots[static_cast<size_t>(k)]);
         m_taken = index;
         m_nextToMake = std::max(m_nextToMake, index);
-        m_changed.notify_all();
+        WakeAWorkerIfWorkIsOpen();
         Slot& slot = m_slots[static_cast<size_t>(index)];
         if (m_options.letEventsThrough) {
             // How long Take waits for a worker before it lets events through again.
             constexpr std::chrono::milliseconds kEventSlice(50);
-            while (!m_changed.wait_for(lock, kEventSlice, [&] { return slot.ready; })) {
+            while (!m_itemReady.wait_for(lock, kEventSlice, [&] { return slot.ready; })) {
                 lock.unlock();
                 PumpMessages();
                 lock.lock();
             }
         } else {
-            m_changed.wait(lock, [&] { return slot.ready; });
+            m_itemReady.wait(lock, [&] { return slot.ready; });
         }
         T item = std::move(slot.item);
         Drop(slot);
         m_taken = index + 1;
-        m_changed.notify_all();
+        WakeAWorkerIfWorkIsOpen();
         return item;
     }
 
@@ -116,7 +116,8 @@ public:
             std::lock_guard lock(m_mutex);
             m_stopping = true;
         }
-        m_changed.notify_all();
+        m_workOpen.notify_all();
+        m_itemReady.notify_all();
         for (std::thread& worker : m_workers)
             worker.join();
         m_workers.clear();
@@ -159,16 +160,28 @@ private:
         return m_options.costs.empty() || m_inHand == 0 || m_inHand + CostOf(m_nextToMake) <= m_options.budget;
     }
 
+    // Under m_mutex: wakes one waiting worker when one may take up the next item. Each worker that takes one
+    // up passes the wake on while more may be taken, so a change wakes only the workers it gives work to,
+    // not every worker and the caller.
+    void WakeAWorkerIfWorkIsOpen()
+    {
+        if (m_nextToMake >= m_count)
+            m_workOpen.notify_all();  // nothing is left to make: the waiting workers end
+        else if (MayTakeUpNext())
+            m_workOpen.notify_one();
+    }
+
     void Work()
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [this] { return m_stopping || m_nextToMake >= m_count || MayTakeUpNext(); });
+            m_workOpen.wait(lock, [this] { return m_stopping || m_nextToMake >= m_count || MayTakeUpNext(); });
             if (m_stopping || m_nextToMake >= m_count)
                 return;
             const qsizetype index = m_nextToMake++;
             const qint64 cost = CostOf(index);
             m_inHand += cost;
+            WakeAWorkerIfWorkIsOpen();
             lock.unlock();
             T item = m_maker(index);
             const qint64 held = m_kept ? std::clamp<qint64>(m_kept(item, cost), 0, cost) : cost;
@@ -180,7 +193,10 @@ private:
             slot.ready = true;
             if (index < m_taken)
                 Drop(slot);  // skipped while it was made
-            m_changed.notify_all();
+            else if (index == m_taken)
+                m_itemReady.notify_all();  // the item the caller waits for
+            // The budget the item no longer holds may let another worker take up the next one.
+            WakeAWorkerIfWorkIsOpen();
         }
     }
 
@@ -190,7 +206,8 @@ private:
     const OrderedWorkOptions m_options;
 
     std::mutex m_mutex;  // guards everything below
-    std::condition_variable m_changed;
+    std::condition_variable m_workOpen;   // workers wait here for an item they may take up
+    std::condition_variable m_itemReady;  // the caller waits here for the item it takes
     std::vector<Slot> m_slots;   // one per item; emptied once taken
     qsizetype m_nextToMake = 0;  // the next item a worker takes up
     qsizetype m_taken = 0;       // items handed to the caller (or skipped) so far
