@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "fe/AppFolders.h"
+#include "fe/BackgroundRemoval.h"
 #include "fe/gdi/FontSubstitution.h"
 
 // LeakSanitizer's walk over the threads' dynamically allocated thread-local blocks crashes in some
@@ -82,6 +83,9 @@ int main(int argc, char* argv[])
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, writable.path());
     testing::UnitTest::GetInstance()->listeners().Append(new NoKeyHeldAtStart);
     const int result = RUN_ALL_TESTS();
+    // Folders handed to the background removal (a report's picture folder) lie in the writable folder:
+    // they are gone before it is removed, not removed by both at once, which left it behind.
+    fe::WaitForRemovals();
     // Smooth picture scaling runs on the global thread pool, whose idle threads live on for half a minute.
     // Their thread data is held by thread-local storage alone, which LeakSanitizer does not take as a root
     // here: the threads end before the leak check, so that their data is never reported as a leak.
