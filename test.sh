@@ -27,4 +27,9 @@ export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 cd build/test
-ctest --output-on-failure -j "$(nproc)" "$@"
+# Three tests for every four cores: on the virtual machines the tests run on, every page-table change goes
+# through the hypervisor, and the tests' page faults then slow each other down past six at once on eight
+# cores (measured: ctest -j6 finished in 155-166 s where -j8 took 163-174 s, with a quarter less CPU).
+cores=$(nproc)
+jobs=$(( cores > 2 ? cores * 3 / 4 : cores ))
+ctest --output-on-failure -j "$jobs" "$@"
