@@ -164,8 +164,10 @@ TEST(Roads, ImportingPhotos)
         name->selectAll();
         TypeText(name, projectPath);
         EXPECT_EQ(name->text(), projectPath);
-        // The dialog's own list catches up with the typed path; a completion list that opened goes.
-        road.WaitUntil([save] { return save->isEnabled() && PlainTextOf(save) == u"Save"; }, 5000);
+        // The dialog's own list catches up with the typed path (the button reads 保存 again, not 開く, in the
+        // language the program gave Qt's dialogs); a completion list that opened goes.
+        const QString saveLabel = road::PlainText(QFileDialog::tr("&Save"));
+        road.WaitUntil([save, saveLabel] { return save->isEnabled() && PlainTextOf(save) == saveLabel; }, 5000);
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         road.Settle();

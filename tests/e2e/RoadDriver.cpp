@@ -282,8 +282,11 @@ void Road::ChooseMenu(const QStringList& path)
         ASSERT_TRUE(item) << "no item " << path[i].toStdString() << " in " << path[i - 1].toStdString();
         ASSERT_TRUE(item->isEnabled()) << "disabled: " << path[i].toStdString();
         const QPoint centre = menu->actionGeometry(item).center();
+        // The pointer reaches the item through the window system: the item lights up under it. Where the
+        // pointer rests on the item's centre already (the same item chosen before), the window system
+        // reports no motion, so it first goes beside the centre.
+        QTest::mouseMove(menu, centre + QPoint(1, 0));
         QTest::mouseMove(menu, centre);
-        // The pointer reaches the item through the window system: the item lights up under it.
         (void)WaitUntil([&] { return menu->activeAction() == item; }, 3000);
         if (item->menu()) {
             QMenu* sub = item->menu();
