@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <clocale>
 #include <cstdlib>
 
@@ -64,13 +67,21 @@ class NoKeyHeldAtStart : public testing::EmptyTestEventListener
 
 int main(int argc, char* argv[])
 {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    // Two more blocks that only the main thread's thread-local storage points at, and which would each
+    // cost that reading of the debugging information: glib's for the thread's first dispatched event,
+    // and libjpeg's (loaded with Qt's JPEG plugin) for its first call on the thread. They are made here,
+    // before the check begins.
+    QTimer::singleShot(0, [] {});
+    QCoreApplication::processEvents();
+    QBuffer jpeg;
+    (void)QImage(8, 8, QImage::Format_RGB32).save(&jpeg, "JPG");
+    __lsan_enable();
+#endif
     std::setlocale(LC_NUMERIC, "C");
     fe::gdi::InstallFontSubstitutions();
 
