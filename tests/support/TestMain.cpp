@@ -34,9 +34,9 @@ extern "C" const char* __lsan_default_options()
 // thread-local storage points at it, which the leak check does not read (use_tls=0), so the block was
 // reported and its suppression matched. Matching a suppression makes the leak check read the debugging
 // information of the libraries, a third of a second at the end of every test program, for a leak of the
-// system's. What is allocated before main() is therefore not checked for leaks (the test programs'
-// static objects included); from main() on, everything is. An entry of .preinit_array runs before any
-// library's constructor.
+// system's. What is allocated before the check begins in main() (after the application object, see there)
+// is therefore not checked for leaks: the test programs' static objects and Qt's own start; from then on,
+// everything is. An entry of .preinit_array runs before any library's constructor.
 namespace {
 void IgnoreLeaksBeforeMain(int, char**, char**)
 {
