@@ -49,10 +49,10 @@ function(kelvor_forbid_widgets name)
   set_property(GLOBAL APPEND PROPERTY KELVOR_WIDGETS_FREE ${name})
 endfunction()
 
-# One test program per source folder. Its GoogleTest cases are registered with CTest when CTest starts
-# (again only once the program was rebuilt), see ListTestSuites.cmake: dealt to SHARDS processes (1 unless
-# given), except each case of the suites named in ONE_PROCESS_PER_TEST (suites of long cases) and each case
-# named in LONG, which run alone, and the suites named in LONG or RUN_ALONE, which run as a process of their
+# One test program per source folder. Its GoogleTest cases are listed for CTest right after each link of
+# the program (and when CTest starts, should the listing be missing or stale), see ListTestSuites.cmake:
+# dealt to SHARDS processes (1 unless given), except each case of the suites named in ONE_PROCESS_PER_TEST
+# (suites of long cases) and each case named in LONG, which run alone, and the suites named in LONG or RUN_ALONE, which run as a process of their
 # own (those in RUN_ALONE while no other test runs). The processes holding cases of the suites named in
 # PRINTING print workbooks through the LibreOffice the run shares (the PrintServer fixture, see
 # tests/support/print_server.sh). The suites and cases named in LONG take the longest: CTest starts them first.
@@ -72,6 +72,27 @@ function(kelvor_test_folder name)
   set(program $<TARGET_FILE:${name}>)
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  # The listing: made right after each link, on the build's cores, so that CTest finds it made; made again
+  # when CTest starts if it is missing or older than what makes it. A list's semicolons are kept inside
+  # their argument ($<SEMICOLON>), for the build step as for the include file's text.
+  set(list_arguments -DPROGRAM=${program} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DSHARDS=${ARG_SHARDS})
+  foreach(option SEPARATE:ONE_PROCESS_PER_TEST SERIAL:RUN_ALONE PRINTING:PRINTING LONG:LONG)
+    string(REPLACE ":" ";" option "${option}")
+    list(GET option 0 variable)
+    list(GET option 1 argument)
+    string(REPLACE ";" "$<SEMICOLON>" value "${ARG_${argument}}")
+    list(APPEND list_arguments "-D${variable}=${value}")
+  endforeach()
+  list(APPEND list_arguments -DPRINT_SERVER=${KELVOR_PRINT_SERVER}
+       "-DENVIRONMENT=QT_QPA_PLATFORM=offscreen$<SEMICOLON>LC_NUMERIC=C" -DTIMEOUT=600
+       -DCTEST_FILE=${tests_file} -P ${KELVOR_LIST_SUITES_SCRIPT})
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} ${list_arguments}
+    COMMENT "Listing the tests of ${name}" VERBATIM)
+  set(quoted_arguments)
+  foreach(argument IN LISTS list_arguments)
+    string(APPEND quoted_arguments " [==[${argument}]==]")
+  endforeach()
   file(GENERATE OUTPUT ${include_file} CONTENT
 "if(NOT EXISTS [==[${program}]==])
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
@@ -81,12 +102,7 @@ if(NOT EXISTS [==[${tests_file}]==] OR
    NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${program}]==] OR
    NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${KELVOR_LIST_SUITES_SCRIPT}]==] OR
    NOT [==[${tests_file}]==] IS_NEWER_THAN \${CMAKE_CURRENT_LIST_FILE})
-  execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -DPROGRAM=${program}
-      -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DSHARDS=${ARG_SHARDS} [==[-DSEPARATE=${ARG_ONE_PROCESS_PER_TEST}]==]
-      [==[-DSERIAL=${ARG_RUN_ALONE}]==] [==[-DPRINTING=${ARG_PRINTING}]==] [==[-DLONG=${ARG_LONG}]==]
-      [==[-DPRINT_SERVER=${KELVOR_PRINT_SERVER}]==]
-      [==[-DENVIRONMENT=QT_QPA_PLATFORM=offscreen;LC_NUMERIC=C]==] -DTIMEOUT=600
-      -DCTEST_FILE=${tests_file} -P [==[${KELVOR_LIST_SUITES_SCRIPT}]==]
+  execute_process(COMMAND [==[${CMAKE_COMMAND}]==]${quoted_arguments}
     RESULT_VARIABLE listed)
   if(NOT listed EQUAL 0)
     message(FATAL_ERROR \"The tests of ${name} could not be listed\")

@@ -1,5 +1,6 @@
-# Runs at CTest time (from the include file kelvor_test_folder writes): lists the GoogleTest cases of one
-# test program and writes the CTest file that registers them. Starting a sanitised Qt test program and
+# Runs after each link of a test program, and at CTest time when that listing is missing or stale (from
+# the include file kelvor_test_folder writes): lists the GoogleTest cases of one test program and writes
+# the CTest file that registers them. Starting a sanitised Qt test program and
 # checking it for leaks at its end costs more than most cases, and on a loaded machine far more: the
 # program's cases therefore run in SHARDS processes (<program>.<i>of<n>), each case dealt to them in turn
 # so that the long suites spread over the cores. The suites named in SEPARATE run one process per case
