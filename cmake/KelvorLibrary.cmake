@@ -52,10 +52,11 @@ endfunction()
 # One test program per source folder. Its GoogleTest cases are listed for CTest right after each link of
 # the program (and when CTest starts, should the listing be missing or stale), see ListTestSuites.cmake:
 # dealt to SHARDS processes (1 unless given), except each case of the suites named in ONE_PROCESS_PER_TEST
-# (suites of long cases) and each case named in LONG, which run alone, and the suites named in LONG or RUN_ALONE, which run as a process of their
-# own (those in RUN_ALONE while no other test runs). The processes holding cases of the suites named in
-# PRINTING print workbooks through the LibreOffice the run shares (the PrintServer fixture, see
-# tests/support/print_server.sh). The suites and cases named in LONG take the longest: CTest starts them first.
+# (suites of long cases) and each case named in LONG, which run alone, and the suites named in LONG or
+# RUN_ALONE, which run as a process of their own (those in RUN_ALONE while no other test runs). The
+# processes holding cases of the suites named in PRINTING print workbooks through the LibreOffice the run
+# shares (the PrintServer fixture, see tests/support/print_server.sh). The suites and cases named in LONG
+# take the longest: CTest starts them first.
 set(KELVOR_LIST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ListTestSuites.cmake)
 function(kelvor_test_folder name)
   cmake_parse_arguments(ARG "" "SHARDS" "LINK;ONE_PROCESS_PER_TEST;RUN_ALONE;PRINTING;LONG" ${ARGN})
