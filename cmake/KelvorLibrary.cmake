@@ -76,17 +76,13 @@ function(kelvor_test_folder name)
   # The listing: made right after each link, on the build's cores, so that CTest finds it made; made again
   # when CTest starts if it is missing or older than what makes it. A list's semicolons are kept inside
   # their argument ($<SEMICOLON>), for the build step as for the include file's text.
-  set(list_arguments -DPROGRAM=${program} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DSHARDS=${ARG_SHARDS})
-  foreach(option SEPARATE:ONE_PROCESS_PER_TEST SERIAL:RUN_ALONE PRINTING:PRINTING LONG:LONG)
-    string(REPLACE ":" ";" option "${option}")
-    list(GET option 0 variable)
-    list(GET option 1 argument)
-    string(REPLACE ";" "$<SEMICOLON>" value "${ARG_${argument}}")
-    list(APPEND list_arguments "-D${variable}=${value}")
+  foreach(names ONE_PROCESS_PER_TEST RUN_ALONE PRINTING LONG)
+    string(REPLACE ";" "$<SEMICOLON>" ${names} "${ARG_${names}}")
   endforeach()
-  list(APPEND list_arguments -DPRINT_SERVER=${KELVOR_PRINT_SERVER}
-       "-DENVIRONMENT=QT_QPA_PLATFORM=offscreen$<SEMICOLON>LC_NUMERIC=C" -DTIMEOUT=600
-       -DCTEST_FILE=${tests_file} -P ${KELVOR_LIST_SUITES_SCRIPT})
+  set(list_arguments -DPROGRAM=${program} -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DSHARDS=${ARG_SHARDS}
+      -DSEPARATE=${ONE_PROCESS_PER_TEST} -DSERIAL=${RUN_ALONE} -DPRINTING=${PRINTING} -DLONG=${LONG}
+      -DPRINT_SERVER=${KELVOR_PRINT_SERVER} -DENVIRONMENT=QT_QPA_PLATFORM=offscreen$<SEMICOLON>LC_NUMERIC=C
+      -DTIMEOUT=600 -DCTEST_FILE=${tests_file} -P ${KELVOR_LIST_SUITES_SCRIPT})
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} ${list_arguments}
     COMMENT "Listing the tests of ${name}" VERBATIM)

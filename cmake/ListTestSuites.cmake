@@ -1,15 +1,15 @@
-# Runs after each link of a test program, and at CTest time when that listing is missing or stale (from
-# the include file kelvor_test_folder writes): lists the GoogleTest cases of one test program and writes
-# the CTest file that registers them. Starting a sanitised Qt test program and
-# checking it for leaks at its end costs more than most cases, and on a loaded machine far more: the
-# program's cases therefore run in SHARDS processes (<program>.<i>of<n>), each case dealt to them in turn
-# so that the long suites spread over the cores. The suites named in SEPARATE run one process per case
-# (<Suite>.<Case>), because each of their cases is long; the suites named in SERIAL measure how soon the
-# window answers and run while no other test runs; a suite named in LONG runs as a process of its own
-# (<Suite>.*) and a case named in LONG (<Suite>.<Case>) alone, and both start before the rest, so that no
-# long test starts last (a clean tree has no times of earlier runs to go by). A process holding a case of
-# the suites named in PRINTING prints through the run's shared LibreOffice, whose folder is PRINT_SERVER
-# (the fixture PrintServer). A disabled case is registered as disabled.
+# Runs after each link of a test program, and at CTest time when that listing is missing or stale (from the
+# include file kelvor_test_folder writes): lists the GoogleTest cases of one test program and writes the CTest
+# file that registers them. Starting a sanitised Qt test program and checking it for leaks at its end costs
+# more than most cases, and on a loaded machine far more: the program's cases therefore run in SHARDS
+# processes (<program>.<i>of<n>), each case dealt to them in turn so that the long suites spread over the
+# cores. The suites named in SEPARATE run one process per case (<Suite>.<Case>), because each of their cases
+# is long; the suites named in SERIAL measure how soon the window answers and run while no other test runs; a
+# suite named in LONG runs as a process of its own (<Suite>.*) and a case named in LONG (<Suite>.<Case>)
+# alone, and both start before the rest, so that no long test starts last (a clean tree has no times of
+# earlier runs to go by). A process holding a case of the suites named in PRINTING prints through the run's
+# shared LibreOffice, whose folder is PRINT_SERVER (the fixture PrintServer). A disabled case is registered as
+# disabled.
 #   cmake -DPROGRAM=<test program> -DWORKDIR=<folder> -DSHARDS=<processes> -DSEPARATE=<suites>
 #         -DSERIAL=<suites> -DPRINTING=<suites> -DLONG=<suites and cases> -DPRINT_SERVER=<folder>
 #         -DENVIRONMENT=<k=v;...> -DTIMEOUT=<seconds> -DCTEST_FILE=<file to write> -P ListTestSuites.cmake
