@@ -169,7 +169,7 @@ private:
     const QImage* LoadIntoMemory(const TileIndex& key, const QString& path);
     const QImage* Placeholder(TilePlaceholder which) const { return &m_placeholders.Get(which); }
 
-    TileTextImage m_placeholders;
+    const TileTextImage& m_placeholders = TileTextImage::Shared();
     QString m_cacheFolder;
     TileSite m_site;
     QString m_siteIdentity;

@@ -56,6 +56,14 @@ void DrawPlaceholderTile(QImage& picture, const QString& text)
     fe::gdi::DrawRectangle(painter, 0, 0, 257, 257);
 }
 
+const TileTextImage& TileTextImage::Shared()
+{
+    // Made once, safely, by whichever thread asks first, and never destroyed: a render still running while
+    // the program ends keeps valid pictures.
+    static const TileTextImage* const shared = new TileTextImage;
+    return *shared;
+}
+
 void TileTextImage::Build()
 {
     for (int i = 0; i < kPlaceholderCount; ++i) {

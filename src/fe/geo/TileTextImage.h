@@ -33,6 +33,11 @@ public:
     TileTextImage() { Build(); }
     virtual ~TileTextImage() = default;
 
+    // The set every tile server of the process shows, made at its first use and never changed after. A
+    // server is made for each map picture an output or a thumbnail renders: painting the eight tiles
+    // (2 MB and eight outlined texts) for each would cost more than most pictures' own tiles.
+    static const TileTextImage& Shared();
+
     void Build();
     const QImage& Get(TilePlaceholder which) const { return m_pictures[static_cast<int>(which)]; }
 
