@@ -130,9 +130,10 @@ TEST(HelpButtons, EveryHelpButtonOpensItsOwnPictures)
         const Shown shown = ClickHelp(*c.button);
         EXPECT_EQ(shown.title, c.title);
         EXPECT_EQ(shown.tabs, c.tabs);
-        if (c.bitmapId)
+        if (c.bitmapId) {
             EXPECT_EQ(shown.picture,
                       LoadBitmapResource(c.bitmapId).toImage().convertToFormat(shown.picture.format()));
+        }
     }
     // The "?" faces keep the text a user reads on them.
     EXPECT_EQ(outputHelp[0]->text(), QStringLiteral("?"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "app/controls/ExpButton.h"
@@ -11,6 +12,11 @@ namespace app {
 // program's shipped folder (a path relative to it).
 struct HelpPage
 {
+    HelpPage(int bitmapId, QString title, QString file = QString())
+        : bitmapId(bitmapId), title(std::move(title)), file(std::move(file))
+    {
+    }
+
     int bitmapId = 0;
     QString title;
     QString file;

@@ -174,10 +174,12 @@ TEST_F(SelectionFollowersTest, ASelectionMadeAnywhereReachesEveryFollowerThrough
             }
             // The ledger's current row is the first selected photo's (the map places them all in order);
             // the shown photo properties show it.
-            if (ledger)
+            if (ledger) {
                 EXPECT_EQ(Ledger()->CurrentRow(), c.selected.front() + 1);
-            if (Properties() && Properties()->isVisible())
+            }
+            if (Properties() && Properties()->isVisible()) {
                 EXPECT_EQ(Properties()->PhotoIndex(), c.selected.front());
+            }
         }
     }
 }

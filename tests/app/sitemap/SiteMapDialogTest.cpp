@@ -359,9 +359,11 @@ TEST_F(SiteMapDialogTest, TheGridGreysTheMapWithoutCoordinatesOverACyanGround)
     EXPECT_EQ(gridinput::ShownColour(grid, 3, 1), grey);
     EXPECT_EQ(gridinput::ShownColour(grid, 2, 2), white);
     EXPECT_EQ(gridinput::ShownColour(grid, 3, 2), white);
-    for (const int row : {1, 2})
-        if (row != grid.ActiveRow())
+    for (const int row : {1, 2}) {
+        if (row != grid.ActiveRow()) {
             EXPECT_EQ(gridinput::ShownColour(grid, 1, row), QColor(255, 255, 207));
+        }
+    }
     EXPECT_EQ(gridinput::EmptyAreaColour(grid), QColor(219, 255, 255));
 
     gridinput::DoubleClickCell(grid, 2, 2);
