@@ -133,8 +133,9 @@ void FollowSelections(Subject& subject, Drawer& kept)
         const int before = kept.PartsDrawn();
         const QImage followed = subject.Pass(kept);
         const int drawn = kept.PartsDrawn() - before;
-        if (step.fewParts)
+        if (step.fewParts) {
             EXPECT_LT(drawn, whole / 8) << "of " << whole;
+        }
         Drawer fresh;
         fresh.keepMarkPictures = true;
         Subject::Prepare(fresh);

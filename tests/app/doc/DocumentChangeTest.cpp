@@ -188,8 +188,9 @@ TEST(DocumentChange, ASelectionNamesThePhotosWhoseSelectionChangedAndIsNeverSave
         }
         // Only a change of the photos themselves writes the file; the selection is never stored.
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        if (!(d.announced.size() == 1 && (d.announced[0].kinds & ProjectChange::Photos)))
+        if (!(d.announced.size() == 1 && (d.announced[0].kinds & ProjectChange::Photos))) {
             EXPECT_EQ(file.readAll(), bytesBefore);
+        }
         Project onDisk;
         ASSERT_EQ(LoadProject(onDisk, d.doc.GetProject().ProjectFilePath()), kProjectOk);
         for (const PhotoRecord& photo : onDisk.photos.photos)
@@ -337,8 +338,9 @@ TEST(DocumentChange, LeavingAProjectWithUnsavedChangesSavesOrAsks)
             return true;
         });
         ASSERT_EQ(prompts.asked().size(), 1u);
-        if (c.writableAgain)
+        if (c.writableAgain) {
             ASSERT_TRUE(QDir().rename(folder + QStringLiteral("_moved"), folder));
+        }
         prompts.QueueAnswer(c.answer);
         EXPECT_EQ(d.doc.MayLeaveProject(QStringLiteral("終了しますか？")), c.leaves);
         ASSERT_EQ(prompts.asked().size(), 1u + c.asked);

@@ -235,7 +235,7 @@ TEST(FlowPane, InTheFrameAStepIsEnabledExactlyWhenItsMenuItemIs)
     };
     for (const auto& state : states) {
         PhotoFrame f(state.photos);
-        if (state.map)
+        if (state.map) {
             ASSERT_TRUE(f.document
                             .Change(ProjectChange::Maps,
                                     [](Project& project) {
@@ -243,6 +243,7 @@ TEST(FlowPane, InTheFrameAStepIsEnabledExactlyWhenItsMenuItemIs)
                                                                       15, false);
                                     })
                             .Ok());
+        }
         expectTwinsAgree(*f.frame, state.what);
     }
 }

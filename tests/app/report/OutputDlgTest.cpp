@@ -338,9 +338,10 @@ TEST(OutputDlg, TheCoverGridsValueColumnTakesTheRoom)
         EXPECT_GE(grid.columnViewportPosition(1) + valueColumn, grid.viewport()->width() - 1);
         EXPECT_GT(valueColumn, 2 * grid.columnWidth(0));
         // Made wider, the dialog shows the long values whole.
-        if (wider > 0)
+        if (wider > 0) {
             for (const QString& text : {title, office})
                 EXPECT_GE(valueColumn, grid.fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        }
         // The item names keep room for their own texts.
         EXPECT_GE(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance(QStringLiteral("発生日時")));
     }
