@@ -143,6 +143,27 @@ protected:
     TempFolder temp;
 };
 
+// Each case runs as a process of its own, and a tree without the times of earlier runs starts them in the
+// order they stand here: the longest stand first, so that none of them is the run's last to start.
+
+TEST_F(DrawingImport, ABigDrawingIsDrawnWithinItsMemoryBoundAndRefusedBeyondIt)
+{
+    const QString drawing =
+        Make(QStringLiteral("lines.dxf"), {QStringLiteral("lines"), QStringLiteral("40000")});
+    const Outcome drawn = Import(drawing);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
+    EXPECT_FALSE(drawn.picture.isNull());
+    // The pictures of the entities are drawn one by one, not kept: the drawing's memory is its reading.
+    EXPECT_LT(drawn.peakKb, 400 * 1024);
+
+    const qint64 boundMb = drawn.peakKb / 1024 * 2 / 3;
+    const Outcome refused = Import(drawing, {QStringLiteral("KELVOR_BGX_MEMORY_MB=%1").arg(boundMb)});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("メモリ"))) << refused.message.toStdString();
+    EXPECT_TRUE(refused.picture.isNull());
+    EXPECT_LT(refused.peakKb, (boundMb + 64) * 1024);
+}
+
 TEST_F(DrawingImport, JapaneseTextsAreDrawnWithTheirOwnGlyphsInUtf8AndShiftJisDrawings)
 {
     const char* versions[2] = {"R2018", "R12"};
@@ -170,44 +191,6 @@ TEST_F(DrawingImport, JapaneseTextsAreDrawnWithTheirOwnGlyphsInUtf8AndShiftJisDr
         // Characters the font lacks would be drawn as the same empty boxes for both texts.
         EXPECT_NE(drawn[0].picture, drawn[1].picture);
     }
-}
-
-// From R2007 on a drawing is written in UTF-8 whatever code page its header names (ANSI_1252 as written
-// by default): its texts are drawn as the same texts written in Shift-JIS into an R12 drawing, not as the
-// Latin or Shift-JIS reading of their UTF-8 bytes, which differ in glyphs and in width.
-TEST_F(DrawingImport, AnR2007DrawingsTextsAreReadAsUtf8)
-{
-    const QString text = QStringLiteral("護岸工 平面図");
-    const QStringList paths = Make({{QStringLiteral("r2007.dxf"), {QStringLiteral("text"), "R2007", text}},
-                                    {QStringLiteral("r12.dxf"), {QStringLiteral("text"), "R12", text}}});
-    const Outcome r2007 = Import(paths[0]);
-    const Outcome r12 = Import(paths[1]);
-    for (const Outcome* outcome : {&r2007, &r12}) {
-        ASSERT_EQ(outcome->exitCode, 0) << outcome->message.toStdString();
-        ASSERT_FALSE(outcome->picture.isNull());
-    }
-    EXPECT_EQ(r2007.picture, r12.picture);
-    EXPECT_DOUBLE_EQ(r2007.scale, r12.scale);
-}
-
-// A text of full-width characters reaching past every other entity is measured as wide as it is drawn:
-// the picture's extent takes it whole, with the margin after its last character.
-TEST_F(DrawingImport, AJapaneseTextAtTheRightEdgeIsDrawnWhole)
-{
-    // The line ends at x = 100; the nine characters, 10 high from x = 10, end near x = 136.
-    const Outcome outcome = Import(Make(QStringLiteral("wide.dxf"), {QStringLiteral("text"), "R2018",
-                                                                    QStringLiteral("護岸工平面図断面図")}));
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.message.toStdString();
-    ASSERT_FALSE(outcome.picture.isNull());
-    EXPECT_GT(outcome.InkIn(105, 18, 125, 32), 300);  // the characters beyond the line's end
-    // Nothing is cut by the picture's right edge: its last columns lie in the margin.
-    const int width = outcome.picture.width();
-    int edgeInk = 0;
-    for (int x = width - width / 100; x < width; ++x) {
-        for (int y = 0; y < outcome.picture.height(); ++y)
-            edgeInk += qGray(outcome.picture.pixel(x, y)) < 128 ? 1 : 0;
-    }
-    EXPECT_EQ(edgeInk, 0);
 }
 
 TEST_F(DrawingImport, DrawingsOtherProgramsOpenAreDrawnWithWhatTheyHold)
@@ -247,24 +230,6 @@ TEST_F(DrawingImport, DrawingsOtherProgramsOpenAreDrawnWithWhatTheyHold)
         EXPECT_TRUE(outcome.message.isEmpty());
         EXPECT_EQ(outcome.InkAlong(0, 0, 100, 50), 9);
     }
-}
-
-TEST_F(DrawingImport, LinesAreDrawnInTheirColoursWithTheVeryLightOnesDark)
-{
-    const Outcome outcome = Import(Make(QStringLiteral("light.dxf"), {QStringLiteral("undefined_layer")}));
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.message.toStdString();
-    EXPECT_EQ(outcome.InkAlong(0, 0, 200, 0), 9);      // on a layer the drawing does not define
-    EXPECT_EQ(outcome.InkAlong(0, 40, 200, 40), 9);    // true colour white
-    EXPECT_EQ(outcome.InkAlong(0, 80, 200, 80), 9);    // colour 254, a light grey
-    EXPECT_EQ(outcome.InkAlong(0, 120, 200, 120), 9);  // yellow
-    EXPECT_EQ(outcome.InkIn(10, 10, 190, 30), 0);      // between the lines the picture stays white
-    // Red is dark enough on white: it stays red.
-    int red = 0;
-    for (int dy = -2; dy <= 2; ++dy) {
-        const QRgb pixel = outcome.picture.pixel(outcome.Pixel(100, 160) + QPoint(0, dy));
-        red += qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80 ? 1 : 0;
-    }
-    EXPECT_GE(red, 1);
 }
 
 TEST_F(DrawingImport, DrawingsThatCannotMakeAMapAreRefusedWithAMessageAndNoPicture)
@@ -322,22 +287,60 @@ TEST_F(DrawingImport, DrawingsThatCannotMakeAMapAreRefusedWithAMessageAndNoPictu
     }
 }
 
-TEST_F(DrawingImport, ABigDrawingIsDrawnWithinItsMemoryBoundAndRefusedBeyondIt)
+// From R2007 on a drawing is written in UTF-8 whatever code page its header names (ANSI_1252 as written
+// by default): its texts are drawn as the same texts written in Shift-JIS into an R12 drawing, not as the
+// Latin or Shift-JIS reading of their UTF-8 bytes, which differ in glyphs and in width.
+TEST_F(DrawingImport, AnR2007DrawingsTextsAreReadAsUtf8)
 {
-    const QString drawing =
-        Make(QStringLiteral("lines.dxf"), {QStringLiteral("lines"), QStringLiteral("40000")});
-    const Outcome drawn = Import(drawing);
-    ASSERT_EQ(drawn.exitCode, 0) << drawn.message.toStdString();
-    EXPECT_FALSE(drawn.picture.isNull());
-    // The pictures of the entities are drawn one by one, not kept: the drawing's memory is its reading.
-    EXPECT_LT(drawn.peakKb, 400 * 1024);
+    const QString text = QStringLiteral("護岸工 平面図");
+    const QStringList paths = Make({{QStringLiteral("r2007.dxf"), {QStringLiteral("text"), "R2007", text}},
+                                    {QStringLiteral("r12.dxf"), {QStringLiteral("text"), "R12", text}}});
+    const Outcome r2007 = Import(paths[0]);
+    const Outcome r12 = Import(paths[1]);
+    for (const Outcome* outcome : {&r2007, &r12}) {
+        ASSERT_EQ(outcome->exitCode, 0) << outcome->message.toStdString();
+        ASSERT_FALSE(outcome->picture.isNull());
+    }
+    EXPECT_EQ(r2007.picture, r12.picture);
+    EXPECT_DOUBLE_EQ(r2007.scale, r12.scale);
+}
 
-    const qint64 boundMb = drawn.peakKb / 1024 * 2 / 3;
-    const Outcome refused = Import(drawing, {QStringLiteral("KELVOR_BGX_MEMORY_MB=%1").arg(boundMb)});
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.message.contains(QStringLiteral("メモリ"))) << refused.message.toStdString();
-    EXPECT_TRUE(refused.picture.isNull());
-    EXPECT_LT(refused.peakKb, (boundMb + 64) * 1024);
+TEST_F(DrawingImport, LinesAreDrawnInTheirColoursWithTheVeryLightOnesDark)
+{
+    const Outcome outcome = Import(Make(QStringLiteral("light.dxf"), {QStringLiteral("undefined_layer")}));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.InkAlong(0, 0, 200, 0), 9);      // on a layer the drawing does not define
+    EXPECT_EQ(outcome.InkAlong(0, 40, 200, 40), 9);    // true colour white
+    EXPECT_EQ(outcome.InkAlong(0, 80, 200, 80), 9);    // colour 254, a light grey
+    EXPECT_EQ(outcome.InkAlong(0, 120, 200, 120), 9);  // yellow
+    EXPECT_EQ(outcome.InkIn(10, 10, 190, 30), 0);      // between the lines the picture stays white
+    // Red is dark enough on white: it stays red.
+    int red = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        const QRgb pixel = outcome.picture.pixel(outcome.Pixel(100, 160) + QPoint(0, dy));
+        red += qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80 ? 1 : 0;
+    }
+    EXPECT_GE(red, 1);
+}
+
+// A text of full-width characters reaching past every other entity is measured as wide as it is drawn:
+// the picture's extent takes it whole, with the margin after its last character.
+TEST_F(DrawingImport, AJapaneseTextAtTheRightEdgeIsDrawnWhole)
+{
+    // The line ends at x = 100; the nine characters, 10 high from x = 10, end near x = 136.
+    const Outcome outcome = Import(Make(QStringLiteral("wide.dxf"), {QStringLiteral("text"), "R2018",
+                                                                    QStringLiteral("護岸工平面図断面図")}));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.message.toStdString();
+    ASSERT_FALSE(outcome.picture.isNull());
+    EXPECT_GT(outcome.InkIn(105, 18, 125, 32), 300);  // the characters beyond the line's end
+    // Nothing is cut by the picture's right edge: its last columns lie in the margin.
+    const int width = outcome.picture.width();
+    int edgeInk = 0;
+    for (int x = width - width / 100; x < width; ++x) {
+        for (int y = 0; y < outcome.picture.height(); ++y)
+            edgeInk += qGray(outcome.picture.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    EXPECT_EQ(edgeInk, 0);
 }
 
 // Every file below the folder, as paths relative to it, sorted.
