@@ -18,6 +18,7 @@
 #include "app/panes/PaneOverlapDlg.h"
 #include "app/panes/PanePhotoDlg.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
+#include "fe/BackgroundRemoval.h"
 
 namespace {
 
@@ -345,6 +346,8 @@ TEST(PhotoPaneListSelect, DeletesTheMarkedPhotoKeepsTheOthersSelectedAndTrimsThe
     QTest::mouseClick(f.pane->Button(kButtonListSelect), Qt::LeftButton);
     EXPECT_EQ(shown, std::vector<std::int32_t>({ids[0], ids[2]}));
     EXPECT_EQ(f.document.GetProject().photos.IndexOfId(ids[0]), -1);
+    // A deleted photo's files are removed on a thread of their own, once the project is saved without it.
+    fe::WaitForRemovals();
     EXPECT_FALSE(QFile::exists(doomed));
     EXPECT_EQ(f.Reread().size(), 4u);
     EXPECT_EQ(f.pane->Grid()->Rows(), 4);
