@@ -1,5 +1,5 @@
-// A program killed while it saves: a child process saves the project over and over and is killed at a
-// random moment, many times. Every time the file holds one whole project, the last one saved or the one
+// A program killed while it saves: a child process saves the project over and over and is killed, many
+// times, at a random moment or while a save's file is being written. Every time the file holds one whole project, the last one saved or the one
 // being saved, and what an interrupted save left beside it is gone after the next save.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -64,6 +64,9 @@ QStringList FilesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden);
 }
 
+// A bound only a hung save reaches.
+constexpr qint64 kHangMs = 60000;
+
 }  // namespace
 
 TEST(ProjectSaveKill, EveryKillLeavesTheOldOrTheNewProjectAndTheNextSaveClearsWhatItLeft)
@@ -102,7 +105,16 @@ TEST(ProjectSaveKill, EveryKillLeavesTheOldOrTheNewProjectAndTheNextSaveClearsWh
         ::close(fds[1]);
         int started = 0;
         ASSERT_EQ(::read(fds[0], &started, sizeof started), sizeof started);
-        ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        if (round % 2 == 0) {
+            ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        } else {
+            // Every other kill waits for a save at work, its file written beside the project's: however
+            // fast the machine saves, some kills interrupt one.
+            QElapsedTimer waited;
+            waited.start();
+            while (FilesIn(project.folder).size() < 2 && waited.elapsed() < kHangMs)
+                ::usleep(50);
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
