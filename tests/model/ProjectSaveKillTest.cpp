@@ -1,6 +1,7 @@
 // A program killed while it saves: a child process saves the project over and over and is killed, many
-// times, at a random moment or while a save's file is being written. Every time the file holds one whole project, the last one saved or the one
-// being saved, and what an interrupted save left beside it is gone after the next save.
+// times, at a random moment or while a save's file is being written. Every time the file holds one whole
+// project, the last one saved or the one being saved, and what an interrupted save left beside it is gone
+// after the next save.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
