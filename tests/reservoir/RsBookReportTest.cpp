@@ -569,9 +569,9 @@ void FillPondTable(Project& project, int rows)
         map.reservoir.includeInBook = map.name == QStringLiteral("池") ? 1 : 0;
 }
 
-// Writes the project's photos again at 64 x 48. The table's slots, breaks and texts do not depend on a photo's
-// size, and a picture is never made larger than its photo: each of the table's 2,000 pictures is then
-// decoded, drawn and stored at a twenty-fifth of the fixture's pixels.
+// Writes the project's photos again at 64 x 48. The table's slots, breaks and texts do not depend on a
+// photo's size, and a picture is never made larger than its photo: each of the table's 2,000 pictures is
+// then decoded, drawn and stored at a twenty-fifth of the fixture's pixels.
 bool ShrinkPhotos(const Project& project)
 {
     for (int id = 1; id <= list_export::kPhotoCount; ++id) {
