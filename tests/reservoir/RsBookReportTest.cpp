@@ -569,20 +569,6 @@ void FillPondTable(Project& project, int rows)
         map.reservoir.includeInBook = map.name == QStringLiteral("池") ? 1 : 0;
 }
 
-// Writes the project's photos again at 64 x 48. The table's slots, breaks and texts do not depend on a
-// photo's size, and a picture is never made larger than its photo: each of the table's 2,000 pictures is
-// then decoded, drawn and stored at a twenty-fifth of the fixture's pixels.
-bool ShrinkPhotos(const Project& project)
-{
-    for (int id = 1; id <= list_export::kPhotoCount; ++id) {
-        QImage small(64, 48, QImage::Format_RGB32);
-        small.fill(QColor::fromHsv(id * 15 % 360, 200, 200));
-        if (!small.save(project.Folders().photo + PhotoFileName(id), "JPEG"))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // A table of 2,000 photos: every photo on its page, a page break every ten photos after the first page.
@@ -590,7 +576,10 @@ TEST_F(SurveyBooks, ATableOfTwoThousandPhotosPrintsEveryOne)
 {
     constexpr int kRows = 2000;
     FillPondTable(project, kRows);
-    ASSERT_TRUE(ShrinkPhotos(project));
+    // The photos written again at 64 x 48. The table's slots, breaks and texts do not depend on a photo's
+    // size, and a picture is never made larger than its photo: each of the table's 2,000 pictures is then
+    // decoded, drawn and stored at a twenty-fifth of the fixture's pixels.
+    ASSERT_TRUE(list_export::WritePhotoFiles(project.Folders(), QSize(64, 48)));
     ASSERT_TRUE(QDir().mkpath(Out()));
     RsBookReport report(project, kTemplate);
     report.folder = Out();

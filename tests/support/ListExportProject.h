@@ -66,7 +66,21 @@ inline PhotoRecord MakePhoto(int id)
     return photo;
 }
 
-// The project in `root`/現場/ with its photo files written; false when a file could not be written.
+// Writes the files of the photos 1 to kPhotoCount into the photo folder, each of `size` in a colour of its
+// own; false when a file could not be written.
+inline bool WritePhotoFiles(const ProjectFolders& folders, QSize size)
+{
+    for (int id = 1; id <= kPhotoCount; ++id) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(id * 15 % 360, 200, 200));
+        if (!picture.save(folders.photo + PhotoFileName(id), "JPEG"))
+            return false;
+    }
+    return true;
+}
+
+// The project in `root`/現場/ with its photo files (320 x 240) written; false when a file could not be
+// written.
 inline bool MakeProject(const QString& root, Project& project)
 {
     project.Reset();
@@ -78,13 +92,10 @@ inline bool MakeProject(const QString& root, Project& project)
         if (!QDir().mkpath(folder))
             return false;
     }
-    for (int id = 1; id <= kPhotoCount; ++id) {
+    for (int id = 1; id <= kPhotoCount; ++id)
         project.photos.photos.push_back(MakePhoto(id));
-        QImage picture(320, 240, QImage::Format_RGB32);
-        picture.fill(QColor::fromHsv(id * 15 % 360, 200, 200));
-        if (!picture.save(folders.photo + PhotoFileName(id), "JPEG"))
-            return false;
-    }
+    if (!WritePhotoFiles(folders, QSize(320, 240)))
+        return false;
     project.photos.nextId = kPhotoCount + 1;
 
     LocationMap registered(1, 1);
