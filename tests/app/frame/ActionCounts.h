@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSignalBlocker>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <ostream>
 
@@ -61,7 +63,10 @@ protected:
 
     // What the action cost once the loop has turned: the earlier turns are settled first, and the tile
     // server closes with the service's worker stopped, so that no tile arriving meanwhile (a dialog runs
-    // its own loop) adds a render. The notices the action made are in `announced`.
+    // its own loop) adds a render. The view's tile timer is held for the action as well: the map pane's
+    // thumbnails share the view's tile service and start its worker again, and a tile of theirs that
+    // settles while a dialog's loop runs would otherwise have the timer draw the view once more. The
+    // notices the action made are in `announced`.
     Counts Measure(const std::function<void()>& action)
     {
         WaitForThumbnails();
@@ -69,6 +74,7 @@ protected:
         shown->MapServer().Server().Stop();
         shown->MapServer().Server().Close();
         (void)shown->OnTileTimer();
+        const QSignalBlocker tileTimerHeld(TileTimer());
         const Counts before = Now();
         announced.clear();
         action();
@@ -76,6 +82,20 @@ protected:
         const Counts after = Now();
         return {after.notices - before.notices, after.renders - before.renders, after.photoFills - before.photoFills,
                 after.mapFills - before.mapFills, after.saves - before.saves};
+    }
+
+    // The view's timer that draws the tiles arrived: its only timer that runs at the tile interval.
+    QTimer* TileTimer() const
+    {
+        QTimer* found = nullptr;
+        for (QTimer* timer : shown->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+            if (timer->interval() != CTavrelView::kTimerMs)
+                continue;
+            EXPECT_EQ(found, nullptr) << "the view has two timers at the tile interval";
+            found = timer;
+        }
+        EXPECT_NE(found, nullptr) << "the view has no tile timer";
+        return found;
     }
 
     // Lets the loop turn until the map pane has made its thumbnails, which it makes in the background (a
