@@ -149,6 +149,8 @@ public:
     const QIcon& MenuIcon(int index) const { return m_menuIcons[size_t(index)]; }
     // How many renders ran: the tests count them to see that one action renders once.
     int RenderCount() const { return m_renderCount; }
+    // The timer that draws the tiles arrived meanwhile; a test counting one action's renders holds it.
+    QTimer& TileTimer() { return *m_timer; }
     int DragKind() const { return m_edit.kind; }
     int HoverKind() const { return m_hoverKind; }
     // The disk tile cache folder in use.

@@ -74,7 +74,7 @@ protected:
         shown->MapServer().Server().Stop();
         shown->MapServer().Server().Close();
         (void)shown->OnTileTimer();
-        const QSignalBlocker tileTimerHeld(TileTimer());
+        const QSignalBlocker tileTimerHeld(shown->TileTimer());
         const Counts before = Now();
         announced.clear();
         action();
@@ -82,20 +82,6 @@ protected:
         const Counts after = Now();
         return {after.notices - before.notices, after.renders - before.renders, after.photoFills - before.photoFills,
                 after.mapFills - before.mapFills, after.saves - before.saves};
-    }
-
-    // The view's timer that draws the tiles arrived: its only timer that runs at the tile interval.
-    QTimer* TileTimer() const
-    {
-        QTimer* found = nullptr;
-        for (QTimer* timer : shown->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
-            if (timer->interval() != CTavrelView::kTimerMs)
-                continue;
-            EXPECT_EQ(found, nullptr) << "the view has two timers at the tile interval";
-            found = timer;
-        }
-        EXPECT_NE(found, nullptr) << "the view has no tile timer";
-        return found;
     }
 
     // Lets the loop turn until the map pane has made its thumbnails, which it makes in the background (a
