@@ -4,6 +4,7 @@
 // workbook of its name, and a failed write says what failed and where.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -39,11 +40,13 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
            file.write(bytes) == bytes.size();
 }
 
-// Photos of noise, whose pictures stay large however they are encoded.
-void MakeNoisyPhotos(const Project& project)
+// A photo of noise, whose pictures stay large however they are encoded: past the file-size limit even
+// at the writers' own JPEG quality. Made once, as a JPEG's bytes; 320 × 240, the size of the projects'
+// own photos, is enough for that and decodes and renders in a quarter of the time of a larger one.
+const QByteArray& NoisyPhoto()
 {
-    for (const PhotoRecord& photo : project.photos.photos) {
-        QImage picture(640, 480, QImage::Format_RGB32);
+    static const QByteArray bytes = [] {
+        QImage picture(320, 240, QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y) {
             // A line of noise at a time: the shared generator takes a lock at every call.
             auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
@@ -51,8 +54,21 @@ void MakeNoisyPhotos(const Project& project)
             for (int x = 0; x < picture.width(); ++x)
                 line[x] |= 0xFF000000u;
         }
-        ASSERT_TRUE(picture.save(project.PhotoFolder() + photo.FileName(), "JPEG", 95));
-    }
+        QByteArray jpeg, plain;
+        QBuffer photo(&jpeg), asWritten(&plain);
+        const bool saved = photo.open(QIODevice::WriteOnly) && picture.save(&photo, "JPEG", 95) &&
+                           asWritten.open(QIODevice::WriteOnly) && picture.save(&asWritten, "JPEG");
+        return saved && plain.size() > full_disk::kFileSizeLimit ? jpeg : QByteArray();
+    }();
+    return bytes;
+}
+
+// The project's photo files become the photo of noise.
+void MakeNoisyPhotos(const Project& project)
+{
+    ASSERT_FALSE(NoisyPhoto().isEmpty()) << "the photo of noise encodes smaller than the file-size limit";
+    for (const PhotoRecord& photo : project.photos.photos)
+        ASSERT_TRUE(WriteAll(project.PhotoFolder() + photo.FileName(), NoisyPhoto()));
 }
 
 // Tiles over the site map's box in the writable folder's cache, from three local sites that answer nothing.
@@ -116,6 +132,9 @@ TEST(PictureStaging, DISABLED_OnAFullDisk)
     maps.AddPictureMap(QStringLiteral("平面図"), 4);
     maps.project.outputOptions.outputPhotoList = 1;
     maps.project.outputOptions.placePhotos = 1;
+    // The map picture is made at its box's size, not enlarged to the high quality's 4000 × 2050: it is
+    // staged all the same, and the photos' pictures past it are refused under the file-size limit too.
+    maps.project.outputOptions.mapQuality = 0;
     MakeNoisyPhotos(maps.project);
 
     Project site;
