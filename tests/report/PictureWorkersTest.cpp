@@ -172,6 +172,10 @@ TEST(PictureWorkers, TheListWorkbooksOnManyThreadsAreTheOnesOnOne)
     TempFolder folder;
     Project project;
     ASSERT_TRUE(list_export::MakeProject(folder.path(), project));
+    // The photos written again at 64 x 48, each still in a colour of its own: a list picture is never
+    // made larger than its photo, so each is decoded, drawn and stored at a twenty-fifth of the pixels,
+    // and a picture out of its place still shows in the parts.
+    ASSERT_TRUE(list_export::WritePhotoFiles(project.Folders(), QSize(64, 48)));
     ASSERT_TRUE(QFile::remove(project.PhotoFolder() + PhotoFileName(6)));
     ProjectPhotoSource source(project);
     struct Case
