@@ -62,24 +62,36 @@ bool IsInk(QRgb c)
            std::abs(qGreen(c) - qBlue(c)) < 30;
 }
 
+// The pixels of a row of the page (Format_RGB32), read without a call per pixel.
+const QRgb* Row(const QImage& page, int y)
+{
+    return reinterpret_cast<const QRgb*>(page.constScanLine(y));
+}
+
 QRect PlanBounds(const QImage& page)
 {
-    QRect bounds;
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
     for (int y = 0; y < page.height(); ++y) {
+        const QRgb* row = Row(page, y);
         for (int x = 0; x < page.width(); ++x) {
-            if (IsPlan(page.pixel(x, y)))
-                bounds |= QRect(x, y, 1, 1);
+            if (IsPlan(row[x])) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
         }
     }
-    return bounds;
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 bool InkIn(const QImage& page, const QRect& area)
 {
     const QRect r = area.intersected(page.rect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb* row = Row(page, y);
         for (int x = r.left(); x <= r.right(); ++x) {
-            if (IsInk(page.pixel(x, y)))
+            if (IsInk(row[x]))
                 return true;
         }
     }
@@ -103,12 +115,12 @@ TEST(PrintedMapFrame, TheFrameOfTheVAndHMapsLiesOnTheMapPicture)
         const QString base = printed.file(QString::fromUtf8(sheet.name));
         workbook_check::Keep(base + ".pdf");
         int code = -1;
-        workbook_check::Run(
-            "pdftoppm",
-            {"-r", QString::number(kDpi), "-png", "-f", "1", "-l", "1", "-singlefile", base + ".pdf", base},
-            &code);
+        // A plain pixmap (PPM): the same pixels as a PNG, without compressing them only to read them back.
+        workbook_check::Run("pdftoppm",
+                            {"-r", QString::number(kDpi), "-f", "1", "-l", "1", "-singlefile", base + ".pdf", base},
+                            &code);
         ASSERT_EQ(code, 0);
-        const QImage page = QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
+        const QImage page = QImage(base + ".ppm").convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(page.isNull());
         const QRect plan = PlanBounds(page);
         // The map prints at more than a third of its size on the sheet.
