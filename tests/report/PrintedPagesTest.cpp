@@ -75,13 +75,14 @@ const PrintedWord* FindWord(const std::vector<PrintedWord>& words, const QString
     return nullptr;
 }
 
+// The first page as pixels. pdftoppm writes it as a plain pixmap (PPM): the same pixels as a PNG, without
+// compressing them only to read them back.
 QImage PrintedPage(const QString& pdf)
 {
     const QString base = pdf + QStringLiteral("-1");
-    workbook_check::Run("pdftoppm", {"-r", QString::number(kDpi), "-png", "-f", "1", "-l", "1", "-singlefile", pdf,
-                                     base});
-    workbook_check::Keep(base + ".png");
-    return QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
+    workbook_check::Run("pdftoppm", {"-r", QString::number(kDpi), "-f", "1", "-l", "1", "-singlefile", pdf, base});
+    workbook_check::Keep(base + ".ppm");
+    return QImage(base + ".ppm").convertToFormat(QImage::Format_RGB32);
 }
 
 bool Near(QRgb c, const QColor& colour, int tolerance = 40)
@@ -90,15 +91,28 @@ bool Near(QRgb c, const QColor& colour, int tolerance = 40)
            std::abs(qBlue(c) - colour.blue()) < tolerance;
 }
 
+// The pixels of a row of the page (Format_RGB32, as PrintedPage gives it), read without a call per pixel.
+const QRgb* Row(const QImage& page, int y)
+{
+    return reinterpret_cast<const QRgb*>(page.constScanLine(y));
+}
+
 // The smallest rectangle holding every pixel of the colour.
 QRect Bounds(const QImage& page, const QColor& colour)
 {
-    QRect bounds;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (Near(page.pixel(x, y), colour))
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        const QRgb* row = Row(page, y);
+        for (int x = 0; x < page.width(); ++x) {
+            if (Near(row[x], colour)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // The longest run of pixels of the colour along a row: the width of the widest thing printed in it.
@@ -106,9 +120,10 @@ int LongestRun(const QImage& page, const QColor& colour)
 {
     int longest = 0;
     for (int y = 0; y < page.height(); ++y) {
+        const QRgb* row = Row(page, y);
         int run = 0;
         for (int x = 0; x < page.width(); ++x) {
-            run = Near(page.pixel(x, y), colour, 20) ? run + 1 : 0;
+            run = Near(row[x], colour, 20) ? run + 1 : 0;
             longest = std::max(longest, run);
         }
     }
@@ -122,7 +137,7 @@ double Share(const QImage& page, const QRect& area, const QColor& colour)
     int hits = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            hits += Near(page.pixel(x, y), colour) ? 1 : 0;
+            hits += Near(Row(page, y)[x], colour) ? 1 : 0;
     return r.isEmpty() ? 0.0 : double(hits) / (r.width() * r.height());
 }
 
@@ -310,6 +325,9 @@ TEST(PrintedPages, MapsPhotosPlacesAndHeadersPrintWholeAndInsideTheirFrames)
         turned.overlay.showNorthArrow = 0;
         turned.overlay.showScaleBar = 0;
         OnlyMapSheets(f.project.outputOptions, 2);
+        // The map at its box's size, about the resolution the page is read at: the tiles the turned frame
+        // reaches and their turning are worked out on the map, whatever size its picture is made.
+        f.project.outputOptions.mapQuality = 0;
         WriteBook(f, map, book("a3-turned"), nullptr);
         if (HasFatalFailure())
             return;
