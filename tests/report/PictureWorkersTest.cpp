@@ -255,8 +255,15 @@ TEST(PictureWorkers, CancellingAManyThreadRunKeepsTheEarlierWorkbookWhole)
     ReportProject f;
     MixedProject(f, 40);
     f.project.outputOptions.outputMapSheets = 0;
+    // Standard quality: every photo is still drawn into a scratch picture (the highest would put stored
+    // photos in as they are), at 640 × 480 instead of 1200 × 900.
+    f.project.outputOptions.photoQuality = 0;
     const QString book = f.Book(QStringLiteral("1工区.xlsx"));
+    // The earlier workbook of the name holds the ledger only: the cancelled run must leave it as it is,
+    // whatever it holds, and a run without the list makes half the pictures.
+    f.project.outputOptions.outputPhotoList = 0;
     ASSERT_EQ(f.Run(), LocationMapReport::kDone);
+    f.project.outputOptions.outputPhotoList = 1;
     const QByteArray earlier = ReadAll(book);
     ASSERT_FALSE(earlier.isEmpty());
 
