@@ -1,7 +1,7 @@
 """Checks where the pictures and text boxes of a report sheet lie, twice: on the sheet as openpyxl reads the
 workbook (anchors, offsets and sizes in EMU over the sheet's column widths and row heights), and on the
-pages LibreOffice printed (pictures and white text boxes from the page drawn as SVG by pdftocairo, words
-from pdftotext). Prints JSON:
+pages LibreOffice printed (pictures and white text boxes from the pages drawn as SVG by one pdftocairo run,
+words from one pdftotext run). Prints JSON:
 
   sheet: drawings, each with its kind, anchor cell and rectangle in EMU; "overlaps" (pairs of drawings that
          share area) and "covers" (a drawing over a filled cell that is not its own slot's number row);
@@ -20,6 +20,7 @@ import zipfile
 import xml.etree.ElementTree as ET
 
 warnings.simplefilter("ignore")
+import numpy  # noqa: E402
 import openpyxl  # noqa: E402
 from openpyxl.utils import column_index_from_string, get_column_letter  # noqa: E402
 
@@ -33,9 +34,24 @@ def overlap(a, b, tolerance):
     return min(a[2], b[2]) - max(a[0], b[0]) > tolerance and min(a[3], b[3]) - max(a[1], b[1]) > tolerance
 
 
-def inside(inner, outer, tolerance):
-    return (inner[0] >= outer[0] - tolerance and inner[1] >= outer[1] - tolerance and
-            inner[2] <= outer[2] + tolerance and inner[3] <= outer[3] + tolerance)
+def pairs(rects, others):
+    """`rects` (n) and `others` (m) as arrays that broadcast to n × m pairs of rectangles."""
+    return (numpy.asarray(rects, dtype=float).reshape(-1, 1, 4),
+            numpy.asarray(others, dtype=float).reshape(1, -1, 4))
+
+
+def overlapping(rects, others, tolerance):
+    """For each of `rects` and each of `others`, whether the two share area (overlap): n × m."""
+    a, b = pairs(rects, others)
+    return ((numpy.minimum(a[..., 2], b[..., 2]) - numpy.maximum(a[..., 0], b[..., 0]) > tolerance) &
+            (numpy.minimum(a[..., 3], b[..., 3]) - numpy.maximum(a[..., 1], b[..., 1]) > tolerance))
+
+
+def inside(rects, others, tolerance):
+    """For each of `rects` and each of `others`, whether the first lies inside the second: n × m."""
+    a, b = pairs(rects, others)
+    return ((a[..., 0] >= b[..., 0] - tolerance) & (a[..., 1] >= b[..., 1] - tolerance) &
+            (a[..., 2] <= b[..., 2] + tolerance) & (a[..., 3] <= b[..., 3] + tolerance))
 
 
 class Grid:
@@ -121,37 +137,47 @@ def matrix_of(element):
     return [float(v) for v in re.split(r"[ ,]+", m.group(1).strip())] if m else [1, 0, 0, 1, 0, 0]
 
 
-def page_drawings(pdf, page, layout, work):
-    svg = f"{work}/page{page}.svg"
-    subprocess.run(["pdftocairo", "-svg", "-f", str(page), "-l", str(page), pdf, svg], check=True)
+SVG = "{http://www.w3.org/2000/svg}"
+LINK = "{http://www.w3.org/1999/xlink}href"
+
+
+def drawn_pages(pdf, work):
+    """Every page of the PDF drawn as SVG by one pdftocairo run: the pages (their own elements, in order),
+    the pictures' sizes by id and the glyphs' outlines by id, which the pages share."""
+    svg = f"{work}/pages.svg"
+    subprocess.run(["pdftocairo", "-svg", pdf, svg], check=True)
     root = ET.parse(svg).getroot()
-    ns = {"s": "http://www.w3.org/2000/svg"}
-    link = "{http://www.w3.org/1999/xlink}href"
-    size = {im.get("id"): (float(im.get("width")), float(im.get("height"))) for im in root.iter("{%s}image" % ns["s"])}
-    page_area = float(root.get("viewBox").split()[2]) * float(root.get("viewBox").split()[3])
+    size = {im.get("id"): (float(im.get("width")), float(im.get("height"))) for im in root.iter(SVG + "image")}
+    # Text is taken glyph by glyph at the extent of its outline: a word's box from the font's ascent and
+    # descent is taller than the ink and would reach over neighbours the text never touches.
+    outlines = {}
+    for symbol in root.iter(SVG + "symbol"):
+        numbers = [float(v) for path in symbol.iter(SVG + "path")
+                   for v in re.findall(r"-?\d+(?:\.\d+)?", path.get("d", ""))]
+        if numbers:
+            outlines[symbol.get("id")] = svg_rect(numbers, [1, 0, 0, 1, 0, 0])
+    pages = list(root.iter(SVG + "page")) or [root]
+    return pages, size, outlines
+
+
+def page_drawings(page, size, outlines, layout):
+    width, height = (float(v) for v in re.search(r'<page width="([\d.]+)" height="([\d.]+)"', layout).groups())
+    page_area = width * height
     pictures, boxes = [], []
-    for element in root.iter():
+    for element in page.iter():
         tag = element.tag.split("}")[-1]
-        if tag == "use" and element.get(link, "").startswith("#image"):
-            w, h = size[element.get(link)[1:]]
+        if tag == "use" and element.get(LINK, "").startswith("#image"):
+            w, h = size[element.get(LINK)[1:]]
             pictures.append(svg_rect([0, 0, w, h], matrix_of(element)))
         elif tag == "path" and "fill:rgb(100%,100%,100%)" in element.get("style", "").replace(" ", ""):
             numbers = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", element.get("d", ""))]
             rect = svg_rect(numbers, matrix_of(element))
             if (rect[2] - rect[0]) * (rect[3] - rect[1]) < page_area / 2:
                 boxes.append(rect)
-    # Text is taken glyph by glyph at the extent of its outline: a word's box from the font's ascent and
-    # descent is taller than the ink and would reach over neighbours the text never touches.
-    outlines = {}
-    for symbol in root.iter("{%s}symbol" % ns["s"]):
-        numbers = [float(v) for path in symbol.iter("{%s}path" % ns["s"])
-                   for v in re.findall(r"-?\d+(?:\.\d+)?", path.get("d", ""))]
-        if numbers:
-            outlines[symbol.get("id")] = svg_rect(numbers, [1, 0, 0, 1, 0, 0])
     glyphs = []
-    for element in root.iter("{%s}use" % ns["s"]):
-        outline = outlines.get(element.get(link, "")[1:])
-        if outline and element.get(link, "").startswith("#glyph"):
+    for element in page.iter(SVG + "use"):
+        outline = outlines.get(element.get(LINK, "")[1:])
+        if outline and element.get(LINK, "").startswith("#glyph"):
             x, y = float(element.get("x", 0)), float(element.get("y", 0))
             glyphs.append([outline[0] + x, outline[1] + y, outline[2] + x, outline[3] + y])
     words = [([float(v) for v in m.groups()[:4]], m.group(5)) for m in re.finditer(
@@ -164,11 +190,15 @@ def page_drawings(pdf, page, layout, work):
     drawn = [("picture", r) for r in pictures] + [("box", r) for r in boxes]
     overlaps = [[drawn[i][0], drawn[j][0], drawn[i][1], drawn[j][1]] for i in range(len(drawn))
                 for j in range(i + 1, len(drawn)) if overlap(drawn[i][1], drawn[j][1], PAGE_TOLERANCE)]
+    # Every glyph against every picture and box at once; a glyph over a picture is named for that, else one
+    # that shares area with a box without lying inside it.
+    over_picture = overlapping(glyphs, pictures, PAGE_TOLERANCE).any(axis=1)
+    out_of_box = (overlapping(glyphs, boxes, PAGE_TOLERANCE) & ~inside(glyphs, boxes, PAGE_TOLERANCE)).any(axis=1)
     spilled = []
-    for glyph in glyphs:
-        if any(overlap(glyph, p, PAGE_TOLERANCE) for p in pictures):
+    for k, glyph in enumerate(glyphs):
+        if over_picture[k]:
             spilled.append([word_at(glyph), "over a picture"])
-        elif any(overlap(glyph, b, PAGE_TOLERANCE) and not inside(glyph, b, PAGE_TOLERANCE) for b in boxes):
+        elif out_of_box[k]:
             spilled.append([word_at(glyph), "out of its box"])
     return {"pictures": len(pictures), "boxes": len(boxes), "overlaps": overlaps,
             "spilled": sorted(set(map(tuple, spilled))), "glyphs": len(glyphs)}
@@ -178,16 +208,15 @@ def main(book_path, sheet_name, pdf):
     book = openpyxl.load_workbook(book_path)
     index = book.sheetnames.index(sheet_name) + 1
     result = {"sheet": sheet_drawings(book_path, book[sheet_name], index), "pages": []}
-    pages = int(re.search(r"Pages:\s+(\d+)", subprocess.run(["pdfinfo", pdf], capture_output=True,
-                                                             text=True).stdout).group(1))
     # The words of every page from one pdftotext run, split at its pages.
     layouts = re.findall(r"<page .*?</page>", subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True,
                                                              text=True, check=True).stdout, re.S)
-    if len(layouts) != pages:
-        sys.exit(f"pdftotext read {len(layouts)} pages, pdfinfo {pages}")
     with tempfile.TemporaryDirectory() as work:
-        for page in range(1, pages + 1):
-            result["pages"].append(page_drawings(pdf, page, layouts[page - 1], work))
+        pages, size, outlines = drawn_pages(pdf, work)
+    if len(layouts) != len(pages):
+        sys.exit(f"pdftotext read {len(layouts)} pages, pdftocairo drew {len(pages)}")
+    for page, layout in zip(pages, layouts):
+        result["pages"].append(page_drawings(page, size, outlines, layout))
     print(json.dumps(result, ensure_ascii=False))
 
 
