@@ -46,13 +46,35 @@ QString Described(const QJsonArray& list)
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
-// Writes the layout's workbook and copies it into the folder as <index>.xlsx.
-void WriteLayout(const Layout& layout, int index, const QString& folder)
+// One project for every layout: the most photos a layout has, their files written once, with camera names of
+// every length, up to one no box can hold at a readable size.
+void AddPhotos(ReportProject& f)
 {
-    ReportProject f;
-    f.AddPhotos(layout.photos);
+    int photos = 0;
+    for (const Layout& layout : kLayouts)
+        photos = std::max(photos, layout.photos);
+    f.AddPhotos(photos);
+    for (int k = 0; k < photos; ++k)
+        f.project.photos.photos[size_t(k)].sourceName =
+            k % 3 == 0   ? QStringLiteral("DSC_%1.JPG").arg(k, 4, 10, QChar(u'0'))
+            : k % 3 == 1 ? QStringLiteral("IMG_20200401_0905%1_HDR.jpg").arg(k % 60, 2, 10, QChar(u'0'))
+                         : QStringLiteral("現場写真_堤防右岸_上流側から撮影_その%1_修正版.jpeg").arg(k);
+}
+
+// Writes the layout's workbook and copies it into the folder as <index>.xlsx. The layout gets a map of its
+// own in place of the last one, with the project's first `photos` photos placed on it, and options set
+// afresh; a photo list takes every photo of the project, as many as the layout has.
+void WriteLayout(ReportProject& f, const Layout& layout, int index, const QString& folder)
+{
+    if (layout.mapLayout < 0) {
+        ASSERT_EQ(int(f.project.photos.photos.size()), layout.photos);
+    }
+    while (f.project.maps.Count() > 0)
+        f.project.maps.DeleteMap(0, f.project.MapFolder());
     f.AddPictureMap(QStringLiteral("配置"), layout.photos);
     ReportOutputOptions& o = f.project.outputOptions;
+    o = ReportOutputOptions();
+    o.outputPhotoList = 0;
     o.outputCover = o.outputLedger = 0;
     o.mapQuality = 0;  // the map picture at its box's size: where it lies does not depend on its pixels
     if (layout.mapLayout < 0) {
@@ -66,14 +88,8 @@ void WriteLayout(const Layout& layout, int index, const QString& folder)
         o.placePhotoComments = layout.comments ? 1 : 0;
     }
     PlacedPhotoList& placed = f.project.maps.maps[0].photos;
-    for (int k = 0; k < layout.photos; ++k) {
-        PhotoRecord& photo = f.project.photos.photos[size_t(k)];
-        // Camera names of every length, up to one no box can hold at a readable size.
-        photo.sourceName = k % 3 == 0 ? QStringLiteral("DSC_%1.JPG").arg(k, 4, 10, QChar(u'0'))
-                           : k % 3 == 1
-                               ? QStringLiteral("IMG_20200401_0905%1_HDR.jpg").arg(k % 60, 2, 10, QChar(u'0'))
-                               : QStringLiteral("現場写真_堤防右岸_上流側から撮影_その%1_修正版.jpeg").arg(k);
-        if (QString(layout.name).contains(QStringLiteral("three-line")))
+    if (QString(layout.name).contains(QStringLiteral("three-line"))) {
+        for (int k = 0; k < layout.photos; ++k)
             placed.entries[size_t(k)].comment =
                 QStringLiteral("護岸の状況 %1\r\n上流側から撮影\r\n延長 20m、高さ 3m の崩落を確認した")
                     .arg(k + 1);
@@ -81,15 +97,18 @@ void WriteLayout(const Layout& layout, int index, const QString& folder)
     ASSERT_EQ(f.Run(), LocationMapReport::kDone);
     ASSERT_TRUE(QFile::copy(f.Book(QStringLiteral("1配置.xlsx")),
                             QStringLiteral("%1/%2.xlsx").arg(folder).arg(index)));
+    ASSERT_TRUE(QFile::remove(f.Book(QStringLiteral("1配置.xlsx"))));
 }
 
 TEST(PrintedLayout, PicturesAndBoxesShareNoAreaOnTheSheetOrThePage)
 {
     TempFolder printed;
     QStringList books;
+    ReportProject f;
+    AddPhotos(f);
     for (int i = 0; i < int(std::size(kLayouts)); ++i) {
         SCOPED_TRACE(kLayouts[i].name);
-        WriteLayout(kLayouts[i], i, printed.path());
+        WriteLayout(f, kLayouts[i], i, printed.path());
         books.append(printed.file(QStringLiteral("%1.xlsx").arg(i)));
     }
     workbook_check::ConvertAllToPdf(books, printed.path());
