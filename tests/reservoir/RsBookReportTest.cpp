@@ -85,7 +85,12 @@ QStringList ImageSlots(const QJsonObject& sheet)
     QStringList places;
     for (const QJsonValue& image : sheet.value(QStringLiteral("images")).toArray()) {
         const QString cell = image.toObject().value(QStringLiteral("cell")).toString();
-        const QString letters = cell.section(QRegularExpression(QStringLiteral("\\d")), 0, 0);
+        // The column letters are what comes before the first digit. Counted by hand: a regular expression
+        // made anew for each of a large table's thousands of pictures took a twentieth of that case's CPU.
+        qsizetype letterCount = 0;
+        while (letterCount < cell.size() && !cell[letterCount].isDigit())
+            ++letterCount;
+        const QString letters = cell.left(letterCount);
         const bool left = letters.size() == 1 && letters[0] <= QChar('R');
         places.append((left ? QStringLiteral("A") : QStringLiteral("S")) + cell.mid(letters.size()));
     }
