@@ -116,6 +116,12 @@ struct SurveyBooks : ::testing::Test
     QString Out() const { return project.DatedExcelFolder(); }
     QStringList Written() const { return QDir(Out()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
+    // Writes the project's photos again at 64 x 48, for a case whose checks do not depend on a photo's
+    // pixels: slots, breaks, print areas, texts, files and messages. Every row's picture is still read, made
+    // and stored, and a picture is never made larger than its photo, so each costs a twenty-fifth of the
+    // fixture's pixels (and of the fresh memory the sanitizer makes each of them touch).
+    bool ShrinkPhotos() { return list_export::WritePhotoFiles(project.Folders(), QSize(64, 48)); }
+
     // The survey workbooks written and the bank's printed by LibreOffice; no pages when nothing was written.
     workbook_check::Pdf PrintedBankBook()
     {
@@ -443,6 +449,8 @@ TEST_F(SurveyBooks, ADrawingLinkedFromOutsideTheProjectIsNeverPutIntoTheWorkbook
     ReservoirSheet& survey = project.maps.maps[2].reservoir;
     survey.items[2].pictureFile = QStringLiteral("outside.png");  // drawn at A5 of 3-3
     survey.items[5].pictureFile = QStringLiteral("inside.png");   // drawn at A18 of 5-2
+    // The drawings keep their size; only the photos beside them shrink.
+    ASSERT_TRUE(ShrinkPhotos());
     // Only the bank's workbook is read: the pond's, without drawings, is not written.
     project.maps.maps.front().reservoir.includeInBook = 0;
 
@@ -478,6 +486,7 @@ TEST_F(SurveyBooks, ADrawingLinkedFromOutsideTheProjectIsNeverPutIntoTheWorkbook
 
 TEST_F(SurveyBooks, AFailedPhotoKeepsItsPlaceAndThePagingGoesOn)
 {
+    ASSERT_TRUE(ShrinkPhotos());
     // Photo 3 cannot be read: its frame stays empty, and the sheet still breaks after its first page.
     QFile damaged(project.PhotoFolder() + PhotoFileName(3));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -518,6 +527,7 @@ TEST_F(SurveyBooks, NothingTickedWritesNothing)
 
 TEST_F(SurveyBooks, FailuresAndCancelAreToldAndKeepEarlierWorkbooks)
 {
+    ASSERT_TRUE(ShrinkPhotos());
     ASSERT_TRUE(QDir().mkpath(Out()));
     const QString bankPath = Out() + '/' + kBankBook;
     struct Case
@@ -581,10 +591,8 @@ TEST_F(SurveyBooks, ATableOfTwoThousandPhotosPrintsEveryOne)
 {
     constexpr int kRows = 2000;
     FillPondTable(project, kRows);
-    // The photos written again at 64 x 48. The table's slots, breaks and texts do not depend on a photo's
-    // size, and a picture is never made larger than its photo: each of the table's 2,000 pictures is then
-    // decoded, drawn and stored at a twenty-fifth of the fixture's pixels.
-    ASSERT_TRUE(list_export::WritePhotoFiles(project.Folders(), QSize(64, 48)));
+    // The table's slots, breaks and texts do not depend on a photo's size.
+    ASSERT_TRUE(ShrinkPhotos());
     ASSERT_TRUE(QDir().mkpath(Out()));
     RsBookReport report(project, kTemplate);
     report.folder = Out();
