@@ -54,15 +54,34 @@ QJsonObject Dump(const QString& path)
     return DumpAll({path}).front();
 }
 
-// One sheet of a large workbook as photo_sheet_dump.py reads it: its cell texts, breaks and picture
-// anchors only, without reading the rest of the workbook. An empty object when the run fails.
-QJsonObject DumpSheet(const QString& path, const QString& sheet)
+// A workbook's sheet, named by the workbook's path and the sheet's name.
+struct BookSheet
 {
+    QString book;
+    QString sheet;
+};
+
+// Sheets as photo_sheet_dump.py reads them, in the order given, from one python3 run: their cell texts,
+// print areas, breaks and picture anchors, without reading the rest of their workbooks. Empty objects
+// when the run fails.
+std::vector<QJsonObject> DumpSheets(const std::vector<BookSheet>& sheets)
+{
+    QStringList args{QStringLiteral("-c"),
+                     QStringLiteral("import json, sys\n"
+                                    "sys.path.insert(0, sys.argv[1])\n"
+                                    "from photo_sheet_dump import dump\n"
+                                    "pairs = zip(sys.argv[2::2], sys.argv[3::2])\n"
+                                    "print(json.dumps([dump(b, s) for b, s in pairs], ensure_ascii=False))\n"),
+                     QStringLiteral(KELVOR_SOURCE_DIR "/tests/reservoir")};
+    for (const BookSheet& sheet : sheets)
+        args << sheet.book << sheet.sheet;
     int code = 0;
-    const QString out = workbook_check::Run(
-        "/usr/bin/python3", QStringList{QStringLiteral(KELVOR_SOURCE_DIR "/tests/reservoir/photo_sheet_dump.py"), path, sheet},
-        &code);
-    return code == 0 ? QJsonDocument::fromJson(out.toUtf8()).object() : QJsonObject();
+    const QString out = workbook_check::Run("/usr/bin/python3", args, &code);
+    const QJsonArray read = code == 0 ? QJsonDocument::fromJson(out.toUtf8()).array() : QJsonArray();
+    std::vector<QJsonObject> dumps(sheets.size());
+    for (qsizetype k = 0; k < read.size() && k < qsizetype(sheets.size()); ++k)
+        dumps[size_t(k)] = read[k].toObject();
+    return dumps;
 }
 
 QJsonObject SheetOf(const QJsonObject& book, const QString& name)
@@ -474,14 +493,17 @@ TEST_F(SurveyBooks, ADrawingLinkedFromOutsideTheProjectIsNeverPutIntoTheWorkbook
     ASSERT_TRUE(QFile::link(outside, project.folder + QStringLiteral("image")));
     write(linkedFolder);
 
-    const std::vector<QJsonObject> books = DumpAll({linkedPicture, linkedFolder});
-    const auto drawings = [](const QJsonObject& bank) {
-        EXPECT_FALSE(bank.isEmpty());
-        return std::make_pair(ImageSlots(SheetOf(bank, QStringLiteral("3-3(写真)"))).contains("A5"),
-                              ImageSlots(SheetOf(bank, QStringLiteral("5-2(写真)"))).contains("A18"));
+    // Only the two tables' sheets are read, from both workbooks.
+    const QString table3 = QStringLiteral("3-3(写真)"), table5 = QStringLiteral("5-2(写真)");
+    const std::vector<QJsonObject> sheets =
+        DumpSheets({{linkedPicture, table3}, {linkedPicture, table5}, {linkedFolder, table3}, {linkedFolder, table5}});
+    const auto drawings = [&](size_t book) {
+        EXPECT_FALSE(sheets[2 * book].isEmpty());
+        EXPECT_FALSE(sheets[2 * book + 1].isEmpty());
+        return std::make_pair(ImageSlots(sheets[2 * book]).contains("A5"), ImageSlots(sheets[2 * book + 1]).contains("A18"));
     };
-    EXPECT_EQ(drawings(books[0]), std::make_pair(false, true));
-    EXPECT_EQ(drawings(books[1]), std::make_pair(false, false));
+    EXPECT_EQ(drawings(0), std::make_pair(false, true));
+    EXPECT_EQ(drawings(1), std::make_pair(false, false));
 }
 
 TEST_F(SurveyBooks, AFailedPhotoKeepsItsPlaceAndThePagingGoesOn)
@@ -499,15 +521,17 @@ TEST_F(SurveyBooks, AFailedPhotoKeepsItsPlaceAndThePagingGoesOn)
     RsBookReport report(project, kTemplate);
     report.folder = Out();
     ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
-    const std::vector<QJsonObject> books = DumpAll({Out() + '/' + kBankBook, Out() + '/' + kPondBook});
-    const QJsonObject table3 = SheetOf(books[0], QStringLiteral("3-3(写真)"));
+    // Only the two sheets are read.
+    const std::vector<QJsonObject> sheets = DumpSheets(
+        {{Out() + '/' + kBankBook, QStringLiteral("3-3(写真)")}, {Out() + '/' + kPondBook, QStringLiteral("5-2(写真)")}});
+    const QJsonObject& table3 = sheets[0];
     EXPECT_EQ(ImageSlots(table3), (QStringList{"A5", "A25", "S25", "S34", "A43", "S43", "A52"}));
     EXPECT_EQ(Cell(table3, "A33"), QStringLiteral("表3 写真3"));
     EXPECT_EQ(Breaks(table3), QStringList{"50"});
     EXPECT_EQ(table3.value(QStringLiteral("print_area")).toString().remove('$').section('!', -1),
               QStringLiteral("A1:AJ97"));
 
-    const QJsonObject pondTable5 = SheetOf(books[1], QStringLiteral("5-2(写真)"));
+    const QJsonObject& pondTable5 = sheets[1];
     EXPECT_EQ(Breaks(pondTable5), (QStringList{"45", "90"}));
     EXPECT_EQ(pondTable5.value(QStringLiteral("print_area")).toString().remove('$').section('!', -1),
               QStringLiteral("A1:AJ130"));
@@ -598,7 +622,7 @@ TEST_F(SurveyBooks, ATableOfTwoThousandPhotosPrintsEveryOne)
     report.folder = Out();
     ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
     EXPECT_EQ(Written(), QStringList{kPondBook});
-    const QJsonObject table5 = DumpSheet(Out() + '/' + kPondBook, QStringLiteral("5-2(写真)"));
+    const QJsonObject table5 = DumpSheets({{Out() + '/' + kPondBook, QStringLiteral("5-2(写真)")}}).front();
     const QStringList places = ImageSlots(table5);
     EXPECT_EQ(places.size(), kRows);
     // Table 5 holds two photos on its first page and ten on each later one.

@@ -1,11 +1,13 @@
-"""Prints, as JSON, what one sheet of a large survey workbook holds of what the photo table's tests read:
-its cell texts, its row breaks (the zero-based row above each) and the anchor cell of each picture.
+"""Prints, as JSON, what one sheet of a survey workbook holds of what the photo table's tests read: its
+cell texts, its print area (as openpyxl gives it), its row breaks (the zero-based row above each) and the
+anchor cell of each picture.
 
-Reading the whole workbook with openpyxl costs seconds for a table of thousands of photos, most of it
-for sheets and cell styles nobody looks at. This reads the one sheet with openpyxl's own readers for
-the workbook's sheet list, the sheet's relations and its drawing, so a picture counts exactly when
-openpyxl would load it (its relation resolves and Pillow opens its file); the sheet's XML is scanned
-once for cell texts (read as openpyxl reads them) and breaks.
+Reading the whole workbook with openpyxl costs seconds for a table of thousands of photos, and most of a
+second for a small workbook, most of it for sheets and cell styles nobody looks at. This reads the one
+sheet with openpyxl's own readers for the workbook's sheet list and defined names, the sheet's relations
+and its drawing, so a picture counts exactly when openpyxl would load it (its relation resolves and
+Pillow opens its file); the sheet's XML is scanned once for cell texts (read as openpyxl reads them) and
+breaks.
 
 Usage: photo_sheet_dump.py BOOK.xlsx SHEET
 """
@@ -23,23 +25,32 @@ from openpyxl.reader.drawings import find_images  # noqa: E402
 from openpyxl.reader.strings import read_string_table  # noqa: E402
 from openpyxl.reader.workbook import WorkbookParser  # noqa: E402
 from openpyxl.utils import get_column_letter  # noqa: E402
+from openpyxl.utils.cell import absolute_coordinate  # noqa: E402
+from openpyxl.workbook.defined_name import _unpack_print_area  # noqa: E402
 from openpyxl.xml.constants import ARC_SHARED_STRINGS, ARC_WORKBOOK, SHEET_MAIN_NS  # noqa: E402
 
 NS = "{%s}" % SHEET_MAIN_NS
 
 
 def sheet_part(archive, name):
+    """The sheet's part and its print area, joined as report_dump.py joins what openpyxl gives (None
+    without one): openpyxl binds a print area to the sheet at the defined name's localSheetId, the
+    sheet's place among those it reads."""
     parser = WorkbookParser(archive, ARC_WORKBOOK)
     parser.parse()
-    for sheet, rel in parser.find_sheets():
+    for index, (sheet, rel) in enumerate(parser.find_sheets()):
         if sheet.name == name:
-            return rel.target
+            area = None
+            for defn in parser.wb.defined_names.definedName:
+                if defn.is_reserved == "Print_Area" and defn.localSheetId == index:
+                    area = ",".join(absolute_coordinate(v) for v in _unpack_print_area(defn))
+            return rel.target, area
     raise KeyError(name)
 
 
 def dump(path, name):
     with zipfile.ZipFile(path) as archive:
-        target = sheet_part(archive, name)
+        target, area = sheet_part(archive, name)
         strings = []
         if ARC_SHARED_STRINGS in archive.namelist():
             with archive.open(ARC_SHARED_STRINGS) as src:
@@ -76,7 +87,7 @@ def dump(path, name):
                 for picture in pictures:
                     start = picture.anchor._from
                     images.append({"cell": get_column_letter(start.col + 1) + str(start.row + 1)})
-    return {"cells": cells, "breaks": breaks, "images": images}
+    return {"cells": cells, "print_area": area, "breaks": breaks, "images": images}
 
 
 if __name__ == "__main__":
