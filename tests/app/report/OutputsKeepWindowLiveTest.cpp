@@ -154,13 +154,14 @@ TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCa
     OutputFrame f;
     Project project;
     ASSERT_TRUE(list_export::MakeProject(f.temp.path(), project));
-    // Three photos as a camera takes them, read whole at the highest photo quality: making their pictures
-    // takes long enough that a run on the window's thread would leave it unanswered for a while.
+    // Three shaded photos, read whole at the highest photo quality and drawn at their own size, being
+    // larger than the workbooks' photo boxes (about 150 x 110 pixels). Where the run works is told by the
+    // gate at every step, not by how long a picture takes, so the photos need be no larger than that.
     project.outputOptions.photoQuality = 2;
     for (int id : {1, 2, 3}) {
-        QImage photo(3000, 2000, QImage::Format_RGB32);
+        QImage photo(600, 400, QImage::Format_RGB32);
         QPainter painter(&photo);
-        QLinearGradient shade(0, 0, 3000, 2000);
+        QLinearGradient shade(0, 0, 600, 400);
         shade.setColorAt(0, QColor::fromHsv(id * 70, 180, 230));
         shade.setColorAt(1, QColor::fromHsv(id * 70 + 30, 220, 90));
         painter.fillRect(photo.rect(), shade);
