@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "../progress/WindowAnswersGate.h"
 #include "MainViewFixture.h"
@@ -58,14 +60,15 @@ protected:
         MainViewTest::SetUp();
         fe::SetWritableFolder(temp.path());
         app::SetFolderOpener([](const QString&) { return true; });
-        // The view's base map from a file server: zoom 6 and 7 around the start.
+        // The view's base map from a file server: zoom 6 and 7 around the start, every tile of a level the
+        // same picture, encoded once.
         for (const auto& [zoom, colour] : {std::pair{6, kZoom6}, std::pair{7, kZoom7}}) {
             const fe::geo::TileRange range = fe::geo::TileRangeAround(zoom, kStart, 2000, 1600);
+            const QByteArray tile = localserver::SolidPng(colour);
             for (int x = range.x0; x <= range.x1; ++x)
                 for (int y = range.y0; y <= range.y1; ++y)
                     ASSERT_TRUE(localserver::WriteFile(
-                        served.file(QStringLiteral("t/%1/%2/%3.png").arg(zoom).arg(x).arg(y)),
-                        localserver::SolidPng(colour)));
+                        served.file(QStringLiteral("t/%1/%2/%3.png").arg(zoom).arg(x).arg(y)), tile));
         }
         files = localserver::StartFileServer(served.path());
         ASSERT_TRUE(files && files->IsUp());
@@ -148,6 +151,28 @@ protected:
         return false;
     }
 
+    // What the view's middle tile shows can change only when the view draws or moves: a look at its picture
+    // is taken again only then, instead of at every tick of a run.
+    class ViewLook
+    {
+    public:
+        // True when the view drew or moved since the last call (the first call too); the view first draws
+        // what it was asked to, as the picture's checks make it do.
+        bool Changed(CTavrelView& shown)
+        {
+            shown.BackBuffer();
+            const fe::geo::TileViewport& viewport = shown.MapServer().Viewport();
+            const std::tuple now{shown.RenderCount(), viewport.zoom, viewport.centreX, viewport.centreY,
+                                 viewport.width, viewport.height};
+            const bool changed = !m_last || *m_last != now;
+            m_last = now;
+            return changed;
+        }
+
+    private:
+        std::optional<std::tuple<int, int, double, double, int, int>> m_last;
+    };
+
     // How many tiles the slow server was asked for.
     int SlowRequests() const
     {
@@ -193,13 +218,18 @@ TEST_F(OutputTilesTest, TheViewKeepsFetchingWhileAnOutputWaitsForItsSlowTilesAnd
     std::vector<std::pair<qint64, bool>> zoomedShows;
     qint64 waitBegan = -1;  // when the output asked the slow server for its first tile
     const QImage zoom7 = SolidTile(kZoom7);
+    ViewLook offlineLook, zoomedLook;
+    bool zoomedShowsNow = false;
     RunOutput(frame, gate, [&](qint64 elapsed) {
-        offlineSeen = offlineSeen || MiddleTileShowsPlaceholder(*shown, TilePlaceholder::Offline) > 0.5;
+        if (offlineLook.Changed(*shown))
+            offlineSeen = offlineSeen || MiddleTileShowsPlaceholder(*shown, TilePlaceholder::Offline) > 0.5;
         if (!zoomed && elapsed > 500) {
             shown->ShowOverviewAt(kStart, 7);
             zoomed = true;
         }
-        zoomedShows.emplace_back(elapsed, zoomed && MiddleTileShows(*shown, zoom7) > 0.9);
+        if (zoomed && zoomedLook.Changed(*shown))
+            zoomedShowsNow = MiddleTileShows(*shown, zoom7) > 0.9;
+        zoomedShows.emplace_back(elapsed, zoomed && zoomedShowsNow);
         cached.emplace_back(elapsed, PaleTilesCached());
         if (waitBegan < 0 && SlowRequests() > 0)
             waitBegan = elapsed;
