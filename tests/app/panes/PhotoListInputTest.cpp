@@ -8,6 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <initializer_list>
+#include <map>
+#include <utility>
 
 #include "../frame/PhotoFrameFixture.h"
 #include "GridInput.h"
@@ -47,7 +51,26 @@ struct ListFrame : PhotoFrame
         grid->SetRow(row);
         return grid->Text();
     }
-    QColor Shown(int col, int row) const { return gridinput::ShownColour(*grid, col, row); }
+    // The colours a user sees in the top right corners of the cells of the columns in rows 1 to `rows`
+    // (where gridinput::ShownColour looks), by column and row, read from one picture of the list: a
+    // picture for each cell would draw the whole list again every time. The cells must all be in view.
+    std::map<std::pair<int, int>, QColor> Shown(std::initializer_list<int> cols, int rows) const
+    {
+        const auto scrolled = [this] {
+            return QPoint(grid->horizontalScrollBar()->value(), grid->verticalScrollBar()->value());
+        };
+        const QPoint before = scrolled();
+        std::map<std::pair<int, int>, QRect> cells;
+        for (const int col : cols)
+            for (int row = 1; row <= rows; ++row)
+                cells[{col, row}] = grid->visualRect(grid->indexAt(gridinput::CellCentre(*grid, col, row)));
+        EXPECT_EQ(scrolled(), before) << "the list scrolled to show a cell";
+        const QImage picture = grid->viewport()->grab().toImage();
+        std::map<std::pair<int, int>, QColor> colours;
+        for (const auto& [cell, rect] : cells)
+            colours[cell] = picture.pixelColor(rect.right() - 3, rect.top() + 3);
+        return colours;
+    }
     std::vector<int> Flagged() const
     {
         std::vector<int> rows;
@@ -202,12 +225,14 @@ TEST(PhotoListInput, DragsShiftAndCtrlSelectByThePanesRulesAndNothingElseIsTinte
         EXPECT_EQ(f.Flagged(), c.selected);
         // The pane's yellow on the numbers of the selected rows; every other cell keeps its white (the
         // active cell alone has its frame).
+        const std::map<std::pair<int, int>, QColor> shown = f.Shown({app::kColPhotoNumber, col}, 8);
         for (int row = 1; row <= 8; ++row) {
             const bool selected = std::find(c.selected.begin(), c.selected.end(), row) != c.selected.end();
-            EXPECT_EQ(f.Shown(app::kColPhotoNumber, row), selected ? QColor(255, 242, 0) : QColor(Qt::white))
+            EXPECT_EQ(shown.at({app::kColPhotoNumber, row}),
+                      selected ? QColor(255, 242, 0) : QColor(Qt::white))
                 << "row " << row;
             if (row != f.grid->ActiveRow()) {
-                EXPECT_EQ(f.Shown(col, row), QColor(Qt::white)) << "row " << row;
+                EXPECT_EQ(shown.at({col, row}), QColor(Qt::white)) << "row " << row;
             }
         }
     }
