@@ -364,7 +364,6 @@ TEST_F(MapCommands, DrawingInPlaneCoordinatesBecomesARegisteredMap)
     const Point2 end = inverse.Map(Point2(north, east));
     QImage picture(project().MapFolder() + map.ImageFileName());
     ASSERT_FALSE(picture.isNull());
-    picture.save(temp.file("rendered.png"));
     int darkest = 255;
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx)
