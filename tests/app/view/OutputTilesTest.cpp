@@ -85,12 +85,15 @@ protected:
         for (int k = 0; k < 3; ++k)
             groups[size_t(k)] = app::TileSiteFields::Of(settings.tileSites[size_t(k)]);
         ASSERT_TRUE(app::WriteTileSiteList(AppSettings::TileSiteListPath(), groups));
-        // A pale web map of about 3 × 3 tiles at zoom 17, whose tiles are not cached.
+        // A pale web map of about 3 × 3 tiles at zoom 17, whose tiles are not cached. Its picture is drawn
+        // at the sheet's size (standard quality): the same tiles and wait as at high quality, and a drawing
+        // that still asks between its bands, with a twelfth of the pixels, which nothing here looks at.
         ASSERT_TRUE(document.Change(ProjectChange::Maps, [](Project& project) {
             ReportOutputOptions& o = project.outputOptions;
             o.outputKind = 1;
             o.outputMapSheets = 1;
             o.outputCover = o.outputLedger = o.outputPhotoList = 0;
+            o.mapQuality = 0;
             return project.maps.AddWebMap(LocationMap::kWebStandard + 1, Rect2(139.700, 35.600, 139.706, 35.604),
                                           17, false);
         }).Ok());
