@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdio>
+#include <iterator>
 #include <pwd.h>
 #include <unistd.h>
 #include <utility>
@@ -86,9 +87,15 @@ TEST(AppFolders, TestProgramsFindTheDataBesideThem)
 
 namespace {
 
-// Run in a child process of this test program (the parent sets KELVOR_FOLDERS_CHILD): prints the home
-// folder and the user's data folder it finds, then HOME after SettleHomeVariable, one per line.
+// Run in a child process of this test program (the parent sets KELVOR_FOLDERS_CHILD). Each argument after
+// the filter is one case: lines "name<TAB>value" changing the environment (an empty value unsets the
+// variable, "=" sets it empty). For each case in turn the child puts back the environment it started with,
+// makes the case's changes, and prints "case", the home folder and the user's data folder it finds, then
+// HOME after SettleHomeVariable, one per line. One child serves all cases: a start of this sanitised Qt
+// program costs far more than what a case checks.
 constexpr char kChildVariable[] = "KELVOR_FOLDERS_CHILD";
+
+using EnvironmentChanges = std::vector<std::pair<QString, QString>>;
 
 struct ChildFolders
 {
@@ -97,35 +104,38 @@ struct ChildFolders
     QString homeVariable;
 };
 
-// Runs the child with the environment changed as given (an empty value unsets the variable, "=" sets it
-// empty) in the working folder.
-ChildFolders RunChild(const std::vector<std::pair<QString, QString>>& changes, const QString& workingFolder)
+// Runs the child with the cases' environments in the working folder; one result a case, in their order.
+std::vector<ChildFolders> RunChild(const std::vector<EnvironmentChanges>& cases, const QString& workingFolder)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    for (const auto& [name, value] : changes) {
-        if (value.isEmpty())
-            environment.remove(name);
-        else
-            environment.insert(name, value == QStringLiteral("=") ? QString() : value);
+    QStringList arguments{QStringLiteral("--gtest_filter=AppFoldersChild.PrintsTheFolders")};
+    for (const EnvironmentChanges& changes : cases) {
+        QStringList lines;
+        for (const auto& [name, value] : changes)
+            lines << name + u'\t' + value;
+        arguments << lines.join(u'\n');
     }
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setWorkingDirectory(workingFolder);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=AppFoldersChild.PrintsTheFolders")});
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     EXPECT_TRUE(child.waitForFinished(-1));
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-    ChildFolders folders;
+    std::vector<ChildFolders> results;
     for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n')) {
-        if (line.startsWith(QStringLiteral("home=")))
-            folders.home = line.mid(5);
+        if (line == QStringLiteral("case"))
+            results.emplace_back();
+        else if (results.empty())
+            continue;
+        else if (line.startsWith(QStringLiteral("home=")))
+            results.back().home = line.mid(5);
         else if (line.startsWith(QStringLiteral("data=")))
-            folders.data = line.mid(5);
+            results.back().data = line.mid(5);
         else if (line.startsWith(QStringLiteral("HOME=")))
-            folders.homeVariable = line.mid(5);
+            results.back().homeVariable = line.mid(5);
     }
-    return folders;
+    return results;
 }
 
 QString AccountHome()
@@ -140,9 +150,30 @@ TEST(AppFoldersChild, PrintsTheFolders)
 {
     if (qEnvironmentVariableIsEmpty(kChildVariable))
         GTEST_SKIP() << "run by AppFolders.HomeComesFromTheAccountWhenHomeIsUnsetOrRelative";
-    std::printf("home=%s\ndata=%s\n", qUtf8Printable(fe::HomeFolder()), qUtf8Printable(fe::UserDataFolder()));
-    fe::SettleHomeVariable();
-    std::printf("HOME=%s\n", qgetenv("HOME").constData());
+    const QProcessEnvironment atStart = QProcessEnvironment::systemEnvironment();
+    for (const QString& changes : QCoreApplication::arguments().mid(1)) {
+        const QStringList lines = changes.split(u'\n');
+        // Each case starts from the environment the child was started with.
+        for (const QString& line : lines) {
+            const QString name = line.section(u'\t', 0, 0);
+            if (atStart.contains(name))
+                qputenv(qPrintable(name), atStart.value(name).toUtf8());
+            else
+                qunsetenv(qPrintable(name));
+        }
+        for (const QString& line : lines) {
+            const QString name = line.section(u'\t', 0, 0);
+            const QString value = line.section(u'\t', 1);
+            if (value.isEmpty())
+                qunsetenv(qPrintable(name));
+            else
+                qputenv(qPrintable(name), value == QStringLiteral("=") ? QByteArray() : value.toUtf8());
+        }
+        std::printf("case\nhome=%s\ndata=%s\n", qUtf8Printable(fe::HomeFolder()),
+                    qUtf8Printable(fe::UserDataFolder()));
+        fe::SettleHomeVariable();
+        std::printf("HOME=%s\n", qgetenv("HOME").constData());
+    }
 }
 
 // An unset, empty or relative HOME puts the program's folder below the account's home, never at the root
@@ -157,7 +188,7 @@ TEST(AppFolders, HomeComesFromTheAccountWhenHomeIsUnsetOrRelative)
     struct Case
     {
         const char* name;
-        std::vector<std::pair<QString, QString>> changes;
+        EnvironmentChanges changes;
         QString home;
         QString data;
     };
@@ -174,9 +205,15 @@ TEST(AppFolders, HomeComesFromTheAccountWhenHomeIsUnsetOrRelative)
         {"XDG_DATA_HOME absolute", {{"HOME", ""}, {"XDG_DATA_HOME", started.path() + "/data"}}, account,
          started.path() + QStringLiteral("/data/kelvor/")},
     };
-    for (const Case& c : cases) {
+    std::vector<EnvironmentChanges> changes;
+    for (const Case& c : cases)
+        changes.push_back(c.changes);
+    const std::vector<ChildFolders> results = RunChild(changes, started.path());
+    ASSERT_EQ(results.size(), std::size(cases));
+    for (size_t i = 0; i < results.size(); ++i) {
+        const Case& c = cases[i];
+        const ChildFolders& folders = results[i];
         SCOPED_TRACE(c.name);
-        const ChildFolders folders = RunChild(c.changes, started.path());
         EXPECT_EQ(folders.home.toStdString(), c.home.toStdString());
         EXPECT_EQ(folders.data.toStdString(), c.data.toStdString());
         // Qt and the programs started from the program see the same home.
