@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "DxfSample.h"
 #include "TempFolder.h"
@@ -37,6 +40,25 @@ QByteArray Read(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file's bytes in `bytes`, whose memory is reused from one file to the next (empty when the file
+// cannot be read): a drawing of megabytes read into fresh memory each time costs more than comparing it.
+const QByteArray& ReadInto(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        bytes.resize(0);
+        return bytes;
+    }
+    bytes.resize(file.size());
+    bytes.resize(std::max<qint64>(0, file.read(bytes.data(), bytes.size())));
+    return bytes;
+}
+
+std::string_view View(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
 }
 
 }  // namespace
@@ -145,12 +167,16 @@ TEST(DxfFile, RecordsRenderedOnSeveralThreadsGiveTheBytesOfOneThread)
 {
     TempFolder folder;
     const auto doc = ManyRecords(900);  // 6,300 records and more
+    // The drawings are read and written in memory into these, reused.
+    QByteArray bytes;
+    std::string inMemory;
     for (const int version : {2, 6, 10}) {
         DxfWriter alone = PhotoWriter(version);
         alone.threads = 1;
         const QString single = folder.file(QStringLiteral("one-%1.dxf").arg(version));
         WriteDxfFile(alone, *doc, single);
         ASSERT_EQ(alone.RecordThreads(), 1);
+        const QByteArray oneThread = Read(single);
         for (const int threads : {2, 3, 8}) {
             SCOPED_TRACE(testing::Message() << "version " << version << ", " << threads << " threads");
             DxfWriter writer = PhotoWriter(version);
@@ -159,10 +185,9 @@ TEST(DxfFile, RecordsRenderedOnSeveralThreadsGiveTheBytesOfOneThread)
             WriteDxfFile(writer, *doc, path);
             EXPECT_GT(writer.RecordThreads(), 1) << "rendered on the caller's thread alone";
             EXPECT_EQ(writer.nextHandle, alone.nextHandle);
-            EXPECT_TRUE(Read(path) == Read(single)) << "the bytes differ from the one-thread drawing";
-            std::string inMemory;
+            EXPECT_TRUE(ReadInto(path, bytes) == oneThread) << "the bytes differ from the one-thread drawing";
             writer.Write(*doc, inMemory, true);
-            EXPECT_TRUE(QByteArray::fromStdString(inMemory) == Read(single));
+            EXPECT_TRUE(std::string_view(inMemory) == View(oneThread));
         }
     }
 }
