@@ -93,10 +93,12 @@ void Prepare(ViewGsi& drawer, const Look& look)
     drawer.SetupResources();
 }
 
-// One pass of the overview by the drawer over a ground of lines.
-QImage Pass(ViewGsi& drawer, const Scene& scene)
+// One pass of the overview by the drawer over a ground of lines, into `image` (of kArea, reused from one
+// pass to the next: each pass fills it first).
+const QImage& Pass(ViewGsi& drawer, const Scene& scene, QImage& image)
 {
-    QImage image(kArea, QImage::Format_RGB32);
+    if (image.size() != kArea)
+        image = QImage(kArea, QImage::Format_RGB32);
     image.fill(QColor(236, 233, 222));
     QPainter painter(&image);
     painter.setPen(QPen(QColor(120, 150, 110), 5));
@@ -115,13 +117,19 @@ QString ReferencePath(const Look& look, int selection)
         .arg(QString::fromUtf8(look.name), QString::fromUtf8(kSelections[selection].name));
 }
 
-// How many pixels differ from the reference by more than rounding; the picture is kept to look at then.
-int Differing(const QImage& now, const Look& look, int selection, int& largest)
+// The reference picture of the look in the selection, in the format of the passes' pictures (null when
+// it cannot be read).
+QImage Reference(const Look& look, int selection)
 {
-    QImage reference(ReferencePath(look, selection));
+    const QImage reference(ReferencePath(look, selection));
+    return reference.isNull() ? reference : reference.convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels differ from the reference by more than rounding; the picture is kept to look at then.
+int Differing(const QImage& now, const QImage& reference, const Look& look, int selection, int& largest)
+{
     if (reference.isNull() || reference.size() != now.size())
         return now.width() * now.height();
-    reference = reference.convertToFormat(QImage::Format_RGB32);
     const PixelDifference difference = ComparePixels(now, reference, 2);
     const int differing = difference.differing;
     largest = difference.largest;
@@ -137,6 +145,7 @@ TEST(OverviewPixels, DenseScenesMatchTheirReferencePicturesThroughEverySelection
                           {"labels-icons", 15, true}};
     const bool write = qEnvironmentVariableIntValue("KELVOR_WRITE_MARK_PICTURES") == 1;
     const int selections = int(std::size(kSelections));
+    QImage image;  // every pass draws into it
     for (const Look& look : looks) {
         SCOPED_TRACE(look.name);
         Scene scene(look.zoom);
@@ -149,16 +158,19 @@ TEST(OverviewPixels, DenseScenesMatchTheirReferencePicturesThroughEverySelection
             scene.Select(s);
             ViewGsi fresh;
             Prepare(fresh, look);
-            const QImage drawn = Pass(fresh, scene);
+            const QImage& drawn = Pass(fresh, scene, image);
             if (write) {
                 ASSERT_TRUE(drawn.save(ReferencePath(look, s)));
                 continue;
             }
+            // Read once for the three passes.
+            const QImage reference = Reference(look, s);
             int largest = 0;
-            EXPECT_LE(Differing(drawn, look, s, largest), 20) << "drawn afresh, largest difference " << largest;
-            EXPECT_LE(Differing(Pass(kept, scene), look, s, largest), 20)
+            EXPECT_LE(Differing(drawn, reference, look, s, largest), 20)
+                << "drawn afresh, largest difference " << largest;
+            EXPECT_LE(Differing(Pass(kept, scene, image), reference, look, s, largest), 20)
                 << "followed by a kept drawer, largest difference " << largest;
-            EXPECT_LE(Differing(Pass(kept, scene), look, s, largest), 20)
+            EXPECT_LE(Differing(Pass(kept, scene, image), reference, look, s, largest), 20)
                 << "copied by a kept drawer, largest difference " << largest;
             // The labels the next selections draw are made ahead, as the view makes them while idle.
             while (kept.LabelsWaiting())
