@@ -46,8 +46,9 @@ void AddMarks(MarkScene& scene, int count, QSize area)
 }
 
 // The scene drawn by a drawer that keeps its marks as pictures or not, over `passes` passes of the same
-// drawer (later passes of a keeping drawer copy the kept picture); the last pass's picture.
-QImage Render(const Look& look, bool keep = false, int passes = 1)
+// drawer (later passes of a keeping drawer copy the kept picture), into `image`; the last pass's picture.
+// Each pass fills the picture first, so one picture serves every pass and every scene.
+const QImage& Render(const Look& look, bool keep, int passes, QImage& image)
 {
     const QSize area(480, 320);
     MarkScene scene;
@@ -69,9 +70,9 @@ QImage Render(const Look& look, bool keep = false, int passes = 1)
     drawer.style.plain = look.plain ? 1 : 0;
     drawer.SetupResources();
 
-    QImage image;
-    for (int pass = 0; pass < passes; ++pass) {
+    if (image.size() != area)
         image = QImage(area, QImage::Format_RGB32);
+    for (int pass = 0; pass < passes; ++pass) {
         image.fill(QColor(236, 233, 222));
         QPainter painter(&image);
         painter.setPen(QPen(QColor(120, 150, 110), 5));
@@ -107,19 +108,22 @@ TEST(MarkPixels, DenseScenesMatchTheirReferencePictures)
         bool keep;
         int passes;
     } ways[] = {{"parts", false, 1}, {"kept picture drawn", true, 1}, {"kept picture copied", true, 3}};
+    QImage image;  // every scene is drawn into it
     for (const Look& look : looks) {
+        // Read once for the three ways.
+        QImage reference;
         for (const auto& way : ways) {
             SCOPED_TRACE(way.what);
-            const QImage now = Render(look, way.keep, way.passes);
+            const QImage& now = Render(look, way.keep, way.passes, image);
             if (write) {
                 if (!way.keep) {
                     ASSERT_TRUE(now.save(ReferencePath(look))) << look.name;
                 }
                 continue;
             }
-            QImage reference(ReferencePath(look));
+            if (reference.isNull())
+                reference = QImage(ReferencePath(look)).convertToFormat(QImage::Format_RGB32);
             ASSERT_FALSE(reference.isNull()) << look.name;
-            reference = reference.convertToFormat(QImage::Format_RGB32);
             ASSERT_EQ(reference.size(), now.size()) << look.name;
             // Small differences are allowed on a few pixels (ComparePixels says which).
             const auto [differing, largest] = ComparePixels(now, reference, 2);
