@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtEndian>
+#include <cstring>
 #include <random>
 #include <set>
 
@@ -124,8 +125,10 @@ TEST(ProjectFileDamage, RandomlyChangedBytesNeverCrashTheReader)
     ProjectBytesReader reader;
     Project project;
     std::map<int, int> seen;
+    // Each round's file is the original again with its own changes, in one buffer reused for every round.
+    QByteArray damaged(original.size(), Qt::Uninitialized);
     for (int round = 0; round < 3000; ++round) {
-        QByteArray damaged = original;
+        std::memcpy(damaged.data(), original.constData(), size_t(original.size()));
         for (int k = changes(random); k > 0; --k)
             damaged[position(random)] = static_cast<char>(byteValue(random));
         const int result = reader.Read(damaged, project);
