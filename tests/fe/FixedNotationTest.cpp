@@ -7,43 +7,65 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "fe/NumberText.h"
 
 namespace {
 
-std::string Fast(double value, int decimals, decltype(&fe::ToCharsFixed) convert = fe::ToCharsFixed)
+// The conversions write into a buffer of the caller's and give the text in it: the random case compares
+// hundreds of thousands of texts, and a fresh string for each costs more than the converting.
+using TextBuffer = char[400];
+
+std::string_view FastIn(TextBuffer& buffer, double value, int decimals,
+                        decltype(&fe::ToCharsFixed) convert = fe::ToCharsFixed)
 {
-    char buffer[400];
     const auto result = convert(buffer, buffer + sizeof buffer, value, decimals);
     EXPECT_EQ(result.ec, std::errc());
-    return std::string(buffer, result.ptr);
+    return std::string_view(buffer, std::size_t(result.ptr - buffer));
+}
+
+std::string_view ReferenceIn(TextBuffer& buffer, double value, int decimals)
+{
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string_view(buffer, std::size_t(result.ptr - buffer));
+}
+
+// The standard text trimmed by hand: the zeros at the end of the decimals go while one decimal stays.
+std::string_view Trimmed(std::string_view text)
+{
+    if (text.find('.') != std::string_view::npos) {
+        while (text.back() == '0' && text[text.size() - 2] != '.')
+            text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string Fast(double value, int decimals)
+{
+    TextBuffer buffer;
+    return std::string(FastIn(buffer, value, decimals));
 }
 
 std::string Reference(double value, int decimals)
 {
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
+    TextBuffer buffer;
+    return std::string(ReferenceIn(buffer, value, decimals));
 }
 
-// The fast text with its trailing zeros dropped in place, and the standard text trimmed by hand: the zeros
-// at the end of the decimals go while one decimal stays.
+// The fast text with its trailing zeros dropped in place, and the standard text trimmed.
 std::string FastTrimmed(double value, int decimals)
 {
-    return Fast(value, decimals, fe::ToCharsFixedTrimmed);
+    TextBuffer buffer;
+    return std::string(FastIn(buffer, value, decimals, fe::ToCharsFixedTrimmed));
 }
 
 std::string ReferenceTrimmed(double value, int decimals)
 {
-    std::string text = Reference(value, decimals);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0' && text[text.size() - 2] != '.')
-            text.pop_back();
-    }
-    return text;
+    TextBuffer buffer;
+    return std::string(Trimmed(ReferenceIn(buffer, value, decimals)));
 }
 
 double FromBits(std::uint64_t bits)
@@ -115,6 +137,8 @@ TEST(FixedNotation, RandomValuesMatchTheStandardConversion)
     std::mt19937_64 random(20240509);
     std::uniform_real_distribution<double> coordinate(-1e7, 1e7);
     std::uniform_int_distribution<int> decimals(0, 17);
+    TextBuffer fast;
+    TextBuffer reference;
     for (int i = 0; i < 200000; ++i) {
         // Plain coordinates, short decimals (many ties and near-ties) and arbitrary bit patterns.
         double value = coordinate(random);
@@ -123,8 +147,10 @@ TEST(FixedNotation, RandomValuesMatchTheStandardConversion)
         else if (i % 3 == 2)
             value = FromBits(random());
         const int d = decimals(random);
-        ASSERT_EQ(Fast(value, d), Reference(value, d)) << value << " with " << d << " decimals";
-        ASSERT_EQ(FastTrimmed(value, d), ReferenceTrimmed(value, d)) << value << " with " << d << " decimals";
+        ASSERT_EQ(FastIn(fast, value, d), ReferenceIn(reference, value, d))
+            << value << " with " << d << " decimals";
+        ASSERT_EQ(FastIn(fast, value, d, fe::ToCharsFixedTrimmed), Trimmed(ReferenceIn(reference, value, d)))
+            << value << " with " << d << " decimals";
     }
 }
 
