@@ -151,11 +151,18 @@ TEST(AppFoldersChild, PrintsTheFolders)
     if (qEnvironmentVariableIsEmpty(kChildVariable))
         GTEST_SKIP() << "run by AppFolders.HomeComesFromTheAccountWhenHomeIsUnsetOrRelative";
     const QProcessEnvironment atStart = QProcessEnvironment::systemEnvironment();
-    for (const QString& changes : QCoreApplication::arguments().mid(1)) {
+    const QStringList cases = QCoreApplication::arguments().mid(1);
+    // Every variable any case changes, and HOME, which SettleHomeVariable may change.
+    QStringList changed{QStringLiteral("HOME")};
+    for (const QString& changes : cases) {
+        for (const QString& line : changes.split(u'\n'))
+            changed << line.section(u'\t', 0, 0);
+    }
+    changed.removeDuplicates();
+    for (const QString& changes : cases) {
         const QStringList lines = changes.split(u'\n');
         // Each case starts from the environment the child was started with.
-        for (const QString& line : lines) {
-            const QString name = line.section(u'\t', 0, 0);
+        for (const QString& name : changed) {
             if (atStart.contains(name))
                 qputenv(qPrintable(name), atStart.value(name).toUtf8());
             else
