@@ -65,6 +65,7 @@ TEST(LocationMapReport, CoverAloneAndOneWorkbookPerTickedMapWithTheCoverInTheFir
     g.AddPictureMap(QStringLiteral("T/3"), 2);
     g.Tick({0, 2});
     g.project.outputOptions.outputLedger = 0;
+    g.project.outputOptions.mapQuality = 0;  // the map pictures at their boxes' sizes: only names are read
     ASSERT_EQ(g.Run(), LocationMapReport::kDone);
     EXPECT_EQ(QDir(g.Out()).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("1T1.xlsx"), QStringLiteral("3T_3.xlsx")}));
@@ -113,6 +114,7 @@ TEST(LocationMapReport, WebMapSheetHWithPhotosBesideAndTheirComments)
     f.project.photos.photos.erase(f.project.photos.photos.begin() + 2);  // photo 3 is gone
     f.project.outputOptions.outputCover = f.project.outputOptions.outputLedger = 0;
     f.project.outputOptions.mapLayout = 1;
+    f.project.outputOptions.mapQuality = 0;  // the map picture at its box's size: its pixels are not read
     f.project.outputOptions.placePhotos = f.project.outputOptions.placePhotoComments = 1;
     f.project.headerLabels.texts[3] = QStringLiteral("発生日時：");
     f.project.maps.maps[0].itemNames.texts[3] = QStringLiteral("概要：");
@@ -152,6 +154,7 @@ TEST(LocationMapReport, A3PhotosAroundTheMapOverflowFromColumnAJ)
     f.AddPictureMap(QStringLiteral("A3"), 40);
     f.project.outputOptions.outputCover = f.project.outputOptions.outputLedger = 0;
     f.project.outputOptions.mapLayout = 2;
+    f.project.outputOptions.mapQuality = 0;  // the map picture at its box's size: its pixels are not read
     f.project.outputOptions.placePhotos = 1;
     f.project.maps.maps[0].photos.entries[0].numberText.clear();
     ASSERT_EQ(f.Run(), LocationMapReport::kDone);
@@ -197,6 +200,8 @@ TEST(LocationMapReport, LedgerPagesSlotsAndPrintAreas)
         f.AddPictureMap(QStringLiteral("台帳"), c.photos);
         f.project.outputOptions.outputCover = f.project.outputOptions.outputMapSheets = 0;
         f.project.outputOptions.ledgerLayout = c.layout;
+        // The photos drawn at most 640 × 480: their slots, anchors and pages do not depend on their pixels.
+        f.project.outputOptions.photoQuality = 0;
         ASSERT_EQ(f.Run(), LocationMapReport::kDone);
         const QString path = f.Book(QStringLiteral("1台帳.xlsx"));
         const QJsonObject sheet = SheetOf(Dump(path), "写真台帳");
@@ -267,6 +272,7 @@ TEST(LocationMapReport, ATextTooLongForItsCellPrintsAtTheFloorSizeAndEndsInAnEll
     o.outputCover = o.outputMapSheets = 1;
     o.outputLedger = 0;
     o.mapLayout = 0;
+    o.mapQuality = 0;  // the map picture at its box's size: the texts do not depend on its pixels
     LocationMap& map = f.project.maps.maps[0];
     f.project.headerValues.texts[0] = QStringLiteral("表題") + tail;
     map.itemValues.texts[1] = QStringLiteral("路線") + tail;
@@ -367,6 +373,7 @@ TEST(LocationMapReport, FailuresAreToldAndNothingIsOpened)
     ReportProject f;
     f.AddPhotos(1);
     f.AddPictureMap(QStringLiteral("T1"), 1);
+    f.project.outputOptions.mapQuality = 0;  // the map pictures at their boxes' sizes: only messages are read
     const QString out = f.Out();
     ASSERT_TRUE(QDir().mkpath(out));
     QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner);

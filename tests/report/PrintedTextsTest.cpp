@@ -152,6 +152,7 @@ TEST(PrintedTexts, EveryTextOfEveryWorkbookOfAProjectPrintsWholeAndApart)
         return;
     ReportOutputOptions& o = f.project.outputOptions;
     o.mapQuality = 0;  // the map pictures at their boxes' sizes: the texts do not depend on their pixels
+    o.photoQuality = 0;  // the photos at most 640 × 480, for the same reason
     o.outputCover = 1;
     o.outputMapSheets = 1;
     o.placePhotos = 1;
