@@ -25,11 +25,30 @@ def squeezed(text):
     return re.sub(r"\s+", "", text)
 
 
-def printed_texts(pdf):
-    """The text in reading order, and in the order it was drawn: a text is whole when either holds it
-    (reading order puts a column's lines together, drawing order a cell's lines)."""
-    return [subprocess.run(["pdftotext", *mode, "-enc", "UTF-8", pdf, "-"], check=True,
-                           capture_output=True).stdout.decode("utf-8") for mode in ([], ["-raw"])]
+def printed_text(pdf, mode):
+    return subprocess.run(["pdftotext", *mode, "-enc", "UTF-8", pdf, "-"], check=True,
+                          capture_output=True).stdout.decode("utf-8")
+
+
+def missing_texts(pdf, texts):
+    """The texts not found whole as often as listed in the text in reading order, nor in the order it was
+    drawn: a text is whole when either holds it (reading order puts a column's lines together, drawing
+    order a cell's lines). The drawing order is read only when the reading order falls short of a text."""
+    reading = squeezed(printed_text(pdf, []))
+    drawn = None
+    missing = []
+    for t in dict.fromkeys(texts):
+        wanted = texts.count(t)
+        if not squeezed(t):
+            continue
+        found = reading.count(squeezed(t))
+        if found < wanted:
+            if drawn is None:
+                drawn = squeezed(printed_text(pdf, ["-raw"]))
+            found = max(found, drawn.count(squeezed(t)))
+        if found < wanted:
+            missing.append(t if wanted == 1 else f"{t} ({found} of {wanted})")
+    return missing
 
 
 def page_lines(pdf):
@@ -62,13 +81,7 @@ def main():
     pdf, texts_file = sys.argv[1], sys.argv[2]
     with open(texts_file, encoding="utf-8") as f:
         texts = json.load(f)
-    printed = [squeezed(text) for text in printed_texts(pdf)]
-    missing = []
-    for t in dict.fromkeys(texts):
-        wanted = texts.count(t)
-        found = max(p.count(squeezed(t)) for p in printed) if squeezed(t) else wanted
-        if found < wanted:
-            missing.append(t if wanted == 1 else f"{t} ({found} of {wanted})")
+    missing = missing_texts(pdf, texts)
     pages = page_lines(pdf)
     overlaps = []
     spans = [(max(box[2] for box, _ in lines) - min(box[0] for box, _ in lines)) / width if lines else 0.0
