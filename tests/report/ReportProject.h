@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <map>
 
 #include "TempFolder.h"
 #include "fe/AppFolders.h"
@@ -26,6 +29,30 @@ inline const fe::geo::GeoPoint kSite(139.75, 35.68);
 inline bool WritePicture(const QString& path, const QImage& image, const char* format)
 {
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, format);
+}
+
+// Writes a picture's file from its bytes, encoded once per test program: the projects of a program hold
+// the same photos, plans and tiles again and again.
+inline bool WriteEncoded(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
+           file.write(bytes) == bytes.size();
+}
+
+// The bytes of the picture that make() draws, saved in the format, kept under the key.
+template <typename Make>
+const QByteArray& EncodedOnce(const QString& key, const char* format, Make make)
+{
+    static std::map<QString, QByteArray> encoded;
+    auto it = encoded.find(key);
+    if (it == encoded.end()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly) && make().save(&buffer, format)) << key.toStdString();
+        it = encoded.emplace(key, bytes).first;
+    }
+    return it->second;
 }
 
 // A project in a temporary folder with photos, a picture map and a web map over tiles put into the
@@ -55,10 +82,13 @@ struct ReportProject
                                                kSite.latitude + (k / 6 - 2) * 0.0002);
             photo.flags = 1u | (k == 1 ? PhotoRecord::kFlagSelected : 0u);
             project.photos.photos.push_back(photo);
-            QImage image(320, 240, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv((k * 37) % 360, 160, 220));
-            QPainter(&image).drawText(20, 40, QStringLiteral("写真 %1").arg(k));
-            EXPECT_TRUE(WritePicture(project.PhotoFolder() + PhotoFileName(k), image, "JPEG"));
+            const QByteArray& bytes = EncodedOnce(QStringLiteral("photo %1").arg(k), "JPEG", [k] {
+                QImage image(320, 240, QImage::Format_RGB32);
+                image.fill(QColor::fromHsv((k * 37) % 360, 160, 220));
+                QPainter(&image).drawText(20, 40, QStringLiteral("写真 %1").arg(k));
+                return image;
+            });
+            EXPECT_TRUE(WriteEncoded(project.PhotoFolder() + PhotoFileName(k), bytes));
         }
         project.photos.nextId = n + 1;
     }
@@ -93,17 +123,19 @@ struct ReportProject
                                 QStringLiteral("右岸 12k+300"),
                                 QStringLiteral("護岸崩落\r\n\r\n延長 20m\r\n高さ 3m\r\n以下略\r\n")};
         Place(map, photos, false);
-        QImage plan(400, 300, QImage::Format_RGB32);
-        plan.fill(Qt::white);
-        QPainter p(&plan);
-        p.setPen(QPen(QColor(120, 170, 230), 14));
-        p.drawLine(0, 220, 400, 160);
-        p.setPen(QPen(Qt::darkGray, 2));
-        p.drawRect(60, 50, 120, 70);
-        p.end();
+        const QByteArray& plan = EncodedOnce(QStringLiteral("plan"), "PNG", [] {
+            QImage plan(400, 300, QImage::Format_RGB32);
+            plan.fill(Qt::white);
+            QPainter p(&plan);
+            p.setPen(QPen(QColor(120, 170, 230), 14));
+            p.drawLine(0, 220, 400, 160);
+            p.setPen(QPen(Qt::darkGray, 2));
+            p.drawRect(60, 50, 120, 70);
+            p.end();
+            return plan;
+        });
         project.maps.Append(map);
-        EXPECT_TRUE(
-            WritePicture(project.MapFolder() + project.maps.maps.back().ImageFileName(), plan, "PNG"));
+        EXPECT_TRUE(WriteEncoded(project.MapFolder() + project.maps.maps.back().ImageFileName(), plan));
         return project.maps.Count() - 1;
     }
 
@@ -123,16 +155,20 @@ struct ReportProject
         const Point2 world = kSite.ToWorldPixel(kTileZoom);
         for (int x = int(world.x) / 256 - 2; x <= int(world.x) / 256 + 2; ++x) {
             for (int y = int(world.y) / 256 - 2; y <= int(world.y) / 256 + 2; ++y) {
-                QImage tile(256, 256, QImage::Format_RGB32);
-                tile.fill(QColor(242, 239, 233));
-                QPainter(&tile).fillRect(0, 100 + (x % 3) * 10, 256, 12, Qt::white);
-                EXPECT_TRUE(WritePicture(fe::GetWritableFolder() + QStringLiteral("geocache/%1/%2/%3/%4%5")
+                const int band = 100 + (x % 3) * 10;
+                const QByteArray& tile = EncodedOnce(QStringLiteral("tile %1").arg(band), "PNG", [band] {
+                    QImage tile(256, 256, QImage::Format_RGB32);
+                    tile.fill(QColor(242, 239, 233));
+                    QPainter(&tile).fillRect(0, band, 256, 12, Qt::white);
+                    return tile;
+                });
+                EXPECT_TRUE(WriteEncoded(fe::GetWritableFolder() + QStringLiteral("geocache/%1/%2/%3/%4%5")
                                                                        .arg(site.cacheFolderName)
                                                                        .arg(kTileZoom)
                                                                        .arg(x)
                                                                        .arg(y)
                                                                        .arg(site.extension),
-                                         tile, "PNG"));
+                                         tile));
             }
         }
         return project.maps.Count() - 1;
