@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -55,16 +56,25 @@ struct LedgerDocument
     {
         const ProjectChangeOutcome made = doc.Change(ProjectChange::Photos | ProjectChange::Maps, [&](Project& p) {
             EXPECT_EQ(p.CreateNew(QStringLiteral("現場"), temp.path()), kProjectOk);
-            const QImage picture = QuarterPicture();
+            // Every photo is the same picture: the first is encoded and given its thumbnails, the others
+            // get copies of those files, byte for byte what their own encoding would write.
+            const QStringList folders = {p.PhotoFolder(), p.ThumbFolderS(), p.ThumbFolderM(), p.ThumbFolderL()};
+            QString first;
             for (int id = 1; id <= kPhotos; ++id) {
                 PhotoRecord photo(p.photos.nextId++);
                 photo.sourceName = QStringLiteral("IMG_%1.JPG").arg(id);
                 photo.date = DateOf(id);
                 photo.time = QStringLiteral("10:%1:00").arg(id, 2, 10, QChar('0'));
                 photo.position = fe::geo::GeoPoint(139.0 + id * 0.01, 35.0 + (id % 4) * 0.01);
-                EXPECT_TRUE(picture.save(p.PhotoFolder() + photo.FileName(), "JPG", 95));
                 p.photos.photos.push_back(photo);
-                EXPECT_TRUE(p.RemakeThumbnails(int(p.photos.photos.size()) - 1));
+                if (first.isEmpty()) {
+                    first = photo.FileName();
+                    EXPECT_TRUE(QuarterPicture().save(p.PhotoFolder() + first, "JPG", 95));
+                    EXPECT_TRUE(p.RemakeThumbnails(int(p.photos.photos.size()) - 1));
+                } else {
+                    for (const QString& folder : folders)
+                        EXPECT_TRUE(QFile::copy(folder + first, folder + photo.FileName()));
+                }
             }
             LocationMap map(p.maps.nextId++, p.maps.nextNumber++);
             map.kind = LocationMap::kPicture;
