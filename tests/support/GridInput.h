@@ -4,10 +4,13 @@
 // cell's rectangle on the grid's viewport, clicks on a column's header, letters typed into the focused
 // grid. The grid's window is shown first when it is not, so that its cells have their places on screen.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QTest>
+#include <vector>
 
 #include "app/controls/Spread7U.h"
 
@@ -92,12 +95,33 @@ inline void ClickHeader(app::CSpread7U& grid, int col, Qt::KeyboardModifiers key
     QTest::mouseClick(header->viewport(), Qt::LeftButton, keys, at);
 }
 
+// The colours a user sees in the top right corners of the cells (col, row), away from their texts and
+// check boxes, in the order given, read from one picture of the grid: a picture for each cell would draw
+// the whole grid again every time. The cells must all be in view together.
+inline std::vector<QColor> ShownColours(app::CSpread7U& grid, const std::vector<QPoint>& cells)
+{
+    std::vector<QModelIndex> indexes;
+    for (const QPoint& cell : cells)
+        indexes.push_back(grid.indexAt(CellCentre(grid, cell.x(), cell.y())));
+    // Read after the last scroll, so that each rectangle is where the picture shows its cell.
+    std::vector<QPoint> corners;
+    for (const QModelIndex& index : indexes) {
+        const QRect cell = grid.visualRect(index);
+        corners.emplace_back(cell.right() - 3, cell.top() + 3);
+        EXPECT_TRUE(grid.viewport()->rect().contains(corners.back()))
+            << "cell " << index.column() + 1 << "," << index.row() + 1 << " is out of view";
+    }
+    const QImage picture = grid.viewport()->grab().toImage();
+    std::vector<QColor> colours;
+    for (const QPoint& corner : corners)
+        colours.push_back(picture.pixelColor(corner));
+    return colours;
+}
+
 // The colour a user sees in the top right corner of cell (col, row), away from its text and its check box.
 inline QColor ShownColour(app::CSpread7U& grid, int col, int row)
 {
-    const QPoint centre = CellCentre(grid, col, row);
-    const QRect cell = grid.visualRect(grid.indexAt(centre));
-    return grid.viewport()->grab().toImage().pixelColor(cell.right() - 3, cell.top() + 3);
+    return ShownColours(grid, {QPoint(col, row)}).front();
 }
 
 // The colour below the last row, where the grid has no cells.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <vector>
 
 #include "../view/MainViewFixture.h"
 #include "GridInput.h"
@@ -355,13 +356,15 @@ TEST_F(SiteMapDialogTest, TheGridGreysTheMapWithoutCoordinatesOverACyanGround)
     OpenDialog();
     app::CSpread7U& grid = *dialog->Grid();
     const QColor grey(225, 225, 225), white(255, 255, 255);
-    EXPECT_EQ(gridinput::ShownColour(grid, 2, 1), grey);
-    EXPECT_EQ(gridinput::ShownColour(grid, 3, 1), grey);
-    EXPECT_EQ(gridinput::ShownColour(grid, 2, 2), white);
-    EXPECT_EQ(gridinput::ShownColour(grid, 3, 2), white);
+    const std::vector<QColor> shown =
+        gridinput::ShownColours(grid, {{2, 1}, {3, 1}, {2, 2}, {3, 2}, {1, 1}, {1, 2}});
+    EXPECT_EQ(shown[0], grey);
+    EXPECT_EQ(shown[1], grey);
+    EXPECT_EQ(shown[2], white);
+    EXPECT_EQ(shown[3], white);
     for (const int row : {1, 2}) {
         if (row != grid.ActiveRow()) {
-            EXPECT_EQ(gridinput::ShownColour(grid, 1, row), QColor(255, 255, 207));
+            EXPECT_EQ(shown[size_t(4 + row - 1)], QColor(255, 255, 207)) << "row " << row;
         }
     }
     EXPECT_EQ(gridinput::EmptyAreaColour(grid), QColor(219, 255, 255));
