@@ -58,7 +58,8 @@ struct LedgerDocument
             EXPECT_EQ(p.CreateNew(QStringLiteral("現場"), temp.path()), kProjectOk);
             // Every photo is the same picture: the first is encoded and given its thumbnails, the others
             // get copies of those files, byte for byte what their own encoding would write.
-            const QStringList folders = {p.PhotoFolder(), p.ThumbFolderS(), p.ThumbFolderM(), p.ThumbFolderL()};
+            const QStringList folders = {p.PhotoFolder(), p.ThumbFolderS(), p.ThumbFolderM(),
+                                         p.ThumbFolderL()};
             QString first;
             for (int id = 1; id <= kPhotos; ++id) {
                 PhotoRecord photo(p.photos.nextId++);

@@ -93,7 +93,9 @@ TEST_F(MainViewTest, WebMapFurnitureNeverOverlaps)
             PutPointAt(*shown, fe::geo::GeoPoint(box.x0, box.y1), *c.topLeftAt);
         if (c.topRightAt)
             PutPointAt(*shown, fe::geo::GeoPoint(box.x1, box.y1), *c.topRightAt);
-        const QImage picture = shown->BackBuffer().Picture().copy();
+        // The view's own buffer, read in place: nothing draws into it again before the next pan, and a
+        // copy of the whole picture for each look touched as many fresh pages as the picture has.
+        const QImage& picture = shown->BackBuffer().Picture();
         picture.save(LookFolder() + QStringLiteral("web-map-furniture-%1.png").arg(QString::fromUtf8(c.name)));
         ASSERT_EQ(drawer.keepClear.size(), 3u) << "gauge, title box and north arrow";
         const QRect gauge = drawer.zoomGauge;
@@ -143,7 +145,7 @@ TEST_F(MainViewTest, WebMapNameAndScaleBarLabelsStayReadable)
     ASSERT_GT(int(corner.x), gauge.left());
     const int bandRow = int(corner.y) - 2;
     ASSERT_TRUE(bandRow > 0 && bandRow < gauge.bottom());
-    const QImage fitted = shown->BackBuffer().Picture().copy();
+    const QImage& fitted = shown->BackBuffer().Picture();  // read in place before the next drawing
     fitted.save(LookFolder() + QStringLiteral("web-map-name-and-gauge.png"));
     const auto [bandLeft, bandRight] = LongestRedRun(fitted, bandRow);
     EXPECT_GE(bandRight - bandLeft, 40) << "no name band above the frame";
@@ -161,7 +163,7 @@ TEST_F(MainViewTest, WebMapNameAndScaleBarLabelsStayReadable)
         SCOPED_TRACE(zoom);
         shown->MapServer().SetZoom(zoom);
         shown->RenderView();
-        const QImage picture = shown->BackBuffer().Picture().copy();
+        const QImage& picture = shown->BackBuffer().Picture();  // read in place until the next zoom's drawing
         // The row the view chose, from the metres its width covers along the map's south edge.
         const Rect2 visible = shown->MapServer().VisibleBounds(width, height);
         const Point2 west = zone.ToPlaneXY(fe::geo::GeoPoint(visible.x0, box.y0));
