@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
+#include "FileBytes.h"
 #include "TempFolder.h"
 #include "app/doc/TavrelDoc.h"
 #include "model/ProjectFile.h"
@@ -61,6 +62,7 @@ struct LedgerDocument
             const QStringList folders = {p.PhotoFolder(), p.ThumbFolderS(), p.ThumbFolderM(),
                                          p.ThumbFolderL()};
             QString first;
+            std::vector<QByteArray> files;  // the first photo's file in each folder
             for (int id = 1; id <= kPhotos; ++id) {
                 PhotoRecord photo(p.photos.nextId++);
                 photo.sourceName = QStringLiteral("IMG_%1.JPG").arg(id);
@@ -72,9 +74,13 @@ struct LedgerDocument
                     first = photo.FileName();
                     EXPECT_TRUE(QuarterPicture().save(p.PhotoFolder() + first, "JPG", 95));
                     EXPECT_TRUE(p.RemakeThumbnails(int(p.photos.photos.size()) - 1));
+                    for (const QString& folder : folders) {
+                        files.push_back(ReadAll(folder + first));
+                        EXPECT_FALSE(files.back().isEmpty()) << (folder + first).toStdString();
+                    }
                 } else {
-                    for (const QString& folder : folders)
-                        EXPECT_TRUE(QFile::copy(folder + first, folder + photo.FileName()));
+                    for (qsizetype k = 0; k < folders.size(); ++k)
+                        WriteAll(folders[k] + photo.FileName(), files[size_t(k)]);
                 }
             }
             LocationMap map(p.maps.nextId++, p.maps.nextNumber++);
