@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -51,24 +50,18 @@ struct ListFrame : PhotoFrame
         grid->SetRow(row);
         return grid->Text();
     }
-    // The colours a user sees in the top right corners of the cells of the columns in rows 1 to `rows`
-    // (where gridinput::ShownColour looks), by column and row, read from one picture of the list: a
-    // picture for each cell would draw the whole list again every time. The cells must all be in view.
+    // The colours a user sees in the cells of the columns in rows 1 to `rows`, by column and row, read from
+    // one picture of the list.
     std::map<std::pair<int, int>, QColor> Shown(std::initializer_list<int> cols, int rows) const
     {
-        const auto scrolled = [this] {
-            return QPoint(grid->horizontalScrollBar()->value(), grid->verticalScrollBar()->value());
-        };
-        const QPoint before = scrolled();
-        std::map<std::pair<int, int>, QRect> cells;
+        std::vector<QPoint> cells;
         for (const int col : cols)
             for (int row = 1; row <= rows; ++row)
-                cells[{col, row}] = grid->visualRect(grid->indexAt(gridinput::CellCentre(*grid, col, row)));
-        EXPECT_EQ(scrolled(), before) << "the list scrolled to show a cell";
-        const QImage picture = grid->viewport()->grab().toImage();
+                cells.emplace_back(col, row);
+        const std::vector<QColor> read = gridinput::ShownColours(*grid, cells);
         std::map<std::pair<int, int>, QColor> colours;
-        for (const auto& [cell, rect] : cells)
-            colours[cell] = picture.pixelColor(rect.right() - 3, rect.top() + 3);
+        for (size_t k = 0; k < cells.size(); ++k)
+            colours[{cells[k].x(), cells[k].y()}] = read[k];
         return colours;
     }
     std::vector<int> Flagged() const
