@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "PagePixels.h"
 #include "ReportProject.h"
 #include "WorkbookCheck.h"
 
@@ -62,34 +63,16 @@ bool IsInk(QRgb c)
            std::abs(qGreen(c) - qBlue(c)) < 30;
 }
 
-// The pixels of a row of the page (Format_RGB32), read without a call per pixel.
-const QRgb* Row(const QImage& page, int y)
-{
-    return reinterpret_cast<const QRgb*>(page.constScanLine(y));
-}
-
 QRect PlanBounds(const QImage& page)
 {
-    int left = page.width(), right = -1, top = page.height(), bottom = -1;
-    for (int y = 0; y < page.height(); ++y) {
-        const QRgb* row = Row(page, y);
-        for (int x = 0; x < page.width(); ++x) {
-            if (IsPlan(row[x])) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = y;
-            }
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return PixelBounds(page, IsPlan);
 }
 
 bool InkIn(const QImage& page, const QRect& area)
 {
     const QRect r = area.intersected(page.rect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        const QRgb* row = Row(page, y);
+        const QRgb* row = PageRow(page, y);
         for (int x = r.left(); x <= r.right(); ++x) {
             if (IsInk(row[x]))
                 return true;

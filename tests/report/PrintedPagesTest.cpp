@@ -18,6 +18,7 @@
 #include <QXmlStreamReader>
 #include <functional>
 
+#include "PagePixels.h"
 #include "ReportProject.h"
 #include "WorkbookCheck.h"
 #include "report/SiteMapReport.h"
@@ -91,28 +92,10 @@ bool Near(QRgb c, const QColor& colour, int tolerance = 40)
            std::abs(qBlue(c) - colour.blue()) < tolerance;
 }
 
-// The pixels of a row of the page (Format_RGB32, as PrintedPage gives it), read without a call per pixel.
-const QRgb* Row(const QImage& page, int y)
-{
-    return reinterpret_cast<const QRgb*>(page.constScanLine(y));
-}
-
 // The smallest rectangle holding every pixel of the colour.
 QRect Bounds(const QImage& page, const QColor& colour)
 {
-    int left = page.width(), right = -1, top = page.height(), bottom = -1;
-    for (int y = 0; y < page.height(); ++y) {
-        const QRgb* row = Row(page, y);
-        for (int x = 0; x < page.width(); ++x) {
-            if (Near(row[x], colour)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = y;
-            }
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return PixelBounds(page, [&colour](QRgb c) { return Near(c, colour); });
 }
 
 // The longest run of pixels of the colour along a row: the width of the widest thing printed in it.
@@ -120,7 +103,7 @@ int LongestRun(const QImage& page, const QColor& colour)
 {
     int longest = 0;
     for (int y = 0; y < page.height(); ++y) {
-        const QRgb* row = Row(page, y);
+        const QRgb* row = PageRow(page, y);
         int run = 0;
         for (int x = 0; x < page.width(); ++x) {
             run = Near(row[x], colour, 20) ? run + 1 : 0;
@@ -137,7 +120,7 @@ double Share(const QImage& page, const QRect& area, const QColor& colour)
     int hits = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            hits += Near(Row(page, y)[x], colour) ? 1 : 0;
+            hits += Near(PageRow(page, y)[x], colour) ? 1 : 0;
     return r.isEmpty() ? 0.0 : double(hits) / (r.width() * r.height());
 }
 
