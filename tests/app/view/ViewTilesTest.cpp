@@ -16,6 +16,7 @@
 #include "app/settings/SetTileDlg.h"
 #include "app/settings/TileSiteEdits.h"
 #include "fe/AppFolders.h"
+#include "fe/geo/TileService.h"
 
 namespace {
 
@@ -147,9 +148,18 @@ TEST_F(ViewTilesTest, ClearingTheCacheKeepsTheMapFetchingAndNeverDeletesAWideFol
 }
 
 // A server that answers once with a page in place of the picture (a captive portal) and then with the
-// picture: the tile shows the download error, and the cache clear asks for it again at once.
+// picture: the tile shows the download error, and the cache clear forgets the failure, so the tile is
+// asked for again at once.
 TEST_F(ViewTilesTest, ATileRefusedOnceComesBackWithTheCacheClear)
 {
+    // The folder's tile service waits a minute before it asks again for a failed tile, from the very first
+    // failure on: nothing but the clear brings the tile back within the test's wait. (Set on the server
+    // after the view has started, the delay would come too late for the first failures, which the view's
+    // start may already have recorded with the two-second default.)
+    ASSERT_TRUE(QDir().mkpath(cacheFolder));
+    const std::shared_ptr<fe::geo::TileService> service = fe::geo::TileService::ForFolder(cacheFolder);
+    ASSERT_TRUE(service);
+    service->SetRetryDelays(std::chrono::seconds(60), std::chrono::seconds(60));
     Serve(QStringLiteral("t"), 6, kZoom6);
     // Every tile of zoom 6 answers with a page first.
     const fe::geo::TileRange range = fe::geo::TileRangeAround(6, kStart, 2000, 1600);
@@ -160,8 +170,6 @@ TEST_F(ViewTilesTest, ATileRefusedOnceComesBackWithTheCacheClear)
     StartServing();
     CMainFrame frame(document);
     CTavrelView* shown = ShowViewInFrame(document, frame, QSize(1280, 900));
-    // Without the clear the tile would wait a minute before it is asked for again.
-    shown->MapServer().Server().SetRetryDelays(std::chrono::seconds(60), std::chrono::seconds(60));
     QElapsedTimer clock;
     clock.start();
     while (MiddleTileShowsPlaceholder(*shown, TilePlaceholder::DownloadError) < 0.9 &&
@@ -174,7 +182,7 @@ TEST_F(ViewTilesTest, ATileRefusedOnceComesBackWithTheCacheClear)
     EXPECT_GE(MiddleTileShowsPlaceholder(*shown, TilePlaceholder::DownloadError), 0.9);
     prompts.QueueAnswer(app::PromptAnswer::Ok);
     frame.RunCommand(app::kCmdClearTileCache);
-    EXPECT_TRUE(WaitForMiddleColour(*shown, kZoom6));
+    EXPECT_TRUE(WaitForMiddleColour(*shown, kZoom6, 15000));
 }
 
 TEST_F(ViewTilesTest, AnEditedTileSiteIsFetchedAtOnceWhetherOrNotTheCacheIsCleared)
