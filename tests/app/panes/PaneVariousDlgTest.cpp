@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <chrono>
+#include <thread>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QImage>
@@ -21,6 +24,7 @@
 #include "app/panes/MapThumbnails.h"
 #include "app/panes/PaneVarious.h"
 #include "fe/geo/TileIndex.h"
+#include "fe/geo/TileServer.h"
 #include "model/LocationMap.h"
 
 namespace {
@@ -268,4 +272,78 @@ TEST(MapPane, AWebMapThumbnailIsMadeAgainWhenItsMissingTilesArrive)
     EXPECT_TRUE(NearColour(shownCentre(), qRgb(200, 30, 30))) << std::hex << shownCentre();
     EXPECT_TRUE(NearColour(pane->Thumbnail(0).pixel(32, 22), qRgb(200, 30, 30)));
     EXPECT_TRUE(QDir(cache + QStringLiteral("/_std/15")).exists());
+}
+
+// A thumbnail made in the background while its tiles were on their way, and taken by the pane only after
+// every one of them had settled: no tile settles after the pane begins to watch the cache folder, so only
+// a new watch that starts as if a tile had arrived makes the thumbnail again with its tiles.
+TEST(MapPane, AThumbnailWhoseTilesSettledBeforeThePaneWatchedIsMadeAgainWithThem)
+{
+    PhotoFrame f(0);
+    TempFolder served;
+    const fe::geo::GeoPoint centre(139.71, 35.605);
+    FillTiles(served.path(), QStringLiteral("std"), centre, 15, qRgb(200, 30, 30));
+    const auto files = localserver::StartFileServer(served.path());
+    ASSERT_TRUE(files && files->IsUp());
+    // The first zoom's tiles are at hand: its thumbnail needs nothing, and the pane watches no folder.
+    const QString cache = f.temp.file("cache");
+    FillTiles(cache, QStringLiteral("_std"), centre, 14, qRgb(30, 60, 200));
+    fe::geo::TileSite standard;
+    standard.SetBuiltIn(QStringLiteral("/std"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
+    standard.baseUrl = files->BaseUrl();
+    f.settings.tileCacheFolder = cache;
+    f.settings.tileSites = {standard, standard, standard};
+    // The cache folder's download worker runs, as the program's view keeps it running: the thumbnails'
+    // requests wait for it in the background queue.
+    fe::geo::TileServer viewServer;
+    ASSERT_TRUE(viewServer.Open(cache, standard, fe::geo::ProxySettings()));
+    ASSERT_TRUE(viewServer.Start());
+
+    app::CPaneVariousDlg* pane = MapPaneOf(*f.frame);
+    ASSERT_NE(pane, nullptr);
+    f.frame->SetViewPort(std::make_unique<RecordingView>(f.document));
+    ASSERT_TRUE(f.document.Change(ProjectChange::Maps, [](Project& project) {
+        return project.maps.AddWebMap(2, Rect2(139.70, 35.60, 139.72, 35.61), 14, false);
+    }).Ok());
+    pane->SettleFill();
+    ASSERT_TRUE(NearColour(pane->Thumbnail(0).pixel(32, 22), qRgb(30, 60, 200)));
+
+    // The map moves to a zoom whose tiles the cache lacks: the fill asks the background maker for the
+    // thumbnail, which asks for the tiles. The window's thread takes no event until they have all come.
+    ASSERT_TRUE(f.document.Change(ProjectChange::Maps, [](Project& project) {
+        project.maps.maps[0].tileZoom = 15;
+        return true;
+    }).Ok());
+    // The fill the change asked for runs and gives the maker its job; the thumbnail the maker hands back
+    // is posted after it and waits in the queue.
+    QCoreApplication::sendPostedEvents();
+    const QString arrived = cache + QStringLiteral("/_std/15");
+    const auto arrivedCount = [&arrived] {
+        int count = 0;
+        QDirIterator it(arrived, QDir::Files, QDirIterator::Subdirectories);
+        for (; it.hasNext(); it.next())
+            ++count;
+        return count;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    int count = 0;
+    int steadyFor = 0;
+    while (clock.elapsed() < 20000 && steadyFor < 1000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int now = arrivedCount();
+        steadyFor = now > 0 && now == count ? steadyFor + 100 : 0;
+        count = now;
+    }
+    ASSERT_GT(count, 0) << "the background thumbnail asked for no tile";
+
+    const auto shownCentre = [pane] {
+        const QVariant picture = pane->Grid()->item(0, 2)->data(app::kSpreadPictureRole);
+        return picture.isNull() ? QRgb(0) : picture.value<QPixmap>().toImage().pixel(32, 22);
+    };
+    clock.restart();
+    while (!NearColour(shownCentre(), qRgb(200, 30, 30)) && clock.elapsed() < 10000)
+        QTest::qWait(50);
+    EXPECT_TRUE(NearColour(shownCentre(), qRgb(200, 30, 30))) << std::hex << shownCentre();
+    EXPECT_EQ(arrivedCount(), count) << "a tile settled after the pane began to watch";
 }
