@@ -347,3 +347,71 @@ TEST(MapPane, AThumbnailWhoseTilesSettledBeforeThePaneWatchedIsMadeAgainWithThem
     EXPECT_TRUE(NearColour(shownCentre(), qRgb(200, 30, 30))) << std::hex << shownCentre();
     EXPECT_EQ(arrivedCount(), count) << "a tile settled after the pane began to watch";
 }
+
+// A thumbnail the background maker was asked for before its map changed again comes after the newer
+// one, made at once for a caller that reads it: it is dropped, so the pane never goes back to the older
+// picture, and ends with the newer.
+TEST(MapPane, ABackgroundThumbnailOfAMapThatChangedSinceIsDropped)
+{
+    PhotoFrame f(0);
+    const QString cache = f.temp.file("cache");
+    const fe::geo::GeoPoint centre(139.71, 35.605);
+    const QRgb red = qRgb(200, 30, 30), blue = qRgb(30, 60, 200);
+    FillTiles(cache, QStringLiteral("_std"), centre, 14, blue);
+    FillTiles(cache, QStringLiteral("_std"), centre, 15, red);
+    fe::geo::TileSite standard;
+    standard.SetBuiltIn(QStringLiteral("/std"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
+    standard.baseUrl = QStringLiteral("http://127.0.0.1:9");
+    f.settings.tileCacheFolder = cache;
+    f.settings.tileSites = {standard, standard, standard};
+
+    app::CPaneVariousDlg* pane = MapPaneOf(*f.frame);
+    ASSERT_NE(pane, nullptr);
+    f.frame->SetViewPort(std::make_unique<RecordingView>(f.document));
+    ASSERT_TRUE(f.document.Change(ProjectChange::Maps, [](Project& project) {
+        return project.maps.AddWebMap(2, Rect2(139.70, 35.60, 139.72, 35.61), 14, false);
+    }).Ok());
+    const auto settle = [pane] {
+        QElapsedTimer clock;
+        clock.start();
+        do
+            QTest::qWait(20);
+        while (pane->MakingThumbnails() && clock.elapsed() < 20000);
+        return !pane->MakingThumbnails();
+    };
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(NearColour(pane->Thumbnail(0).pixel(32, 22), blue));
+
+    const auto setZoom = [&f](int zoom) {
+        return f.document.Change(ProjectChange::Maps, [zoom](Project& project) {
+            project.maps.maps[0].tileZoom = zoom;
+            return true;
+        }).Ok();
+    };
+    // Zoom 15: the fill the change asked for gives the maker a job for the red thumbnail.
+    ASSERT_TRUE(setZoom(15));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(pane->MakingThumbnails());
+    // Back to zoom 14 before it comes: the thumbnail read now is made at once, blue.
+    ASSERT_TRUE(setZoom(14));
+    ASSERT_TRUE(NearColour(pane->Thumbnail(0).pixel(32, 22), blue));
+
+    // Every picture the list shows from here on is the newer, blue one.
+    const auto shownCentre = [pane] {
+        const QVariant picture = pane->Grid()->item(0, 2)->data(app::kSpreadPictureRole);
+        return picture.isNull() ? QRgb(0) : picture.value<QPixmap>().toImage().pixel(32, 22);
+    };
+    std::vector<QRgb> shown;
+    const QMetaObject::Connection watch =
+        QObject::connect(pane->Grid()->model(), &QAbstractItemModel::dataChanged,
+                         [&shown, &shownCentre](const QModelIndex& from, const QModelIndex& to) {
+                             if (from.row() <= 0 && to.row() >= 0 && from.column() <= 2 && to.column() >= 2)
+                                 shown.push_back(shownCentre());
+                         });
+    ASSERT_TRUE(settle());
+    QObject::disconnect(watch);
+    for (const QRgb colour : shown)
+        EXPECT_FALSE(NearColour(colour, red)) << "the older thumbnail came back over the newer";
+    EXPECT_TRUE(NearColour(pane->Thumbnail(0).pixel(32, 22), blue)) << std::hex << pane->Thumbnail(0).pixel(32, 22);
+    EXPECT_TRUE(NearColour(shownCentre(), blue)) << std::hex << shownCentre();
+}
