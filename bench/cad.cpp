@@ -21,7 +21,9 @@ namespace {
 
 constexpr int kMarks = 10000;
 
-std::unique_ptr<fe::cad::Document> PhotoMarks()
+// The marks' number texts are plain digits, or with `label` before them (a Japanese label goes through
+// the code page 932 conversion in the versions that store it).
+std::unique_ptr<fe::cad::Document> PhotoMarks(const QString& label = QString())
 {
     using namespace fe::cad;
     auto doc = std::make_unique<Document>();
@@ -43,7 +45,7 @@ std::unique_ptr<fe::cad::Document> PhotoMarks()
         arrow->points = {tip + dir.Rotate(2.88).Scale(3), tip, tip + dir.Rotate(-2.88).Scale(3), tip, base};
         doc->AddToLayer(std::move(arrow), QString::fromUtf8("写真位置"));
         auto number = std::make_unique<FigText>();
-        number->text = QString::number(i + 1);
+        number->text = label + QString::number(i + 1);
         number->alignPoint1 = number->alignPoint2 = number->position = {x + 3, y + 3};
         number->height = 3.5;
         number->horizontalAlign = 1;
@@ -54,11 +56,11 @@ std::unique_ptr<fe::cad::Document> PhotoMarks()
     return doc;
 }
 
-fe::cad::DxfWriter PhotoWriter(int threads = 0)
+fe::cad::DxfWriter PhotoWriter(int threads = 0, int version = 6)
 {
     fe::cad::DxfWriter writer;
     writer.Reset();
-    writer.version = 6;
+    writer.version = version;
     writer.nextHandle = 11;
     writer.textMode = 2;
     writer.threads = threads;
@@ -85,6 +87,21 @@ void BM_DxfRenderInMemory(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_DxfRenderInMemory)->Unit(benchmark::kMillisecond);
+
+// The drawing with Japanese number texts ("写真1", ...) rendered on one thread in a version that stores its
+// texts in code page 932: the cost of converting every text.
+void BM_DxfRenderInMemory_cp932_texts_one_thread(benchmark::State& state)
+{
+    const auto doc = PhotoMarks(QStringLiteral("写真"));
+    std::string bytes;
+    for (auto _ : state) {
+        fe::cad::DxfWriter writer = PhotoWriter(1, 5);
+        writer.Write(*doc, bytes, false);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_DxfRenderInMemory_cp932_texts_one_thread)->Unit(benchmark::kMillisecond);
 
 // The drawing written to its file through the writer, its records rendered on the given threads.
 void DxfPhotoMarksFile(benchmark::State& state, int threads)

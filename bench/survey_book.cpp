@@ -1,22 +1,30 @@
-// The survey workbook of one map whose table 5 holds 250, 500, 1,000 and 2,000 photo rows (photos of
-// 640 × 480 stored as JPEGs, standard quality), in one run: the time per row should stay the same as the
-// table grows, so that a table of the most rows a sheet can print is written in a time that grows with it
-// and no faster.
+// The survey workbook of one map whose table 5 holds 500, 2,000 and 10,000 photo rows, each row a photo of
+// its own (stored as 640 × 480 JPEGs, standard quality), beside the photo list workbook of the same photos
+// with its pictures made at the survey's picture size, in one run: each row of both is a picture and a few
+// cells, so the survey's time per row should stay near the list's and the same as the table grows.
+//
+// The photos are made once into $KELVOR_LARGE_JOBS (or the temporary folder) and kept for later runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include "model/Project.h"
+#include "report/PhotoListReport.h"
+#include "report/ProjectPhotoSource.h"
 #include "reservoir/RsBookReport.h"
 
 namespace {
 
-constexpr int kPhotos = 200;
+constexpr int kMostRows = 10000;
 
 QApplication& App()
 {
@@ -30,73 +38,145 @@ QApplication& App()
     return *app;
 }
 
+QString PhotoFolder()
+{
+    const QString chosen = qEnvironmentVariable("KELVOR_LARGE_JOBS");
+    return (chosen.isEmpty() ? QDir::temp().filePath(QStringLiteral("kelvor-large-jobs")) : chosen) +
+           QStringLiteral("/survey-photos-%1/").arg(kMostRows);
+}
+
+// Photo `id` as the fixtures of the report benchmarks make it: a plain colour strewn with points, so that
+// every photo is a JPEG of its own.
+bool MakePhoto(int id, const QString& path)
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(id * 7 % 360, 200, 200));
+    for (int k = 0; k < 2000; ++k)
+        image.setPixel((k * 37 + id * 11) % 640, (k * 53 + id * 7) % 480, qRgb(k % 256, id % 256, 255 - k % 256));
+    return image.save(path, "JPEG", 85);
+}
+
+// The folder of the made photos, made on first use; empty when they could not be made.
+QString MadePhotos()
+{
+    const QString folder = PhotoFolder();
+    if (QFile::exists(folder + QStringLiteral("done")))
+        return folder;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> makers;
+    std::vector<char> made(size_t(threads), 1);
+    for (int t = 0; t < threads; ++t) {
+        makers.emplace_back([&, t] {
+            for (int id = 1 + t; id <= kMostRows; id += threads)
+                made[size_t(t)] &= MakePhoto(id, folder + PhotoFileName(id)) ? 1 : 0;
+        });
+    }
+    for (std::thread& maker : makers)
+        maker.join();
+    if (std::count(made.begin(), made.end(), 0) > 0)
+        return QString();
+    QFile done(folder + QStringLiteral("done"));
+    return done.open(QIODevice::WriteOnly) ? folder : QString();
+}
+
+// A project of `rows` photos whose pond's table 5 lists every one of them once, in order.
 struct Fixture
 {
     QTemporaryDir dir;
     Project project;
 
-    Fixture()
+    explicit Fixture(int rows)
     {
         project.folder = QDir(dir.path()).filePath(QStringLiteral("site")) + '/';
         project.name = QStringLiteral("site");
         QDir().mkpath(project.PhotoFolder());
         project.outputOptions.photoQuality = 0;
-        for (int id = 1; id <= kPhotos; ++id) {
+        const QString made = MadePhotos();
+        for (int id = 1; id <= rows; ++id) {
             PhotoRecord photo(id);
+            photo.sourceName = QStringLiteral("DSC%1.JPG").arg(id);
+            photo.position = fe::geo::GeoPoint(139.0 + id * 1e-5, 35.0 + id * 1e-5);
+            photo.direction = id % 360;
             photo.date = QStringLiteral("2024/05/01");
+            photo.time = QStringLiteral("09:00:00");
             project.photos.photos.push_back(photo);
-            QImage image(640, 480, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv(id * 7 % 360, 200, 200));
-            for (int k = 0; k < 2000; ++k)
-                image.setPixel((k * 37 + id * 11) % 640, (k * 53 + id * 7) % 480, qRgb(k % 256, id % 256, 255 - k % 256));
-            image.save(project.PhotoFolder() + PhotoFileName(id), "JPEG", 85);
+            QFile::link(made + PhotoFileName(id), project.PhotoFolder() + PhotoFileName(id));
         }
-        project.photos.nextId = kPhotos + 1;
+        project.photos.nextId = rows + 1;
         LocationMap map(1, 1);
         map.name = QStringLiteral("池");
+        ReservoirItem& table = map.reservoir.items[5];
+        for (int id = 1; id <= rows; ++id)
+            table.photoRows.push_back({id, QStringLiteral("写真 %1").arg(id), 0});
         project.maps.maps.push_back(map);
     }
     QString Out() const { return dir.path(); }
 };
 
-Fixture& Shared()
+double Seconds(std::chrono::steady_clock::duration d)
 {
-    static Fixture fixture;
-    return fixture;
+    return std::chrono::duration<double>(d).count();
 }
 
-void BM_SurveyTableOfRows(benchmark::State& state)
+// Both workbooks of the same rows, one after the other in each repetition: the survey's time per row, the
+// list's, and their ratio.
+void BM_SurveyBesidePhotoList(benchmark::State& state)
 {
     App();
-    Fixture& f = Shared();
     const int rows = int(state.range(0));
-    Project project = f.project;
-    ReservoirItem& table = project.maps.maps[0].reservoir.items[5];
-    for (int k = 0; k < rows; ++k)
-        table.photoRows.push_back({1 + k % kPhotos, QStringLiteral("写真 %1").arg(k + 1), 0});
-    double total = 0;
+    Fixture f(rows);
+    if (MadePhotos().isEmpty()) {
+        state.SkipWithError("the photos could not be made");
+        return;
+    }
+    ProjectPhotoSource photos(f.project);
+    double survey = 0, list = 0, surveyPictures = 0, listPictures = 0;
     int runs = 0;
     for (auto _ : state) {
-        RsBookReport report(project, RsBookReport::DefaultTemplatePath());
+        auto start = std::chrono::steady_clock::now();
+        RsBookReport report(f.project, RsBookReport::DefaultTemplatePath());
         report.folder = f.Out();
-        const auto start = std::chrono::steady_clock::now();
-        if (!report.WriteRsBook()) {
+        if (!report.WriteRsBook() || report.writtenCount != 1) {
             state.SkipWithError("the survey workbook was not written");
             return;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
+        const double surveySeconds = Seconds(std::chrono::steady_clock::now() - start);
+        surveyPictures += Seconds(report.PhotoPictureTime());
+
+        start = std::chrono::steady_clock::now();
+        PhotoListReport writer(&f.project, &photos);
+        writer.folder = f.Out();
+        writer.fileName = QStringLiteral("list");
+        // The list's pictures at the survey's size, so that a row of each costs the same to picture.
+        writer.standardSize = RsBookReport::kPhotoPixelsStandard;
+        writer.highSize = RsBookReport::kPhotoPixelsHigh;
+        if (writer.WritePhotoList() != kListWritten) {
+            state.SkipWithError("the photo list workbook was not written");
+            return;
+        }
+        const double listSeconds = Seconds(std::chrono::steady_clock::now() - start);
+        listPictures += Seconds(writer.PhotoPictureTime());
+        state.SetIterationTime(surveySeconds + listSeconds);
+        survey += surveySeconds;
+        list += listSeconds;
         ++runs;
     }
     state.counters["rows"] = rows;
-    state.counters["per_row_ms"] = total * 1000 / runs / rows;
+    state.counters["survey_s"] = survey / runs;
+    state.counters["list_s"] = list / runs;
+    state.counters["survey_row_ms"] = survey * 1000 / runs / rows;
+    state.counters["list_row_ms"] = list * 1000 / runs / rows;
+    state.counters["survey_to_list"] = survey / list;
+    state.counters["survey_pictures_s"] = surveyPictures / runs;
+    state.counters["list_pictures_s"] = listPictures / runs;
 }
-BENCHMARK(BM_SurveyTableOfRows)
-    ->Arg(250)
+BENCHMARK(BM_SurveyBesidePhotoList)
+    ->ArgName("rows")
     ->Arg(500)
-    ->Arg(1000)
     ->Arg(2000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

@@ -37,7 +37,9 @@ void Convert(iconv_t cd, QByteArrayView input, QByteArray& out, Skip skip)
 
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
 
-// One conversion descriptor for the duration of one call: iconv state is not shareable between threads.
+// A conversion descriptor kept for the life of the thread: opening one costs far more than converting a
+// short text, and a DXF or a shapefile converts thousands of them. iconv state is not shareable between
+// threads, so each thread has its own; every conversion starts from the initial state (Convert resets it).
 class Converter
 {
 public:
@@ -56,6 +58,20 @@ public:
 private:
     iconv_t m_cd;
 };
+
+// This thread's encoder into CP932.
+const Converter& ThreadEncoder()
+{
+    thread_local const Converter encoder("CP932", "UTF-8");
+    return encoder;
+}
+
+// This thread's decoder from CP932.
+Cp932Decoder& ThreadDecoder()
+{
+    thread_local Cp932Decoder decoder;
+    return decoder;
+}
 
 // Length of the UTF-8 sequence that starts with this byte (1 for a stray byte).
 size_t Utf8Length(unsigned char lead)
@@ -88,7 +104,7 @@ QByteArray ToCp932(const QString& text, bool* ok)
     // Qt encodes a lone surrogate as '?', which then converts without complaint.
     bool converted = !HasLoneSurrogate(text);
     QByteArray out;
-    Converter converter("CP932", "UTF-8");
+    const Converter& converter = ThreadEncoder();
     if (converter.valid()) {
         Convert(converter.descriptor(), text.toUtf8(), out,
                 [&](const char* at, size_t left, int, QByteArray& o) {
@@ -133,7 +149,7 @@ QString Cp932Decoder::Decode(QByteArrayView bytes, bool* ok)
 
 QString FromCp932(const QByteArray& bytes, bool* ok)
 {
-    return Cp932Decoder().Decode(bytes, ok);
+    return ThreadDecoder().Decode(bytes, ok);
 }
 
 int Cp932ByteCount(const QString& text)
