@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fe/FileOpen.h"
 #include "fe/FileSizeSignal.h"
 
 namespace fe {
@@ -315,10 +316,11 @@ bool SaveBytesAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 bool CopyFileAtomically(const QString& source, const QString& target, QString* error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
+    // Only a regular file is copied, opened without waiting (a FIFO would stop the copy for ever).
+    QFile in;
+    if (!OpenForReading(in, source)) {
         if (error)
-            *error = in.errorString();
+            *error = QStringLiteral("cannot open %1 as a file").arg(source);
         return false;
     }
     AtomicSave save;
