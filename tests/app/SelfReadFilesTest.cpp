@@ -215,8 +215,9 @@ TEST(SelfReadFiles, AFifoOrADeviceLinkInAnyPlaceIsMissingAtOnce)
             const std::optional<bool> missing = RunWithinBound<bool>(c.readsAsMissing);
             if (!missing)
                 ReleaseFifo(c.path);
-            ASSERT_TRUE(missing.has_value()) << "the read waited: " << c.path.toStdString();
-            EXPECT_TRUE(*missing);
+            // Every place is walked even after one waited, so that a failure names all that do.
+            EXPECT_TRUE(missing.has_value()) << "the read waited: " << c.path.toStdString();
+            EXPECT_TRUE(missing.value_or(true)) << "read as something: " << c.path.toStdString();
             QFile::remove(c.path);
         }
     }
