@@ -108,6 +108,13 @@ bool AtomicSave::open(const QString& path)
         return false;
     }
     mode_t mode = 0666;
+    // Only a regular file is replaced: a save through a link to a device or a FIFO (setting.bin made a
+    // link to /dev/zero) would put a file in the device's place, for every program of the machine.
+    if (existing.exists() && !existing.isFile()) {
+        m_error = QStringLiteral("not a regular file: ") + path;
+        m_errorCode = EINVAL;
+        return false;
+    }
     if (existing.exists()) {
         if (!existing.isWritable()) {
             m_error = QStringLiteral("the file is read-only: ") + path;

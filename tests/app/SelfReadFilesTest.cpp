@@ -187,10 +187,10 @@ TEST(SelfReadFiles, AFifoOrADeviceLinkInAnyPlaceIsMissingAtOnce)
          }},
         {"the profile's recent files", writable + "/profile.ini",
          [] {
+             // Read only: a profile written through a link would replace what it leads to.
              app::RecentFiles recent;
              recent.Load();
-             recent.Add(QStringLiteral("/nowhere/site.kvr2"));  // written nowhere, never waited on
-             return recent.Paths().size() == 1;
+             return recent.Paths().isEmpty();
          }},
         {"the proxy settings", temp.file("config/Qrix/Lumora.ini"),
          [] {
