@@ -7,28 +7,11 @@
 #include <QSysInfo>
 
 #include "TempFolder.h"
+#include "WritableFolderScope.h"
 #include "app/ProgramRun.h"
 #include "app/ScriptedPrompts.h"
 #include "app/frame/SingleInstance.h"
 #include "fe/AppFolders.h"
-
-namespace {
-
-// Points the writable folder somewhere for one case and back at the end.
-class WritableFolderScope
-{
-public:
-    explicit WritableFolderScope(const QString& folder) : m_before(fe::GetWritableFolder())
-    {
-        fe::SetWritableFolder(folder);
-    }
-    ~WritableFolderScope() { fe::SetWritableFolder(m_before); }
-
-private:
-    QString m_before;
-};
-
-}  // namespace
 
 // A start whose writable folder cannot be made, or whose lock file cannot be made, says so and names the
 // folder or the file; only a lock held by a running program is told as a running program. Nothing of the

@@ -13,6 +13,7 @@
 #include "BoundedRun.h"
 #include "LocalServers.h"
 #include "TempFolder.h"
+#include "WritableFolderScope.h"
 #include "app/frame/RecentFiles.h"
 #include "app/frame/SingleInstance.h"
 #include "app/panes/MapThumbnails.h"
@@ -31,20 +32,6 @@
 #include "xlsx/ZipPackage.h"
 
 namespace {
-
-// Points the writable folder somewhere for one test and back at the end.
-class WritableFolderScope
-{
-public:
-    explicit WritableFolderScope(const QString& folder) : m_before(fe::GetWritableFolder())
-    {
-        fe::SetWritableFolder(folder);
-    }
-    ~WritableFolderScope() { fe::SetWritableFolder(m_before); }
-
-private:
-    QString m_before;
-};
 
 // Points the user's configuration folder somewhere for one test and back at the end.
 class ConfigFolderScope
