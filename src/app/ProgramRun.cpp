@@ -40,7 +40,7 @@ QString StartRefusal(SingleInstance& instance)
         case SingleInstance::Result::Acquired:
             return QString();
         case SingleInstance::Result::Running:
-            return SingleInstance::RefusedText();
+            return SingleInstance::RunningText();
         case SingleInstance::Result::Unmade:
             break;
     }

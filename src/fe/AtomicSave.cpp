@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fe/FileOpen.h"
 #include "fe/FileSizeSignal.h"
 
 namespace fe {
@@ -107,6 +108,13 @@ bool AtomicSave::open(const QString& path)
         return false;
     }
     mode_t mode = 0666;
+    // Only a regular file is replaced: a save through a link to a device or a FIFO (setting.bin made a
+    // link to /dev/zero) would put a file in the device's place, for every program of the machine.
+    if (existing.exists() && !existing.isFile()) {
+        m_error = QStringLiteral("not a regular file: ") + path;
+        m_errorCode = EINVAL;
+        return false;
+    }
     if (existing.exists()) {
         if (!existing.isWritable()) {
             m_error = QStringLiteral("the file is read-only: ") + path;
@@ -315,10 +323,11 @@ bool SaveBytesAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 bool CopyFileAtomically(const QString& source, const QString& target, QString* error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
+    // Only a regular file is copied, opened without waiting (a FIFO would stop the copy for ever).
+    QFile in;
+    if (!OpenForReading(in, source)) {
         if (error)
-            *error = in.errorString();
+            *error = QStringLiteral("cannot open %1 as a file").arg(source);
         return false;
     }
     AtomicSave save;

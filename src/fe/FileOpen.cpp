@@ -1,5 +1,6 @@
 #include "fe/FileOpen.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,16 +10,16 @@
 
 namespace fe {
 
-std::FILE* OpenForReading(const QString& fileName)
+int OpenRegularForReading(const QString& fileName)
 {
     if (fileName.isEmpty())
-        return nullptr;
+        return -1;
     // Opened without waiting, so that a FIFO (which would block the open until a writer comes) or a device
     // is refused instead of hanging the caller; only a regular file is read.
     const int fd =
         ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return nullptr;
+        return -1;
     struct stat info
     {
     };
@@ -26,12 +27,44 @@ std::FILE* OpenForReading(const QString& fileName)
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
-        return nullptr;
+        return -1;
     }
+    return fd;
+}
+
+std::FILE* OpenForReading(const QString& fileName)
+{
+    const int fd = OpenRegularForReading(fileName);
+    if (fd < 0)
+        return nullptr;
     std::FILE* stream = ::fdopen(fd, "rb");
     if (!stream)
         ::close(fd);
     return stream;
+}
+
+bool OpenForReading(QFile& file, const QString& fileName)
+{
+    file.close();
+    file.setFileName(fileName);
+    const int fd = OpenRegularForReading(fileName);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool IsRegularOrAbsent(const QString& fileName)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(fileName).constData(), &info) == 0)
+        return S_ISREG(info.st_mode);
+    return errno == ENOENT;
 }
 
 bool CloseStream(std::FILE*& stream)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdio>
 
+class QFile;
+
 #include "fe/AtomicSave.h"
 
 namespace fe {
@@ -13,9 +15,21 @@ inline bool IsSupportedEncoding(int encoding)
     return encoding != 2 && encoding != 3;
 }
 
-// Opens an existing regular file for reading bytes; null when it cannot. Anything else is refused without
-// waiting: folders, FIFOs, devices and sockets.
+// Opens an existing regular file for reading, without waiting: the descriptor, or -1 when it cannot.
+// Anything else is refused at once: folders, FIFOs (whose open would wait for a writer), devices (a link
+// to /dev/zero would be read for ever) and sockets. The descriptor reads blocking, as a file does.
+int OpenRegularForReading(const QString& fileName);
+
+// Opens an existing regular file for reading bytes; null when it cannot (OpenRegularForReading).
 std::FILE* OpenForReading(const QString& fileName);
+
+// Opens an existing regular file for reading into `file`, which owns the descriptor then and keeps
+// `fileName` as its name; false, with `file` closed, when it cannot (OpenRegularForReading).
+bool OpenForReading(QFile& file, const QString& fileName);
+
+// Whether nothing is at the path, or a regular file (a link is followed); asked without opening the file,
+// for readers that take a name only (QSettings), before they are given it.
+bool IsRegularOrAbsent(const QString& fileName);
 
 // Closes the stream. The pointer becomes null even when the close fails: the stream is gone
 // either way, and closing it again would be undefined.

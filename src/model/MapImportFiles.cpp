@@ -7,6 +7,7 @@
 #include "fe/AtomicSave.h"
 #include "fe/Failure.h"
 #include "fe/File.h"
+#include "fe/FileOpen.h"
 #include "fe/PathUtil.h"
 
 bool WriteBgxStartupSetting(const QString& tileCacheFolder)
@@ -59,8 +60,8 @@ QString CadRegistrationOf(const QString& registrationPath)
 
 QString ReadBgxMessage()
 {
-    QFile file(fe::GetTempFolderPath() + QLatin1String(kBgxMessageName));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!fe::OpenForReading(file, fe::GetTempFolderPath() + QLatin1String(kBgxMessageName))) {
         return {};
     }
     return QString::fromUtf8(file.read(kMaxBgxMessageBytes)).trimmed();

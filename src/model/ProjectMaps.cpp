@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "fe/AtomicSave.h"
 #include "fe/PathUtil.h"
 #include "model/Project.h"
 
@@ -113,8 +114,7 @@ bool Project::CopyMap(int index)
                 const QString copyCad = mapFolder + QFileInfo(copy.ImageFileName()).completeBaseName() +
                                         QStringLiteral("CAD.mhc");
                 if (QFileInfo(sourceCad).isFile()) {
-                    QFile::remove(copyCad);
-                    QFile::copy(sourceCad, copyCad);
+                    (void)fe::CopyFileAtomically(sourceCad, copyCad);
                 }
             }
             return added;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fe/BoundedRead.h"
+#include "fe/FileOpen.h"
 
 std::vector<ZoneOutline> ParseZoneOutlines(QStringView text)
 {
@@ -56,8 +57,8 @@ std::vector<ZoneOutline> ParseZoneOutlines(QStringView text)
 
 std::vector<ZoneOutline> ReadZoneOutlines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxZoneOutlineFileBytes) {
+    QFile file;
+    if (!fe::OpenForReading(file, path) || file.size() > kMaxZoneOutlineFileBytes) {
         return {};
     }
     const QByteArray bytes = fe::ReadUpTo(file, kMaxZoneOutlineFileBytes + 1);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "fe/PumpMessages.h"
+#include "fe/img/PictureReader.h"
 #include "report/ExcelReportWriter.h"
 #include "report/ReportGeometry.h"
 #include "view/ViewPhotoLink.h"
@@ -19,9 +20,9 @@ bool IsQuarterTurn(int rotation)
 
 QImage ReadPicture(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    return reader.read();
+    fe::img::PictureReader reader(path);
+    reader->setAutoTransform(false);
+    return reader->read();
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ bool CExcelReportWriter::InsertPictureFile(const QString& path, int rotation, co
             return false;
         size = turned.size();
     } else {
-        size = QImageReader(path).size();
+        size = fe::img::PictureReader(path)->size();
     }
     if (size.isValid() && !size.isEmpty()) {
         const QSize fit =

@@ -8,6 +8,7 @@
 #include "fe/PumpMessages.h"
 #include "fe/Unset.h"
 #include "fe/img/Image.h"
+#include "fe/img/PictureReader.h"
 #include "report/LocationMapReport.h"
 #include "report/ReportGeometry.h"
 #include "report/ReportTexts.h"
@@ -214,7 +215,7 @@ CExcelReportWriter::RenderResult LocationMapReport::RenderPlacedPhoto(QImage& ta
     fe::img::Image loaded;
     const QString file = project.PhotoFolder() + PhotoFileName(entry.photoId);
     const bool missing = !QFileInfo::exists(file);
-    QSize stored = missing ? kMissingPictureSize : QImageReader(file).size();
+    QSize stored = missing ? kMissingPictureSize : fe::img::PictureReader(file)->size();
     if (!stored.isValid() || stored.isEmpty()) {
         if (!project.LoadPhotoImage(loaded, index))
             return kRenderFailed;

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "fe/FileOpen.h"
 #include "fe/PathUtil.h"
 #include "fe/gdi/Checkered.h"
 #include "fe/img/JpegDecode.h"
 #include "fe/img/PictureRead.h"
+#include "fe/img/PictureReader.h"
 #include "model/Project.h"
 
 namespace {
@@ -60,13 +62,14 @@ SurveyPictureRead ReadSurveyPicture(const QString& path, QSize box, QImage& pict
         return SurveyPictureRead::kTooLarge;
     }
     // The header's size is checked before anything is decoded.
-    QImageReader reader(path);
+    fe::img::PictureReader picturePath(path);
+    QImageReader& reader = picturePath.reader();
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > fe::img::kMaxPicturePixels) {
         return SurveyPictureRead::kTooLarge;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!fe::OpenForReading(file, path)) {
         return SurveyPictureRead::kUnreadable;
     }
     const QByteArray head = file.peek(3);

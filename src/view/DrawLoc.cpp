@@ -10,6 +10,7 @@
 #include "fe/gdi/TextAt.h"
 #include "fe/geo/GeoPoint.h"
 #include "fe/img/Image.h"
+#include "fe/img/PictureReader.h"
 
 namespace locmap {
 namespace {
@@ -20,9 +21,9 @@ constexpr std::uint32_t kWhitePen = 0xFFFFFFFF;
 
 QImage LoadIcon(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    const QImage image = reader.read();
+    fe::img::PictureReader reader(path);
+    reader->setAutoTransform(false);
+    const QImage image = reader->read();
     if (image.isNull())
         return QImage();
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -1,9 +1,13 @@
 // Pictures and text boxes placed on sheets.
+#include <sys/stat.h>
+
+#include <QFile>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <functional>
 
+#include "fe/FileOpen.h"
 #include "xlsx/Book.h"
 #include "xlsx/Geometry.h"
 #include "xlsx/XmlText.h"
@@ -46,16 +50,22 @@ std::size_t PictureKey(const std::string& bytes)
 
 bool ReadFileBytes(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    // Only a regular file, opened without waiting: a FIFO or a device under a staged picture's name is a
+    // picture that cannot be read, never a wait.
+    std::FILE* in = fe::OpenForReading(QFile::decodeName(path.c_str()));
     if (!in)
         return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<std::uintmax_t>(size) > kMaxPictureBytes)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(bytes.data(), size));
+    struct stat info
+    {
+    };
+    bool read = ::fstat(::fileno(in), &info) == 0 && info.st_size > 0 &&
+                static_cast<std::uintmax_t>(info.st_size) <= kMaxPictureBytes;
+    if (read) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        read = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+    }
+    fe::CloseStream(in);
+    return read;
 }
 
 std::int64_t MmToEmu(double mm)

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "fe/AtomicSave.h"
+#include "fe/FileOpen.h"
 
 namespace xlsx {
 namespace {
@@ -95,9 +96,27 @@ ZipReader::~ZipReader()
 
 bool ZipReader::Open(const std::string& path, std::string& error)
 {
-    int code = 0;
-    m_zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    // A template is read on the program's own: only a regular file, opened without waiting (a FIFO under
+    // the name would stop the output, a link to a device would be read for ever).
+    std::FILE* stream = fe::OpenForReading(QFile::decodeName(path.c_str()));
+    if (!stream) {
+        error = "cannot open the workbook " + path;
+        return false;
+    }
+    zip_error_t openError;
+    zip_error_init(&openError);
+    // The source owns the stream from here on, and the archive the source once it is opened.
+    zip_source_t* source = zip_source_filep_create(stream, 0, -1, &openError);
+    if (!source) {
+        std::fclose(stream);
+        zip_error_fini(&openError);
+        error = "cannot open the workbook " + path;
+        return false;
+    }
+    m_zip = zip_open_from_source(source, ZIP_RDONLY, &openError);
+    zip_error_fini(&openError);
     if (!m_zip) {
+        zip_source_free(source);
         error = "cannot open the workbook " + path;
         return false;
     }

@@ -1,31 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 
 #include "TempFolder.h"
+#include "WritableFolderScope.h"
 #include "app/ProgramRun.h"
 #include "app/ScriptedPrompts.h"
 #include "app/frame/SingleInstance.h"
 #include "fe/AppFolders.h"
-
-namespace {
-
-// Points the writable folder somewhere for one case and back at the end.
-class WritableFolderScope
-{
-public:
-    explicit WritableFolderScope(const QString& folder) : m_before(fe::GetWritableFolder())
-    {
-        fe::SetWritableFolder(folder);
-    }
-    ~WritableFolderScope() { fe::SetWritableFolder(m_before); }
-
-private:
-    QString m_before;
-};
-
-}  // namespace
 
 // A start whose writable folder cannot be made, or whose lock file cannot be made, says so and names the
 // folder or the file; only a lock held by a running program is told as a running program. Nothing of the
@@ -55,19 +41,79 @@ TEST(ProgramRun, AStartThatCannotMakeItsFolderOrLockNamesItAndOnlyARunningProgra
         {"the folder is a file", temp.file("a file"), folderText.arg(temp.file("a file/"))},
         {"a folder in the lock file's place", temp.file("lock in the way"),
          lockText.arg(temp.file("lock in the way/kelvor.lock"))},
-        {"another program holds the lock", temp.file("held"), app::SingleInstance::RefusedText()},
+        {"a FIFO in the lock file's place", temp.file("fifo"), lockText.arg(temp.file("fifo/kelvor.lock"))},
+        {"a link to /dev/zero in the lock file's place", temp.file("zero"),
+         lockText.arg(temp.file("zero/kelvor.lock"))},
+        {"another program holds the lock", temp.file("held"), QString()},
     };
+    ASSERT_TRUE(QDir().mkpath(temp.file("fifo")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(temp.file("fifo/kelvor.lock")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(temp.file("zero")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), temp.file("zero/kelvor.lock")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WritableFolderScope scope(c.folder);
         app::SingleInstance first;
-        if (c.text == app::SingleInstance::RefusedText()) {
+        const bool held = c.text.isEmpty();
+        if (held) {
             ASSERT_EQ(first.Acquire(), app::SingleInstance::Result::Acquired);
         }
         app::ScriptedPrompts prompts;
         app::ProgramRun run({});
         EXPECT_TRUE(run.Refused());
         ASSERT_EQ(prompts.asked().size(), 1u);
-        EXPECT_EQ(prompts.asked()[0].text.toStdString(), c.text.toStdString());
+        const QString expected = held ? app::SingleInstance::RunningText() : c.text;
+        EXPECT_EQ(prompts.asked()[0].text.toStdString(), expected.toStdString());
+    }
+    // A running program is told with the sentence of old, the lock file's path and that a program that
+    // ended abnormally may still hold it.
+    WritableFolderScope scope(temp.file("held"));
+    EXPECT_EQ(app::SingleInstance::RunningText().toStdString(),
+              (app::SingleInstance::RefusedText() + "\n\n" + temp.file("held/kelvor.lock") +
+               "\n\nケルヴォル の画面が見当たらないときは、正しく終了できなかった ケルヴォル が残り、"
+               "\nこのファイルを使い続けているかもしれません。\nそのプログラムを終了させてから、"
+               "もう一度起動してください。")
+                  .toStdString());
+}
+
+// A lock file nobody holds is no running program, whatever it says: one left by a program that crashed
+// under another machine's name (a shared home folder, a renamed machine, a container), or naming a process
+// that runs here. The program starts, holds the lock for its life, and a second start is refused.
+TEST(ProgramRun, ALockFileNobodyHoldsLetsTheProgramStart)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray text;
+    };
+    const QByteArray self = QByteArray::number(qint64(::getpid()));
+    const Case cases[] = {
+        {"another machine's program", "4242\nkelvor\nsite-office-pc\n"},
+        {"this process under another machine's name", self + "\nkelvor\nanother-host\n"},
+        {"a live process of this machine", "1\nkelvor\n" + QSysInfo::machineHostName().toUtf8() + "\n"},
+        {"an empty file", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        WritableFolderScope scope(temp.path());
+        QFile lock(app::SingleInstance::LockPath());
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        ASSERT_EQ(lock.write(c.text), c.text.size());
+        lock.close();
+        app::ScriptedPrompts prompts;
+        {
+            app::ProgramRun run({QStringLiteral("--no-splash")});
+            EXPECT_FALSE(run.Refused());
+            EXPECT_TRUE(prompts.asked().empty());
+            QFile written(app::SingleInstance::LockPath());
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(written.readAll().startsWith(self + "\n"));
+            app::SingleInstance second;
+            EXPECT_EQ(second.Acquire(), app::SingleInstance::Result::Running);
+        }
+        // The lock ends with the run: the next start takes it.
+        app::SingleInstance next;
+        EXPECT_EQ(next.Acquire(), app::SingleInstance::Result::Acquired);
     }
 }

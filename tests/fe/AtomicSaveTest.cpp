@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "FileBytes.h"
 #include "TempFolder.h"
@@ -40,6 +42,28 @@ TEST(AtomicSave, FailuresAreReportedAndKeepTheOldFile)
     EXPECT_EQ(save.errorText(), QStringLiteral("value refused"));
     EXPECT_EQ(ReadAll(path), QByteArray("old"));
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.bin"});
+}
+
+// A save never puts a file in the place of a FIFO or a device, named or reached through a link (a settings
+// file made a link to /dev/zero would otherwise replace the device): the save is refused and the node stays.
+TEST(AtomicSave, ANameOfAFifoOrALinkToOneIsRefusedAndTheFifoStays)
+{
+    TempFolder temp;
+    const QString fifo = temp.file("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, temp.file("setting.bin")));
+    for (const QString& path : {fifo, temp.file("setting.bin")}) {
+        SCOPED_TRACE(path.toStdString());
+        QString error;
+        EXPECT_FALSE(fe::SaveBytesAtomically(path, "settings", &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("not a regular file: ")));
+        struct stat node
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &node), 0);
+        EXPECT_TRUE(S_ISFIFO(node.st_mode));
+    }
+    EXPECT_TRUE(QFileInfo(temp.file("setting.bin")).isSymLink());
 }
 
 // The final commit can fail after every write went well: the folder is removed, or the target's name

@@ -25,6 +25,16 @@
 namespace {
 
 const QString kNotProjectFile = QStringLiteral("ケルヴォルのファイルではありません。");
+// Why a current project whose extension is not .kvr2 is not opened, the name shown between brackets so
+// that a space or a line break at its end can be seen.
+QString OtherSaveFileText(const QString& path)
+{
+    return QStringLiteral("ファイル名が .kvr2 で終わっていないため、このプロジェクトファイルは開けません。\n"
+                          "（保存すると別のファイルに書き込まれてしまいます）\n\n「%1」\n\n"
+                          "名前の終わりの空白や改行を取り除いてから開いてください。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 const QString kConvertQuestion = QStringLiteral(
     "指定のファイルはケルヴォル Ver1のファイルです。\nケルヴォルVer2のファイルへ変換します。\n\n"
     "ケルヴォルVer1のファイルを残したい場合は、保存フォルダごと別のフォルダーへコピーしておいてください。\n\n"
@@ -304,7 +314,9 @@ DocOpenResult CTavrelDoc::PromptOpenProject()
 DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath)
 {
     const WaitCursor wait;
-    QString path = givenPath.trimmed();
+    // Exactly the file named: a name ending in a space or a line break is another file than the one
+    // without it.
+    QString path = givenPath;
 
     // A file too short to hold the header is a foreign file like any other, never a crash. Only a regular
     // file is a project: a FIFO, a device or a folder is refused before anything opens it (opening a FIFO
@@ -316,6 +328,12 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath)
     }
     // Older versions are first-version projects, converted after the user agrees.
     const bool firstVersion = version < ProjectFileFormat::kCurrentFormatSince;
+    // A current project is saved as <folder><name>.kvr2: one whose extension is anything else
+    // ("site.kvr2 ", "site.kvr2\n") would be saved into another file than the one opened.
+    if (!firstVersion && fe::PathParts(path).extension.toLower() != QStringLiteral("kvr2")) {
+        Warn(OtherSaveFileText(path));
+        return kDocOpenFailed;
+    }
     if (firstVersion && !app::AskYesNo(dialogParent, kConvertQuestion, app::kProductName))
         return kDocOpenDeclined;
     // The conversion saves under <name>.kvr2: a current project already there is replaced only when the

@@ -10,6 +10,7 @@
 #include "app/defs/CommandIds.h"
 #include "app/frame/MainFrame.h"
 #include "fe/AppFolders.h"
+#include "fe/FileOpen.h"
 
 namespace app {
 
@@ -24,8 +25,8 @@ namespace {
 // else lies under the manual's name (a desktop entry or a script would be run).
 bool IsPdfFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+    QFile file;
+    return fe::OpenForReading(file, path) && file.read(5) == "%PDF-";
 }
 
 }  // namespace

@@ -278,13 +278,15 @@ bool CMainFrame::IsBusy() const
 
 void CMainFrame::RestorePlacement()
 {
-    QSettings profile(app::ProfilePath(), QSettings::IniFormat);
-    profile.beginGroup(kInfoSection);
-    const QRect stored(QPoint(profile.value(QStringLiteral("left"), 0).toInt(),
-                              profile.value(QStringLiteral("top"), 0).toInt()),
-                       QPoint(profile.value(QStringLiteral("right"), 0).toInt() - 1,
-                              profile.value(QStringLiteral("bottom"), 0).toInt() - 1));
-    const bool maximised = profile.value(QStringLiteral("ShowCommand"), 1).toInt() == 3;
+    const std::unique_ptr<QSettings> profile = app::OpenProfile();
+    if (profile)
+        profile->beginGroup(kInfoSection);
+    const auto number = [&profile](const char* name, int fallback) {
+        return profile ? profile->value(QLatin1String(name), fallback).toInt() : fallback;
+    };
+    const QRect stored(QPoint(number("left", 0), number("top", 0)),
+                       QPoint(number("right", 0) - 1, number("bottom", 0) - 1));
+    const bool maximised = number("ShowCommand", 1) == 3;
     if (stored.width() > 0 && stored.height() > 0) {
         move(stored.topLeft());
         resize(stored.size().expandedTo(QSize(kMinWidth, kMinHeight)));
@@ -299,7 +301,10 @@ void CMainFrame::RestorePlacement()
 
 void CMainFrame::SavePlacement() const
 {
-    QSettings profile(app::ProfilePath(), QSettings::IniFormat);
+    const std::unique_ptr<QSettings> opened = app::OpenProfile();
+    if (!opened)
+        return;
+    QSettings& profile = *opened;
     profile.beginGroup(kInfoSection);
     const QRect normal = isMaximized() ? normalGeometry() : geometry();
     profile.setValue(QStringLiteral("ShowCommand"), isMaximized() ? 3 : 1);

@@ -3,12 +3,21 @@
 #include <QDir>
 
 #include "fe/AppFolders.h"
+#include "fe/FileOpen.h"
 
 namespace app {
 
 QString ProfilePath()
 {
     return QDir(fe::GetWritableFolder()).filePath(QStringLiteral("profile.ini"));
+}
+
+std::unique_ptr<QSettings> OpenProfile()
+{
+    const QString path = ProfilePath();
+    if (!fe::IsRegularOrAbsent(path))
+        return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 }  // namespace app

@@ -16,10 +16,12 @@ const QString kSection = QStringLiteral("Recent File List");
 void RecentFiles::Load()
 {
     m_paths.clear();
-    QSettings profile(ProfilePath(), QSettings::IniFormat);
-    profile.beginGroup(kSection);
+    const std::unique_ptr<QSettings> profile = OpenProfile();
+    if (!profile)
+        return;
+    profile->beginGroup(kSection);
     for (int k = 1; k <= kMaxEntries; ++k) {
-        const QString path = profile.value(QStringLiteral("File%1").arg(k)).toString();
+        const QString path = profile->value(QStringLiteral("File%1").arg(k)).toString();
         if (!path.isEmpty() && !m_paths.contains(path))
             m_paths.append(path);
     }
@@ -27,13 +29,15 @@ void RecentFiles::Load()
 
 void RecentFiles::Save() const
 {
-    QSettings profile(ProfilePath(), QSettings::IniFormat);
-    profile.remove(kSection);
-    profile.beginGroup(kSection);
+    const std::unique_ptr<QSettings> profile = OpenProfile();
+    if (!profile)
+        return;
+    profile->remove(kSection);
+    profile->beginGroup(kSection);
     for (int k = 0; k < m_paths.size(); ++k)
-        profile.setValue(QStringLiteral("File%1").arg(k + 1), m_paths[k]);
-    profile.endGroup();
-    profile.sync();
+        profile->setValue(QStringLiteral("File%1").arg(k + 1), m_paths[k]);
+    profile->endGroup();
+    profile->sync();
 }
 
 void RecentFiles::Add(const QString& path)

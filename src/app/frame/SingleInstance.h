@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
-#include <memory>
 
 namespace app {
 
-// Refuses a second running program: the first one holds a lock file in the program's writable folder
-// for its whole life. A lock left by a program that crashed is taken over (its process is gone).
+// Refuses a second running program: the first one holds a lock on a file in the program's writable
+// folder for its whole life (flock, released by the system when the process ends in any way). Whether a
+// program runs is told by whether the lock is held, never by what the file says: a file left by a program
+// that crashed, on this machine or under another machine's name, is taken over.
 class SingleInstance
 {
 public:
@@ -18,18 +18,26 @@ public:
         Unmade,    // the lock file cannot be made (a folder that cannot be written, a name in the way)
     };
 
+    SingleInstance() = default;
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
     Result Acquire();
-    bool Held() const { return m_lock && m_lock->isLocked(); }
+    bool Held() const { return m_file >= 0; }
     // The lock file's path.
     static QString LockPath();
 
     // "すでにケルヴォル を起動していますので、\n新たに起動することはできません。"
     static QString RefusedText();
+    // What a start refused because the lock is held is told: RefusedText, the lock file's path and that a
+    // program that ended abnormally may still hold it.
+    static QString RunningText();
     // Why the program cannot start when the lock file cannot be made, naming it.
     static QString UnmadeText();
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    int m_file = -1;  // the open lock file while this process holds the lock
 };
 
 }  // namespace app

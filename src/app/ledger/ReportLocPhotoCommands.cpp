@@ -21,6 +21,7 @@
 #include "app/ledger/LedgerPreview.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/photos/SetNumberingIdDlg.h"
+#include "fe/img/PictureReader.h"
 #include "model/Project.h"
 #include "model/ProjectTexts.h"
 
@@ -30,7 +31,7 @@ namespace {
 // The stored photo's size in pixels; the size of the stand-in picture when the file cannot be read.
 QSize StoredPhotoSize(const Project& project, const PhotoRecord& photo)
 {
-    const QSize size = QImageReader(project.PhotoFolder() + photo.FileName()).size();
+    const QSize size = fe::img::PictureReader(project.PhotoFolder() + photo.FileName())->size();
     return size.isValid() ? size : QSize(6000, 4000);
 }
 

@@ -33,6 +33,7 @@
 #include "app/photos/SetNumberingIdDlg.h"
 #include "app/photos/YearFirstDate.h"
 #include "fe/img/Image.h"
+#include "fe/img/PictureReader.h"
 #include "model/Project.h"
 #include "view/ViewPhotoLink.h"
 
@@ -673,7 +674,7 @@ void CReportLocPhotoDlg::LoadPreviewPhoto(bool resetFrame)
         m_preview->Clear();
         return;
     }
-    QSize full = QImageReader(project.PhotoFolder() + photo.FileName()).size();
+    QSize full = fe::img::PictureReader(project.PhotoFolder() + photo.FileName())->size();
     if (!full.isValid())
         full = image.Picture().size();
     QImage shown = image.Picture();

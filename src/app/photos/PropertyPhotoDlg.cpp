@@ -24,6 +24,7 @@
 #include "app/photos/YearFirstDate.h"
 #include "fe/img/Image.h"
 #include "fe/img/PictureFile.h"
+#include "fe/img/PictureReader.h"
 #include "model/ProjectResult.h"
 #include "view/ViewPhotoLink.h"
 
@@ -391,8 +392,8 @@ void CPropertyPhotoDlg::RereadExif()
     const QString path = m_document.GetProject().PhotoFolder() + photo->FileName();
     // A copy that is gone or is no picture leaves the photo as it is: reading it would wipe the photo
     // and take it off every map with coordinates.
-    QImageReader reader(path);
-    if (!QFileInfo(path).isFile() || !reader.canRead() || !reader.size().isValid()) {
+    fe::img::PictureReader reader(path);
+    if (!QFileInfo(path).isFile() || !reader->canRead() || !reader->size().isValid()) {
         ShowMessage(this, QStringLiteral("写真ファイルを読み込めませんでした。\n\n") + path,
                     QStringLiteral("確認"), PromptIcon::Warning);
         return;

@@ -9,6 +9,7 @@
 #include "fe/AppFolders.h"
 #include "fe/gdi/LogFont.h"
 #include "fe/gdi/TextAt.h"
+#include "fe/img/PictureReader.h"
 #include "model/MarkSetting.h"
 
 namespace app {
@@ -169,7 +170,8 @@ QImage LoadPhotoPointPicture()
     if (folder.isEmpty())
         return QImage();
     // An icon: anything larger than a small picture is not the one shipped.
-    QImageReader reader(QDir(folder).filePath(QStringLiteral("Icon/photoPointRed.png")));
+    fe::img::PictureReader file(QDir(folder).filePath(QStringLiteral("Icon/photoPointRed.png")));
+    QImageReader& reader = file.reader();
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > 256 || size.height() > 256)
         return QImage();

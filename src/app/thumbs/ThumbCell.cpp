@@ -10,6 +10,7 @@
 
 #include "fe/gdi/Checkered.h"
 #include "fe/img/Image.h"
+#include "fe/img/PictureReader.h"
 
 namespace app {
 namespace {
@@ -147,7 +148,8 @@ QImage MissingThumb(QSize cell)
 
 QImage LoadPlainThumb(const QString& path, QSize cell)
 {
-    QImageReader reader(path);
+    fe::img::PictureReader file(path);
+    QImageReader& reader = file.reader();
     const QSize stored = reader.size();
     // The largest size of the picture's proportions that fits the cell, sides truncated.
     const QSize fitted = stored.isEmpty() ? QSize() : stored.scaled(cell, Qt::KeepAspectRatio);

@@ -1,12 +1,16 @@
 #include "app/view/ViewContextMenu.h"
 
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <algorithm>
 
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
 #include "fe/AppFolders.h"
+#include "fe/img/PictureReader.h"
 #include "model/Project.h"
 
 namespace app {
@@ -62,8 +66,13 @@ MenuIcons LoadMenuIcons()
     const QString exeFolder = fe::GetShippedFolder();
     for (size_t k = 0; k < icons.size(); ++k) {
         const QString path = exeFolder + QStringLiteral("Icon/") + QString::fromLatin1(files[k]);
-        if (!exeFolder.isEmpty() && QFileInfo::exists(path))
-            icons[k] = QIcon(path);
+        if (exeFolder.isEmpty() || !QFileInfo::exists(path))
+            continue;
+        // Read now, through a reader that takes only a regular file without waiting: an icon given by its
+        // name would be read whenever the menu first shows it, a FIFO under the name stopping the window.
+        const QImage picture = fe::img::PictureReader(path)->read();
+        if (!picture.isNull())
+            icons[k] = QIcon(QPixmap::fromImage(picture));
     }
     return icons;
 }

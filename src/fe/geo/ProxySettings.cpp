@@ -1,7 +1,12 @@
 #include "fe/geo/ProxySettings.h"
 
+#include <QDir>
+#include <QLibraryInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
+
+#include "fe/FileOpen.h"
 
 namespace fe::geo {
 
@@ -76,6 +81,20 @@ int ProxySettings::ReadFrom(QSettings& store)
 
 int ProxySettings::ReadRegistry()
 {
+    // The stores are INI files under the configuration folders; something other than a regular file under
+    // the name (a FIFO would stop the read, a link to a device would be read for ever) leaves the proxy
+    // unset instead of being given to the reader.
+    const QString file = kOrganisation + QLatin1Char('/') + kApplication + QStringLiteral(".ini");
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        if (!fe::IsRegularOrAbsent(QDir(folder).filePath(file))) {
+            *this = ProxySettings();
+            return kProxyNotFound;
+        }
+    }
+    if (!fe::IsRegularOrAbsent(QDir(QLibraryInfo::path(QLibraryInfo::SettingsPath)).filePath(file))) {
+        *this = ProxySettings();
+        return kProxyNotFound;
+    }
     QSettings system(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
     if (ReadFrom(system) == 0)
         return 0;

@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include "fe/geo/GeoPoint.h"
+#include "fe/img/PictureReader.h"
 
 namespace fe::geo {
 
@@ -24,8 +25,8 @@ QImage ReadTile(QImageReader& reader)
 
 QImage ReadTilePicture(const QString& file)
 {
-    QImageReader reader(file);
-    return ReadTile(reader);
+    fe::img::PictureReader reader(file);
+    return ReadTile(reader.reader());
 }
 
 QImage ReadTilePicture(const QByteArray& bytes)

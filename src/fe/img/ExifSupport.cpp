@@ -4,6 +4,8 @@
 #include <exiv2/exiv2.hpp>
 #include <mutex>
 
+#include "fe/FileOpen.h"
+
 namespace fe::img {
 
 void InitExifLibrary()
@@ -23,8 +25,8 @@ std::string ExifPath(const QString& fileName)
 bool ReadPhotoBytes(const QString& fileName, QByteArray& bytes)
 {
     bytes.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!fe::OpenForReading(file, fileName))
         return false;
     const qint64 size = file.size();
     if (size < 0 || size > kMaxPhotoBytes)

@@ -9,6 +9,7 @@
 #include "fe/AtomicSave.h"
 #include "fe/NewFileWrite.h"
 #include "fe/img/Image.h"
+#include "fe/img/PictureReader.h"
 
 int ImageKindOfExtension(const QString& extension)
 {
@@ -34,7 +35,8 @@ bool FileIO::GetImageSize(int& width, int& height, const QString& fileName) cons
     height = 0;
     if (m_status != kRunning)
         return false;
-    QImageReader reader(fileName);
+    PictureReader file(fileName);
+    QImageReader& reader = file.reader();
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())

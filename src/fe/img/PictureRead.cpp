@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QImageReader>
 
+#include "fe/FileOpen.h"
 #include "fe/img/ExifSupport.h"
 #include "fe/img/JpegDecode.h"
+#include "fe/img/PictureReader.h"
 
 namespace fe::img {
 
@@ -12,8 +14,8 @@ namespace {
 
 bool StartsAsJpeg(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArrayLiteral("\xFF\xD8\xFF");
+    QFile file;
+    return fe::OpenForReading(file, path) && file.read(3) == QByteArrayLiteral("\xFF\xD8\xFF");
 }
 
 bool ReadJpegFile(const QString& path, QSize box, QImage& picture)
@@ -26,7 +28,8 @@ bool ReadJpegFile(const QString& path, QSize box, QImage& picture)
 
 bool ReadOtherFile(const QString& path, QSize box, QImage& picture)
 {
-    QImageReader reader(path);
+    PictureReader file(path);
+    QImageReader& reader = file.reader();
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (!IsReadablePictureSize(size))

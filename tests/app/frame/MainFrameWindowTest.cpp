@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSettings>
 #include <QTest>
 
 #include "../RecordingView.h"
 #include "TempFolder.h"
 #include "TestFifo.h"
+#include "app/ProgramRun.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
@@ -33,9 +38,11 @@ struct Frame
     CTavrelDoc document;
     std::unique_ptr<CMainFrame> frame;
 
-    Frame()
+    // A frame of a first start; one that keeps the profile reads the recent files written before it.
+    explicit Frame(bool keepProfile = false)
     {
-        QFile::remove(app::ProfilePath());
+        if (!keepProfile)
+            QFile::remove(app::ProfilePath());
         document.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(document);
         frame->show();
@@ -289,6 +296,76 @@ TEST(MainFrameWindow, ClosingStoresThePlacementAndTheNextFrameRestoresIt)
     CMainFrame again(document);
     EXPECT_EQ(again.size(), QSize(900, 700));
     EXPECT_EQ(again.pos().x(), left);
+}
+
+// A project file named with a space or a line break at its end, beside the project of the name without
+// it: the command line, a dropped file and a recent-file entry each open exactly the named file or refuse
+// it, and never open (nor later save into) the other one.
+TEST(MainFrameWindow, AProjectNamedWithASpaceOrALineBreakAtItsEndOpensNoOtherProject)
+{
+    TempFolder temp;
+    {
+        Frame f;
+        f.NewProject(temp.file("site.kvr2"));
+        ASSERT_EQ(f.document.GetProject().name, QStringLiteral("site"));
+    }
+    const QString site = temp.file("site/site.kvr2");
+    QFile siteFile(site);
+    ASSERT_TRUE(siteFile.open(QIODevice::ReadOnly));
+    const QByteArray siteBytes = siteFile.readAll();
+    siteFile.close();
+    const QDateTime siteWritten = QFileInfo(site).lastModified();
+    const QString refusal =
+        QStringLiteral("ファイル名が .kvr2 で終わっていないため、このプロジェクトファイルは開けません。\n"
+                       "（保存すると別のファイルに書き込まれてしまいます）\n\n「%1」\n\n"
+                       "名前の終わりの空白や改行を取り除いてから開いてください。");
+    const QString notProject = QStringLiteral("このファイルは ケルヴォル のデータファイルではありません。");
+
+    for (const char* end : {" ", "\n"}) {
+        const QString named = site + QLatin1String(end);
+        SCOPED_TRACE(named.toStdString());
+        ASSERT_TRUE(QFile::copy(site, named));
+        {
+            SCOPED_TRACE("the command line");
+            app::ScriptedPrompts prompts;
+            app::ProgramRun run({QStringLiteral("--no-splash"), named});
+            ASSERT_FALSE(run.Refused());
+            EXPECT_TRUE(run.Document().GetProject().name.isEmpty());
+            ASSERT_EQ(prompts.asked().size(), 1u);
+            EXPECT_EQ(prompts.asked()[0].text.toStdString(), refusal.arg(named).toStdString());
+        }
+        {
+            SCOPED_TRACE("a dropped file");
+            Frame f;
+            QMimeData dropped;
+            dropped.setUrls({QUrl::fromLocalFile(named)});
+            // As a drag from a file manager arrives: entering the window, then let go over it.
+            QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.frame.get(), &enter);
+            ASSERT_TRUE(enter.isAccepted());
+            QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.frame.get(), &drop);
+            EXPECT_TRUE(f.document.GetProject().name.isEmpty());
+            EXPECT_EQ(f.Messages(), QStringList({notProject}));
+        }
+        {
+            SCOPED_TRACE("a recent file");
+            QFile::remove(app::ProfilePath());
+            app::RecentFiles written;
+            written.Add(named);
+            Frame f(true);
+            ASSERT_EQ(f.frame->Recent().Paths(), QStringList({named}));  // kept exactly as named
+            f.frame->Action(app::kCmdRecentFirst)->trigger();
+            EXPECT_TRUE(f.document.GetProject().name.isEmpty());
+            EXPECT_EQ(f.Messages(), QStringList({refusal.arg(named)}));
+            EXPECT_TRUE(f.frame->Recent().Paths().isEmpty());  // the refused entry leaves the list
+        }
+        QFile::remove(named);
+    }
+    // The project of the name without the space or the line break was neither opened nor written.
+    ASSERT_TRUE(siteFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(siteFile.readAll(), siteBytes);
+    EXPECT_EQ(QFileInfo(site).lastModified(), siteWritten);
 }
 
 TEST(SingleInstance, ASecondHolderIsRefusedWithTheMessage)
