@@ -159,8 +159,9 @@ std::vector<GridCase> ShownOnlyCells()
 {
     using P = Program;
     return {
-        {"位置図 pane: number and name", [](P& p) -> CSpread7U& { return *p.MapPane().Grid(); },
-         {{1, 1}, {2, 2}}, QStringLiteral("位置図名称・属性")},
+        {"位置図 pane: number", [](P& p) -> CSpread7U& { return *p.MapPane().Grid(); }, {{1, 1}, {1, 2}}, {}},
+        {"位置図 pane: name", [](P& p) -> CSpread7U& { return *p.MapPane().Grid(); }, {{2, 1}, {2, 2}},
+         QStringLiteral("位置図名称・属性")},
         {"overlap strip",
          [](P& p) -> CSpread7U& {
              const std::vector<int> ids = p.Ids();

@@ -161,11 +161,12 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
         }
         UpdateOwnButtons();
     });
-    // A click acts unless its own press moved the active cell, whose leave chose the row already. The grid
-    // tells it of each press, so that neither a key's move nor a press released on another row (a drag)
-    // makes the next click on the chosen row do nothing.
-    connect(m_grid, &CSpread7U::Click, this, [this](int, int row) {
-        if (row > 0 && !m_grid->PressLeftCell()) {
+    // A press chooses its row unless it moved the active cell there, whose leave chose the row already: a
+    // press from no active cell, or on the active row (Ctrl lets its map go). It acts at the press, so
+    // that a press released on another row (a drag) chooses its row all the same.
+    connect(m_grid, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
+        const int row = index.row() + 1;
+        if (index.isValid() && !m_grid->PressLeftCell()) {
             ClickRow(row);
             SelectionByUser(row - 1, row - 1);
             UpdateOwnButtons();
