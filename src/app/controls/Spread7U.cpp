@@ -426,8 +426,25 @@ QString CSpread7U::SelectedCellsText() const
     return text;
 }
 
+void CSpread7U::NotePointer(const QModelIndex& index, const QPoint& at)
+{
+    m_pointerCell = index;
+    m_pointerAt = at;
+}
+
+bool CSpread7U::TakePointer(const QModelIndex& index, QPoint* at)
+{
+    if (!m_pointerCell.isValid() || m_pointerCell != index)
+        return false;
+    *at = m_pointerAt;
+    m_pointerCell = QPersistentModelIndex();
+    return true;
+}
+
 void CSpread7U::keyPressEvent(QKeyEvent* event)
 {
+    // An editor that a key opens is the key's: the caret goes where the key puts it.
+    m_pointerCell = QPersistentModelIndex();
     if (!EditMode() && SetupFlag(10) && event->matches(QKeySequence::Copy)) {
         QGuiApplication::clipboard()->setText(SelectedCellsText());
         event->accept();
@@ -460,6 +477,8 @@ void CSpread7U::keyPressEvent(QKeyEvent* event)
 void CSpread7U::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
+    NotePointer(event->button() == Qt::LeftButton ? index : QModelIndex(), event->position().toPoint());
+    m_pressLeftCell = false;
     if (!m_ownSelection) {
         m_dragging = false;
         m_pressRow = 0;
@@ -478,9 +497,12 @@ void CSpread7U::mousePressEvent(QMouseEvent* event)
             event->accept();
             return;
         }
+        // A press from no active cell moves it without a leave.
+        const bool leaves = currentIndex().isValid() && EventEnabled(kSpreadEventLeaveCell);
         m_leaveAsked = true;
         QTableWidget::mousePressEvent(event);
         m_leaveAsked = false;
+        m_pressLeftCell = leaves && currentIndex() == index;
         return;
     }
     QTableWidget::mousePressEvent(event);
@@ -488,6 +510,10 @@ void CSpread7U::mousePressEvent(QMouseEvent* event)
 
 void CSpread7U::mouseMoveEvent(QMouseEvent* event)
 {
+    if (!m_ownSelection && !m_dragMovesActiveCell && (event->buttons() & Qt::LeftButton)) {
+        event->accept();
+        return;
+    }
     if (m_ownSelection || !(event->buttons() & Qt::LeftButton) || m_pressRow == 0) {
         QTableWidget::mouseMoveEvent(event);
         return;
@@ -517,6 +543,13 @@ void CSpread7U::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QTableWidget::mouseReleaseEvent(event);
+}
+
+void CSpread7U::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    NotePointer(event->button() == Qt::LeftButton ? index : QModelIndex(), event->position().toPoint());
+    QTableWidget::mouseDoubleClickEvent(event);
 }
 
 void CSpread7U::keyboardSearch(const QString&) {}

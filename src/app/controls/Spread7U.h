@@ -132,6 +132,13 @@ public:
     // as usual), a header press selects nothing, and the right button leaves the active cell where it is
     // and only asks for the menu (RightClick). On by default.
     void SetOwnSelection(bool on);
+    // While the grid keeps no selection of its own: on (the default), a left-button drag moves the active
+    // cell from row to row; off, a drag leaves the active cell on the row its press chose, for an owner
+    // whose rows each stand for a choice that passing over a row must not make.
+    void SetDragMovesActiveCell(bool on) { m_dragMovesActiveCell = on; }
+    // Whether the last press moved the active cell to its cell with a LeaveCell: the Click of that press
+    // then follows a LeaveCell handler that chose the cell already.
+    bool PressLeftCell() const { return m_pressLeftCell; }
     // While the grid keeps no selection of its own and the left button drags the active cell over the
     // rows: the row the drag began on; 0 otherwise. The owner's LeaveCell handler reads it.
     int DragStartRow() const { return m_dragging ? m_pressRow : 0; }
@@ -197,6 +204,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Letters typed outside an edit never move the active cell to a row that starts with them.
     void keyboardSearch(const QString& search) override;
 
@@ -219,6 +227,11 @@ private:
     void UserToggled(const QModelIndex& index);
     void Scrolled();
     void ContextMenuAt(const QPoint& pos);
+    // The left button went down on `index` at `at` (viewport pixels): an editor that opens for that cell
+    // before the next key or press puts its caret there (SpreadCellDelegate).
+    void NotePointer(const QModelIndex& index, const QPoint& at);
+    // The point of the cell a left press left for its editor, taken once; false when there is none for it.
+    bool TakePointer(const QModelIndex& index, QPoint* at);
 
     int m_col = 1, m_row = 1, m_col2 = 1, m_row2 = 1;
     bool m_blockMode = false;
@@ -228,6 +241,10 @@ private:
     bool m_ownSelection = true;
     int m_pressRow = 0;  // the row a left press went down on, while the grid keeps no selection
     bool m_dragging = false;
+    bool m_dragMovesActiveCell = true;
+    bool m_pressLeftCell = false;
+    QPersistentModelIndex m_pointerCell;  // the cell the last left press went down on, until an editor takes it
+    QPoint m_pointerAt;
     int m_lastLeft = 1, m_lastTop = 1;
     QColor m_lockedBackColor;
     int m_maxTextLength = fe::File::MaxTextUnits;

@@ -2,11 +2,25 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "app/controls/Spread7U.h"
 
 namespace app {
+namespace {
+
+// Set on an editor once a press of the pointer has reached it.
+const char* const kTouchedProperty = "spreadEditorTouched";
+
+// The caret at a point of the editor, nothing selected.
+void PutCaret(QLineEdit& line, const QPoint& at)
+{
+    line.deselect();
+    line.setCursorPosition(line.cursorPositionAt(at));
+}
+
+}  // namespace
 
 SpreadCellDelegate::SpreadCellDelegate(CSpread7U* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -73,8 +87,30 @@ QWidget* SpreadCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
             if (cell.isValid())
                 emit grid->TextRefused(cell.column() + 1, cell.row() + 1);
         });
+        // The view selects the whole text of a new editor once it is made; an editor the pointer opened
+        // puts its caret at the pointer instead when it shows, so that the next key is inserted there and
+        // replaces nothing.
+        m_caretEditor = m_grid->TakePointer(index, &m_caretAt) ? line : nullptr;
     }
     return m_editor;
+}
+
+bool SpreadCellDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* line = qobject_cast<QLineEdit*>(object);
+    if (line && event->type() == QEvent::Show && line == m_caretEditor) {
+        m_caretEditor = nullptr;
+        PutCaret(*line, line->mapFrom(line->parentWidget(), m_caretAt));
+    } else if (line && event->type() == QEvent::MouseButtonPress) {
+        line->setProperty(kTouchedProperty, true);
+    } else if (line && event->type() == QEvent::MouseButtonDblClick && !line->property(kTouchedProperty).toBool()) {
+        // The first click of this double click went to the grid, which opened the editor under the pointer:
+        // the double click is that click's second half, not a word chosen in the editor.
+        line->setProperty(kTouchedProperty, true);
+        PutCaret(*line, static_cast<QMouseEvent*>(event)->position().toPoint());
+        return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void SpreadCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

@@ -32,12 +32,18 @@ public:
     QWidget* Editor() const { return m_editor; }
 
 protected:
+    // Puts the caret of an editor that the pointer opened where the pointer went down, selecting nothing,
+    // and takes a double click that reaches an editor before any press of its own as a click.
+    bool eventFilter(QObject* object, QEvent* event) override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
 private:
     CSpread7U* m_grid;
     mutable QPointer<QWidget> m_editor;
+    // The editor a left press opened and the press's point in the grid's viewport, until it shows.
+    mutable QPointer<QWidget> m_caretEditor;
+    mutable QPoint m_caretAt;
 };
 
 // Asks the grid before the current cell moves, so that a cell-leave handler can keep it.

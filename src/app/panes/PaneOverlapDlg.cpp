@@ -18,6 +18,12 @@ CPaneOverlapDlg::CPaneOverlapDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     m_grid = new CSpread7U(this);
     m_grid->setObjectName(QStringLiteral("OverlapGrid"));
     m_grid->SetCols(1);
+    // The numbers only show which photo a row stands for; a press chooses that photo, and a drag over the
+    // rows that follows chooses none of them. The strip colours the chosen row itself.
+    m_grid->SetCol(1);
+    m_grid->SetColKind(SpreadCellKind::Display);
+    m_grid->SetOwnSelection(false);
+    m_grid->SetDragMovesActiveCell(false);
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
     connect(m_grid, &CSpread7U::LeaveCell, this, [this](int, int, int, int newRow, bool*) {

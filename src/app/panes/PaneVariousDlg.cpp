@@ -131,8 +131,17 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     m_grid = new CSpread7U(this);
     m_grid->setObjectName(QStringLiteral("MapGrid"));
     m_grid->SetCols(3);
+    // The list shows the maps; a name changes in 位置図名称・属性 (a double click on it), never in a cell.
+    for (int col = 1; col <= 2; ++col) {
+        m_grid->SetCol(col);
+        m_grid->SetColKind(SpreadCellKind::Display);
+    }
     m_grid->SetCol(3);
     m_grid->SetColKind(SpreadCellKind::Picture);
+    // The pane keeps the one selected map and colours its row; a press chooses a row, and a drag over the
+    // rows that follows chooses none of them.
+    m_grid->SetOwnSelection(false);
+    m_grid->SetDragMovesActiveCell(false);
     m_grid->SetEmptyAreaColor(GridPalette::kPaleCyan);
     const QString headers[3] = {QStringLiteral("No."), QStringLiteral("名称"), QStringLiteral("図")};
     for (int col = 1; col <= 3; ++col) {
@@ -149,17 +158,19 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
         if (newRow > 0) {
             ClickRow(newRow);
             SelectionByUser(newRow - 1, row - 1);
-            m_leaveHandled = true;
         }
         UpdateOwnButtons();
     });
-    connect(m_grid, &CSpread7U::Click, this, [this](int, int row) {
-        if (row > 0 && !m_leaveHandled) {
+    // A press chooses its row unless it moved the active cell there, whose leave chose the row already: a
+    // press from no active cell, or on the active row (Ctrl lets its map go). It acts at the press, so
+    // that a press released on another row (a drag) chooses its row all the same.
+    connect(m_grid, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
+        const int row = index.row() + 1;
+        if (index.isValid() && !m_grid->PressLeftCell()) {
             ClickRow(row);
             SelectionByUser(row - 1, row - 1);
             UpdateOwnButtons();
         }
-        m_leaveHandled = false;
     });
     connect(m_grid, &CSpread7U::DblClick, this, [this](int col, int row) {
         if (row > 0 && col == 2 && !(modifiers() & Qt::ControlModifier))

@@ -134,7 +134,6 @@ private:
     QTimer m_arrivalCheck;
     int m_selected = -1;
     int m_kind = 0;
-    bool m_leaveHandled = false;
     bool m_siteMapDialog = false;
     bool m_showCurrentAtFill = false;  // the waiting fill puts the active cell on the current map's row
     int m_fillCount = 0;
