@@ -94,22 +94,26 @@ void LocationMap::InitPlacedPhoto(PlacedPhoto& entry, PhotoRecord& photo, const 
 
 void LocationMap::SyncPlacedPhotos(PhotoList& photoList, const QString& photoFolder)
 {
+    // Entries whose photo has gone are dropped in one pass, the kept ones moved up once: erasing each in
+    // place would move every later entry once per dropped one.
     std::vector<PlacedPhoto>& entries = photos.entries;
-    size_t k = 0;
-    while (k < entries.size()) {
+    size_t kept = 0;
+    for (size_t k = 0; k < entries.size(); ++k) {
         PlacedPhoto& entry = entries[k];
         const int index = photoList.IndexOfId(entry.photoId);
         if (index < 0 || (kind != kPicture && !photoList.photos[static_cast<size_t>(index)].HasPosition())) {
-            // The entry that moves into this place is examined next.
-            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(k));
             continue;
         }
         if (kind != kPicture) {
             PhotoRecord& photo = photoList.photos[static_cast<size_t>(index)];
             InitPlacedPhoto(entry, photo, PhotoPath(photoFolder, photo));
         }
-        ++k;
+        if (kept != k) {
+            entries[kept] = std::move(entry);
+        }
+        ++kept;
     }
+    entries.resize(kept);
 }
 
 bool LocationMap::ContainsForPlacing(const PhotoRecord& photo)

@@ -322,6 +322,7 @@ bool Project::AppendPreparedPhoto(PreparedPhoto& photo)
         if (!importSettings.takeDirection)
             record.direction = kUnset;
         photos.photos.push_back(record);
+        photos.IdsChanged();
         ++photos.nextId;
         return true;
     }
@@ -353,6 +354,7 @@ bool PhotoList::RemovePhoto(std::int32_t photoId, const ProjectFolders& folders)
     if (index < 0)
         return false;
     photos.erase(photos.begin() + index);
+    IdsChanged();
     for (const QString& file : PhotoFilesOf(folders, photoId))
         QFile::remove(file);  // a file that cannot be deleted stays
     return true;

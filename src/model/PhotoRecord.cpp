@@ -46,6 +46,7 @@ void PhotoList::Reset()
     nextId = 1;
     photos.clear();
     m_selectionOrder.clear();
+    IdsChanged();
 }
 
 int PhotoIdIndex::Find(const std::vector<PhotoRecord>& photos, std::int32_t photoId) const
@@ -70,7 +71,10 @@ int PhotoIdIndex::Find(const std::vector<PhotoRecord>& photos, std::int32_t phot
     if (known != m_places.end() && isAt(known->second)) {
         return known->second;
     }
-    // Stale or unknown: every place is taken again from the vector.
+    if (known == m_places.end() && m_whole && photos.data() == m_builtStorage && photos.size() == m_builtSize) {
+        return -1;
+    }
+    // Stale, or the vector changed: every place is taken again from the vector.
     m_places.clear();
     m_places.reserve(photos.size());
     for (size_t k = 0; k < photos.size(); ++k) {
@@ -79,11 +83,27 @@ int PhotoIdIndex::Find(const std::vector<PhotoRecord>& photos, std::int32_t phot
             place->second = kShared;
         }
     }
+    m_whole = true;
+    m_builtStorage = photos.data();
+    m_builtSize = photos.size();
+    ++m_builds;
     known = m_places.find(photoId);
     if (known == m_places.end()) {
         return -1;
     }
     return known->second == kShared ? firstOf() : known->second;
+}
+
+void PhotoIdIndex::Forget()
+{
+    const std::lock_guard lock(m_lock);
+    m_whole = false;
+}
+
+std::uint64_t PhotoIdIndex::Builds() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_builds;
 }
 
 PhotoRecord* PhotoList::Find(std::int32_t photoId)

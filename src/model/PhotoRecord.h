@@ -55,8 +55,11 @@ QString PhotoFileName(std::int32_t photoId);
 
 // Where each photo id sits in a photo vector. The vector is changed freely by its owners (appended,
 // sorted, erased, read), so a remembered place is checked before it is trusted, and an id that is not
-// where it was, or not known, makes the index be built again from the vector. It holds nothing of its
-// own: copies start empty and any two compare equal.
+// where it was makes the index be built again from the vector. An id the index does not hold is answered
+// from it while the index is whole: built from the vector as it is, of the same size and storage, and not
+// told since that the vector's ids changed (Forget). So a run of ids no photo has (a damaged map, a
+// selection of removed photos) costs one build, not one build each. Copies start empty and any two
+// compare equal.
 //
 // Find is a const call that may rebuild the remembered places, so the places are guarded by a lock of
 // their own: threads that only read the same photo vector (a worker rendering the project while the
@@ -67,10 +70,19 @@ class PhotoIdIndex
 public:
     PhotoIdIndex() = default;
     PhotoIdIndex(const PhotoIdIndex&) {}
-    PhotoIdIndex& operator=(const PhotoIdIndex&) { return *this; }
+    PhotoIdIndex& operator=(const PhotoIdIndex&)
+    {
+        Forget();
+        return *this;
+    }
 
     // The index of the first photo with the id, or -1.
     int Find(const std::vector<PhotoRecord>& photos, std::int32_t photoId) const;
+    // The vector's ids changed (a photo added, erased or given another id) in a way its size and storage
+    // may not show: the next id the index does not hold builds it again.
+    void Forget();
+    // How many times the index was built from the vector.
+    std::uint64_t Builds() const;
 
     friend bool operator==(const PhotoIdIndex&, const PhotoIdIndex&) { return true; }
 
@@ -78,8 +90,12 @@ private:
     // The place of an id that several photos share (only a damaged file holds such ids): the first of
     // them is looked for each time.
     static constexpr int kShared = -2;
-    mutable std::mutex m_lock;  // guards m_places
+    mutable std::mutex m_lock;  // guards every member below
     mutable std::unordered_map<std::int32_t, int> m_places;
+    mutable bool m_whole = false;
+    mutable const PhotoRecord* m_builtStorage = nullptr;
+    mutable size_t m_builtSize = 0;
+    mutable std::uint64_t m_builds = 0;
 };
 
 // The photos of a project in list order. Ids come from nextId, which only grows: ids are never reused, and
@@ -95,6 +111,10 @@ struct PhotoList
     bool HasFreeId() const { return nextId < kIdsUsedUp; }
     // Index of the first photo with the id, or -1.
     int IndexOfId(std::int32_t photoId) const { return m_index.Find(photos, photoId); }
+    // Told by whoever adds, erases or renumbers photos in the vector directly.
+    void IdsChanged() { m_index.Forget(); }
+    // How many times the id index was built from the vector.
+    std::uint64_t IdIndexBuilds() const { return m_index.Builds(); }
     // The photo with the id, or null. Valid until the photo vector next changes.
     PhotoRecord* Find(std::int32_t photoId);
     const PhotoRecord* Find(std::int32_t photoId) const;

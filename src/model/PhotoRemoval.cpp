@@ -37,5 +37,6 @@ std::vector<QString> TakeOutPhotos(Project& project, const std::vector<std::int3
         files.insert(files.end(), own.begin(), own.end());
     }
     std::erase_if(project.photos.photos, [&](const PhotoRecord& photo) { return isTaken(photo.id); });
+    project.photos.IdsChanged();
     return files;
 }
