@@ -13,8 +13,10 @@ coordinates in metres (x east, y north), so:
   then the plane points east value first, then the two flags 1 and 0).
 A drawing is refused when it cannot be read, draws nothing, lies beyond what a plane rectangular zone
 can hold, or costs more than a background map may: more entities once its blocks are expanded than
-MAX_ENTITIES, more line segments than MAX_SEGMENTS, or more memory than MAX_MEMORY_MB (the environment
-variable KELVOR_BGX_MEMORY_MB sets another bound). On refusal it prints one line in Japanese for the user
+MAX_ENTITIES, more text characters than MAX_TEXT_CHARACTERS, more line segments than MAX_SEGMENTS, or more
+memory than MAX_MEMORY_MB (the environment variable KELVOR_BGX_MEMORY_MB sets another bound). What can be
+counted before it is spent is counted first: the records of the file before it is read (the memory they
+take), the entities and characters before anything is drawn. On refusal it prints one line in Japanese for the user
 on standard error and exits with 1; no picture is left behind.
 """
 import logging
@@ -25,6 +27,7 @@ import warnings
 
 MAX_ENTITIES = 1000000
 MAX_SEGMENTS = 20000000
+MAX_TEXT_CHARACTERS = 100000
 MAX_MEMORY_MB = 1536
 # Plane rectangular coordinates lie well within 10,000 km of a zone's origin.
 MAX_COORDINATE = 1.0e7
@@ -35,6 +38,7 @@ BAD_EXTENTS = "DXFファイルの図形の範囲が正しくありません。"
 TOO_FAR = "DXFファイルの座標が大きすぎます。平面直角座標系の範囲（原点から10,000km以内）の図面を選んでください。"
 TOO_MANY = "DXFファイルの図形が多すぎるため取り込めません。ブロックを展開して%s個までの図形を取り込めます。"
 TOO_BIG = "DXFファイルが大きすぎるため取り込めません（変換に%sMBを超えるメモリが必要です）。"
+TOO_MUCH_TEXT = "DXFファイルの文字が多すぎるため取り込めません。文字はブロックを展開して合わせて%s文字まで取り込めます。"
 NO_INK = "DXFファイルの図形を描画できませんでした。描かれる線や文字がありません。"
 WRITE_FAILED = "DXFファイルを変換した画像を保存できませんでした。"
 
@@ -168,10 +172,28 @@ def write_registrations(registration, cad_registration, width, height, x0, y1, s
         out.write("1\r\n0\r\n")
 
 
-def import_drawing(source, picture, registration, cad_registration, long_side):
-    from bgxdxf_cost import Budget, expanded_count
+def check_reading_cost(source, bound_mb):
+    """Refuses an ASCII drawing whose records would take more memory to read than `bound_mb`, before it
+    is read. A binary drawing is left to the memory watch."""
+    from bgxdxf_cost import RECORD_BYTES, reading_mb, record_count
+    from bgxdxf_read import BINARY_SENTINEL
+
+    try:
+        with open(source, "rb") as stream:
+            if stream.read(len(BINARY_SENTINEL)) == BINARY_SENTINEL:
+                return
+        records = record_count(source, bound_mb * 1024 * 1024 // RECORD_BYTES)
+    except OSError:
+        fail(BROKEN)
+    if reading_mb(records) > bound_mb:
+        fail(TOO_BIG % format(bound_mb, ","))
+
+
+def import_drawing(source, picture, registration, cad_registration, long_side, bound_mb):
+    from bgxdxf_cost import Budget, expanded_count, text_characters
     from bgxdxf_read import NotADrawing, read_drawing
 
+    check_reading_cost(source, bound_mb)
     try:
         doc = read_drawing(source)
     except (OSError, NotADrawing):
@@ -179,6 +201,9 @@ def import_drawing(source, picture, registration, cad_registration, long_side):
     msp = doc.modelspace()
     if expanded_count(doc, msp, MAX_ENTITIES) > MAX_ENTITIES:
         fail(TOO_MANY % format(MAX_ENTITIES, ","))
+    # Texts are drawn glyph by glyph, slowly: their characters are counted before anything is drawn.
+    if expanded_count(doc, msp, MAX_TEXT_CHARACTERS, text_characters) > MAX_TEXT_CHARACTERS:
+        fail(TOO_MUCH_TEXT % format(MAX_TEXT_CHARACTERS, ","))
     from bgxdxf_measure import measure
 
     box = measure(msp, Budget(MAX_ENTITIES))
@@ -209,7 +234,7 @@ def main(argv):
     bound = memory_bound_mb()
     watch_memory(bound * 1024 * 1024, TOO_BIG % format(bound, ","))
     try:
-        import_drawing(source, picture, registration, cad_registration, long_side)
+        import_drawing(source, picture, registration, cad_registration, long_side, bound)
     except TooCostly:
         fail(TOO_MANY % format(MAX_ENTITIES, ","))
     except MemoryError:

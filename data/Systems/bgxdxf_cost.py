@@ -1,5 +1,7 @@
-"""What a drawing may cost bgxdxf.py: the entities it draws once its blocks are expanded, and memory.
+"""What a drawing may cost bgxdxf.py: the entities and text characters it draws once its blocks are
+expanded, and memory.
 
+Reading an ASCII drawing costs memory by its records, which are counted in the file before it is read.
 A few kilobytes of blocks that insert each other can stand for billions of entities, so the count is
 worked out from the block structure before anything is expanded; the passes that expand the blocks
 count again as they go (a `Budget`), for what the structure does not tell. Memory is watched by a
@@ -27,10 +29,59 @@ class Budget:
             raise TooCostly()
 
 
-def expanded_count(doc, layout, limit):
-    """The number of entities `layout` holds with every block reference expanded, counted without
-    expanding anything; counting stops a little above `limit`. A block that (also indirectly) inserts
-    itself adds nothing for that reference: it cannot be drawn."""
+# What reading a drawing costs before it is drawn: the process with ezdxf and the drawing machinery loaded,
+# and the memory ezdxf takes for each record (entity, table entry, block) it reads, as measured on drawings
+# of short lines, the smallest records and so the most per byte.
+BASE_MB = 200
+RECORD_BYTES = 1700
+CHUNK = 1024 * 1024
+# A group code 0 as writers put it: alone or right-aligned to three places, with or without a carriage
+# return before the line feed.
+CODE_ZERO = (b"0", b" 0", b"  0", b"0\r", b" 0\r", b"  0\r")
+
+
+def record_count(path, limit):
+    """The number of records of an ASCII drawing (its group codes 0), counted in one pass over the file
+    a piece at a time; counting stops a little above `limit`. A group code stands on every other line, so
+    values of "0" (layer 0) are not counted."""
+    count = 0
+    odd = False  # whether the next line of the file is a value
+    rest = b""
+    with open(path, "rb") as stream:
+        while True:
+            chunk = stream.read(CHUNK)
+            if chunk:
+                lines = (rest + chunk).split(b"\n")
+                rest = lines.pop()
+            else:
+                lines = [rest]
+            codes = lines[1 if odd else 0::2]
+            odd = (len(lines) % 2 == 1) != odd
+            count += sum(codes.count(zero) for zero in CODE_ZERO)
+            if count > limit or not chunk:
+                return count
+
+
+def reading_mb(records):
+    """The memory in MB that reading a drawing of so many records is expected to take at its peak."""
+    return BASE_MB + records * RECORD_BYTES // (1024 * 1024)
+
+
+def text_characters(entity):
+    """The characters an entity draws as text: the text of a TEXT, MTEXT, ATTRIB or ATTDEF; 0 for any
+    other entity."""
+    kind = entity.dxftype()
+    if kind == "MTEXT":
+        return len(entity.text)
+    if kind in ("TEXT", "ATTRIB", "ATTDEF"):
+        return len(entity.dxf.get("text", ""))
+    return 0
+
+
+def expanded_count(doc, layout, limit, cost=lambda entity: 1):
+    """What `layout` costs with every block reference expanded, worked out without expanding anything:
+    the sum of `cost` over the entities (by default their number); summing stops a little above `limit`.
+    A block that (also indirectly) inserts itself adds nothing for that reference: it cannot be drawn."""
     counted = {}
     open_blocks = set()
 
@@ -53,10 +104,11 @@ def expanded_count(doc, layout, limit):
         kind = entity.dxftype()
         if kind == "INSERT":
             repeats = max(1, entity.mcount)
-            return 1 + len(entity.attribs) + repeats * block_count(entity.dxf.name)
+            attribs = sum(cost(attrib) for attrib in entity.attribs)
+            return cost(entity) + attribs + repeats * block_count(entity.dxf.name)
         if kind == "DIMENSION" and entity.dxf.hasattr("geometry"):
-            return 1 + block_count(entity.dxf.geometry)
-        return 1
+            return cost(entity) + block_count(entity.dxf.geometry)
+        return cost(entity)
 
     def entities_count(entities):
         total = 0

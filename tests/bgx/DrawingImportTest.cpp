@@ -164,6 +164,48 @@ TEST_F(DrawingImport, ABigDrawingIsDrawnWithinItsMemoryBoundAndRefusedBeyondIt)
     EXPECT_LT(refused.peakKb, (boundMb + 64) * 1024);
 }
 
+// What a drawing costs is counted before it is spent: a drawing of a million lines, whose reading takes
+// more memory than the tool may use, is refused before it is read, and a text of a million characters,
+// drawn glyph by glyph for minutes, before anything is drawn. Neither loads the drawing machinery (a
+// matplotlib that only leaves a mark stands in for it), and the tool stays far below its memory bound.
+TEST_F(DrawingImport, DrawingsTooCostlyToReadOrDrawAreRefusedBeforeTheCostIsSpent)
+{
+    const QString stubs = temp.file("stubs");
+    ASSERT_TRUE(QDir().mkpath(stubs + QStringLiteral("/matplotlib")));
+    const QString loaded = stubs + QStringLiteral("/loaded");
+    WriteAll(stubs + QStringLiteral("/matplotlib/__init__.py"),
+             "import os\n"
+             "open(os.path.join(os.path.dirname(__file__), '..', 'loaded'), 'w').close()\n"
+             "raise ImportError('a stand-in')\n");
+    struct Case
+    {
+        const char* name;
+        QStringList what;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"million_lines.dxf", {"lines", "1000000"}, "メモリが必要です"},
+        {"long_text.dxf", {"long_text", "1000000"}, "文字が多すぎる"},
+    };
+    std::vector<Drawing> drawings;
+    for (const Case& c : cases)
+        drawings.push_back({QLatin1String(c.name), c.what});
+    const QStringList made = Make(drawings);
+    ASSERT_EQ(made.size(), qsizetype(std::size(cases)));
+    for (int k = 0; k < int(made.size()); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        QFile::remove(loaded);
+        const Outcome outcome = Import(made[k], {QStringLiteral("PYTHONPATH=") + stubs});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.says))) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.picture.isNull());
+        EXPECT_FALSE(QFileInfo::exists(loaded)) << "matplotlib was loaded";
+        // The bound is 1,536 MB; counting the million lines reads the file a piece at a time.
+        EXPECT_LT(outcome.peakKb, 300 * 1024);
+    }
+}
+
 TEST_F(DrawingImport, JapaneseTextsAreDrawnWithTheirOwnGlyphsInUtf8AndShiftJisDrawings)
 {
     const char* versions[2] = {"R2018", "R12"};

@@ -19,6 +19,8 @@ fan_out <path>                        ten blocks, each inserting the next ten ti
 huge <path>                           a line out to 1e300
 far <path> <x> <y>                    an R2000 drawing of a line from (0, 0) to (x, y)
 lines <path> <count>                  an R12 drawing of the given number of short lines, written by hand
+long_text <path> <count>              an R12 drawing of one line and one TEXT of the given number of
+                                      characters, written by hand
 run <program> <argument>...           runs the program and prints its exit code, its peak resident memory
                                       in KB (its own or that of a process it waited for) and its time in
                                       seconds
@@ -168,6 +170,15 @@ def lines(path, count):
         stream.write("0\nENDSEC\n0\nEOF\n")
 
 
+def long_text(path, count):
+    with open(path, "w", encoding="ascii", newline="\r\n") as stream:
+        stream.write("0\nSECTION\n2\nENTITIES\n")
+        stream.write("0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n100.0\n21\n50.0\n")
+        stream.write("0\nTEXT\n8\n0\n10\n10.0\n20\n20.0\n40\n10.0\n1\n")
+        stream.write(("ABCDEFGHIJ" * (count // 10 + 1))[:count] + "\n")
+        stream.write("0\nENDSEC\n0\nEOF\n")
+
+
 def run(arguments):
     started = time.monotonic()
     result = subprocess.run(arguments, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -181,6 +192,8 @@ def make(command, arguments):
         text_drawing(*arguments)
     elif command == "lines":
         lines(arguments[0], int(arguments[1]))
+    elif command == "long_text":
+        long_text(arguments[0], int(arguments[1]))
     else:
         {"r12_entities": r12_entities, "undefined_layer": undefined_layer, "proxy": proxy,
          "fan_out": fan_out, "huge": huge, "empty_handles": empty_handles,
