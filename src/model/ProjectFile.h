@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "model/ProjectResult.h"
 
@@ -10,8 +11,9 @@ struct Project;
 // its name becomes the file name without extension and its folder the file's folder. Returns a
 // ProjectResult: 7 for a path without a file name or extension, 13 when the file does not exist, 6 when
 // it exists but cannot be opened, else the reader's code (see ReadProjectFile). After 0 the placed
-// photos are brought in step with the photo list. On failure the caller resets the project.
-[[nodiscard]] ProjectResult LoadProject(Project& project, const QString& path);
+// photos are brought in step with the photo list. On failure the caller resets the project. `cutTables`,
+// when given, names the survey tables whose rows past what a table holds were left out (ReadProjectFile).
+[[nodiscard]] ProjectResult LoadProject(Project& project, const QString& path, QStringList* cutTables = nullptr);
 
 // The current-format project file a first-version file converts into: <folder><name>.kvr2 beside it, named
 // as LoadProject names the project. Empty for a path without a file name or extension.

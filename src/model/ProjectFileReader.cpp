@@ -132,8 +132,18 @@ bool ReadItemTexts(fe::FileRB& in, MapItemTexts& names, MapItemTexts& values)
     return true;
 }
 
-// False when a photo row could not be read.
-bool ReadReservoirSheet(fe::FileRB& in, std::int32_t version, ReservoirSheet& sheet)
+// Where the reader is, for naming what it had to cut: the kind of map list ("位置図", "現場位置図") and the
+// names of the tables cut so far.
+struct ReadPlace
+{
+    QString listKind;
+    QStringList& cutTables;
+};
+
+// False when a photo row could not be read. A table of more rows than one holds (a file written before
+// the bound existed) keeps its first rows; the rest are read past, and the table is named in `place`.
+bool ReadReservoirSheet(fe::FileRB& in, std::int32_t version, const QString& mapName, ReadPlace& place,
+                        ReservoirSheet& sheet)
 {
     sheet.reservoirId = ReadText(in);
     sheet.reservoirName = ReadText(in);
@@ -147,10 +157,6 @@ bool ReadReservoirSheet(fe::FileRB& in, std::int32_t version, ReservoirSheet& sh
             item.pictureRotation = ReadInt(in);
         }
         const std::int32_t rowCount = ReadCount(in);
-        // More rows than a table may hold were never written by the program: the survey is refused.
-        if (rowCount > ReservoirItem::kMaxPhotoRows) {
-            return false;
-        }
         for (std::int32_t r = 0; r < rowCount; ++r) {
             ReservoirPhotoRef row;
             try {
@@ -159,7 +165,15 @@ bool ReadReservoirSheet(fe::FileRB& in, std::int32_t version, ReservoirSheet& sh
             } catch (const fe::Failure&) {
                 return false;
             }
-            item.photoRows.push_back(row);
+            if (r < ReservoirItem::kMaxPhotoRows) {
+                item.photoRows.push_back(row);
+            }
+        }
+        if (rowCount > ReservoirItem::kMaxPhotoRows) {
+            place.cutTables.append(QStringLiteral("%1「%2」の調査表%3（%4行）")
+                                       .arg(place.listKind, mapName)
+                                       .arg(item.tableIndex + 1)
+                                       .arg(rowCount));
         }
         sheet.items.push_back(std::move(item));
     }
@@ -182,11 +196,11 @@ void ReadOverlay(fe::FileRB& in, MapOverlayLayout& overlay)
 
 // The fields of the site location map and the reservoir survey that the current format added.
 // False when a reservoir photo row could not be read.
-bool ReadMapTail(fe::FileRB& in, std::int32_t version, LocationMap& map)
+bool ReadMapTail(fe::FileRB& in, std::int32_t version, ReadPlace& place, LocationMap& map)
 {
     map.frame.angle = ReadDouble(in);
     map.cadOutputFlag = ReadByte(in);
-    if (!ReadReservoirSheet(in, version, map.reservoir)) {
+    if (!ReadReservoirSheet(in, version, map.name, place, map.reservoir)) {
         return false;
     }
     map.showCallout = ReadByte(in);
@@ -203,7 +217,7 @@ bool ReadMapTail(fe::FileRB& in, std::int32_t version, LocationMap& map)
 }
 
 // False when the map failed in a placed record, its item texts or a reservoir photo row.
-bool ReadMap(fe::FileRB& in, std::int32_t version, LocationMap& map)
+bool ReadMap(fe::FileRB& in, std::int32_t version, ReadPlace& place, LocationMap& map)
 {
     map.Reset();
     map.id = ReadInt(in);
@@ -240,7 +254,7 @@ bool ReadMap(fe::FileRB& in, std::int32_t version, LocationMap& map)
         return false;
     }
     ReadOverlay(in, map.overlay);
-    if (version >= fmt::kCurrentFormatSince && !ReadMapTail(in, version, map)) {
+    if (version >= fmt::kCurrentFormatSince && !ReadMapTail(in, version, place, map)) {
         return false;
     }
     if (map.HasCoordinates()) {
@@ -249,7 +263,7 @@ bool ReadMap(fe::FileRB& in, std::int32_t version, LocationMap& map)
     return true;
 }
 
-void ReadMapList(fe::FileRB& in, std::int32_t version, LocationMapList& list)
+void ReadMapList(fe::FileRB& in, std::int32_t version, ReadPlace&& place, LocationMapList& list)
 {
     list.Clear();
     list.nextId = ReadInt(in);
@@ -257,7 +271,7 @@ void ReadMapList(fe::FileRB& in, std::int32_t version, LocationMapList& list)
     const std::int32_t count = ReadCount(in);
     for (std::int32_t k = 0; k < count; ++k) {
         LocationMap map(-1, -1);
-        if (!ReadMap(in, version, map)) {
+        if (!ReadMap(in, version, place, map)) {
             throw SectionFailed();
         }
         list.maps.push_back(std::move(map));
@@ -297,6 +311,7 @@ void ReadPhotos(fe::FileRB& in, PhotoList& list)
         photo.rotation = ReadInt(in);
         list.photos.push_back(photo);
     }
+    list.IdsChanged();
     // Each photo's id names its files (p<id>.jpg): two records of one id would share, and delete, each
     // other's files, so such a list is damaged. A next id at or below a stored one would make a new photo
     // overwrite that photo's files: it is raised past the largest id instead (see RecordIds.h).
@@ -426,8 +441,12 @@ QStringList SplitIntoLines(const QStringList& texts)
     return lines;
 }
 
-ProjectResult ReadProjectFile(Project& project, fe::FileRB& in)
+ProjectResult ReadProjectFile(Project& project, fe::FileRB& in, QStringList* cutTables)
 {
+    QStringList cut;
+    if (cutTables != nullptr) {
+        cutTables->clear();
+    }
     try {
         if (ReadText(in) != fmt::MagicText()) {
             return kProjectNotProjectFile;
@@ -438,7 +457,7 @@ ProjectResult ReadProjectFile(Project& project, fe::FileRB& in)
         if (version < fmt::kOldestVersion || version > fmt::kNewestVersion) {
             return kProjectUnsupportedVersion;
         }
-        ReadMapList(in, version, project.maps);
+        ReadMapList(in, version, {QStringLiteral("位置図"), cut}, project.maps);
         CheckMapIds(project.maps);
         ReadPhotos(in, project.photos);
         ReadHeader(in, project.headerLabels);
@@ -450,15 +469,17 @@ ProjectResult ReadProjectFile(Project& project, fe::FileRB& in)
         if (version >= fmt::kTracksSince) {
             ReadTracks(in, project.tracks);
         }
-        if (version < fmt::kCurrentFormatSince) {
-            return kProjectOk;
+        if (version >= fmt::kCurrentFormatSince) {
+            ReadMapList(in, version, {QStringLiteral("現場位置図"), cut}, project.siteMaps);
+            project.siteMapZone = ReadInt(in);
         }
-        ReadMapList(in, version, project.siteMaps);
-        project.siteMapZone = ReadInt(in);
     } catch (const SectionFailed&) {
         return kProjectLoadFailed;
     } catch (const fe::Failure&) {
         return kProjectFileException;
+    }
+    if (cutTables != nullptr) {
+        *cutTables = cut;
     }
     return kProjectOk;
 }

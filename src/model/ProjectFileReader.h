@@ -17,7 +17,11 @@ struct Project;
 // photo, its item texts or a reservoir photo row); 10 for any other field that could not be read. Counts
 // are never trusted for allocation: records are read one by one and a negative count fails. On failure
 // the project holds what was read so far; callers reset it.
-[[nodiscard]] ProjectResult ReadProjectFile(Project& project, fe::FileRB& file);
+//
+// A survey table of more photo rows than one holds (ReservoirItem::kMaxPhotoRows; a file written before
+// the bound existed) keeps its first rows; after 0, `cutTables` (when given) names each such table with
+// its map and stored row count ("位置図「現場A」の調査表3（10001行）"), in the order of the file.
+[[nodiscard]] ProjectResult ReadProjectFile(Project& project, fe::FileRB& file, QStringList* cutTables = nullptr);
 
 // Splits every text at its line feeds, a carriage return before a line feed dropped, so that a stored
 // comment holding line breaks becomes one entry per line.

@@ -9,7 +9,7 @@
 #include "model/ProjectFileReader.h"
 #include "model/ProjectResult.h"
 
-ProjectResult LoadProject(Project& project, const QString& path)
+ProjectResult LoadProject(Project& project, const QString& path, QStringList* cutTables)
 {
     project.Reset();
     const fe::PathParts parts(path);
@@ -30,7 +30,7 @@ ProjectResult LoadProject(Project& project, const QString& path)
     if (!file.open(info.absoluteFilePath())) {
         return kProjectFileCannotOpen;
     }
-    const ProjectResult result = ReadProjectFile(project, file);
+    const ProjectResult result = ReadProjectFile(project, file, cutTables);
     if (result == kProjectOk) {
         project.SyncPlacedPhotos();
     }

@@ -267,26 +267,55 @@ TEST(ProjectFileDamage, MapIdsThatWouldShareFilesAreRefusedOrMovedOn)
     }
 }
 
-// A survey table holds no more rows than its photo sheet can print; a file with more was not written by
-// the program and is refused, one with as many is read whole.
-TEST(ProjectFileDamage, ASurveyTableOfMoreRowsThanItsSheetPrintsIsRefused)
+// A survey table holds no more rows than its photo sheet can print. A file with more (written before the
+// bound existed) opens: the table keeps its first rows in their order, every other part of the project is
+// read whole, and the table is named with its map; one with as many rows is read whole and names nothing.
+TEST(ProjectFileDamage, ASurveyTableOfMoreRowsThanItsSheetPrintsKeepsItsFirstRowsAndIsNamed)
 {
     TempFolder temp;
-    for (const int rows : {ReservoirItem::kMaxPhotoRows, ReservoirItem::kMaxPhotoRows + 1}) {
-        SCOPED_TRACE(rows);
+    struct Case
+    {
+        const char* what;
+        bool siteMap;
+        int rows;
+        QStringList named;
+    };
+    const Case cases[] = {
+        {"as many as a table holds", false, ReservoirItem::kMaxPhotoRows, {}},
+        {"one more", false, ReservoirItem::kMaxPhotoRows + 1, {QStringLiteral("位置図「地図2」の調査表3（10001行）")}},
+        {"one more on a site map", true, ReservoirItem::kMaxPhotoRows + 1,
+         {QStringLiteral("現場位置図「地図1」の調査表3（10001行）")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Project project = MakeFullProject();
         project.folder = temp.path() + QStringLiteral("/現場/");
         project.name = QStringLiteral("工事1");
         ASSERT_TRUE(QDir().mkpath(project.folder));
-        project.maps.maps[1].reservoir.items[2].photoRows.assign(size_t(rows), ReservoirPhotoRef{1, QString(), 0});
+        LocationMap& map = c.siteMap ? project.siteMaps.maps[0] : project.maps.maps[1];
+        map.name = c.siteMap ? QStringLiteral("地図1") : QStringLiteral("地図2");
+        std::vector<ReservoirPhotoRef>& rows = map.reservoir.items[2].photoRows;
+        rows.clear();
+        for (int r = 0; r < c.rows; ++r)
+            rows.push_back(ReservoirPhotoRef{r + 1, QStringLiteral("変状%1").arg(r + 1), 0});
         ASSERT_EQ(project.Save(), kProjectOk);
+
         Project read;
-        const ProjectResult result = LoadProject(read, project.ProjectFilePath());
-        if (rows <= ReservoirItem::kMaxPhotoRows) {
-            ASSERT_EQ(result, kProjectOk);
-            EXPECT_EQ(read.maps.maps[1].reservoir.items[2].photoRows.size(), size_t(rows));
-        } else {
-            EXPECT_EQ(result, kProjectLoadFailed);
-        }
+        QStringList cut{QStringLiteral("a name left from before")};
+        ASSERT_EQ(LoadProject(read, project.ProjectFilePath(), &cut), kProjectOk);
+        EXPECT_EQ(cut, c.named);
+        const LocationMap& readMap = c.siteMap ? read.siteMaps.maps[0] : read.maps.maps[1];
+        const std::vector<ReservoirPhotoRef>& kept = readMap.reservoir.items[2].photoRows;
+        ASSERT_EQ(kept.size(), size_t(ReservoirItem::kMaxPhotoRows));
+        EXPECT_EQ(kept.front().photoId, 1);
+        EXPECT_EQ(kept.back().photoId, ReservoirItem::kMaxPhotoRows);
+        EXPECT_EQ(kept.back().description, QStringLiteral("変状%1").arg(ReservoirItem::kMaxPhotoRows));
+        // What follows the cut table in the file is read as it was written.
+        EXPECT_EQ(readMap.reservoir.items[3], map.reservoir.items[3]);
+        EXPECT_EQ(readMap.locationText, map.locationText);
+        EXPECT_EQ(readMap.commentLines, map.commentLines);
+        EXPECT_EQ(read.siteMaps.maps.size(), project.siteMaps.maps.size());
+        EXPECT_EQ(read.siteMapZone, project.siteMapZone);
+        EXPECT_EQ(read.photos.photos.size(), project.photos.photos.size());
     }
 }

@@ -84,18 +84,34 @@ QString WithoutTrailingSeparator(QString folder)
     return folder;
 }
 
+// The names as a list of bullet lines, the first ten of them and a count of the rest.
+QString NamedLines(const QStringList& names)
+{
+    constexpr int kNamed = 10;
+    QString text;
+    for (int k = 0; k < std::min(int(names.size()), kNamed); ++k)
+        text += QStringLiteral("\n・") + names[k];
+    if (names.size() > kNamed)
+        text += QStringLiteral("\n（ほか%1項目）").arg(names.size() - kNamed);
+    return text;
+}
+
 // Tells which fields were cut to what a record of the project file holds.
 QString CutTextsMessage(const QStringList& fields)
 {
-    constexpr int kNamed = 10;
-    QString text = QStringLiteral("次の項目はプロジェクトファイルに保存できる%1文字を超えていたため、"
-                                  "%1文字までに切り詰めました。\n")
-                       .arg(kMaxStoredTextUnits);
-    for (int k = 0; k < std::min(int(fields.size()), kNamed); ++k)
-        text += QStringLiteral("\n・") + fields[k];
-    if (fields.size() > kNamed)
-        text += QStringLiteral("\n（ほか%1項目）").arg(fields.size() - kNamed);
-    return text;
+    return QStringLiteral("次の項目はプロジェクトファイルに保存できる%1文字を超えていたため、"
+                          "%1文字までに切り詰めました。\n")
+               .arg(kMaxStoredTextUnits) +
+           NamedLines(fields);
+}
+
+// Tells which survey tables held more photo rows than a table holds and kept only their first rows.
+QString CutTablesMessage(const QStringList& tables)
+{
+    return QStringLiteral("次の調査表は写真の行が%1行を超えていたため、先頭の%1行だけを読み込みました。"
+                          "プロジェクトを保存すると、それより後の行はなくなります。\n")
+               .arg(ReservoirItem::kMaxPhotoRows) +
+           NamedLines(tables);
 }
 
 // Adds to `named` the photos whose selection changed from `before` to `after`; when the same photos stay
@@ -354,7 +370,8 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath)
         progress->WaitUntilShown();
     }
     ClearProject();
-    const ProjectResult code = LoadProject(m_project, path);
+    QStringList cutTables;
+    const ProjectResult code = LoadProject(m_project, path, &cutTables);
     if (code != kProjectOk) {
         progress.reset();
         Warn(ProjectErrorText(code));
@@ -372,6 +389,9 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath)
     if (appSettings)
         appSettings->lastProjectPath = path;
     emit ProjectChanged(kWholeProject);
+    // Told once the project is on screen, so that the tables named can be looked at.
+    if (!cutTables.isEmpty())
+        app::ShowMessage(MessageParent(), CutTablesMessage(cutTables), app::kProductName, app::PromptIcon::Warning);
     return kDocOpened;
 }
 

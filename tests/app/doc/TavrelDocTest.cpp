@@ -344,3 +344,34 @@ TEST(TavrelDoc, PromptOpenProjectStartsBesideTheLastProjectAndReportsCancelAndMi
     d.settings.lastProjectPath = temp.file("gone/gone/gone.kvr2");
     EXPECT_EQ(d.doc.OpenDialogFolder(), d.doc.startFolder);
 }
+
+// A project whose survey table holds more photo rows than a table holds (written before the bound existed)
+// opens with the table's first rows, and the user is told which map and table were cut, once the project
+// is on screen.
+TEST(TavrelDoc, AProjectWithAnOverlongSurveyTableOpensAndNamesTheTableCut)
+{
+    TempFolder temp;
+    Project project;
+    ASSERT_EQ(project.CreateNew(QStringLiteral("site"), temp.path()), kProjectOk);
+    LocationMap map(1, 1);
+    map.name = QStringLiteral("北側のため池");
+    map.reservoir.items[4].photoRows.assign(size_t(ReservoirItem::kMaxPhotoRows + 1), ReservoirPhotoRef{7, {}, 0});
+    project.maps.Append(map);
+    ASSERT_EQ(project.Save(), kProjectOk);
+
+    Document d;
+    int shownWhenTold = -1;
+    QObject::connect(&d.doc, &CTavrelDoc::ProjectChanged, [&] { shownWhenTold = int(d.prompts.asked().size()); });
+    ASSERT_EQ(d.doc.OpenProjectFile(project.ProjectFilePath()), kDocOpened);
+    ASSERT_EQ(d.doc.GetProject().maps.Count(), 1);
+    EXPECT_EQ(d.doc.GetProject().maps.maps[0].reservoir.items[4].photoRows.size(),
+              size_t(ReservoirItem::kMaxPhotoRows));
+    EXPECT_EQ(shownWhenTold, 0);  // the project was announced before the message
+    ASSERT_EQ(d.prompts.asked().size(), 1u);
+    EXPECT_EQ(d.prompts.asked()[0].text,
+              QStringLiteral("次の調査表は写真の行が10000行を超えていたため、先頭の10000行だけを読み込みました。"
+                             "プロジェクトを保存すると、それより後の行はなくなります。\n"
+                             "\n・位置図「北側のため池」の調査表5（10001行）"));
+    EXPECT_EQ(d.prompts.asked()[0].icon, app::PromptIcon::Warning);
+    EXPECT_EQ(d.doc.ProjectFilePath(), project.ProjectFilePath());
+}
