@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/controls/Spread7U.h"
+#include "app/controls/TextLimit.h"
 
 namespace app {
 namespace {
@@ -81,7 +82,7 @@ QWidget* SpreadCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         return nullptr;
     m_editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) {
-        line->setMaxLength(m_grid->MaxTextLength());
+        SetMaxUnits(*line, m_grid->MaxTextLength());
         const QPersistentModelIndex cell(index);
         connect(line, &QLineEdit::inputRejected, m_grid, [grid = m_grid, cell] {
             if (cell.isValid())

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QTimer>
+#include <QValidator>
 #include <QWidget>
 
 #include "app/AppTitle.h"
@@ -13,7 +14,37 @@ namespace {
 
 constexpr char kPendingProperty[] = "kelvorTextLimitPending";
 
+// Takes back the high half of a surrogate pair that the edit's cut to its maximum length left before the
+// cursor. Only a text at the maximum is looked at: the cut fills the edit to it exactly, and a text below
+// it is kept as it is.
+class WholePairs final : public QValidator
+{
+public:
+    explicit WholePairs(QLineEdit& edit) : QValidator(&edit), m_edit(edit) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        const bool atBound = input.size() == m_edit.maxLength();
+        if (atBound && pos > 0 && pos <= input.size() && input.at(pos - 1).isHighSurrogate() &&
+            (pos == input.size() || !input.at(pos).isLowSurrogate())) {
+            input.remove(pos - 1, 1);
+            --pos;
+        }
+        return Acceptable;
+    }
+
+private:
+    QLineEdit& m_edit;
+};
+
 }  // namespace
+
+void SetMaxUnits(QLineEdit& edit, int units)
+{
+    edit.setMaxLength(units);
+    if (!edit.findChild<WholePairs*>(QString(), Qt::FindDirectChildrenOnly))
+        edit.setValidator(new WholePairs(edit));
+}
 
 void TellTextLimit(QWidget* owner, const QString& field, int units)
 {
@@ -33,7 +64,7 @@ void TellTextLimit(QWidget* owner, const QString& field, int units)
 
 void LimitStoredText(QLineEdit& edit, const QString& field, int units)
 {
-    edit.setMaxLength(units);
+    SetMaxUnits(edit, units);
     QObject::connect(&edit, &QLineEdit::inputRejected, &edit, [&edit, field, units] {
         if (edit.text().size() >= edit.maxLength())
             TellTextLimit(edit.window(), field, units);

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "app/controls/TextLimit.h"
 #include "app/photos/YearFirstDate.h"
 
 namespace app {
@@ -16,7 +17,7 @@ CDateField::CDateField(QWidget* parent) : QWidget(parent)
 {
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("DateText"));
-    m_edit->setMaxLength(30000);
+    SetMaxUnits(*m_edit, 30000);
     m_edit->installEventFilter(this);
     m_drop = new QToolButton(this);
     m_drop->setObjectName(QStringLiteral("DateDrop"));
