@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <vector>
 
@@ -145,6 +147,21 @@ inline void Type(app::CSpread7U& grid, const QString& text)
         QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : &grid;
         QTest::keyClicks(focused, QString(letter));
     }
+}
+
+// A click on the check box of cell (col, row), where the grid's style draws it.
+inline void ClickCheckBox(app::CSpread7U& grid, int col, int row, Qt::KeyboardModifiers keys = {})
+{
+    Show(grid);
+    const QModelIndex index = grid.model()->index(row - 1, col - 1);
+    grid.scrollTo(index);
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.rect = grid.visualRect(index);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.widget = &grid;
+    const QRect box = grid.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &grid);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, keys, box.center());
 }
 
 }  // namespace gridinput
