@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -208,8 +209,19 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
          [](LoopFrame& f) {
              EXPECT_EQ(f.ledger(), nullptr);
              EXPECT_EQ(f.d.project().ProjectFilePath(), f.other.project().ProjectFilePath());
-             EXPECT_EQ(f.d.project().maps.maps[0].photos.Count(), int(EntryIds().size()));
-             EXPECT_EQ(f.other.Saved().maps.maps[0].photos.Count(), int(EntryIds().size()));
+             // Every photo of the other project's map is still on it, in memory and in its file (the entry
+             // whose photo is gone is let go when the project opens).
+             std::vector<int> expected = EntryIds();
+             expected.erase(std::find(expected.begin(), expected.end(), kGoneId));
+             const auto idsOf = [](const LocationMap& map) {
+                 std::vector<int> ids;
+                 for (const PlacedPhoto& entry : map.photos.entries)
+                     if (entry.photoId != kGoneId)
+                         ids.push_back(entry.photoId);
+                 return ids;
+             };
+             EXPECT_EQ(idsOf(f.d.project().maps.maps[0]), expected);
+             EXPECT_EQ(idsOf(f.other.Saved().maps.maps[0]), expected);
          }},
         {"the site-map dialog's zone picker, another project opened",
          [](LoopFrame& f, bool& closed) {

@@ -323,6 +323,9 @@ TEST(FlowPane, InTheFrameTheOutputMenuNeedsAMapAndTheOutputStepAPhoto)
         EXPECT_EQ(answer([&] { QTest::mouseClick(button, Qt::LeftButton); }), state.menu ? outputDialog : nothing)
             << "toolbar";
         EXPECT_EQ(answer([&] {
+                      // The frame takes the keys again once the output dialog of the click before has gone.
+                      f.frame->activateWindow();
+                      (void)QTest::qWaitForWindowActive(f.frame.get());
                       QTest::keyClick(f.frame.get(), Qt::Key_P, Qt::ControlModifier);
                       QTest::keyRelease(f.frame.get(), Qt::Key_Control);  // lets go of Ctrl for the next click
                   }),

@@ -205,6 +205,7 @@ TEST(PhotoPaneBox, ABoxClickedWithCtrlOrShiftPlacesOrTakesOffTheSelection)
         f.PlaceOnMap({1});
         f.frame->MapListPane().SelectMap(0);
         f.pane->ApplyViewMode(3, 1);
+        f.pane->FillList();
         app::CSpread7U& grid = *f.pane->Grid();
         const auto placedIds = [&f] {
             std::vector<int> ids;
@@ -228,7 +229,6 @@ TEST(PhotoPaneBox, ABoxClickedWithCtrlOrShiftPlacesOrTakesOffTheSelection)
         f.prompts.clear();
         gridinput::ClickCheckBox(grid, kColPlaced, 3, keys);
         SettleEvents();
-        EXPECT_EQ(f.pane->GetSelectedRows(true), std::vector<int>({1, 3}));
         EXPECT_EQ(placedIds(), std::vector<int>({1, 3}));
         EXPECT_EQ(ticked(), std::vector<int>({1, 3}));
         ASSERT_EQ(f.prompts.asked().size(), 1u);

@@ -116,8 +116,10 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
         EXPECT_FALSE(s2.at(kCmdPlaceOnMap));
         EXPECT_FALSE(s2.at(kCmdRemoveFromMap));
         EXPECT_FALSE(s2.at(kCmdSelectAllOnMap));
-        // Without a current map in the pane: placing stays, the map's own items go.
+        // Without a current map in the pane (no photo is placed on it then): placing stays, the map's own
+        // items go.
         state.rules.currentMap = false;
+        state.rules.selected = {Selected(true, true, false), Selected(true, true, false)};
         state.rules.ledgerDialogExists = false;
         const auto s3 = States(*BuildViewContextMenu(state, icons, nullptr));
         EXPECT_TRUE(s3.at(kCmdPlaceOnMap));
