@@ -164,6 +164,10 @@ bool ContextMenuEnabled(int command, const UiState& state)
         case kCmdPlaceInsideMap:
         case kCmdSelectAllOnMap:
             return state.currentMap;
+        // While the site location map dialog shows its map, the overview menu clears positions and
+        // directions there, but places no photo: they would go to the centre of an overview not shown.
+        case kCmdPlaceOnWebMap:
+            return !state.siteMapDialogVisible;
         default:
             return true;
     }

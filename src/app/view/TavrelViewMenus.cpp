@@ -20,9 +20,10 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
         return nullptr;
     app::ViewMenuState state;
     state.lineMode = SortLineMode();
-    state.rules.viewMode = m_display.mode;
     state.rules.siteMapDialogVisible = m_host.IsSiteMapDialogVisible();
+    // While the site location map dialog shows its map, the overview menu acts on what the view shows.
     state.menuMode = state.rules.siteMapDialogVisible ? 0 : m_display.mode;
+    state.rules.viewMode = state.menuMode;
     if (!state.lineMode) {
         if (state.menuMode == 3 || state.menuMode == 0) {
             m_clickedPoint = PixelToLatLong(m_map.Zoom(), client.x(), client.y());
