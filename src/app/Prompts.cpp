@@ -3,8 +3,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "app/AppTitle.h"
+#include "app/controls/WindowEnd.h"
 
 namespace app {
 namespace {
@@ -26,6 +28,22 @@ QMessageBox::Icon BoxIcon(PromptIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Runs a dialog made on the heap as a child of `parent` in its own loop and reads what it holds once it was
+// accepted: the window it belongs to may close, or end with its project, while the loop runs, which closes
+// the dialog or deletes it with the window (a dialog on the stack would then be deleted twice). Nothing is
+// read from a dialog that went or whose window ended.
+template <class Dialog, class Read>
+auto RunOwnedDialog(Dialog* made, QWidget* parent, Read read) -> decltype(read(*made))
+{
+    const QPointer<Dialog> dialog(made);
+    const int result = dialog->exec();
+    decltype(read(*made)) value{};
+    if (dialog && !WindowEnded(parent) && result == QDialog::Accepted)
+        value = read(*dialog);
+    delete dialog.data();
+    return value;
+}
+
 // The real dialogs.
 class QtPrompts final : public UiPrompts
 {
@@ -33,22 +51,26 @@ public:
     PromptAnswer Message(QWidget* parent, const QString& text, const QString& caption, PromptIcon icon,
                          PromptButtons buttons) override
     {
-        QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::NoButton, parent);
+        const QPointer<QMessageBox> box(new QMessageBox(BoxIcon(icon), caption, text, QMessageBox::NoButton, parent));
         switch (buttons) {
             case PromptButtons::Ok:
-                box.setStandardButtons(QMessageBox::Ok);
+                box->setStandardButtons(QMessageBox::Ok);
                 break;
             case PromptButtons::OkCancel:
-                box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+                box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
                 break;
             case PromptButtons::YesNo:
-                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+                box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
                 break;
             case PromptButtons::YesNoCancel:
-                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
                 break;
         }
-        switch (box.exec()) {
+        const int result = box->exec();
+        // A box whose window went or ended while it was up counts as closed.
+        const bool gone = !box || WindowEnded(parent);
+        delete box.data();
+        switch (gone ? -1 : result) {
             case QMessageBox::Yes:
                 return PromptAnswer::Yes;
             case QMessageBox::No:
@@ -66,34 +88,40 @@ public:
     QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+        auto* dialog = new QFileDialog(parent, caption, folder, filter);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        return RunOwnedDialog(dialog, parent, [](QFileDialog& d) { return d.selectedFiles().value(0); });
     }
 
     QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) override
     {
-        return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+        auto* dialog = new QFileDialog(parent, caption, folder, filter);
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        return RunOwnedDialog(dialog, parent, [](QFileDialog& d) { return d.selectedFiles(); });
     }
 
     QString SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
                          const QString& defaultSuffix) override
     {
-        QFileDialog dialog(parent, caption, path, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(defaultSuffix);
-        if (dialog.exec() != QDialog::Accepted)
-            return QString();
-        return dialog.selectedFiles().value(0);
+        auto* dialog = new QFileDialog(parent, caption, path, filter);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix(defaultSuffix);
+        return RunOwnedDialog(dialog, parent, [](QFileDialog& d) { return d.selectedFiles().value(0); });
     }
 
     QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder) override
     {
-        return QFileDialog::getExistingDirectory(parent, caption, folder);
+        auto* dialog = new QFileDialog(parent, caption, folder);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
+        return RunOwnedDialog(dialog, parent, [](QFileDialog& d) { return d.selectedFiles().value(0); });
     }
 
     std::optional<QColor> Color(QWidget* parent, const QColor& initial) override
     {
-        const QColor chosen = QColorDialog::getColor(initial, parent);
+        const QColor chosen = RunOwnedDialog(new QColorDialog(initial, parent), parent,
+                                             [](QColorDialog& d) { return d.selectedColor(); });
         if (!chosen.isValid())
             return std::nullopt;
         return chosen;

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <vector>
 
@@ -75,7 +77,8 @@ inline void DragRows(app::CSpread7U& grid, int col, int first, int last, Qt::Key
 }
 
 // The right button on a cell: its press, the menu request the window system sends with it, and its
-// release. A menu opened for it runs its own loop: answer it with UserInput.h's WhenPopupOpens first.
+// release. A menu opened for it is answered by the hand arranged first with UserInput.h's WhenPopupOpens:
+// the call returns once the menu has closed (after three seconds at most when nothing answers it).
 inline void RightClickCell(app::CSpread7U& grid, int col, int row)
 {
     const QPoint at = CellCentre(grid, col, row);
@@ -83,6 +86,8 @@ inline void RightClickCell(app::CSpread7U& grid, int col, int row)
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(grid.viewport(), &menu);
     QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, at);
+    for (int waited = 0; waited < 3000 && QApplication::activePopupWidget(); waited += 10)
+        QTest::qWait(10);
 }
 
 // A click on the header of column `col`.
@@ -145,6 +150,21 @@ inline void Type(app::CSpread7U& grid, const QString& text)
         QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : &grid;
         QTest::keyClicks(focused, QString(letter));
     }
+}
+
+// A click on the check box of cell (col, row), where the grid's style draws it.
+inline void ClickCheckBox(app::CSpread7U& grid, int col, int row, Qt::KeyboardModifiers keys = {})
+{
+    Show(grid);
+    const QModelIndex index = grid.model()->index(row - 1, col - 1);
+    grid.scrollTo(index);
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.rect = grid.visualRect(index);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.widget = &grid;
+    const QRect box = grid.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &grid);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, keys, box.center());
 }
 
 }  // namespace gridinput

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <memory>
+#include <utility>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -17,6 +19,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/controls/PopupMenu.h"
 #include "app/KeyPolicyDialog.h"
 #include "app/Prompts.h"
 #include "app/controls/FieldLook.h"
@@ -152,15 +155,15 @@ void CExpEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void CExpEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createStandardContextMenu();
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
     for (QAction* action : menu->actions()) {
         if (action->objectName() == QLatin1String("edit-paste")) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, &CExpEdit::PasteChecked);
         }
     }
-    menu->exec(event->globalPos());
-    delete menu;
+    // Without a loop of its own: the window of the edit may close while the menu is up.
+    PopUpMenu(std::move(menu), event->globalPos());
 }
 
 bool CExpEdit::FitsWithoutSelection(const QString& inserted) const

@@ -69,6 +69,9 @@ enum CommandId : int
     kCmdOutputSiteMaps = 32970,
     kCmdOutputPhotoPositions = 32971,
     kCmdReservoirSurvey = 32972,
+    // The output step: the same output as the menu's 32929, enabled by a rule of its own (a photo, where
+    // the menu item needs a location map), so that with photos and no map its click says why nothing is written.
+    kCmdOutputReportStep = 32973,
 
     // The view's context menus.
     kCmdPlaceOnTrack = 32947,

@@ -48,9 +48,12 @@ int Rule(int command, const UiState& s)
         case kCmdOpenSiteMaps:
         case kCmdReservoirSurvey:
             return s.project;
-        // With photos and no location map the output answers that there is nothing to write.
+        // The menu item, the toolbar button and Ctrl+P write the location maps: there must be one.
         case kCmdOutputReport:
-            return s.project && (s.mapCount > 0 || s.photoCount > 0) && noDialog;
+            return s.project && s.mapCount > 0 && noDialog;
+        // The work-flow step asks for a photo; with photos and no map its click says there is nothing to write.
+        case kCmdOutputReportStep:
+            return s.project && s.photoCount > 0;
         case kCmdLocationMapInfo:
         case kCmdOpenLedger:
         case kCmdOutputPhotoPositions:
@@ -116,6 +119,14 @@ int Rule(int command, const UiState& s)
         case kCmdPhotoNumbers:
         case kCmdMapPhotoNumbers:
             return s.project && s.viewMode != 0;
+        // The photo pane's own 写真を全選択する and the 撮影写真ソート items of the right-button menus.
+        case kCmdSelectAllPhotos:
+            return s.project && s.photoCount > 0;
+        case kCmdSortEastToWest:
+        case kCmdSortWestToEast:
+        case kCmdSortSouthToNorth:
+        case kCmdSortNorthToSouth:
+            return s.project;
         case kCmdWriteExif:
             return s.project && s.photoCount > 0 && noDialog;
         default:
@@ -140,6 +151,26 @@ bool CommandEnabled(int command, const UiState& state)
     if (!state.hasDocument)
         return true;
     return Rule(command, state) > 0;
+}
+
+bool ContextMenuEnabled(int command, const UiState& state)
+{
+    if (!CommandEnabled(command, state))
+        return false;
+    switch (command) {
+        // The menu bar keeps these items enabled without a current map, where they change nothing; the
+        // right-button menus offer only what acts on the map the pane shows.
+        case kCmdRemoveFromMap:
+        case kCmdPlaceInsideMap:
+        case kCmdSelectAllOnMap:
+            return state.currentMap;
+        // While the site location map dialog shows its map, the overview menu clears positions and
+        // directions there, but places no photo: they would go to the centre of an overview not shown.
+        case kCmdPlaceOnWebMap:
+            return !state.siteMapDialogVisible;
+        default:
+            return true;
+    }
 }
 
 bool CommandChecked(int command, const UiState& state)

@@ -49,6 +49,10 @@ struct UiState
 // Whether the command may run in the state. A command without a rule of its own is always enabled;
 // every command with a rule is disabled while busy, and without a document only busy is tested.
 bool CommandEnabled(int command, const UiState& state);
+// Whether an item of the view's and the photo pane's right-button menus is enabled: the command's rule
+// above, narrowed by the menus' exceptions, named in the rule table: 位置図から写真を外す, 位置図内写真配置 and
+// 全選択 need a current map there, and 写真を配置 is greyed while the site location map dialog shows its map.
+bool ContextMenuEnabled(int command, const UiState& state);
 // Whether a checkable command shows its check mark (north arrow, scale bar, the 表示 menu's switches).
 bool CommandChecked(int command, const UiState& state);
 

@@ -20,6 +20,7 @@ public:
         return m_frame.SendAppMessage(message, wParam, lParam);
     }
     void RunCommand(int command) override { m_frame.RunCommand(command); }
+    void RunHandler(int command) override { m_frame.RunHandler(command); }
     UiState State() const override { return m_frame.CurrentState(); }
     int CurrentMapIndex() const override { return m_frame.PaneMapIndex(); }
     void HideModelessDialogs() override { m_frame.HideModelessDialogs(); }

@@ -38,7 +38,7 @@ public:
     void CurrentRowChanged() override { (void)m_frame.Ledger().TakeSelectionFromLedger(); }
     void CloseRequested() override { (void)m_frame.Ledger().Close(true); }
     void LineSwitchChanged() override { m_frame.Ledger().ShownChanged(); }
-    void RemoveSelectedFromMap() override { m_frame.RunCommand(kCmdRemoveFromMap); }
+    void TakenOffMap(int photoId) override { m_frame.PhotoListPane().RemoveFromOverlap({photoId}); }
     void ExportList(int mapIndex, QWidget* caller) override { ExportLedgerListExcel(m_frame, mapIndex, caller); }
     void ClearOverlapStrip() override { m_frame.PhotoListPane().SetOverlapPhotos({}); }
     int ChooseCommentCategory(QWidget* parent, const QString& templatePath, int current) override

@@ -6,6 +6,7 @@
 #include "app/Prompts.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/ProjectSwitchWatch.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/LedgerCommands.h"
@@ -112,7 +113,8 @@ bool AddWebTileMap(CMainFrame& frame)
     const fe::geo::GeoPoint centre((overview.box.x0 + overview.box.x1) / 2,
                                    (overview.box.y0 + overview.box.y1) / 2);
     CSetCoordSystemNoDlg zoneDialog(*doc.appSettings, centre, &frame);
-    if (zoneDialog.exec() != QDialog::Accepted)
+    const ProjectSwitchWatch watch(doc);
+    if (zoneDialog.exec() != QDialog::Accepted || watch.Switched())
         return false;
     const bool setZone = zoneDialog.ZoneChosen() == 1;
     const int zone = zoneDialog.SelectedZone();
@@ -167,8 +169,10 @@ void DeleteLocationMap(CMainFrame& frame)
     const int index = CurrentMap(frame);
     if (index < 0)
         return;
+    const ProjectSwitchWatch watch(doc);
     if (!AskYesNo(&frame, QStringLiteral("位置図No.%1を削除します。\nよろしいですか?").arg(index + 1),
-                  kProductName))
+                  kProductName) ||
+        watch.Switched())
         return;
     // The ledger of the map is closed (its edits written back) while its map is still there, so that
     // nothing of it reaches the map that takes the index.
@@ -273,7 +277,8 @@ void ShowLocationMapInfo(CMainFrame& frame)
     const int viewZoom = frame.ViewPort().TileZoom();
     LocationMap edited = doc.GetProject().maps.maps[static_cast<size_t>(index)];
     CReportLocInfoDlg dialog(edited, doc.appSettings->fixedItemNames, &frame);
-    if (dialog.exec() != QDialog::Accepted)
+    const ProjectSwitchWatch watch(doc);
+    if (dialog.exec() != QDialog::Accepted || watch.Switched())
         return;
     WaitCursor wait;
     (void)doc.Change(ProjectChange::Maps, [&](Project& project) {

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include "app/controls/WindowEnd.h"
+
 namespace app {
 
 // The place of one of the frame's modeless dialogs (at most one of its kind): empty until the owner makes
@@ -29,6 +31,7 @@ public:
     Dialog& Hold(Dialog* dialog)
     {
         m_dialog = dialog;
+        m_openedAtLevel = CurrentLoopLevel();
         return *dialog;
     }
     // Shows the dialog over the other windows (and gives it the keys when `activate`).
@@ -46,16 +49,16 @@ public:
             KeepRect();
         m_dialog->hide();
     }
-    // Empties the slot: false when it was empty. The dialog may be on the stack (its own button): it is
-    // hidden at once and deleted once its event has been handled.
+    // Empties the slot: false when it was empty. The dialog may be on the stack (its own button, or a
+    // question or picker it opened, which close now): it is hidden at once and deleted once its event has
+    // been handled and its loops have returned (EndWindow).
     bool Destroy()
     {
         if (!m_dialog)
             return false;
         Dialog* dialog = m_dialog.data();
         m_dialog = nullptr;
-        dialog->hide();
-        dialog->deleteLater();
+        EndWindow(dialog, m_openedAtLevel);
         return true;
     }
 
@@ -66,6 +69,7 @@ public:
 
 private:
     QPointer<Dialog> m_dialog;
+    int m_openedAtLevel = 0;  // the event loop level the dialog was made at
     QRect m_keptRect;
 };
 

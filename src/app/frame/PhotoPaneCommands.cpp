@@ -2,6 +2,7 @@
 
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
+#include "app/doc/ProjectSwitchWatch.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/frame/MainFrame.h"
@@ -16,7 +17,9 @@ void EditPhotoImportConditions(CMainFrame& frame)
 {
     CTavrelDoc& document = frame.Document();
     CSetConfigPhotoImportDlg dialog(document.GetProject().importSettings, &frame);
-    if (dialog.exec() != QDialog::Accepted)
+    // The conditions are the open project's: none go into a project opened while the dialog was up.
+    const ProjectSwitchWatch watch(document);
+    if (dialog.exec() != QDialog::Accepted || watch.Switched())
         return;
     const PhotoImportSettings settings = dialog.Settings();
     (void)document.Change(ProjectChange::Settings, [&settings](Project& project) {

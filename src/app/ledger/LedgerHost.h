@@ -26,8 +26,8 @@ public:
     // The mouse-sort switch changed, which no notice of the document tells: the view draws the sort line
     // only while it is on.
     virtual void LineSwitchChanged() = 0;
-    // "位置図から写真を外す": the frame takes the selected photos off the current map (after OK).
-    virtual void RemoveSelectedFromMap() = 0;
+    // "位置図から写真を外す" took this photo off the ledger's map: the photo pane's overlap strip lists it no more.
+    virtual void TakenOffMap(int photoId) = 0;
     // " Excel出力": the ledger list workbook of the map; `caller` is disabled while it is written.
     virtual void ExportList(int mapIndex, QWidget* caller) = 0;
     // The photo pane's overlap strip empties.

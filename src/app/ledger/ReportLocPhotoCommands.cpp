@@ -7,13 +7,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 #include <utility>
 
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
+#include "app/controls/PopupMenu.h"
 #include "app/controls/SpreadCells.h"
+#include "app/controls/WindowEnd.h"
 #include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/ledger/CropFrame.h"
@@ -132,11 +133,12 @@ void CReportLocPhotoDlg::OnRightClick(int col, int row, const QPoint& global)
     }
     if (col != kColComment)
         return;
+    // The menu shows without a loop of its own: the ledger may close while it is up, taking the menu with it.
     if (std::unique_ptr<QMenu> menu = MakeTemplateMenu()) {
         m_grid->SetEditMode(true);
-        menu->exec(global);
+        PopUpMenu(std::move(menu), global);
     } else if (std::unique_ptr<QMenu> none = MakeNoTemplatesMenu()) {
-        none->exec(global);
+        PopUpMenu(std::move(none), global);
     }
 }
 
@@ -150,13 +152,9 @@ bool CReportLocPhotoDlg::OnEditorContextMenu(const QPoint& global)
         menu = MakeNoTemplatesMenu();
     if (!menu)
         return false;
-    // Shown once the editor's event is over: a template chosen closes the editor, which must not go
-    // while its own event is being delivered. The dialog owns the menu until it is shown.
-    QMenu* shown = menu.release();
-    QTimer::singleShot(0, shown, [shown, global] {
-        shown->exec(global);
-        shown->deleteLater();
-    });
+    // Without a loop of its own, as the grid's menu: a template chosen closes the editor from the menu's
+    // triggered signal, once the editor's own event is over.
+    PopUpMenu(std::move(menu), global);
     return true;
 }
 
@@ -175,6 +173,8 @@ void CReportLocPhotoDlg::ChooseCommentCategory()
     (void)current.Load(m_templatePath);
     m_templates = current;
     const int chosen = m_host.ChooseCommentCategory(this, m_templatePath, m_category);
+    if (WindowEnded(this))
+        return;
     SetCommentCategory(chosen >= 0 ? chosen : m_category);
 }
 
@@ -277,13 +277,37 @@ void CReportLocPhotoDlg::OnKeyDown(int* keyCode, int shift)
 
 void CReportLocPhotoDlg::RemoveCurrentPhoto()
 {
-    if (m_currentRow <= 0)
+    if (m_currentRow <= 0 || !Bound())
         return;
-    if (ShowMessage(this, QStringLiteral("位置図から選択写真を外しますか?"), kProductName, PromptIcon::Question,
-                    PromptButtons::OkCancel) != PromptAnswer::Ok)
+    const PromptAnswer answer = ShowMessage(this, QStringLiteral("位置図から選択写真を外しますか?"), kProductName,
+                                            PromptIcon::Question, PromptButtons::OkCancel);
+    // The ledger may have been closed, or its project replaced, while the question was up.
+    if (WindowEnded(this) || answer != PromptAnswer::Ok || !Bound())
         return;
     ReadGrid();
-    m_host.RemoveSelectedFromMap();
+    const int photoId = CurrentPhotoId();
+    if (photoId < 0)
+        return;
+    // The current row's photo goes off the ledger's map and no photo stays selected. The change is not
+    // the ledger's own: its rows and current row follow the notice as they follow a removal made elsewhere.
+    const int index = m_mapIndex;
+    const ProjectChanges kinds = ProjectChanges(ProjectChange::PlacedPhotos) | ProjectChange::Selection;
+    const bool removed = m_doc
+                             .Change(MapNotice(kinds, {photoId}),
+                                     [index, photoId](Project& project) {
+                                         if (!project.maps.IsValidIndex(index))
+                                             return false;
+                                         PlacedPhotoList& placed = project.maps.maps[size_t(index)].photos;
+                                         const int at = placed.IndexOfPhoto(photoId);
+                                         if (at < 0)
+                                             return false;
+                                         placed.entries.erase(placed.entries.begin() + at);
+                                         project.photos.ClearSelection();
+                                         return true;
+                                     })
+                             .changed;
+    if (removed)
+        m_host.TakenOffMap(photoId);
 }
 
 void CReportLocPhotoDlg::OpenNumberingDialog()

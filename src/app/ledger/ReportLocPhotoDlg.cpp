@@ -26,6 +26,7 @@
 #include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
 #include "app/controls/TextLimit.h"
+#include "app/controls/WindowEnd.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/ledger/CropFrame.h"
 #include "app/ledger/LedgerOrder.h"
@@ -79,7 +80,7 @@ CReportLocPhotoDlg::CReportLocPhotoDlg(CTavrelDoc& doc, LedgerHost& host, const 
     // of the maps themselves is the frame's to follow, which binds the ledger to the map then current.
     connect(&m_doc, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
         const ProjectChanges kinds = notice.kinds;
-        if (m_changing || m_inFill || kinds == kWholeProject)
+        if (m_changing || m_inFill || kinds == kWholeProject || WindowEnded(this))
             return;
         if (!(kinds & ProjectChange::Maps) && (kinds & (ProjectChange::PlacedPhotos | ProjectChange::Photos)))
             FollowChange(notice);
@@ -267,11 +268,14 @@ void CReportLocPhotoDlg::BuildControls()
     connect(m_controls[kCtlAllowRotation], &QAbstractButton::toggled, this, [this](bool on) {
         if (on)
             Inform(this, QStringLiteral("写真の回転は他の位置図と共有されています。\nご注意ください。"));
-        UpdateControls();
+        if (!WindowEnded(this))
+            UpdateControls();
     });
     connect(m_controls[kCtlAllowDateEdit], &QAbstractButton::toggled, this, [this](bool on) {
         if (on)
             Inform(this, QStringLiteral("撮影日/撮影時刻は他の位置図と共有されています。\nご注意ください。"));
+        if (WindowEnded(this))
+            return;
         ApplyDateLock();
         ApplyColours();
         UpdateControls();
@@ -449,6 +453,9 @@ void CReportLocPhotoDlg::ReadGrid()
         Warn(this, UnreadDateMessage(QStringLiteral("撮影日")));
     if (refused.time)
         Warn(this, UnreadTimeMessage());
+    // Closed, or its project replaced, while the message was up: what it holds belongs to no project now.
+    if ((refused.date || refused.time) && (WindowEnded(this) || !Bound()))
+        return;
     if (!m_ledger.HasEdits())
         return;
     m_ledger.WriteWorkingNumbers(*Map(), m_workingNumbers);

@@ -23,7 +23,7 @@ struct StepSpec
     int stage;
     const char16_t* text;
     int action;   // a message to the frame, or kImportPhotos
-    int command;  // the command whose rule (CommandRules) enables the step, as it enables the menu's
+    int command;  // the command whose rule (CommandRules) enables the step
 };
 
 // The stages in order, with the message each sends when it is chosen.
@@ -40,7 +40,7 @@ const StepSpec kSteps[] = {
     {1, u"写真位置図名称・属性", kMsgLocationMapInfo, kCmdLocationMapInfo},
     {1, u"写真台帳", kMsgOpenLedgerDlg, kCmdOpenLedger},
     {2, u"現場位置図出力", kMsgOutputSiteMap, kCmdOutputSiteMaps},
-    {2, u"写真位置図 / 写真台帳 出力", kMsgOutputReport, kCmdOutputReport},
+    {2, u"写真位置図 / 写真台帳 出力", kMsgOutputReport, kCmdOutputReportStep},
     {2, u"写真位置 CAD / シェープ 出力", kMsgOutputPhotoPositions, kCmdOutputPhotoPositions},
     {3, u"ため池劣化状況評価調査表", kMsgReservoirSurvey, kCmdReservoirSurvey},
 };

@@ -20,6 +20,9 @@ public:
     virtual qintptr SendMessage(int message, qintptr wParam = 0, qintptr lParam = 0) = 0;
     // A command of the menus, run only when its rule allows it now.
     virtual void RunCommand(int command) = 0;
+    // A command's handler without its menu rule, for a pane's control that checked its own conditions
+    // (the photo list's 配置 box places a selection that holds placed photos too). Nothing while busy.
+    virtual void RunHandler(int command) = 0;
     // The frame's command state (the dialogs shown, the view mode).
     virtual UiState State() const = 0;
     // The location-map pane's current map (-1 for none).

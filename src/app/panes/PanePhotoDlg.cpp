@@ -678,11 +678,17 @@ void CPanePhotoDlg::OnCheckClicked(int col, int row, int state)
     const Project& project = m_document.GetProject();
     if (project.HasPath() && map && row <= int(project.photos.photos.size())) {
         const bool placed = map->photos.IndexOfPhoto(project.photos.photos[size_t(row - 1)].id) >= 0;
+        // The box was checked here, not by the menu's rule, which greys placing a selection that holds a
+        // placed photo: the place command places the others and says how many were placed already, and
+        // taking off passes over the photos that are not on the map.
         if (state != 0 && !placed)
-            m_paneHost.RunCommand(kCmdPlaceOnMap);
+            m_paneHost.RunHandler(kCmdPlaceOnMap);
         else if (state == 0 && placed)
-            m_paneHost.RunCommand(kCmdRemoveFromMap);
+            m_paneHost.RunHandler(kCmdRemoveFromMap);
     }
+    // The box shows what the map holds, also when nothing ran (a command running, nothing to change).
+    if (row <= int(m_document.GetProject().photos.photos.size()) && row <= m_grid->Rows())
+        WriteRow(row, CurrentRowsMap());
     m_grid->SetEventEnabled(kSpreadEventClick, true);
 }
 

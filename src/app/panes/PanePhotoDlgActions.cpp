@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <algorithm>
+#include <utility>
 
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/HelpButton.h"
+#include "app/controls/PopupMenu.h"
 #include "app/controls/Spread7U.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
@@ -189,14 +191,13 @@ std::unique_ptr<QMenu> CPanePhotoDlg::BuildContextMenu()
 {
     if (!isEnabled() || m_viewMode < 0 || m_viewMode > 3)
         return nullptr;
-    const UiState frame = m_paneHost.State();
     ViewMenuState state;
     state.photoPane = true;
     state.menuMode = m_viewMode;
-    state.viewMode = m_viewMode;
-    state.trackDialogVisible = frame.trackDialogVisible;
-    state.ledgerDialogOpen = frame.ledgerDialogExists;
-    state.numberKind = m_numberKind;
+    // The frame's state (busy, its dialogs), with the pane's own view mode and number kind.
+    state.rules = m_paneHost.State();
+    state.rules.viewMode = m_viewMode;
+    state.rules.numberKind = m_numberKind;
     const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
     std::vector<int> ids;
     for (int row : m_selection.Rows())
@@ -215,8 +216,8 @@ void CPanePhotoDlg::contextMenuEvent(QContextMenuEvent* event)
 
 void CPanePhotoDlg::ShowContextMenu(const QPoint& global)
 {
-    if (const std::unique_ptr<QMenu> menu = BuildContextMenu())
-        menu->exec(global);
+    if (std::unique_ptr<QMenu> menu = BuildContextMenu())
+        PopUpMenu(std::move(menu), global);
 }
 
 void CPanePhotoDlg::RunMenuCommand(int command)

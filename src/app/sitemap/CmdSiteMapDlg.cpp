@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "app/controls/WindowEnd.h"
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
 #include "app/controls/SpreadCells.h"
@@ -338,7 +339,8 @@ void CCmdSiteMapDlg::OnClear()
     if (!GetSiteMap())
         return;
     if (ShowMessage(this, QStringLiteral("現場位置図をクリアします。\nよろしいですか?"), kProductName,
-                    PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::No)
+                    PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::No ||
+        WindowEnded(this))
         return;
     (void)Change(ProjectChange::SiteMaps | ProjectChange::Maps, [](Project& project) {
         project.siteMaps.DeleteMap(0, project.MapFolder());
@@ -362,7 +364,8 @@ void CCmdSiteMapDlg::OnSetZone()
     AppSettings settings = m_document.appSettings ? *m_document.appSettings : AppSettings::Defaults();
     settings.planeZone = m_document.GetProject().siteMapZone;
     CSetCoordSystemNoDlg picker(settings, this);
-    if (picker.exec() != QDialog::Accepted)
+    // Closed, or its project replaced, while the picker was up: the zone is for no project now.
+    if (picker.exec() != QDialog::Accepted || WindowEnded(this))
         return;
     const int zone = picker.ZoneChosen() == 1 ? picker.SelectedZone() : 0;
     (void)Change(ProjectChange::SiteMaps, [zone](Project& project) {

@@ -2,6 +2,7 @@
 
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
+#include "app/doc/ProjectSwitchWatch.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/photos/PhotoDeletion.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
@@ -18,8 +19,10 @@ ListSelectOutcome RunListSelect(CTavrelDoc& doc, int mapIndex, const std::vector
     if (exportPhotoSet)
         dialog.SetPhotoSetExport(
             [&dialog, &exportPhotoSet](const PhotoList& photos) { exportPhotoSet(photos, &dialog); });
+    // The marks and ticks are of the project the wall was opened on: nothing of them goes into another.
+    const ProjectSwitchWatch watch(doc);
     const int result = run ? run(dialog) : dialog.exec();
-    if (result != QDialog::Accepted)
+    if (result != QDialog::Accepted || watch.Switched())
         return outcome;
     outcome.accepted = true;
     const std::vector<std::int32_t> marked = dialog.MarkedIds();

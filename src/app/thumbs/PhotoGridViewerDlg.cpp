@@ -219,7 +219,8 @@ CPhotoGridViewerDlg::CPhotoGridViewerDlg(CTavrelDoc& doc, int mapIndex, std::vec
     connect(&m_pictures, &ThumbPictures::Arrived, this, &CPhotoGridViewerDlg::ShowArrived);
     connect(m_list, &ThumbListView::ContextMenuAt, this, [this](const QPoint& at, const QPoint& global) {
         PrepareContextMenu(at);
-        m_menu->exec(global);
+        // Without a loop of its own: the wall may close while the menu is up.
+        m_menu->popup(global);
     });
     m_menu = new QMenu(this);
     m_markAction = m_menu->addAction(QStringLiteral("削除"));

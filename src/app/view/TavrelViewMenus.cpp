@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "app/controls/PopupMenu.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/view/TavrelView.h"
@@ -19,8 +20,10 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
         return nullptr;
     app::ViewMenuState state;
     state.lineMode = SortLineMode();
-    state.viewMode = m_display.mode;
-    state.menuMode = m_host.IsSiteMapDialogVisible() ? 0 : m_display.mode;
+    state.rules.siteMapDialogVisible = m_host.IsSiteMapDialogVisible();
+    // While the site location map dialog shows its map, the overview menu acts on what the view shows.
+    state.menuMode = state.rules.siteMapDialogVisible ? 0 : m_display.mode;
+    state.rules.viewMode = state.menuMode;
     if (!state.lineMode) {
         if (state.menuMode == 3 || state.menuMode == 0) {
             m_clickedPoint = PixelToLatLong(m_map.Zoom(), client.x(), client.y());
@@ -36,9 +39,10 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
             }
         }
     }
-    state.trackDialogVisible = m_host.IsTrackDialogVisible();
-    state.ledgerDialogOpen = m_host.IsLedgerDialogOpen();
-    state.numberKind = m_display.numberKind;
+    state.rules.trackDialogVisible = m_host.IsTrackDialogVisible();
+    state.rules.ledgerDialogExists = m_host.IsLedgerDialogOpen();
+    state.rules.ledgerDialogVisible = m_host.IsLedgerDialogVisible();
+    state.rules.numberKind = m_display.numberKind;
     const Project& project = m_document.GetProject();
     const std::vector<std::int32_t> selected = project.photos.SelectedIds();
     app::FillMenuState(state, project, m_host.PaneMapIndex(), std::vector<int>(selected.begin(), selected.end()));
@@ -51,9 +55,8 @@ void CTavrelView::ShowViewContextMenu()
 {
     // The cursor's own place in the view, whether the right button or the menu key asked.
     const QPoint cursor = QCursor::pos();
-    const std::unique_ptr<QMenu> menu = BuildContextMenu(mapFromGlobal(cursor));
-    if (menu)
-        menu->exec(cursor);
+    if (std::unique_ptr<QMenu> menu = BuildContextMenu(mapFromGlobal(cursor)))
+        app::PopUpMenu(std::move(menu), cursor);
 }
 
 void CTavrelView::RunMenuCommand(int command)

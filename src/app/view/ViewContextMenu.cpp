@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QMenu>
-#include <algorithm>
+#include <utility>
 
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
@@ -24,20 +24,19 @@ QAction* AddItem(QMenu& menu, int id, const char* text, bool enabled)
     return action;
 }
 
-// The sorts need a project: without one there is nothing to sort and nothing to save the order in.
-void AddSortMenu(QMenu& menu, bool enabled)
+// An item whose enabled state is the rule table's.
+QAction* AddRuledItem(QMenu& menu, int id, const char* text, const UiState& rules)
 {
-    QMenu* sort = menu.addMenu(QStringLiteral("撮影写真ソート"));
-    AddItem(*sort, kCmdSortEastToWest, "東→西", enabled);
-    AddItem(*sort, kCmdSortWestToEast, "西→東", enabled);
-    AddItem(*sort, kCmdSortSouthToNorth, "南→北", enabled);
-    AddItem(*sort, kCmdSortNorthToSouth, "北→南", enabled);
+    return AddItem(menu, id, text, ContextMenuEnabled(id, rules));
 }
 
-template <class Test>
-bool AllSelected(const ViewMenuState& state, Test test)
+void AddSortMenu(QMenu& menu, const UiState& rules)
 {
-    return std::all_of(state.selected.begin(), state.selected.end(), test);
+    QMenu* sort = menu.addMenu(QStringLiteral("撮影写真ソート"));
+    AddRuledItem(*sort, kCmdSortEastToWest, "東→西", rules);
+    AddRuledItem(*sort, kCmdSortWestToEast, "西→東", rules);
+    AddRuledItem(*sort, kCmdSortSouthToNorth, "南→北", rules);
+    AddRuledItem(*sort, kCmdSortNorthToSouth, "北→南", rules);
 }
 
 }  // namespace
@@ -80,14 +79,16 @@ MenuIcons LoadMenuIcons()
 void FillMenuState(ViewMenuState& state, const Project& project, int paneMapIndex,
                    const std::vector<int>& selectedIds)
 {
-    state.project = project.HasPath();
-    state.photoCount = int(project.photos.photos.size());
+    UiState& rules = state.rules;
+    rules.project = project.HasPath();
+    rules.photoCount = int(project.photos.photos.size());
+    rules.mapCount = project.maps.Count();
     const LocationMap* map =
         project.maps.IsValidIndex(paneMapIndex) ? &project.maps.maps[size_t(paneMapIndex)] : nullptr;
-    state.paneMap = map != nullptr;
-    state.paneMapKind = map ? map->kind : 0;
-    state.paneMapPlacedCount = map ? map->photos.Count() : 0;
-    state.selected.clear();
+    rules.currentMap = map != nullptr;
+    rules.currentMapKind = map ? map->kind : 0;
+    rules.currentMapPlacedCount = map ? map->photos.Count() : 0;
+    rules.selected.clear();
     for (const int id : selectedIds) {
         const PhotoRecord* photo = project.photos.Find(id);
         SelectedPhotoState selected;
@@ -95,67 +96,52 @@ void FillMenuState(ViewMenuState& state, const Project& project, int paneMapInde
         selected.hasLatLong = photo && photo->HasPosition();
         selected.hasDirection = photo && !IsUnset(photo->direction);
         selected.placedOnCurrent = map && map->photos.FindByPhotoId(id) != nullptr;
-        state.selected.push_back(selected);
+        rules.selected.push_back(selected);
     }
 }
 
 std::unique_ptr<QMenu> BuildViewContextMenu(const ViewMenuState& state, const MenuIcons& icons, QWidget* parent)
 {
     auto menu = std::make_unique<QMenu>(parent);
+    const UiState& rules = state.rules;
     if (state.lineMode) {
-        AddItem(*menu, kCmdUndoLinePoint, "一点戻し", true);
-        AddItem(*menu, kCmdClearLine, "全消去", true);
+        AddRuledItem(*menu, kCmdUndoLinePoint, "一点戻し", rules);
+        AddRuledItem(*menu, kCmdClearLine, "全消去", rules);
         menu->addSeparator();
-        AddItem(*menu, kCmdRunLineSort, "ソート実行", true);
+        AddRuledItem(*menu, kCmdRunLineSort, "ソート実行", rules);
         return menu;
     }
-    const bool p = state.project;
-    const bool anySelected = p && !state.selected.empty();
-    const bool allPositioned = AllSelected(state, [](const SelectedPhotoState& s) { return s.hasLatLong; });
-    const bool nonePositioned = AllSelected(state, [](const SelectedPhotoState& s) { return !s.hasLatLong; });
-    const bool allWithDirection = AllSelected(state, [](const SelectedPhotoState& s) { return s.hasDirection; });
-    const bool numbers = p && state.viewMode != 0;
-
     if (state.menuMode == 0) {
-        // The photos go to the centre of the overview: not while the view shows a site map for its dialog.
-        AddItem(*menu, kCmdPlaceOnWebMap, "写真を配置", anySelected && nonePositioned && state.viewMode == 0)
-            ->setIcon(icons[0]);
-        AddItem(*menu, kCmdClearLatLong, "写真緯度経度クリア", anySelected && allPositioned)->setIcon(icons[1]);
-        AddItem(*menu, kCmdClearDirection, "撮影方向クリア", anySelected && allWithDirection)->setIcon(icons[2]);
-        AddItem(*menu, kCmdPlaceOnTrack, "軌跡上に配置", anySelected && state.trackDialogVisible);
+        AddRuledItem(*menu, kCmdPlaceOnWebMap, "写真を配置", rules)->setIcon(icons[0]);
+        AddRuledItem(*menu, kCmdClearLatLong, "写真緯度経度クリア", rules)->setIcon(icons[1]);
+        AddRuledItem(*menu, kCmdClearDirection, "撮影方向クリア", rules)->setIcon(icons[2]);
+        AddRuledItem(*menu, kCmdPlaceOnTrack, "軌跡上に配置", rules);
         if (state.photoPane)
-            AddItem(*menu, kCmdSelectAllPhotos, "写真を全選択する", p && state.photoCount > 0);
+            AddRuledItem(*menu, kCmdSelectAllPhotos, "写真を全選択する", rules);
         menu->addSeparator();
-        AddSortMenu(*menu, p);
+        AddSortMenu(*menu, rules);
         if (!state.photoPane) {
             menu->addSeparator();
-            AddItem(*menu, kCmdOpenWebMapInBrowser, "GoogleMapをブラウザで開く", true);
+            AddRuledItem(*menu, kCmdOpenWebMapInBrowser, "GoogleMapをブラウザで開く", rules);
         }
         return menu;
     }
-    const bool allOnMap = AllSelected(state, [](const SelectedPhotoState& s) { return s.placedOnCurrent; });
-    const bool noneOnMap = AllSelected(state, [](const SelectedPhotoState& s) { return !s.placedOnCurrent; });
-    AddItem(*menu, kCmdPlaceOnMap, "位置図に写真を配置", anySelected && (!state.paneMap || noneOnMap))
-        ->setIcon(icons[3]);
-    AddItem(*menu, kCmdRemoveFromMap, "位置図から写真を外す", anySelected && state.paneMap && allOnMap)
-        ->setIcon(icons[4]);
-    AddItem(*menu, kCmdPlaceInsideMap, "位置図内写真配置", p && state.paneMap && state.paneMapKind != 0)
-        ->setIcon(icons[5]);
-    AddItem(*menu, kCmdSelectAllOnMap, "全選択",
-            p && state.paneMap && state.paneMapPlacedCount > 0 && !state.ledgerDialogOpen && state.photoCount > 0)
-        ->setIcon(icons[6]);
+    AddRuledItem(*menu, kCmdPlaceOnMap, "位置図に写真を配置", rules)->setIcon(icons[3]);
+    AddRuledItem(*menu, kCmdRemoveFromMap, "位置図から写真を外す", rules)->setIcon(icons[4]);
+    AddRuledItem(*menu, kCmdPlaceInsideMap, "位置図内写真配置", rules)->setIcon(icons[5]);
+    AddRuledItem(*menu, kCmdSelectAllOnMap, "全選択", rules)->setIcon(icons[6]);
     menu->addSeparator();
     if (state.photoPane)
-        AddSortMenu(*menu, p);
+        AddSortMenu(*menu, rules);
     else
-        AddItem(*menu, kCmdOpenWebMapInBrowser, "GoogleMapをブラウザで開く", true);
+        AddRuledItem(*menu, kCmdOpenWebMapInBrowser, "GoogleMapをブラウザで開く", rules);
     menu->addSeparator();
-    QAction* photoNumbers = AddItem(*menu, kCmdPhotoNumbers, "撮影写真番号", numbers);
-    QAction* mapNumbers = AddItem(*menu, kCmdMapPhotoNumbers, "位置図写真番号", numbers);
-    photoNumbers->setCheckable(true);
-    mapNumbers->setCheckable(true);
-    photoNumbers->setChecked(state.numberKind == 0);
-    mapNumbers->setChecked(state.numberKind == 1);
+    for (const auto& [id, text] :
+         {std::pair{kCmdPhotoNumbers, "撮影写真番号"}, std::pair{kCmdMapPhotoNumbers, "位置図写真番号"}}) {
+        QAction* numbers = AddRuledItem(*menu, id, text, rules);
+        numbers->setCheckable(true);
+        numbers->setChecked(CommandChecked(id, rules));
+    }
     return menu;
 }
 

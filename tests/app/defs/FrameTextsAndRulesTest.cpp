@@ -141,15 +141,28 @@ TEST(CommandRules, StatesOfTheProjectMapsAndSelection)
         std::function<void(UiState&)> change;
         bool enabled;
     } cases[] = {
-        {"output with maps", kCmdOutputReport, [](UiState&) {}, true},
-        {"output with photos and no map (it says there is nothing to write)", kCmdOutputReport,
-         [](UiState& s) { s.mapCount = 0; }, true},
+        // The menu's output writes location maps: it needs one. The work-flow step needs a photo; with
+        // photos and no map its click says there is nothing to write.
+        {"output with maps and photos", kCmdOutputReport, [](UiState&) {}, true},
+        {"output with photos and no map", kCmdOutputReport, [](UiState& s) { s.mapCount = 0; }, false},
+        {"output with a map and no photo", kCmdOutputReport, [](UiState& s) { s.photoCount = 0; }, true},
         {"output without maps or photos", kCmdOutputReport,
          [](UiState& s) {
              s.mapCount = 0;
              s.photoCount = 0;
          },
          false},
+        {"output step with maps and photos", kCmdOutputReportStep, [](UiState&) {}, true},
+        {"output step with photos and no map", kCmdOutputReportStep, [](UiState& s) { s.mapCount = 0; }, true},
+        {"output step with a map and no photo", kCmdOutputReportStep, [](UiState& s) { s.photoCount = 0; },
+         false},
+        {"output step without maps or photos", kCmdOutputReportStep,
+         [](UiState& s) {
+             s.mapCount = 0;
+             s.photoCount = 0;
+         },
+         false},
+        {"output step without a project", kCmdOutputReportStep, [](UiState& s) { s.project = false; }, false},
         {"site-map dialog stops new", kCmdFileNew, [](UiState& s) { s.siteMapDialogVisible = true; }, false},
         {"ledger dialog stops open", kCmdFileOpen, [](UiState& s) { s.ledgerDialogVisible = true; }, false},
         {"site-map dialog stops output", kCmdOutputReport, [](UiState& s) { s.siteMapDialogVisible = true; },

@@ -42,7 +42,9 @@
 #include "app/frame/ReportCommands.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/linesort/SetLinearSortDlg.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PaneVariousDlg.h"
+#include "app/panes/PhotoRows.h"
 #include "app/panes/PaneVarious.h"
 #include "app/photos/SetNumberingIdDlg.h"
 #include "app/progress/SubProgressDlg.h"
@@ -550,6 +552,54 @@ TEST(LedgerFrame, TheCommentCellsRightClickOffersTemplatesOrSaysThereAreNone)
     EXPECT_EQ(rightClick(editor, editor->rect().center()),
               QStringList({QStringLiteral("+護岸工"), QStringLiteral("+法面工")}));
     QFile::remove(path);
+}
+
+// 位置図から写真を外す takes the ledger's current photo off its map, whatever else the photo list has selected,
+// and leaves nothing selected. The row is clicked in the ledger, the other photo Ctrl-clicked in the list
+// (the ledger's row stays on its photo), and the button pressed.
+TEST(LedgerFrame, RemovalTakesOffTheCurrentRowsPhotoOnlyAndLeavesNothingSelected)
+{
+    const struct
+    {
+        const char* what;
+        int alsoSelected;  // a photo-list row Ctrl-clicked after the ledger's row
+    } cases[] = {
+        {"with an unplaced photo selected too", 12},
+        {"with another placed photo selected too", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LedgerFrame f;
+        f.frame->show();
+        CSpread7U& ledgerGrid = *f.ledger()->Grid();
+        gridinput::Activate(f.ledger());
+        gridinput::ClickCell(ledgerGrid, Dlg::kColDate, 4);  // row 4: photo 4
+        ASSERT_EQ(f.ledger()->CurrentRow(), 4);
+        ASSERT_EQ(f.rows, std::vector<int>({4}));
+        gridinput::ClickCell(*f.frame->PhotoListPane().Grid(), kColFileName, c.alsoSelected, Qt::ControlModifier);
+        ASSERT_EQ(f.rows, std::vector<int>({4, c.alsoSelected}));
+        ASSERT_EQ(f.ledger()->CurrentRow(), 4);
+
+        f.prompts.clear();
+        f.prompts.QueueAnswer(PromptAnswer::Ok);
+        QTest::mouseClick(f.button(Dlg::kCtlRemove), Qt::LeftButton);
+        ASSERT_EQ(f.prompts.asked().size(), 1u);
+        EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("位置図から選択写真を外しますか?"));
+        // Every entry but photo 4's stays (the entry whose photo is gone is let go with the dates the ledger
+        // wrote back).
+        std::vector<int> expected = EntryIds();
+        expected.erase(std::find(expected.begin(), expected.end(), 4));
+        expected.erase(std::find(expected.begin(), expected.end(), kGoneId));
+        const auto withoutGone = [](std::vector<int> ids) {
+            ids.erase(std::remove(ids.begin(), ids.end(), kGoneId), ids.end());
+            return ids;
+        };
+        EXPECT_EQ(withoutGone(f.order()), expected);
+        EXPECT_EQ(withoutGone(f.savedOrder()), expected);
+        EXPECT_TRUE(f.rows.empty()) << f.rows;
+        EXPECT_EQ(f.ledger()->Rows().Count(), int(f.order().size()));
+        EXPECT_EQ(f.ledger()->CurrentRow(), 0);
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 #include "app/ledger/LedgerHost.h"
 #include "model/LocationMap.h"
@@ -15,7 +16,7 @@ struct RecordingLedgerHost final : app::LedgerHost
     void CurrentRowChanged() override { ++rowChanges; }
     void CloseRequested() override { ++closes; }
     void LineSwitchChanged() override {}
-    void RemoveSelectedFromMap() override { ++removals; }
+    void TakenOffMap(int photoId) override { takenOff.push_back(photoId); }
     void ExportList(int, QWidget*) override {}
     void ClearOverlapStrip() override {}
     int ChooseCommentCategory(QWidget*, const QString&, int) override { return 1; }
@@ -34,7 +35,7 @@ struct RecordingLedgerHost final : app::LedgerHost
 
     int viewMode = 1;
     int rowChanges = 0;
-    int removals = 0;
+    std::vector<int> takenOff;
     int closes = 0;
     int lineSorts = 0;
 };

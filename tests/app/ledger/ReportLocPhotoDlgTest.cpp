@@ -35,7 +35,7 @@ struct Ledger
     RecordingLedgerHost host;
     int& viewMode = host.viewMode;
     int& rowChanges = host.rowChanges;
-    int& removals = host.removals;
+    std::vector<int>& takenOff = host.takenOff;
     int& closes = host.closes;
     int& lineSorts = host.lineSorts;
     std::unique_ptr<Dlg> dialog;
@@ -379,14 +379,18 @@ TEST(ReportLocPhotoDlg, RemovalAsksFirst)
     Ledger l;
     l.prompts.QueueAnswer(PromptAnswer::Cancel);
     QTest::mouseClick(l.button(Dlg::kCtlRemove), Qt::LeftButton);
-    EXPECT_EQ(l.removals, 0);
+    EXPECT_TRUE(l.takenOff.empty());
+    EXPECT_EQ(l.d.map().photos.Count(), int(EntryIds().size()));
     ASSERT_EQ(l.prompts.asked().size(), 1u);
     EXPECT_EQ(l.prompts.asked()[0].text, QStringLiteral("位置図から選択写真を外しますか?"));
     EXPECT_EQ(l.prompts.asked()[0].caption, QStringLiteral("ケルヴォル"));
     EXPECT_EQ(l.prompts.asked()[0].icon, PromptIcon::Question);
+    // OK: the current row's photo goes off the map.
     l.prompts.QueueAnswer(PromptAnswer::Ok);
     QTest::mouseClick(l.button(Dlg::kCtlRemove), Qt::LeftButton);
-    EXPECT_EQ(l.removals, 1);
+    EXPECT_EQ(l.takenOff, std::vector<int>({1}));
+    EXPECT_EQ(l.d.map().photos.Count(), int(EntryIds().size()) - 1);
+    EXPECT_LT(l.d.map().photos.IndexOfPhoto(1), 0);
 }
 
 TEST(ReportLocPhotoDlg, MouseSortRunsAlongTheDrawnLine)

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
 
 #include "../frame/PhotoFrameFixture.h"
 #include "app/controls/ExpButton.h"
@@ -38,6 +39,7 @@ struct RecordingHost final : app::PaneHost
         if (command == app::kCmdImportPhotos)
             ++imports;
     }
+    void RunHandler(int) override {}
     app::UiState State() const override { return {}; }
     int CurrentMapIndex() const override { return -1; }
     void HideModelessDialogs() override {}
@@ -119,7 +121,7 @@ TEST(FlowPane, StepsFollowTheProjectAndTheOpenDialogs)
          true},
         {"a map, no photo", mapsOnly,
          {{"写真台帳", true}, {"写真位置図名称・属性", true}, {"写真位置 CAD / シェープ 出力", true},
-          {"現場位置図出力", false}},
+          {"現場位置図出力", false}, {"写真位置図 / 写真台帳 出力", false}},
          true},
         {"ledger shown", ledger, {}, false},
         {"site maps shown", siteMap, {}, false},
@@ -203,7 +205,6 @@ TEST(FlowPane, InTheFrameAStepIsEnabledExactlyWhenItsMenuItemIs)
         {kNew, app::kCmdFileNew},
         {QStringLiteral("写真取込"), app::kCmdImportPhotos},
         {QStringLiteral("写真位置図作成"), app::kCmdAddLocationMap},
-        {QStringLiteral("写真位置図 / 写真台帳 出力"), app::kCmdOutputReport},
     };
     const auto expectTwinsAgree = [&twins](CMainFrame& frame, const char* what) {
         frame.UpdateCommandStates();
@@ -248,35 +249,91 @@ TEST(FlowPane, InTheFrameAStepIsEnabledExactlyWhenItsMenuItemIs)
     }
 }
 
-// Photos and no location map: the output step is enabled, and a click on it says why nothing is written;
-// the toolbar's button of the same command, enabled by the same rule, answers the same.
-TEST(FlowPane, InTheFrameTheOutputStepWithPhotosAndNoMapSaysThereIsNothingToWrite)
+// 写真位置図 / 写真台帳 出力 by its two rules, in the four states of maps and photos: the menu item, its
+// toolbar button and Ctrl+P need a location map; the work-flow step needs a photo, and with photos and no
+// map its click says why nothing is written. Each is used as a user does; an enabled one answers (the
+// output dialog opens, or the message), a greyed one does nothing.
+TEST(FlowPane, InTheFrameTheOutputMenuNeedsAMapAndTheOutputStepAPhoto)
 {
-    PhotoFrame f(2);
-    f.frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
-    auto* various = qobject_cast<app::CPaneVarious*>(f.frame->FlowPane()->widget());
-    ASSERT_NE(various, nullptr);
-    app::CPaneFlowDlg* flow = various->Flow();
-    QTest::mouseClick(flow->Header(2), Qt::LeftButton);
-    app::CExpButton* step = flow->Step("写真位置図 / 写真台帳 出力");
-    ASSERT_TRUE(step->isEnabled());
-    ASSERT_TRUE(step->isVisible());
-    QTest::mouseClick(step, Qt::LeftButton);
-    ASSERT_EQ(f.prompts.asked().size(), 1u);
-    EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("出力できるものがありません。"));
-    EXPECT_EQ(f.prompts.asked()[0].caption, QStringLiteral("ケルヴォル"));
-    EXPECT_EQ(f.prompts.asked()[0].icon, app::PromptIcon::Warning);
+    const struct
+    {
+        const char* what;
+        int photos;
+        bool map;
+        bool menu;
+        bool step;
+    } states[] = {
+        {"photos, no map", 2, false, false, true},
+        {"a map, no photo", 0, true, true, false},
+        {"photos and a map", 2, true, true, true},
+        {"neither", 0, false, false, false},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.what);
+        PhotoFrame f(state.photos);
+        if (state.map) {
+            ASSERT_TRUE(f.document
+                            .Change(ProjectChange::Maps,
+                                    [](Project& project) {
+                                        return project.maps.AddWebMap(2, Rect2(139.8, 35.98, 139.9, 36.02),
+                                                                      15, false);
+                                    })
+                            .Ok());
+        }
+        f.frame->show();
+        f.frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.frame.get()));
+        f.frame->UpdateCommandStates();
+        auto* various = qobject_cast<app::CPaneVarious*>(f.frame->FlowPane()->widget());
+        ASSERT_NE(various, nullptr);
+        app::CPaneFlowDlg* flow = various->Flow();
+        QTest::mouseClick(flow->Header(2), Qt::LeftButton);
+        app::CExpButton* step = flow->Step("写真位置図 / 写真台帳 出力");
+        ASSERT_TRUE(step->isVisible());
+        QToolBar* toolbar = f.frame->findChild<QToolBar*>();
+        ASSERT_NE(toolbar, nullptr);
+        QWidget* button = toolbar->widgetForAction(f.frame->Action(app::kCmdOutputReport));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(f.frame->Action(app::kCmdOutputReport)->isEnabled(), state.menu);
+        EXPECT_EQ(button->isEnabled(), state.menu);
+        EXPECT_EQ(step->isEnabled(), state.step);
 
-    f.prompts.clear();
-    QToolBar* toolbar = f.frame->findChild<QToolBar*>();
-    ASSERT_NE(toolbar, nullptr);
-    QWidget* button = toolbar->widgetForAction(f.frame->Action(app::kCmdOutputReport));
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_EQ(f.prompts.asked().size(), 1u);
-    EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("出力できるものがありません。"));
+        // What a use of it shows: the output dialog's title (closed unaccepted) or the message asked.
+        const auto answer = [&f](const std::function<void()>& use) {
+            QStringList shown;
+            QTimer closer;
+            closer.setInterval(20);
+            QObject::connect(&closer, &QTimer::timeout, [&shown] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    shown << dialog->windowTitle();
+                    dialog->done(QDialog::Rejected);
+                }
+            });
+            closer.start();
+            f.prompts.clear();
+            use();
+            closer.stop();
+            for (const auto& asked : f.prompts.asked())
+                shown << asked.text;
+            return shown;
+        };
+        const QStringList nothing;
+        const QStringList outputDialog = {QStringLiteral("写真位置図 / 写真台帳 出力")};
+        const QStringList nothingToWrite = {QStringLiteral("出力できるものがありません。")};
+        EXPECT_EQ(answer([&] { QTest::mouseClick(button, Qt::LeftButton); }), state.menu ? outputDialog : nothing)
+            << "toolbar";
+        EXPECT_EQ(answer([&] {
+                      // The frame takes the keys again once the output dialog of the click before has gone.
+                      f.frame->activateWindow();
+                      (void)QTest::qWaitForWindowActive(f.frame.get());
+                      QTest::keyClick(f.frame.get(), Qt::Key_P, Qt::ControlModifier);
+                      QTest::keyRelease(f.frame.get(), Qt::Key_Control);  // lets go of Ctrl for the next click
+                  }),
+                  state.menu ? outputDialog : nothing)
+            << "Ctrl+P";
+        const QStringList stepAnswer = !state.step ? nothing : state.map ? outputDialog : nothingToWrite;
+        EXPECT_EQ(answer([&] { QTest::mouseClick(step, Qt::LeftButton); }), stepAnswer) << "step";
+    }
 }
 
 // Enabled means it answers: in a project with photos and a location map every step is enabled, and a click

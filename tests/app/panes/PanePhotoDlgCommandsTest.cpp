@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <algorithm>
 #include <QMenu>
 #include <QTest>
 
@@ -190,6 +191,63 @@ TEST(PhotoPaneMenus, EachItemReachesItsFrameCommandAndTheProjectFile)
     CTavrelDoc again;
     ASSERT_EQ(again.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
     EXPECT_EQ(again.GetProject().maps.maps[0].photos.Count(), 1);
+}
+
+// The 配置 box clicked with Ctrl or Shift while a placed photo is selected: the clicked photo is placed with
+// the rest of the selection, and the message says how many of it were placed already. A ticked box clicked
+// with Ctrl beside an unplaced photo takes only the placed photo off. Each box shows what the map holds.
+TEST(PhotoPaneBox, ABoxClickedWithCtrlOrShiftPlacesOrTakesOffTheSelection)
+{
+    for (const Qt::KeyboardModifier keys : {Qt::ControlModifier, Qt::ShiftModifier}) {
+        SCOPED_TRACE(keys == Qt::ControlModifier ? "Ctrl" : "Shift");
+        PaneFrame f(4);
+        f.SetPositions({35.1, 35.2, 35.3, 35.4});
+        f.PlaceOnMap({1});
+        f.frame->MapListPane().SelectMap(0);
+        f.pane->ApplyViewMode(3, 1);
+        f.pane->FillList();
+        app::CSpread7U& grid = *f.pane->Grid();
+        const auto placedIds = [&f] {
+            std::vector<int> ids;
+            for (const PlacedPhoto& entry : f.document.GetProject().maps.maps[0].photos.entries)
+                ids.push_back(entry.photoId);
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        };
+        const auto ticked = [&grid] {
+            std::vector<int> rows;
+            for (int row = 1; row <= 4; ++row) {
+                grid.SetCol(kColPlaced);
+                grid.SetRow(row);
+                if (grid.Value() == QStringLiteral("1"))
+                    rows.push_back(row);
+            }
+            return rows;
+        };
+        gridinput::ClickCell(grid, kColFileName, 1);
+        ASSERT_EQ(f.pane->GetSelectedRows(), std::vector<int>({1}));
+        f.prompts.clear();
+        gridinput::ClickCheckBox(grid, kColPlaced, 3, keys);
+        SettleEvents();
+        EXPECT_EQ(placedIds(), std::vector<int>({1, 3}));
+        EXPECT_EQ(ticked(), std::vector<int>({1, 3}));
+        ASSERT_EQ(f.prompts.asked().size(), 1u);
+        EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("1件既に配置済みの写真です。"));
+        CTavrelDoc saved;
+        ASSERT_EQ(saved.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
+        EXPECT_EQ(saved.GetProject().maps.maps[0].photos.Count(), 2);
+
+        if (keys != Qt::ControlModifier)
+            continue;
+        gridinput::ClickCell(grid, kColFileName, 2);
+        ASSERT_EQ(f.pane->GetSelectedRows(), std::vector<int>({2}));
+        f.prompts.clear();
+        gridinput::ClickCheckBox(grid, kColPlaced, 3, keys);
+        SettleEvents();
+        EXPECT_EQ(placedIds(), std::vector<int>({1}));
+        EXPECT_EQ(ticked(), std::vector<int>({1}));
+        EXPECT_TRUE(f.prompts.asked().empty());
+    }
 }
 
 TEST(PhotoPaneButtons, EnabledStatesAndDelete)

@@ -28,6 +28,9 @@ bool ChooseInViewMenu(CTavrelView& view, QPoint at, int command)
     userinput::ChooseWhenPopupOpens(command, chosen);
     QTest::mouseMove(&view, at);
     QTest::mouseClick(&view, Qt::RightButton, {}, at);
+    // The menu shows without a loop of its own: the hand arranged above answers it a moment later.
+    for (int waited = 0; waited < 3000 && (QApplication::activePopupWidget() || waited < 50); waited += 10)
+        QTest::qWait(10);
     SettleEvents();
     return chosen;
 }

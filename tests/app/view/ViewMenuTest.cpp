@@ -53,8 +53,9 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
     {
         // Overview, two selected photos, one positioned: neither placing nor clearing the position.
         ViewMenuState state;
-        state.project = true;
-        state.selected = {Selected(true, true), Selected(false, true)};
+        state.rules.project = true;
+        state.rules.photoCount = 2;
+        state.rules.selected = {Selected(true, true), Selected(false, true)};
         const auto menu = BuildViewContextMenu(state, icons, nullptr);
         const auto s = States(*menu);
         EXPECT_EQ(s.size(), 9u);  // no 全選択 in the overview menu
@@ -63,8 +64,8 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
         EXPECT_TRUE(s.at(kCmdClearDirection));
         EXPECT_FALSE(s.at(kCmdPlaceOnTrack));  // no track dialog
         EXPECT_EQ(s.count(kCmdSelectAllPhotos), 0u);
-        state.selected = {Selected(false, false)};
-        state.trackDialogVisible = true;
+        state.rules.selected = {Selected(false, false)};
+        state.rules.trackDialogVisible = true;
         const auto s2 = States(*BuildViewContextMenu(state, icons, nullptr));
         EXPECT_TRUE(s2.at(kCmdPlaceOnWebMap));
         EXPECT_FALSE(s2.at(kCmdClearDirection));
@@ -75,12 +76,12 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
         // would only be told that an unsaved project cannot be saved.
         for (const int mode : {0, 2}) {
             ViewMenuState state;
-            state.menuMode = state.viewMode = mode;
-            state.selected = {Selected(true, true, true)};
-            state.paneMap = true;
-            state.paneMapKind = 1;
-            state.paneMapPlacedCount = 3;
-            state.photoCount = 3;
+            state.menuMode = state.rules.viewMode = mode;
+            state.rules.selected = {Selected(true, true, true)};
+            state.rules.currentMap = true;
+            state.rules.currentMapKind = 1;
+            state.rules.currentMapPlacedCount = 3;
+            state.rules.photoCount = 3;
             for (const auto& [id, enabled] : States(*BuildViewContextMenu(state, icons, nullptr))) {
                 const bool always = std::count(browser.begin(), browser.end(), id) > 0;
                 EXPECT_EQ(enabled, always) << mode << " " << id;
@@ -90,14 +91,14 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
     {
         // Location-map menu: no sort items; a type-0 map cannot be filled; selection wholly on the map.
         ViewMenuState state;
-        state.project = true;
-        state.menuMode = state.viewMode = 1;
-        state.paneMap = true;
-        state.paneMapKind = 0;
-        state.paneMapPlacedCount = 2;
-        state.photoCount = 2;
-        state.selected = {Selected(true, true, true), Selected(false, false, true)};
-        state.numberKind = 0;
+        state.rules.project = true;
+        state.menuMode = state.rules.viewMode = 1;
+        state.rules.currentMap = true;
+        state.rules.currentMapKind = 0;
+        state.rules.currentMapPlacedCount = 2;
+        state.rules.photoCount = 2;
+        state.rules.selected = {Selected(true, true, true), Selected(false, false, true)};
+        state.rules.numberKind = 0;
         const auto menu = BuildViewContextMenu(state, icons, nullptr);
         const auto s = States(*menu);
         EXPECT_EQ(s.count(kCmdSortEastToWest), 0u);
@@ -109,15 +110,17 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
         EXPECT_TRUE(Find(*menu, kCmdPhotoNumbers)->isChecked());
         EXPECT_FALSE(Find(*menu, kCmdMapPhotoNumbers)->isChecked());
         // Partly on the map: neither placing nor removing; with the ledger open no 全選択.
-        state.selected = {Selected(true, true, true), Selected(true, true, false)};
-        state.ledgerDialogOpen = true;
+        state.rules.selected = {Selected(true, true, true), Selected(true, true, false)};
+        state.rules.ledgerDialogExists = true;
         const auto s2 = States(*BuildViewContextMenu(state, icons, nullptr));
         EXPECT_FALSE(s2.at(kCmdPlaceOnMap));
         EXPECT_FALSE(s2.at(kCmdRemoveFromMap));
         EXPECT_FALSE(s2.at(kCmdSelectAllOnMap));
-        // Without a current map in the pane: placing stays, the map's own items go.
-        state.paneMap = false;
-        state.ledgerDialogOpen = false;
+        // Without a current map in the pane (no photo is placed on it then): placing stays, the map's own
+        // items go.
+        state.rules.currentMap = false;
+        state.rules.selected = {Selected(true, true, false), Selected(true, true, false)};
+        state.rules.ledgerDialogExists = false;
         const auto s3 = States(*BuildViewContextMenu(state, icons, nullptr));
         EXPECT_TRUE(s3.at(kCmdPlaceOnMap));
         EXPECT_FALSE(s3.at(kCmdRemoveFromMap));
@@ -130,6 +133,36 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
         state.lineMode = true;
         const auto s = States(*BuildViewContextMenu(state, icons, nullptr));
         EXPECT_EQ(s, (std::map<int, bool>{{kCmdUndoLinePoint, true}, {kCmdClearLine, true}, {kCmdRunLineSort, true}}));
+    }
+    {
+        // The items follow the frame's rule table: an item the menu bar's rule refuses is greyed here too
+        // (busy; the site location map dialog shown), and the one named exception, the map's own items
+        // without a current map, greys what the menu bar leaves enabled.
+        for (const bool photoPane : {false, true}) {
+            ViewMenuState state;
+            state.photoPane = photoPane;
+            state.rules.project = true;
+            state.rules.photoCount = 2;
+            state.rules.mapCount = 1;
+            state.menuMode = state.rules.viewMode = 2;
+            state.rules.currentMap = true;
+            state.rules.currentMapKind = 1;
+            state.rules.currentMapPlacedCount = 1;
+            state.rules.selected = {Selected(true, true, false)};
+            const auto open = States(*BuildViewContextMenu(state, icons, nullptr));
+            EXPECT_TRUE(open.at(kCmdPlaceOnMap)) << photoPane;
+            state.rules.busy = true;
+            for (const auto& [id, enabled] : States(*BuildViewContextMenu(state, icons, nullptr)))
+                EXPECT_EQ(enabled, id == kCmdOpenWebMapInBrowser) << photoPane << " busy " << id;
+            state.rules.busy = false;
+            state.rules.siteMapDialogVisible = true;
+            EXPECT_FALSE(States(*BuildViewContextMenu(state, icons, nullptr)).at(kCmdPlaceOnMap)) << photoPane;
+            state.rules.siteMapDialogVisible = false;
+            state.rules.currentMap = false;
+            state.rules.selected = {Selected(true, true, false)};
+            EXPECT_TRUE(CommandEnabled(kCmdRemoveFromMap, state.rules));
+            EXPECT_FALSE(States(*BuildViewContextMenu(state, icons, nullptr)).at(kCmdRemoveFromMap)) << photoPane;
+        }
     }
 }
 
