@@ -15,6 +15,7 @@
 #include "app/progress/SubProgressDlg.h"
 #include "fe/AppFolders.h"
 #include "fe/File.h"
+#include "fe/ListedItems.h"
 #include "fe/PathUtil.h"
 #include "model/AppSettings.h"
 #include "model/ProjectFile.h"
@@ -77,15 +78,13 @@ QString WithoutTrailingSeparator(QString folder)
 // Tells which fields were cut to what a record of the project file holds.
 QString CutTextsMessage(const QStringList& fields)
 {
-    constexpr int kNamed = 10;
-    QString text = QStringLiteral("次の項目はプロジェクトファイルに保存できる%1文字を超えていたため、"
-                                  "%1文字までに切り詰めました。\n")
-                       .arg(kMaxStoredTextUnits);
-    for (int k = 0; k < std::min(int(fields.size()), kNamed); ++k)
-        text += QStringLiteral("\n・") + fields[k];
-    if (fields.size() > kNamed)
-        text += QStringLiteral("\n（ほか%1項目）").arg(fields.size() - kNamed);
-    return text;
+    QStringList lines;
+    for (const QString& field : fields)
+        lines.append(QStringLiteral("・") + field);
+    return QStringLiteral("次の項目はプロジェクトファイルに保存できる%1文字を超えていたため、"
+                          "%1文字までに切り詰めました。\n\n")
+               .arg(kMaxStoredTextUnits) +
+           fe::NameFirstItems(lines, u"\n");
 }
 
 // Adds to `named` the photos whose selection changed from `before` to `after`; when the same photos stay
