@@ -2,6 +2,9 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 
 #include "app/AppTitle.h"
@@ -24,6 +27,39 @@ QMessageBox::Icon BoxIcon(PromptIcon icon)
             break;
     }
     return QMessageBox::NoIcon;
+}
+
+// Qt's file dialog writes the sizes and dates of its files in the system locale, which follows the
+// environment (often C, and then English); through this view of its model they are written in the
+// program's own locale, as the rest of the dialog is.
+class FileColumnsInOwnLocale final : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        constexpr int kSizeColumn = 1;
+        constexpr int kDateColumn = 3;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && (index.column() == kSizeColumn || index.column() == kDateColumn)) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == kDateColumn)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            if (!files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The chosen files of a file dialog, or none when it was cancelled.
+QStringList RunFileDialog(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new FileColumnsInOwnLocale(&dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
 }
 
 // The real dialogs.
@@ -66,13 +102,17 @@ public:
     QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+        QFileDialog dialog(parent, caption, folder, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return RunFileDialog(dialog).value(0);
     }
 
     QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) override
     {
-        return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+        QFileDialog dialog(parent, caption, folder, filter);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        return RunFileDialog(dialog);
     }
 
     QString SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
@@ -81,14 +121,15 @@ public:
         QFileDialog dialog(parent, caption, path, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
-        if (dialog.exec() != QDialog::Accepted)
-            return QString();
-        return dialog.selectedFiles().value(0);
+        return RunFileDialog(dialog).value(0);
     }
 
     QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder) override
     {
-        return QFileDialog::getExistingDirectory(parent, caption, folder);
+        QFileDialog dialog(parent, caption, folder);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return RunFileDialog(dialog).value(0);
     }
 
     std::optional<QColor> Color(QWidget* parent, const QColor& initial) override
