@@ -111,7 +111,7 @@ TEST(Roads, HelpMenu)
 
     // ヘルプ: the manual, then the support and the information items, each opening the manual.
     const QString manual = app::ManualPath(fe::GetExeFolder());
-    road.ChooseMenu({QStringLiteral("ヘルプ"), QStringLiteral("取り扱い説明書")},
+    road.ChooseMenu({QStringLiteral("ヘルプ"), QStringLiteral("取扱い説明書")},
                     QStringLiteral("help-menu"));
     road.ChooseMenu({QStringLiteral("ヘルプ"), QStringLiteral("サポートページ")});
     road.ChooseMenu({QStringLiteral("ヘルプ"), QStringLiteral("情報ページ")});

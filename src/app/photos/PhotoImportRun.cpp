@@ -20,6 +20,8 @@ QString RefusalText(PhotoRefusal why)
             return QStringLiteral("JPEGファイルではありません");
         case PhotoRefusal::OutsideDates:
             return QStringLiteral("撮影日が取込条件の期間外です");
+        case PhotoRefusal::NoShotDate:
+            return QStringLiteral("撮影日時の記録がないため、取込日範囲に含まれません");
         case PhotoRefusal::Unreadable:
             return QStringLiteral("ファイルを読み込めません");
         case PhotoRefusal::Damaged:
