@@ -26,10 +26,9 @@ using namespace app;
 namespace {
 
 // Answers as the scripted prompts do and notes whether the frame was busy when a message was shown.
-struct BusyProbe final : UiPrompts
+struct BusyProbe final : FilesFromScript
 {
-    BusyProbe(ScriptedPrompts& script, const CMainFrame& frame) : script(script), frame(frame) { SetPrompts(this); }
-    ~BusyProbe() override { SetPrompts(&script); }
+    BusyProbe(ScriptedPrompts& script, const CMainFrame& frame) : FilesFromScript(script), frame(frame) {}
     PromptAnswer Message(QWidget* parent, const QString& text, const QString& caption, PromptIcon icon,
                          PromptButtons buttons) override
     {
@@ -38,26 +37,7 @@ struct BusyProbe final : UiPrompts
             atMessage();
         return script.Message(parent, text, caption, icon, buttons);
     }
-    QString OpenFileName(QWidget* p, const QString& c, const QString& d, const QString& f) override
-    {
-        return script.OpenFileName(p, c, d, f);
-    }
-    QStringList OpenFileNames(QWidget* p, const QString& c, const QString& d, const QString& f) override
-    {
-        return script.OpenFileNames(p, c, d, f);
-    }
-    QString SaveFileName(QWidget* p, const QString& c, const QString& d, const QString& f,
-                         const QString& s) override
-    {
-        return script.SaveFileName(p, c, d, f, s);
-    }
-    QString ExistingFolder(QWidget* p, const QString& c, const QString& d) override
-    {
-        return script.ExistingFolder(p, c, d);
-    }
-    std::optional<QColor> Color(QWidget* p, const QColor& c) override { return script.Color(p, c); }
 
-    ScriptedPrompts& script;
     const CMainFrame& frame;
     std::function<void()> atMessage;  // what the test looks at while a message shows
     std::vector<bool> busyAtMessage;
