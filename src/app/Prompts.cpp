@@ -2,6 +2,9 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -42,6 +45,39 @@ auto RunOwnedDialog(Dialog* made, QWidget* parent, Read read) -> decltype(read(*
         value = read(*dialog);
     delete dialog.data();
     return value;
+}
+
+// Qt's file dialog writes the sizes and dates of its files in the system locale, which follows the
+// environment (often C, and then English); through this view of its model they are written in the
+// program's own locale, as the rest of the dialog is.
+class FileColumnsInOwnLocale final : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        constexpr int kSizeColumn = 1;
+        constexpr int kDateColumn = 3;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && (index.column() == kSizeColumn || index.column() == kDateColumn)) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == kDateColumn)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            if (!files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// A file dialog made on the heap, its sizes and dates written in the program's own locale.
+QFileDialog* NewFileDialog(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter = QString())
+{
+    auto* dialog = new QFileDialog(parent, caption, folder, filter);
+    dialog->setProxyModel(new FileColumnsInOwnLocale(dialog));
+    return dialog;
 }
 
 // The real dialogs.
@@ -88,7 +124,7 @@ public:
     QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override
     {
-        auto* dialog = new QFileDialog(parent, caption, folder, filter);
+        auto* dialog = NewFileDialog(parent, caption, folder, filter);
         dialog->setFileMode(QFileDialog::ExistingFile);
         return RunOwnedDialog(dialog, parent, [](QFileDialog& d) { return d.selectedFiles().value(0); });
     }
@@ -96,7 +132,7 @@ public:
     QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) override
     {
-        auto* dialog = new QFileDialog(parent, caption, folder, filter);
+        auto* dialog = NewFileDialog(parent, caption, folder, filter);
         dialog->setFileMode(QFileDialog::ExistingFiles);
         return RunOwnedDialog(dialog, parent, [](QFileDialog& d) { return d.selectedFiles(); });
     }
@@ -104,7 +140,7 @@ public:
     QString SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
                          const QString& defaultSuffix) override
     {
-        auto* dialog = new QFileDialog(parent, caption, path, filter);
+        auto* dialog = NewFileDialog(parent, caption, path, filter);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setDefaultSuffix(defaultSuffix);
         return RunOwnedDialog(dialog, parent, [](QFileDialog& d) { return d.selectedFiles().value(0); });
@@ -112,7 +148,7 @@ public:
 
     QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder) override
     {
-        auto* dialog = new QFileDialog(parent, caption, folder);
+        auto* dialog = NewFileDialog(parent, caption, folder);
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly, true);
         return RunOwnedDialog(dialog, parent, [](QFileDialog& d) { return d.selectedFiles().value(0); });

@@ -15,9 +15,11 @@ namespace app {
 
 void PrepareApplication(QApplication& application)
 {
-    // QApplication has called setlocale(LC_ALL, ""): keep numbers in the C locale.
+    // QApplication has called setlocale(LC_ALL, ""): the C library keeps numbers in the C form. Qt's widgets
+    // speak Japanese (the calendar's months and days, the sizes of the file dialog) whatever the locale of
+    // the environment; what is written into files never goes through QLocale, so it stays in the C form.
     std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 
     // Qt keeps its own settings (the file dialog's last folders and view) in the user scope of its native
     // format, ~/.config/QtProject.conf by default: they go to the program's writable folder with its own.

@@ -4,10 +4,10 @@ class QApplication;
 
 namespace app {
 
-// Everything the program sets up on its QApplication before the first window: the Japanese Qt
-// translations, the substitutes for the Windows font faces, the C locale for numbers so that nothing
-// stored or shown as a number depends on the user's locale, and Qt's own settings kept in the program's
-// writable folder.
+// Everything the program sets up on its QApplication before the first window: the Japanese locale and
+// Qt's Japanese translations for the widgets and Qt's own dialogs, the C library's C locale for numbers
+// so that nothing stored depends on the user's locale, the substitutes for the Windows font faces, and
+// Qt's own settings kept in the program's writable folder.
 void PrepareApplication(QApplication& application);
 
 }  // namespace app

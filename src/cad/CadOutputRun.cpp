@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "cad/CadMapOutput.h"
+#include "fe/ListedItems.h"
 #include "fe/StaticTables.h"
 #include "model/Project.h"
 
@@ -34,8 +35,12 @@ bool HasMapWithoutCadRegistration(const Project& project)
 QString CadOutputRunResult::FailureMessage() const
 {
     QString text = QStringLiteral("CAD出力に失敗しました。\n\n") + reasonText;
+    QStringList lines;
     for (const QString& line : failures) {
-        text += QStringLiteral("・") + line + QLatin1Char('\n');
+        lines.append(QStringLiteral("・") + line);
+    }
+    if (!lines.isEmpty()) {
+        text += fe::NameFirstItems(lines, u"\n") + QLatin1Char('\n');
     }
     return text;
 }

@@ -25,7 +25,8 @@ struct CadOutputRunResult
     QString reasonText;
 
     bool HasFailures() const { return !failures.isEmpty() || !reasonText.isEmpty(); }
-    // "CAD出力に失敗しました。" with the explanation and one "・" line per failed map.
+    // "CAD出力に失敗しました。" with the explanation and one "・" line per failed map, the first few of
+    // them and how many more.
     QString FailureMessage() const;
 };
 

@@ -140,8 +140,12 @@ PreparedPhoto PreparePhoto(const QString& sourcePath, const QString* fromDate, c
         return refuse(PhotoRefusal::NotJpeg);
     PhotoRecord& record = photo.record;
     record.ReadExif(sourcePath);
-    if (fromDate && toDate && !PassesDateFilter(record.date, *fromDate, *toDate))
-        return refuse(PhotoRefusal::OutsideDates);
+    if (fromDate && toDate && !PassesDateFilter(record.date, *fromDate, *toDate)) {
+        // A photo without a shot date falls in no range: the user is told that, not that it was shot
+        // outside the dates.
+        fe::SimpleDate shot;
+        return refuse(shot.Parse(record.date) ? PhotoRefusal::OutsideDates : PhotoRefusal::NoShotDate);
+    }
 
     // The photo is read once: the same bytes are checked, decoded for the thumbnails and later copied.
     // A picture that cannot be decoded is refused before anything is written, so no copy is left behind

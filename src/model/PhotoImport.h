@@ -36,6 +36,7 @@ enum class PhotoRefusal
     Missing,           // no such file
     NotJpeg,           // another kind of file by its extension or by its bytes
     OutsideDates,      // shot outside the import conditions' dates
+    NoShotDate,        // the import conditions name dates and the photo has no shot date
     Unreadable,        // the file cannot be read
     Damaged,           // a JPEG cut short or damaged (or of more pixels than any camera makes)
     AlreadyInProject,  // the import conditions count it as a photo the project has

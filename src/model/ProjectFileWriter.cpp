@@ -2,6 +2,7 @@
 
 #include "fe/FailureReason.h"
 #include "fe/File.h"
+#include "fe/ListedItems.h"
 #include "model/Project.h"
 #include "model/ProjectFileFormat.h"
 #include "model/ProjectResult.h"
@@ -206,7 +207,7 @@ QString SaveFailureReason(const Project& project, const fe::FileWB& file)
     if (!overlong.isEmpty())
         return QStringLiteral("次の項目が、ファイルに保存できる%1文字を超えています：%2")
             .arg(kMaxStoredTextUnits)
-            .arg(overlong.join(QStringLiteral("、")));
+            .arg(fe::NameFirstItems(overlong, u"、"));
     const QString reason = fe::SystemErrorReason(file.errorCode());
     return reason.isEmpty() ? file.errorText() : reason;
 }

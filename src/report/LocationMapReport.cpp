@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "fe/AppFolders.h"
+#include "fe/ListedItems.h"
 #include "fe/PumpMessages.h"
 #include "report/ReportTexts.h"
 
@@ -53,12 +54,20 @@ QString LocationMapReport::ResultMessage(int result) const
 
 QString LocationMapReport::OutsidePrintNote() const
 {
+    // A few maps with a few photos each keep the message on the screen however many lie outside.
+    constexpr qsizetype kNamedMaps = 5;
+    constexpr qsizetype kNamedPhotos = 5;
     QStringList lines;
-    for (const auto& [mapName, numbers] : m_outsidePrint)
+    for (const auto& [mapName, numbers] : m_outsidePrint) {
+        if (lines.size() == kNamedMaps)
+            break;
         lines.append(QStringLiteral("写真位置図「%1」の写真%2枚（%3）は印刷範囲の外に配置されています。")
                          .arg(mapName)
                          .arg(numbers.size())
-                         .arg(numbers.join(QStringLiteral("、"))));
+                         .arg(fe::NameFirstItems(numbers, u"、", kNamedPhotos)));
+    }
+    if (const qsizetype more = qsizetype(m_outsidePrint.size()) - lines.size(); more > 0)
+        lines.append(QStringLiteral("ほかの写真位置図%1面にも、印刷範囲の外に配置された写真があります。").arg(more));
     return lines.join(u'\n');
 }
 

@@ -51,7 +51,8 @@ public:
     QString ResultMessage(int result) const;
     // After a run: one line for each map sheet whose photos did not all find a slot inside the printed
     // area (they lie right of it), naming the map, how many and each photo by its number, or by its place
-    // in the photo list and its file name when it has no number; empty when every one did.
+    // in the photo list and its file name when it has no number; empty when every one did. Only the first
+    // maps and the first photos of each are named, with how many more, so that the message fits a screen.
     QString OutsidePrintNote() const;
 
     // Full name of a map's workbook (prefix, position from 1, title), or of the cover alone for an index

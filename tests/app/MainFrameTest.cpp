@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLocale>
+#include <cstdio>
 
 #include "app/Startup.h"
 #include "app/doc/TavrelDoc.h"
@@ -19,8 +20,14 @@ TEST(MainFrame, IsTitledWithTheProductNameAndVersion)
 
 TEST(Startup, NumbersStayInTheCLocaleAndJapaneseFacesResolveToIpaFonts)
 {
+    const QLocale previous;
     app::PrepareApplication(*qApp);
-    EXPECT_EQ(QLocale().toString(1234.5), QStringLiteral("1234.5"));
+    // The widgets speak Japanese; the C library keeps writing numbers in the C form.
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 1234.5);
+    EXPECT_STREQ(text, "1234.5");
+    QLocale::setDefault(previous);
 
     QFont font(QStringLiteral("ＭＳ ゴシック"));
     const QString family = QFontInfo(font).family();

@@ -230,6 +230,32 @@ TEST(PhotoImport, TheDateFilterKeepsDatesWithinInclusiveLimits)
     EXPECT_EQ(f.PhotoFiles().size(), 4);
 }
 
+// A photo the date range refuses is told apart from one that has no shot date to compare.
+TEST(PhotoImport, TheDateRangeRefusesAnUndatedPhotoForItsMissingDate)
+{
+    ProjectFixture f;
+    ASSERT_TRUE(MakeCameraPhoto(f.Source("mar31.jpg"), 64, 48, Shot("2020:03:31 23:59:59")));
+    ASSERT_TRUE(MakeCameraPhoto(f.Source("undated.jpg"), 64, 48));
+    struct Case
+    {
+        const char* from;
+        const char* source;
+        PhotoRefusal refusal;
+    };
+    const Case cases[] = {
+        {"2020/04/01", "mar31.jpg", PhotoRefusal::OutsideDates},
+        {"2020/04/01", "undated.jpg", PhotoRefusal::NoShotDate},
+        {"", "undated.jpg", PhotoRefusal::NoShotDate},
+        {"2020/03/01", "mar31.jpg", PhotoRefusal::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.source);
+        const QString from = QString::fromUtf8(c.from);
+        const QString to;
+        EXPECT_EQ(PreparePhoto(f.Source(c.source), &from, &to).refusal, c.refusal);
+    }
+}
+
 TEST(PhotoImport, DirectionIsDroppedUnlessTakenAndIdsAreNeverReused)
 {
     ProjectFixture f;

@@ -224,7 +224,7 @@ int main(int argc, char** argv)
         QPdfWriter pdf(&buffer);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
-        pdf.setTitle(QStringLiteral("ケルヴォル Ver2 取扱い説明書"));
+        pdf.setTitle(QStringLiteral("ケルヴォル Ver2 取り扱い説明書"));
         pdf.setCreator(QStringLiteral("ケルヴォル"));
         document.print(&pdf);
     }

@@ -48,11 +48,13 @@ QString FormatVersionNumber(bool longForm)
     return longForm ? QString::number(kVersion, 'f', 2) : QString::number(std::floor(kVersion), 'f', 0);
 }
 
-QString MainWindowTitle(const QString& projectName)
+QString MainWindowTitle(const QString& projectName, bool unsaved)
 {
     QString title = kProductName + QStringLiteral(" Version ") + FormatVersionNumber(false);
     if (!projectName.isEmpty())
         title += QStringLiteral(" - ") + projectName;
+    if (unsaved)
+        title += QStringLiteral("（未保存）");
     return title;
 }
 

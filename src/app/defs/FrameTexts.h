@@ -7,8 +7,9 @@ namespace app {
 
 // "2.01" in the long form, "2" (the floor) in the short form.
 QString FormatVersionNumber(bool longForm);
-// "ケルヴォル Version 2", followed by " - " and the project name when there is one.
-QString MainWindowTitle(const QString& projectName);
+// "ケルヴォル Version 2", followed by " - " and the project name when there is one, and by "（未保存）"
+// while the project holds changes its file does not (a save failed).
+QString MainWindowTitle(const QString& projectName, bool unsaved = false);
 
 // The four coordinate texts of the status bar: coordinate system, unit, first and second value.
 using StatusCoordTexts = std::array<QString, 4>;

@@ -15,6 +15,7 @@
 #include "app/progress/SubProgressDlg.h"
 #include "fe/AppFolders.h"
 #include "fe/File.h"
+#include "fe/ListedItems.h"
 #include "fe/PathUtil.h"
 #include "model/AppSettings.h"
 #include "model/ProjectFile.h"
@@ -84,16 +85,13 @@ QString WithoutTrailingSeparator(QString folder)
     return folder;
 }
 
-// The names as a list of bullet lines, the first ten of them and a count of the rest.
+// The names as a list of bullet lines: the first few of them and a count of the rest.
 QString NamedLines(const QStringList& names)
 {
-    constexpr int kNamed = 10;
-    QString text;
-    for (int k = 0; k < std::min(int(names.size()), kNamed); ++k)
-        text += QStringLiteral("\n・") + names[k];
-    if (names.size() > kNamed)
-        text += QStringLiteral("\n（ほか%1項目）").arg(names.size() - kNamed);
-    return text;
+    QStringList lines;
+    for (const QString& name : names)
+        lines.append(QStringLiteral("・") + name);
+    return QStringLiteral("\n") + fe::NameFirstItems(lines, u"\n");
 }
 
 // Tells which fields were cut to what a record of the project file holds.

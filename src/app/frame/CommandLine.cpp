@@ -55,7 +55,10 @@ QString HelpText()
                           "  --help         この説明を表示して終了する\n"
                           "  --version      バージョンを表示して終了する\n"
                           "\n"
-                          "設定とキャッシュは ~/.local/share/kelvor/ に保存されます。詳しくは man kelvor を見てください。\n");
+                          "設定とキャッシュは ~/.local/share/kelvor/（XDG_DATA_HOME を設定したときは\n"
+                          "$XDG_DATA_HOME/kelvor/）に保存されます。地図タイルを取得するときのプロキシは\n"
+                          "~/.config/Qrix/Lumora.ini または /etc/xdg/Qrix/Lumora.ini から読みます。\n"
+                          "詳しくは man kelvor を見てください。\n");
 }
 
 QString VersionLine()

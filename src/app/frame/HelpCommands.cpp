@@ -36,20 +36,20 @@ void OpenManual(QWidget* parent, const QString& shippedFolder)
     const QString path = ManualPath(shippedFolder);
     if (!QFileInfo(path).isFile()) {
         ShowMessage(parent,
-                    QStringLiteral("取扱い説明書が見つかりません。\n\n") + QDir::toNativeSeparators(path),
+                    QStringLiteral("取り扱い説明書が見つかりません。\n\n") + QDir::toNativeSeparators(path),
                     kProductName, PromptIcon::Warning);
         return;
     }
     if (!IsPdfFile(path)) {
         ShowMessage(parent,
-                    QStringLiteral("取扱い説明書がPDFファイルではないため、開きませんでした。\n\n") +
+                    QStringLiteral("取り扱い説明書がPDFファイルではないため、開きませんでした。\n\n") +
                         QDir::toNativeSeparators(path),
                     kProductName, PromptIcon::Warning);
         return;
     }
     if (!OpenFileAddressInDesktop(path))
         ShowMessage(parent,
-                    QStringLiteral("取扱い説明書を開けませんでした。\n\n") + QDir::toNativeSeparators(path),
+                    QStringLiteral("取り扱い説明書を開けませんでした。\n\n") + QDir::toNativeSeparators(path),
                     kProductName, PromptIcon::Warning);
 }
 

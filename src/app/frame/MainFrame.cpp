@@ -180,7 +180,9 @@ void CMainFrame::FollowProjectChange()
 
 void CMainFrame::UpdateWindowTitle(const QString& projectName)
 {
-    setWindowTitle(app::MainWindowTitle(projectName));
+    // A failed save shows in the title until a save succeeds: the document's notice follows every save
+    // of a change, and the save command sets the title again after its own.
+    setWindowTitle(app::MainWindowTitle(projectName, m_document.HasUnsavedChanges()));
 }
 
 void CMainFrame::SetStatusCoordTexts(const app::StatusCoordTexts& texts)

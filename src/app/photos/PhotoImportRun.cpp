@@ -1,9 +1,8 @@
 #include "app/photos/PhotoImportRun.h"
 
-#include <algorithm>
-
 #include "app/doc/TavrelDoc.h"
 #include "app/progress/SubProgressDlg.h"
+#include "fe/ListedItems.h"
 #include "fe/PathUtil.h"
 #include "fe/PumpMessages.h"
 #include "model/AppSettings.h"
@@ -21,6 +20,8 @@ QString RefusalText(PhotoRefusal why)
             return QStringLiteral("JPEGファイルではありません");
         case PhotoRefusal::OutsideDates:
             return QStringLiteral("撮影日が取込条件の期間外です");
+        case PhotoRefusal::NoShotDate:
+            return QStringLiteral("撮影日時の記録がないため、取込日範囲に含まれません");
         case PhotoRefusal::Unreadable:
             return QStringLiteral("ファイルを読み込めません");
         case PhotoRefusal::Damaged:
@@ -48,14 +49,10 @@ QString PhotoImportMessage(const PhotoImportOutcome& outcome)
     if (outcome.notTaken.empty())
         return text;
     text += QStringLiteral("\n\n取り込まなかったファイル（%1件）:").arg(outcome.notTaken.size());
-    const size_t listed = std::min(outcome.notTaken.size(), size_t(kMaxListedRefusals));
-    for (size_t k = 0; k < listed; ++k) {
-        const auto& [file, why] = outcome.notTaken[k];
-        text += QStringLiteral("\n・%1（%2）").arg(fe::PathParts(file).FileName(), RefusalText(why));
-    }
-    if (listed < outcome.notTaken.size())
-        text += QStringLiteral("\nほか%1件").arg(outcome.notTaken.size() - listed);
-    return text;
+    QStringList lines;
+    for (const auto& [file, why] : outcome.notTaken)
+        lines.append(QStringLiteral("・%1（%2）").arg(fe::PathParts(file).FileName(), RefusalText(why)));
+    return text + u'\n' + fe::NameFirstItems(lines, u"\n", kMaxListedRefusals);
 }
 
 PhotoImportOutcome ImportPhotoFiles(CTavrelDoc& document, const QStringList& files, AppSettings& settings,

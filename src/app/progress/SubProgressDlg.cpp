@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +35,26 @@ void CentreOver(QWidget* window, const QWidget* over)
         area = screen->availableGeometry();
     if (area.isValid())
         window->move(area.center() - window->rect().center());
+}
+
+// The window manager draws the caption beside its buttons and cuts what does not fit ("帳票出力準備中 - "
+// and a long map name): the window grows to hold the whole caption, never past most of the screen, and
+// keeps its centre.
+void FitCaption(QWidget& window)
+{
+    constexpr int kTitleBarButtons = 160;
+    QFont titleFont = window.font();
+    titleFont.setBold(true);
+    int wanted = QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
+    if (const QScreen* shown = window.screen())
+        wanted = std::min(wanted, shown->availableGeometry().width() * 9 / 10);
+    if (wanted <= window.width())
+        return;
+    const QPoint centre = window.geometry().center();
+    window.setMinimumWidth(wanted);
+    window.resize(wanted, window.height());
+    if (window.isVisible())
+        window.move(window.pos() + centre - window.geometry().center());
 }
 
 }  // namespace
@@ -59,6 +81,7 @@ CSubProgressDlg::CSubProgressDlg(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     setMinimumWidth(320);
     adjustSize();
+    connect(this, &QWidget::windowTitleChanged, this, [this] { FitCaption(*this); });
 
     CentreOver(this, parent ? parent->window() : MainWindow());
     // Over a modal window (the thumbnail wall, a modal dialog) a window that is not modal takes no input at

@@ -17,6 +17,7 @@ TEST(FrameTexts, TitleVersionAndPhotoPaneCaption)
     EXPECT_EQ(FormatVersionNumber(false), QStringLiteral("2"));
     EXPECT_EQ(MainWindowTitle(QString()), QStringLiteral("ケルヴォル Version 2"));
     EXPECT_EQ(MainWindowTitle(QStringLiteral("現場A")), QStringLiteral("ケルヴォル Version 2 - 現場A"));
+    EXPECT_EQ(MainWindowTitle(QStringLiteral("現場A"), true), QStringLiteral("ケルヴォル Version 2 - 現場A（未保存）"));
     EXPECT_EQ(PhotoPaneTitle(false, 5, true, 2), QStringLiteral("撮影写真"));
     EXPECT_EQ(PhotoPaneTitle(true, 5, false, 2), QStringLiteral("撮影写真　枚数：全て(5)"));
     EXPECT_EQ(PhotoPaneTitle(true, 5, true, 2), QStringLiteral("撮影写真　枚数：全て(5) / 位置図内(2)"));

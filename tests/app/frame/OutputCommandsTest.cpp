@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "MessageBoxWatch.h"
 #include "PhotoFrameFixture.h"
+#include "RealMessages.h"
 #include "app/FolderOpener.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/HelpCommands.h"
@@ -24,10 +26,9 @@ using namespace app;
 namespace {
 
 // Answers as the scripted prompts do and notes whether the frame was busy when a message was shown.
-struct BusyProbe final : UiPrompts
+struct BusyProbe final : FilesFromScript
 {
-    BusyProbe(ScriptedPrompts& script, const CMainFrame& frame) : script(script), frame(frame) { SetPrompts(this); }
-    ~BusyProbe() override { SetPrompts(&script); }
+    BusyProbe(ScriptedPrompts& script, const CMainFrame& frame) : FilesFromScript(script), frame(frame) {}
     PromptAnswer Message(QWidget* parent, const QString& text, const QString& caption, PromptIcon icon,
                          PromptButtons buttons) override
     {
@@ -36,30 +37,54 @@ struct BusyProbe final : UiPrompts
             atMessage();
         return script.Message(parent, text, caption, icon, buttons);
     }
-    QString OpenFileName(QWidget* p, const QString& c, const QString& d, const QString& f) override
-    {
-        return script.OpenFileName(p, c, d, f);
-    }
-    QStringList OpenFileNames(QWidget* p, const QString& c, const QString& d, const QString& f) override
-    {
-        return script.OpenFileNames(p, c, d, f);
-    }
-    QString SaveFileName(QWidget* p, const QString& c, const QString& d, const QString& f,
-                         const QString& s) override
-    {
-        return script.SaveFileName(p, c, d, f, s);
-    }
-    QString ExistingFolder(QWidget* p, const QString& c, const QString& d) override
-    {
-        return script.ExistingFolder(p, c, d);
-    }
-    std::optional<QColor> Color(QWidget* p, const QColor& c) override { return script.Color(p, c); }
 
-    ScriptedPrompts& script;
     const CMainFrame& frame;
     std::function<void()> atMessage;  // what the test looks at while a message shows
     std::vector<bool> busyAtMessage;
 };
+
+// A picture map "護岸" with `photos` photos numbered "No.1"..., written as map sheets only in the layout
+// (0 A4 portrait, 2 A3), with the photos placed beside or around the map.
+bool AddPictureMapWithPhotos(Project& project, int photos, std::int32_t layout)
+{
+    LocationMap map = project.maps.MakeNewMap();
+    map.kind = LocationMap::kPicture;
+    map.name = QStringLiteral("護岸");
+    map.pictureFormat = 1;
+    map.pictureWidth = 400;
+    map.pictureHeight = 300;
+    map.frame.rectA = Rect2(0, 0, 400, 300);
+    map.transform.Reset(LocationMapTransform::kNone);
+    for (int k = 1; k <= photos; ++k) {
+        PhotoRecord photo(k);
+        project.photos.photos.push_back(photo);
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(k * 9 % 360, 160, 220));
+        if (!picture.save(project.PhotoFolder() + PhotoFileName(k), "JPEG"))
+            return false;
+        PlacedPhoto entry;
+        entry.photoId = k;
+        entry.x = 10.0 + k * 9;
+        entry.y = 20.0 + k * 6;
+        entry.numberText = QStringLiteral("No.%1").arg(k);
+        map.photos.entries.push_back(entry);
+    }
+    project.photos.nextId = photos + 1;
+    project.maps.Append(map);
+    QImage plan(400, 300, QImage::Format_RGB32);
+    plan.fill(Qt::white);
+    if (!QDir().mkpath(project.MapFolder()) ||
+        !plan.save(project.MapFolder() + project.maps.maps.back().ImageFileName(), "PNG"))
+        return false;
+    ReportOutputOptions& o = project.outputOptions;
+    o.outputKind = 1;
+    o.outputCover = o.outputLedger = o.outputPhotoList = 0;
+    o.outputMapSheets = 1;
+    o.mapLayout = layout;
+    o.photoPlacement = 0;
+    o.placePhotos = 1;
+    return true;
+}
 
 class OutputCommandsTest : public testing::Test
 {
@@ -188,50 +213,10 @@ TEST_F(OutputCommandsTest, TheViewKeepsFetchingTilesThroughAReport)
 // them lie beyond the printed area.
 TEST_F(OutputCommandsTest, PhotosBeyondTheA3PrintAreaAreNamedBeforeTheFolderOpens)
 {
-    constexpr int kPhotos = 40;
-    ASSERT_TRUE(
-        f.document
-            .Change(ProjectChange::Photos | ProjectChange::Maps | ProjectChange::Settings,
-                    [](Project& project) {
-                        LocationMap map = project.maps.MakeNewMap();
-                        map.kind = LocationMap::kPicture;
-                        map.name = QStringLiteral("護岸");
-                        map.pictureFormat = 1;
-                        map.pictureWidth = 400;
-                        map.pictureHeight = 300;
-                        map.frame.rectA = Rect2(0, 0, 400, 300);
-                        map.transform.Reset(LocationMapTransform::kNone);
-                        for (int k = 1; k <= kPhotos; ++k) {
-                            PhotoRecord photo(k);
-                            project.photos.photos.push_back(photo);
-                            QImage picture(64, 48, QImage::Format_RGB32);
-                            picture.fill(QColor::fromHsv(k * 9 % 360, 160, 220));
-                            if (!picture.save(project.PhotoFolder() + PhotoFileName(k), "JPEG"))
-                                return false;
-                            PlacedPhoto entry;
-                            entry.photoId = k;
-                            entry.x = 10.0 + k * 9;
-                            entry.y = 20.0 + k * 6;
-                            entry.numberText = QStringLiteral("No.%1").arg(k);
-                            map.photos.entries.push_back(entry);
-                        }
-                        project.photos.nextId = kPhotos + 1;
-                        project.maps.Append(map);
-                        QImage plan(400, 300, QImage::Format_RGB32);
-                        plan.fill(Qt::white);
-                        if (!QDir().mkpath(project.MapFolder()) ||
-                            !plan.save(project.MapFolder() + project.maps.maps.back().ImageFileName(), "PNG"))
-                            return false;
-                        ReportOutputOptions& o = project.outputOptions;
-                        o.outputKind = 1;
-                        o.outputCover = o.outputLedger = o.outputPhotoList = 0;
-                        o.outputMapSheets = 1;
-                        o.mapLayout = 2;
-                        o.photoPlacement = 0;
-                        o.placePhotos = 1;
-                        return true;
-                    })
-            .Ok());
+    ASSERT_TRUE(f.document
+                    .Change(ProjectChange::Photos | ProjectChange::Maps | ProjectChange::Settings,
+                            [](Project& project) { return AddPictureMapWithPhotos(project, 40, 2); })
+                    .Ok());
     QStringList seen;  // messages and opened folders in the order they came
     SetFolderOpener([&](const QString& folder) {
         seen << folder;
@@ -254,6 +239,35 @@ TEST_F(OutputCommandsTest, PhotosBeyondTheA3PrintAreaAreNamedBeforeTheFolderOpen
             "写真位置図「護岸」の写真4枚（No.37、No.38、No.39、No.40）は印刷範囲の外に配置されています。")
             .toStdString());
     EXPECT_EQ(seen.join(u'|').toStdString(), (QStringLiteral("message|") + folder).toStdString());
+}
+
+// Two thousand photos beside an A4 map, twelve of them printed: the real message box names a few of the
+// other 1,988 and counts the rest, so that it and its OK button stay on the screen.
+TEST_F(OutputCommandsTest, ThePrintAreaMessageOfThousandsOfPhotosKeepsToTheScreen)
+{
+    ASSERT_TRUE(f.document
+                    .Change(ProjectChange::Photos | ProjectChange::Maps | ProjectChange::Settings,
+                            [](Project& project) { return AddPictureMapWithPhotos(project, 2000, 0); })
+                    .Ok());
+    RealMessages real(f.prompts);
+    userinput::MessageBoxWatch boxes;
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    OutputReportCommand(*f.frame);
+
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const userinput::MessageBoxWatch::Seen& box = boxes.Boxes()[0];
+    EXPECT_EQ(box.text.toStdString(),
+              QStringLiteral("写真位置図「護岸」の写真1988枚（No.13、No.14、No.15、No.16、No.17、ほか1,983件）は"
+                             "印刷範囲の外に配置されています。")
+                  .toStdString());
+    EXPECT_LE(box.box.height(), box.screen.height());
+    EXPECT_TRUE(box.screen.contains(box.box)) << box.box.height() << " px on a screen of " << box.screen.height();
+    EXPECT_TRUE(box.buttonsOnScreen);
+    EXPECT_TRUE(box.clicked);
+    EXPECT_EQ(openedFolders, QStringList{f.document.GetProject().DatedExcelFolder()});
 }
 
 TEST_F(OutputCommandsTest, CurrentMapDxfOnlyForARegisteredPicture)
@@ -298,7 +312,7 @@ TEST_F(OutputCommandsTest, HelpOpensTheManualOrSaysItIsMissing)
     TempFolder exe;
     OpenManual(f.frame.get(), exe.path());
     ASSERT_EQ(f.prompts.asked().size(), 1u);
-    EXPECT_TRUE(f.prompts.asked()[0].text.startsWith(QStringLiteral("取扱い説明書が見つかりません。")));
+    EXPECT_TRUE(f.prompts.asked()[0].text.startsWith(QStringLiteral("取り扱い説明書が見つかりません。")));
     EXPECT_TRUE(openedFiles.isEmpty());
 
     QDir().mkpath(exe.file("Manual"));
@@ -362,7 +376,7 @@ TEST_F(OutputCommandsTest, HelpHandsOverOnlyAPdf)
         EXPECT_TRUE(openedFiles.isEmpty());
         ASSERT_EQ(f.prompts.asked().size(), 1u);
         EXPECT_EQ(f.prompts.asked()[0].text,
-                  QStringLiteral("取扱い説明書がPDFファイルではないため、開きませんでした。\n\n") +
+                  QStringLiteral("取り扱い説明書がPDFファイルではないため、開きませんでした。\n\n") +
                       QDir::toNativeSeparators(path));
         EXPECT_EQ(f.prompts.asked()[0].icon, PromptIcon::Warning);
     }

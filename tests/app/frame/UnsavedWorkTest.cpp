@@ -60,3 +60,21 @@ TEST(UnsavedWork, LeavingTheProjectAsksWhileItsChangesCannotBeSaved)
         EXPECT_EQ(onDisk.photos.photos[0].date, QStringLiteral("2024/01/02"));
     }
 }
+
+// While the project's changes are not in its file the window's title says so, until a save succeeds.
+TEST(UnsavedWork, TheTitleMarksTheProjectUnsavedWhileSavesFail)
+{
+    PhotoFrame f(1);
+    const QString saved = f.frame->windowTitle();
+    EXPECT_FALSE(saved.contains(QStringLiteral("未保存")));
+    f.BlockProjectFile();
+    (void)f.document.Change(ProjectChange::Photos, [](Project& project) {
+        project.photos.photos[0].date = QStringLiteral("2024/01/02");
+        return true;
+    });
+    EXPECT_EQ(f.frame->windowTitle(), saved + QStringLiteral("（未保存）"));
+
+    ASSERT_TRUE(QDir(f.document.GetProject().ProjectFilePath()).removeRecursively());
+    f.frame->RunCommand(app::kCmdFileSave);
+    EXPECT_EQ(f.frame->windowTitle(), saved);
+}

@@ -229,3 +229,14 @@ TEST(PhotoImportRun, TheMessageListsAtMostTwentyFilesNotTaken)
     EXPECT_EQ(lines[3], QStringLiteral("・F1.JPG（すでにプロジェクトに取り込まれています）"));
     EXPECT_EQ(lines.back(), QStringLiteral("ほか3件"));
 }
+
+TEST(PhotoImportRun, AnUndatedPhotoIsToldAsWithoutAShotDate)
+{
+    PhotoImportOutcome outcome;
+    outcome.notTaken.emplace_back(QStringLiteral("/card/MAP.JPG"), PhotoRefusal::NoShotDate);
+    outcome.notTaken.emplace_back(QStringLiteral("/card/OLD.JPG"), PhotoRefusal::OutsideDates);
+    const QStringList lines = PhotoImportMessage(outcome).split(u'\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[3], QStringLiteral("・MAP.JPG（撮影日時の記録がないため、取込日範囲に含まれません）"));
+    EXPECT_EQ(lines[4], QStringLiteral("・OLD.JPG（撮影日が取込条件の期間外です）"));
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -125,4 +126,19 @@ TEST(SplashWnd, AtMostOneIsShownAndOnlyHideRemovesIt)
     CSplashWnd::Hide();
     EXPECT_EQ(CSplashWnd::Current(), nullptr);
     CSplashWnd::Hide();
+}
+
+// A caption that names a long map is not cut by the title bar: the window grows to hold it beside the
+// title bar's buttons, and a short caption leaves the window as it was.
+TEST(SubProgressDlg, TheWindowGrowsToHoldItsWholeCaption)
+{
+    CSubProgressDlg progress(nullptr);
+    const int plain = progress.width();
+    progress.setWindowTitle(QStringLiteral("帳票出力準備中"));
+    EXPECT_EQ(progress.width(), plain);
+    const QString longTitle = QStringLiteral("帳票出力準備中 - 一級河川 護岸工事 第3工区 上流側 左岸 法面保護");
+    progress.setWindowTitle(longTitle);
+    QFont bold = progress.font();
+    bold.setBold(true);
+    EXPECT_GE(progress.width(), QFontMetrics(bold).horizontalAdvance(longTitle) + 120);
 }
