@@ -88,7 +88,8 @@ bool KeepCalloutClear(CalloutLayout& layout, const QPoint& anchor, const std::ve
 {
     const Rect2i& box = layout.box;
     const auto clear = [&](const Rect2i& candidate) {
-        if (!Inside(candidate, pictureWidth, pictureHeight))
+        // The box lies in the picture and leaves the point its arrow shows free.
+        if (!Inside(candidate, pictureWidth, pictureHeight) || candidate.Contains(anchor.x(), anchor.y()))
             return false;
         for (const Rect2i& other : taken) {
             if (Overlaps(candidate, other, gap))

@@ -34,8 +34,8 @@ void GrowCallout(CalloutLayout& layout, const QPoint& anchor, int extra, int pic
 
 // Moves the callout's box, its text and its arrow's start off the boxes of the callouts drawn before it
 // (`taken`), at least `gap` pixels from each, to the nearest place that lies whole inside the picture
-// (pictureWidth × pictureHeight): beside its own place, or mirrored to the anchor's other side, or next to
-// a box that is taken. The arrow then starts at the box corner nearest the anchor. False, with the layout
+// (pictureWidth × pictureHeight) and off the anchor: beside its own place, or mirrored to the anchor's other
+// side, or next to a box that is taken. The arrow then starts at the box corner nearest the anchor. False, with the layout
 // left as it was, when no such place is found.
 bool KeepCalloutClear(CalloutLayout& layout, const QPoint& anchor, const std::vector<Rect2i>& taken, int gap,
                       int pictureWidth, int pictureHeight);
