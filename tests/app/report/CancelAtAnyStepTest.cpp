@@ -23,6 +23,7 @@
 #include "../progress/CancelGate.h"
 #include "FileBytes.h"
 #include "ListExportProject.h"
+#include "RecordedOpeners.h"
 #include "RsBookProject.h"
 #include "LocalServers.h"
 #include "TempFolder.h"
@@ -168,36 +169,15 @@ void ExpectEveryStepCancels(app::ScriptedPrompts& prompts, QStringList& opened, 
 // nothing.
 struct CancelFrame
 {
-    CancelFrame()
-    {
-        fe::SetWritableFolder(temp.path());
-        QFile::remove(app::ProfilePath());
-        app::SetFileOpener([this](const QString& path) {
-            opened.append(path);
-            return true;
-        });
-        app::SetFolderOpener([this](const QString& folder) {
-            opened.append(folder);
-            return true;
-        });
-    }
-    ~CancelFrame()
-    {
-        frame.reset();
-        app::SetFileOpener({});
-        app::SetFolderOpener({});
-        fe::SetWritableFolder(writable);
-    }
-
-    const QString writable = fe::GetWritableFolder();
     TempFolder temp;
     TempFolder scripts;
+    RecordedOpeners openers{temp.path()};  // before the frame, which goes first
+    QStringList& opened = openers.opened;
     app::ScriptedPrompts prompts;
     CTavrelDoc document;
     CancelGate gate;  // never armed: the runs go at their own pace
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<localserver::Server> tiles;
-    QStringList opened;
 };
 
 TEST(CancelAtAnyStep, EveryOutputKeepsTheEarlierFilesWhenItsCancelIsPressedAtAnyStep)
