@@ -209,8 +209,21 @@ int CExcelReportWriter::OutputFile(const QString& name)
     PumpMessages();
     const QString path = ReportOutputPath(folder, name);
     PumpMessages();
+    // A キャンセル stops the write, and the last word before the workbook replaces the earlier file is the
+    // progress window's: a キャンセル pressed at any moment before that keeps the earlier file.
+    m_book->SetOutChecks([this] { return Cancelled(); },
+                         [this] {
+                             PumpMessages();
+                             return !m_progress || m_progress->MayReplace();
+                         });
     const int written = m_book->OutFile(BookText(path), -1);
+    const bool stopped = m_book->OutStopped();
+    m_book->SetOutChecks({}, {});
     m_book->OutCancel();
+    if (stopped) {
+        Release();
+        return kOutputCancelled;
+    }
     if (!written) {
         // A workbook that was not written is reported with why, never taken for success.
         if (errorText.isEmpty())

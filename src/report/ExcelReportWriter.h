@@ -19,11 +19,15 @@
 // numbers and latitude/longitude cells, runs the progress dialog, places pictures fitted into boxes
 // given in millimetres, writes the workbook into the output folder and lets go of it. A workbook of
 // which the library refused any part is not written: its output fails with the library's message.
-// Start, output and page operations return 0 for success and 1 for failure.
+// Start, output and page operations return 0 for success and 1 for failure; OutputFile returns
+// kOutputCancelled for a run cancelled while its workbook was being written.
 class CExcelReportWriter
 {
 public:
     static constexpr double kUnset = 1.7976931348623157e308;  // the largest double: no value
+    // OutputFile's result when the run's キャンセル came before the workbook took the place of the earlier
+    // file: nothing was written.
+    static constexpr int kOutputCancelled = 2;
 
     // The document supplies the project's photos; it may be null (no project open). The application's
     // windows stay above this layer: the progress window comes in through SetProgressFactory.

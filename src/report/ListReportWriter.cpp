@@ -142,7 +142,8 @@ void ListReportWriter::CloseListPage()
 int ListReportWriter::Finish()
 {
     Book().PageEnd();
-    return OutputFile(fileName) == 0 ? kListWritten : kListFailed;
+    const int output = OutputFile(fileName);
+    return output == 0 ? kListWritten : output == kOutputCancelled ? kListCancelled : kListFailed;
 }
 
 int ListReportWriter::Cancel()

@@ -118,7 +118,7 @@ int LocationMapReport::Run(const QString& outputFolder)
     int result = WriteReportSheets();
     // Sheets left in a workbook that no map wrote (the cover of a run whose maps added nothing).
     if (result == kDone && writtenCount == 0 && HasBook() && Book().PageTotalCount() > 0)
-        result = OutputFile(MakeReportFileName(-1)) == 0 ? kDone : kFailed;
+        result = OutputResult(OutputFile(MakeReportFileName(-1)));
     Release();
     CloseProgress();
     return result;
@@ -136,8 +136,8 @@ int LocationMapReport::WriteReportSheets()
     for (int i = 0; i < project.maps.Count(); ++i) {
         if (!IsTicked(project.maps.maps[size_t(i)]))
             continue;
-        // A cancel stops the run before the next workbook; one that came while the last workbook was being
-        // saved leaves a run whose every workbook is written, and so a finished one.
+        // A cancel stops the run before the next workbook; one that came while a workbook was being saved
+        // stopped that workbook (OutputFile), the earlier file of its name kept.
         PumpMessages();
         if (Cancelled())
             return kCancelled;
@@ -153,7 +153,7 @@ int LocationMapReport::WriteCoverOnly()
     // Each step is checked: a cover that was not written is a failure, not a finished run.
     if (StartFromTemplate(m_templatePath) != 0 || WriteCoverSheet() != kDone)
         return kFailed;
-    return OutputFile(MakeReportFileName(-1)) == 0 ? kDone : kFailed;
+    return OutputResult(OutputFile(MakeReportFileName(-1)));
 }
 
 int LocationMapReport::WriteMapWorkbook(int mapIndex)
@@ -202,8 +202,10 @@ int LocationMapReport::WriteMapWorkbook(int mapIndex)
         Release();
         return kCancelled;
     }
-    if (HasBook() && Book().PageTotalCount() > 0 && OutputFile(fileName) != 0)
-        return kFailed;
+    if (HasBook() && Book().PageTotalCount() > 0) {
+        if (const int output = OutputFile(fileName); output != 0)
+            return OutputResult(output);
+    }
     Release();
     return kDone;
 }

@@ -106,6 +106,11 @@ public:
     bool placePhotosAroundMapEnabled = true;
 
 private:
+    // The run's result for OutputFile's: written, cancelled or failed.
+    static int OutputResult(int output)
+    {
+        return output == 0 ? kDone : output == kOutputCancelled ? kCancelled : kFailed;
+    }
     // Lets events through; after a cancel the open sheet is ended and true comes back.
     bool SheetCancelled();
     void PutNamedCell(const QString& placeholder, const QString& text);

@@ -18,6 +18,10 @@ public:
     virtual void Advance() = 0;
     // True once the user has asked to stop.
     virtual bool Cancelled() const = 0;
+    // Asked once a file of the run is written whole, just before it replaces the earlier file of its name:
+    // true when it may. Its answer takes in every キャンセル the user pressed up to the moment it is asked,
+    // however far the run has got meanwhile; a キャンセル pressed after it counts from the run's next step.
+    virtual bool MayReplace() { return !Cancelled(); }
 };
 
 // Makes the progress window (the application places it over its own window); it is shown while it

@@ -61,10 +61,9 @@ bool SiteMapReport::RenderSiteMap(fe::img::Image& target, const Project& project
     drawer.SetupResources();
     if (!drawer.BeginAtZoom(canvas.GetDC(), zoom))
         return false;
-    for (const LocationMap& map : project.maps.maps) {
+    for (const LocationMap& map : project.maps.maps)
         DrawMapOutline(drawer, map, r);
-        drawer.DrawMapCallout(map, 2, false, r);
-    }
+    drawer.DrawMapCallouts(project.maps, 2, -1, r);
     drawer.End();
 
     // One or two levels beyond the site's deepest tiles the picture is enlarged, and so is its furniture.

@@ -136,9 +136,10 @@ int RsBookReport::WriteRsBookSheets()
     }
     PumpMessages();
     // A workbook that could not be written ends the run with the engine's text naming it.
-    if (OutputFile(WorkbookName(currentMap, project.maps.maps[size_t(currentMap)].name)) != 0) {
+    if (const int output = OutputFile(WorkbookName(currentMap, project.maps.maps[size_t(currentMap)].name));
+        output != 0) {
         Release();
-        return kFailed;
+        return output == kOutputCancelled ? kCancelled : kFailed;
     }
     return kDone;
 }

@@ -5,6 +5,7 @@
 
 #include "fe/Point2.h"
 #include "fe/Rect2.h"
+#include "fe/Rect2i.h"
 #include "fe/geo/GeoPoint.h"
 #include "fe/geo/TileViewport.h"
 #include "view/DrawLoc.h"
@@ -80,10 +81,14 @@ public:
                           bool showPhotos, bool showAreas);
     // The ellipse of a site area with the current pen (the halo or the line), when the map shows its callout.
     void DrawSiteArea(const LocationMap& map);
-    void DrawSiteMapCallout(const LocationMap& map, bool highlighted);
-    // The callout of a map: its name in a box beside the anchor, with an arrow to it. k scales the sizes,
+    // The callouts of the maps on screen; the map at index `highlighted` (or none, -1) in the highlight.
+    void DrawSiteMapCallouts(const LocationMapList& maps, int highlighted);
+    // The callout of a map: its name in a box beside the anchor, with an arrow to it, when the anchor lies on
+    // the picture (k times the viewport's size). The box lies whole inside the picture. k scales the sizes,
     // scale the positions (as TileViewport::ToScreen).
     void DrawMapCallout(const LocationMap& map, int k, bool highlighted, double scale);
+    // The callouts of the maps in the list's order, each clear of those drawn before it; gives their boxes.
+    std::vector<Rect2i> DrawMapCallouts(const LocationMapList& maps, int k, int highlighted, double scale);
 
     // Tracks overlapping the view box {west, east, south, north}; those with a current point on top.
     void DrawTracks(const std::vector<LocusTrack>& tracks, const Rect2& viewBox);
@@ -104,6 +109,9 @@ protected:
     std::vector<MarkItem> OverviewItems(const PhotoList& photos);
 
 private:
+    // DrawMapCallout, the box kept clear of the boxes `taken` and added to them.
+    void DrawMapCallout(const LocationMap& map, int k, bool highlighted, double scale, std::vector<Rect2i>& taken);
+
     // The world pixels of the placed photos and of the photos' own positions of the last screen pass, and
     // of the photos of the last overview pass.
     WorldPixels m_placedPixels;

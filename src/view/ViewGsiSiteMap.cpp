@@ -58,15 +58,35 @@ void ViewGsi::DrawSiteArea(const LocationMap& map)
     DrawAreaEllipse(points);
 }
 
-void ViewGsi::DrawSiteMapCallout(const LocationMap& map, bool highlighted)
+void ViewGsi::DrawSiteMapCallouts(const LocationMapList& maps, int highlighted)
 {
-    DrawMapCallout(map, 1, highlighted, 1.0);
+    (void)DrawMapCallouts(maps, 1, highlighted, 1.0);
+}
+
+std::vector<Rect2i> ViewGsi::DrawMapCallouts(const LocationMapList& maps, int k, int highlighted, double scale)
+{
+    std::vector<Rect2i> taken;
+    for (int i = 0; i < maps.Count(); ++i)
+        DrawMapCallout(maps.maps[size_t(i)], k, i == highlighted, scale, taken);
+    return taken;
 }
 
 void ViewGsi::DrawMapCallout(const LocationMap& map, int k, bool highlighted, double scale)
 {
+    std::vector<Rect2i> taken;
+    DrawMapCallout(map, k, highlighted, scale, taken);
+}
+
+void ViewGsi::DrawMapCallout(const LocationMap& map, int k, bool highlighted, double scale,
+                             std::vector<Rect2i>& taken)
+{
     if (m_dc == nullptr || !map.showCallout || !map.calloutAnchor.HasPosition() || !map.HasCoordinates() ||
         map.name.isEmpty())
+        return;
+    // A callout points at its place on the picture: a map whose anchor lies off the picture has none here.
+    const int pictureWidth = k * viewport.width, pictureHeight = k * viewport.height;
+    const QPoint p = viewport.ToScreen(map.calloutAnchor, k, scale);
+    if (p.x() < 0 || p.y() < 0 || p.x() >= pictureWidth || p.y() >= pictureHeight)
         return;
     const QFont previousFont = m_dc->font();
     UseOverlayFont(3);
@@ -108,7 +128,6 @@ void ViewGsi::DrawMapCallout(const LocationMap& map, int k, bool highlighted, do
         if (MeasureText(line, extent))
             widest = std::max(widest, extent.width());
     }
-    const QPoint p = viewport.ToScreen(map.calloutAnchor, k, scale);
     QPoint c = p;
     if (!map.outline.empty()) {
         // The centre of the outline's box in Web-Mercator pixels.
@@ -121,9 +140,12 @@ void ViewGsi::DrawMapCallout(const LocationMap& map, int k, bool highlighted, do
         centre.SetFromWorldPixel((x0 + x1) / 2, (y0 + y1) / 2, viewport.zoom);
         c = viewport.ToScreen(centre, k, scale);
     }
-    CalloutLayout layout = LayOutCallout(p, c, widest, lineHeight, k, viewport.width);
+    CalloutLayout layout = LayOutCallout(p, c, widest, lineHeight, k, viewport.width, viewport.height);
     if (lines.size() > 1)
-        GrowCallout(layout, p, lineHeight * int(lines.size() - 1), k * viewport.height);
+        GrowCallout(layout, p, lineHeight * int(lines.size() - 1), pictureHeight);
+    // Where the picture has no room left clear of the others, the callout keeps its own place.
+    (void)KeepCalloutClear(layout, p, taken, 2 * k, pictureWidth, pictureHeight);
+    taken.push_back(layout.box);
     const std::uint32_t previousColor = m_textColor;
     const unsigned previousAlign = m_textAlign;
     const bool previousOpaque = m_opaque;

@@ -82,6 +82,16 @@ public:
     [[nodiscard]] int StartCreate(int version);
     [[nodiscard]] int OutFile(const std::string& path, int mode);
     void OutCancel();
+    // What OutFile asks while it writes (PackageWriteChecks): `stop` as the file is written, `mayReplace`
+    // just before the new workbook takes the place of the file at the path. Either may be empty.
+    void SetOutChecks(std::function<bool()> stop, std::function<bool()> mayReplace)
+    {
+        m_outChecks.stop = std::move(stop);
+        m_outChecks.mayReplace = std::move(mayReplace);
+    }
+    // True when the last OutFile was stopped by those checks: it wrote nothing, and the file at its path
+    // stays as it was.
+    bool OutStopped() const { return m_outChecks.stopped; }
 
     [[nodiscard]] int PageBegin(const std::string& name, const std::string& mode);
     int PageName(const std::string& name);
@@ -198,6 +208,7 @@ private:
     std::string m_error;
     int m_systemError = 0;
     std::function<void(int)> m_onError;
+    PackageWriteChecks m_outChecks;
 };
 
 }  // namespace xlsx

@@ -408,6 +408,7 @@ bool Book::BuildPackage(std::vector<PackagePart>& parts)
 int Book::OutFile(const std::string& path, int)
 {
     m_systemError = 0;
+    m_outChecks.stopped = false;
     if (!Started(false))
         return 0;
     if (m_sheets.empty())
@@ -423,8 +424,10 @@ int Book::OutFile(const std::string& path, int)
     }
     std::vector<PackagePart> parts;
     std::string error;
-    if (!BuildPackage(parts) || !WritePackage(path, parts, error, &m_systemError))
-        return Fail(61, error.empty() ? "cannot write " + path : error);
+    if (!BuildPackage(parts))
+        return Fail(61, "cannot write " + path);
+    if (!WritePackage(path, parts, error, &m_systemError, &m_outChecks))
+        return m_outChecks.stopped ? 0 : Fail(61, error.empty() ? "cannot write " + path : error);
     return 1;
 }
 

@@ -38,6 +38,19 @@ struct PackageTarget
     fe::AtomicSave save;
     zip_error_t error;
     zip_uint64_t end = 0;  // the largest position written so far: the size of the archive
+    PackageWriteChecks* checks = nullptr;
+    zip_uint64_t checkedAt = 0;  // the size of the archive when `stop` was last asked
+
+    // Whether the owner stops the write here: asked again after every few megabytes written.
+    bool Stopped()
+    {
+        constexpr zip_uint64_t kStopCheckBytes = 4 << 20;
+        if (!checks || !checks->stop || end < checkedAt + kStopCheckBytes)
+            return false;
+        checkedAt = end;
+        checks->stopped = checks->stop();
+        return checks->stopped;
+    }
 
     zip_int64_t Fail(int zipError, int systemError = 0)
     {
@@ -63,6 +76,8 @@ zip_int64_t WriteIntoTarget(void* user, void* data, zip_uint64_t length, zip_sou
             if (!save.write(static_cast<const char*>(data), static_cast<qint64>(length)))
                 return target->Fail(ZIP_ER_WRITE, EIO);
             target->end = std::max(target->end, static_cast<zip_uint64_t>(save.pos()));
+            if (target->Stopped())
+                return target->Fail(ZIP_ER_CANCELLED);
             return static_cast<zip_int64_t>(length);
         case ZIP_SOURCE_SEEK_WRITE: {
             const zip_int64_t at = zip_source_seek_compute_offset(static_cast<zip_uint64_t>(save.pos()),
@@ -74,6 +89,12 @@ zip_int64_t WriteIntoTarget(void* user, void* data, zip_uint64_t length, zip_sou
         case ZIP_SOURCE_TELL_WRITE:
             return save.pos();
         case ZIP_SOURCE_COMMIT_WRITE:
+            // The owner's last word comes before the new file takes the target's place.
+            if (target->checks && target->checks->mayReplace && !target->checks->mayReplace()) {
+                target->checks->stopped = true;
+                save.cancel();
+                return target->Fail(ZIP_ER_CANCELLED);
+            }
             return save.commit() ? 0 : target->Fail(ZIP_ER_WRITE, EIO);
         case ZIP_SOURCE_ROLLBACK_WRITE:
         case ZIP_SOURCE_REMOVE:
@@ -193,11 +214,14 @@ bool CanReplaceFile(const std::string& path, std::string& error, int* systemErro
 }
 
 bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts, std::string& error,
-                  int* systemError)
+                  int* systemError, PackageWriteChecks* checks)
 {
+    if (checks)
+        checks->stopped = false;
     if (!CanReplaceFile(path, error, systemError))
         return false;
     PackageTarget target;
+    target.checks = checks;
     zip_error_init(&target.error);
     if (!target.save.open(QFile::decodeName(path.c_str()))) {
         error = "cannot create the workbook " + path + ": " + target.save.errorText().toStdString();
@@ -234,6 +258,11 @@ bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts
         zip_set_file_compression(archive, index, part.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
     }
     if (written && zip_close(archive) != 0) {
+        if (checks && checks->stopped) {
+            zip_discard(archive);  // the unfinished file goes with the AtomicSave
+            zip_error_fini(&target.error);
+            return false;
+        }
         error = std::string("cannot write the workbook: ") + zip_strerror(archive);
         if (!target.save.errorText().isEmpty())
             error += " (" + target.save.errorText().toStdString() + ")";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,11 +44,23 @@ struct PackagePart
 // that goes with a refusal (ENOENT, ENOTDIR, EISDIR, EACCES).
 bool CanReplaceFile(const std::string& path, std::string& error, int* systemError = nullptr);
 
+// How a package being written may be stopped by its owner: `stop` is asked as the archive is written,
+// after every few megabytes; `mayReplace` once, when the new file is whole, just before it takes the
+// target's place. Either answering so (true from stop, false from mayReplace) drops the new file, leaves
+// the target as it was and sets `stopped`. Both may be empty.
+struct PackageWriteChecks
+{
+    std::function<bool()> stop;
+    std::function<bool()> mayReplace;
+    bool stopped = false;
+};
+
 // Writes the package to a new file beside the target and renames it over the target, so that the
 // target is either the old file or the complete new one. False with an error text on any failure;
 // nothing is left behind then. When given, `systemError` receives the system's error number of a
-// failure of the file system (ENOSPC, EFBIG, EACCES, ...), 0 for any other failure.
+// failure of the file system (ENOSPC, EFBIG, EACCES, ...), 0 for any other failure. False with
+// `checks->stopped` set (and no error text) when the checks stopped it.
 bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts, std::string& error,
-                  int* systemError = nullptr);
+                  int* systemError = nullptr, PackageWriteChecks* checks = nullptr);
 
 }  // namespace xlsx

@@ -6,7 +6,8 @@
 //  - A long place on the V3×4 ledger prints whole; one too long for any size ends in "…", never cut
 //    silently.
 //  - Every ledger layout prints the fourth item's name (「被害の概要」) in its header.
-//  - The site location map's picture fills its frame.
+//  - The site location map's picture fills its frame; it shows one whole callout for each map on it and none
+//    for a map outside it.
 //  - A web map whose output frame is turned prints without blank corners.
 #include <gtest/gtest.h>
 
@@ -122,6 +123,55 @@ double Share(const QImage& page, const QRect& area, const QColor& colour)
         for (int x = r.left(); x <= r.right(); ++x)
             hits += Near(PageRow(page, y)[x], colour) ? 1 : 0;
     return r.isEmpty() ? 0.0 : double(hits) / (r.width() * r.height());
+}
+
+// The white boxes inside the rectangle: the bounds of each connected run of near-white pixels, a few
+// pixels' specks and the white inside a box's characters left out. An area that reaches the rectangle's
+// edge is bounded at that edge.
+std::vector<QRect> WhiteAreas(const QImage& page, const QRect& within)
+{
+    const auto white = [&](int x, int y) {
+        const QRgb c = PageRow(page, y)[x];
+        return qRed(c) > 215 && qGreen(c) > 215 && qBlue(c) > 215;
+    };
+    const QRect r = within.intersected(page.rect());
+    std::vector<char> seen(size_t(r.width()) * size_t(r.height()), 0);
+    const auto index = [&](int x, int y) { return size_t(y - r.top()) * size_t(r.width()) + size_t(x - r.left()); };
+    std::vector<QRect> areas;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (seen[index(x, y)] || !white(x, y))
+                continue;
+            QRect bounds(x, y, 1, 1);
+            int count = 0;
+            std::vector<QPoint> todo = {QPoint(x, y)};
+            seen[index(x, y)] = 1;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                ++count;
+                bounds |= QRect(p, QSize(1, 1));
+                for (const QPoint& d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (r.contains(q) && !seen[index(q.x(), q.y())] && white(q.x(), q.y())) {
+                        seen[index(q.x(), q.y())] = 1;
+                        todo.push_back(q);
+                    }
+                }
+            }
+            if (count >= 40)
+                areas.push_back(bounds);
+        }
+    }
+    // The white inside a character of a name is part of its box.
+    std::vector<QRect> boxes;
+    for (const QRect& area : areas) {
+        const bool inner = std::any_of(areas.begin(), areas.end(),
+                                       [&](const QRect& other) { return other != area && other.contains(area); });
+        if (!inner)
+            boxes.push_back(area);
+    }
+    return boxes;
 }
 
 // Every tile of the cache the web maps draw from in one plain colour, so that any blank shows.
@@ -354,6 +404,81 @@ TEST(PrintedPages, MapsPhotosPlacesAndHeadersPrintWholeAndInsideTheirFrames)
                                      frame = frame || dark(edge + dx);
                                  EXPECT_TRUE(frame) << edge;
                              }
+                         },
+                         true});
+    }
+
+    // A site location map with the callouts of the project's maps: one whose callout's place lies just below
+    // the picture's top edge, one just right of its left edge, and one 5 km away, outside the picture.
+    {
+        ReportProject f;
+        (void)f.AddWebMap(QStringLiteral("タイル"), 0);  // its tiles cover the site map
+        PaintTiles();
+        f.project.maps.maps.clear();
+        const double lon = report_test::kSite.longitude, lat = report_test::kSite.latitude;
+        const double w = 0.002, h = 0.0015;
+        const struct
+        {
+            const char* name;
+            Rect2 box;  // west, south, east, north; the callout points at the middle of its north edge
+        } maps[] = {
+            {"上の池 北側ため池 堤体", Rect2(lon - 0.0006, lat + h - 0.0008, lon + 0.0002, lat + h - 0.0001)},
+            {"名称未設定1", Rect2(lon - w + 0.00005, lat - 0.0004, lon - w + 0.0003, lat + 0.0001)},
+            {"下流護岸", Rect2(lon + 0.05, lat + 0.03, lon + 0.051, lat + 0.031)},
+        };
+        for (const auto& m : maps) {
+            ASSERT_TRUE(f.project.maps.AddWebMap(LocationMap::kWebStandard, m.box, report_test::kTileZoom, false));
+            f.project.maps.maps.back().name = QString::fromUtf8(m.name);
+        }
+        ASSERT_TRUE(f.project.AddSiteMap(LocationMap::kWebStandard, Rect2(lon - w, lat - h, lon + w, lat + h),
+                                         report_test::kTileZoom));
+        f.project.siteMaps.maps.back().overlay.showNorthArrow = 0;
+        f.project.siteMaps.maps.back().overlay.showScaleBar = 0;
+        SiteMapReport siteMap(nullptr, &f.project);
+        siteMap.folder = printed.path();
+        siteMap.fileName = QStringLiteral("sitemap-callouts");
+        ASSERT_TRUE(siteMap.WriteSiteMapBook()) << siteMap.errorText.toStdString();
+        books.push_back({"sitemap-callouts", [](const std::vector<PrintedWord>&, const QImage& page) {
+                             // The callouts are the white boxes on the map's tiles, each framed in red: one a
+                             // map on the picture, each whole inside it, none over another.
+                             const QRect map = Bounds(page, kTiles);
+                             ASSERT_GT(map.width(), 300);
+                             const std::vector<QRect> boxes = WhiteAreas(page, map);
+                             ASSERT_EQ(boxes.size(), 2u);
+                             const auto red = [&](int x, int y) {
+                                 const QRgb c = page.pixel(x, y);
+                                 return qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110;
+                             };
+                             for (const QRect& box : boxes) {
+                                 EXPECT_TRUE(map.contains(box))
+                                     << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " in "
+                                     << map.x() << "," << map.y() << " " << map.width() << "x" << map.height();
+                                 EXPECT_GT(box.width(), 40);
+                                 EXPECT_GT(box.height(), 12);
+                                 // Framed on all four sides and a name in it. A box against the picture's
+                                 // edge has its side on the picture's last column, where the cell's dark
+                                 // frame prints over it.
+                                 const QPoint c = box.center();
+                                 const auto framed = [&](int x0, int y0, int dx, int dy) {
+                                     for (int k = 1; k <= 3; ++k) {
+                                         const QRgb p = page.pixel(x0 + k * dx, y0 + k * dy);
+                                         if (red(x0 + k * dx, y0 + k * dy) ||
+                                             (qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110))
+                                             return true;
+                                     }
+                                     return false;
+                                 };
+                                 EXPECT_TRUE(framed(box.left(), c.y(), -1, 0));
+                                 EXPECT_TRUE(framed(box.right(), c.y(), 1, 0));
+                                 EXPECT_TRUE(framed(c.x(), box.top(), 0, -1));
+                                 EXPECT_TRUE(framed(c.x(), box.bottom(), 0, 1));
+                                 int ink = 0;
+                                 for (int y = box.top(); y <= box.bottom(); ++y)
+                                     for (int x = box.left(); x <= box.right(); ++x)
+                                         ink += red(x, y) ? 1 : 0;
+                                 EXPECT_GT(ink, 30);
+                             }
+                             EXPECT_FALSE(boxes[0].intersects(boxes[1]));
                          },
                          true});
     }

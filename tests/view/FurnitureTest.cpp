@@ -194,7 +194,7 @@ TEST(Furniture, CalloutGoesAwayFromTheMapCentre)
         {"on the centre near the top", {100, 60}, {100, 60}, true, true},
     };
     for (const auto& c : cases) {
-        const CalloutLayout layout = LayOutCallout(c.anchor, c.centre, w, h, 1, 800);
+        const CalloutLayout layout = LayOutCallout(c.anchor, c.centre, w, h, 1, 800, 600);
         if (c.right)
             EXPECT_GT(layout.box.x0, c.anchor.x()) << c.what;
         else
@@ -234,7 +234,8 @@ TEST(Furniture, ALongCalloutStaysWithinThePicture)
     };
     for (const auto& c : cases) {
         const int viewWidth = 800 / c.k;
-        const CalloutLayout layout = LayOutCallout(c.anchor, QPoint(400, 150), c.textWidth, 10, c.k, viewWidth);
+        const CalloutLayout layout =
+            LayOutCallout(c.anchor, QPoint(400, 150), c.textWidth, 10, c.k, viewWidth, 600 / c.k);
         EXPECT_EQ(layout.box.x1 - layout.box.x0, c.textWidth + 20 * c.k) << c.what;
         EXPECT_GE(layout.box.x0, 0) << c.what;
         // The box's right edge is drawn on its last column, the picture's last one at most.
@@ -290,10 +291,10 @@ TEST(Furniture, ACalloutOfSeveralLinesGrowsAwayFromItsAnchorWithinThePicture)
         {"above the anchor: upward", {400, 150}, {400, 200}},
         {"below the anchor: downward", {400, 150}, {400, 100}},
         {"above the anchor near the top: moved down", {400, 45}, {400, 95}},
-        {"below the anchor near the bottom: moved up", {400, 260}, {400, 210}},
+        {"below the anchor near the bottom: moved up", {400, 240}, {400, 190}},
     };
     for (const auto& c : cases) {
-        const CalloutLayout one = LayOutCallout(c.anchor, c.centre, 100, 10, 1, 800);
+        const CalloutLayout one = LayOutCallout(c.anchor, c.centre, 100, 10, 1, 800, 300);
         CalloutLayout grown = one;
         GrowCallout(grown, c.anchor, 20, 300);
         EXPECT_EQ(grown.box.y1 - grown.box.y0, one.box.y1 - one.box.y0 + 20) << c.what;
@@ -419,5 +420,103 @@ TEST(Furniture, AMapWithoutABoxIsDrawnWithoutOverflow)
             d.DrawSiteMapBox(map, Rect2(0, 0, 400, 300), 15);
         });
         EXPECT_EQ(web.canvas.Count(web.canvas.image.rect(), kRed), 0) << angle;
+    }
+}
+
+// A site map's picture shows the callouts of the maps whose places lie on it and no other: each whole inside
+// the picture in both directions, apart from the anchor it points at, and none over another. Maps near each
+// edge and corner, drawn at the view's scale and twice as large as the site map's picture is; maps far
+// outside it; several close together.
+TEST(Furniture, ASiteMapShowsWholeSeparateCalloutsOfTheMapsOnItOnly)
+{
+    struct Place
+    {
+        QPoint anchor;  // in view pixels (the picture is 400 × 300 view pixels)
+        QPoint centre;  // of the map's outline: the box goes away from it
+    };
+    const struct
+    {
+        const char* what;
+        int k;
+        std::vector<Place> maps;
+        int callouts;
+    } cases[] = {
+        {"maps far outside the picture, beside, above and below it",
+         1,
+         {{{-3000, 150}, {-3020, 170}}, {{3400, 40}, {3420, 60}}, {{200, -2500}, {210, -2480}}, {{150, 2900}, {170, 2920}}},
+         0},
+        {"near the top edge, its box above it", 1, {{{200, 4}, {200, 40}}}, 1},
+        {"near the top edge, drawn twice as large", 2, {{{120, 3}, {140, 40}}}, 1},
+        {"near the bottom edge, its box below it", 1, {{{200, 296}, {200, 260}}}, 1},
+        {"near the left edge", 1, {{{3, 150}, {40, 170}}}, 1},
+        {"near the right edge", 1, {{{397, 150}, {360, 170}}}, 1},
+        {"in the top left corner", 1, {{{2, 2}, {40, 40}}}, 1},
+        {"in the bottom right corner, drawn twice as large", 2, {{{398, 298}, {360, 260}}}, 1},
+        {"one on the picture, one far outside", 1, {{{200, 150}, {220, 170}}, {{-4000, 150}, {-3980, 170}}}, 1},
+        {"several close together",
+         1,
+         {{{200, 150}, {220, 170}}, {{204, 152}, {224, 172}}, {{198, 156}, {218, 176}}, {{206, 148}, {226, 168}}},
+         4},
+        {"several close together near the top, drawn twice as large",
+         2,
+         {{{100, 5}, {100, 40}}, {{104, 6}, {104, 40}}, {{110, 4}, {110, 40}}},
+         3},
+    };
+    const QString names[] = {QStringLiteral("上の池 北側ため池 堤体"), QStringLiteral("名称未設定1"),
+                             QStringLiteral("第2工区"), QStringLiteral("下流護岸")};
+    for (const auto& c : cases) {
+        WebView view(16, false);
+        const int width = 400 * c.k, height = 300 * c.k;
+        view.canvas = PixelCanvas(width, height);
+        LocationMapList maps;
+        std::vector<QPoint> anchors;
+        for (size_t i = 0; i < c.maps.size(); ++i) {
+            const Place& place = c.maps[i];
+            const QPoint& centre = place.centre;
+            LocationMap map = view.MapOver(LocationMap::kWebStandard, centre.x() - 10, centre.y() - 10,
+                                           centre.x() + 10, centre.y() + 10, names[i % 4]);
+            map.calloutAnchor.SetFromWorldPixel(view.drawer.viewport.centreX + place.anchor.x() - 200 + 0.5,
+                                                view.drawer.viewport.centreY + place.anchor.y() - 150 + 0.5,
+                                                view.zoom);
+            maps.maps.push_back(map);
+            const QPoint anchor = place.anchor * c.k;
+            if (QRect(0, 0, width, height).contains(anchor))
+                anchors.push_back(anchor);  // the maps on the picture, in order: one callout each
+        }
+        std::vector<Rect2i> boxes;
+        view.Paint([&](ViewGsi& d) { boxes = d.DrawMapCallouts(maps, c.k, -1, c.k); });
+        ASSERT_EQ(int(boxes.size()), c.callouts) << c.what;
+        ASSERT_EQ(boxes.size(), anchors.size()) << c.what;
+        if (c.callouts == 0) {
+            EXPECT_EQ(view.canvas.Count(QRect(0, 0, width, height), kGround), width * height) << c.what;
+        }
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const Rect2i& box = boxes[i];
+            EXPECT_GE(box.x0, 0) << c.what << " " << i;
+            EXPECT_GE(box.y0, 0) << c.what << " " << i;
+            EXPECT_LE(box.x1, width - 1) << c.what << " " << i;
+            EXPECT_LE(box.y1, height - 1) << c.what << " " << i;
+            for (size_t j = 0; j < i; ++j) {
+                const Rect2i& other = boxes[j];
+                EXPECT_TRUE(box.x1 < other.x0 || other.x1 < box.x0 || box.y1 < other.y0 || other.y1 < box.y0)
+                    << c.what << ": " << i << " over " << j;
+            }
+            // The arrow's point shows beside the box; the box's frame is drawn whole, no later box over it.
+            EXPECT_FALSE(box.Contains(anchors[i].x(), anchors[i].y())) << c.what << " " << i;
+            int frame = 0, red = 0;
+            for (int x = box.x0; x <= box.x1; ++x) {
+                for (const int y : {box.y0, box.y1}) {
+                    ++frame;
+                    red += view.canvas.At(x, y) == kRed ? 1 : 0;
+                }
+            }
+            for (int y = box.y0; y <= box.y1; ++y) {
+                for (const int x : {box.x0, box.x1}) {
+                    ++frame;
+                    red += view.canvas.At(x, y) == kRed ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(red, frame) << c.what << " " << i;
+        }
     }
 }

@@ -49,6 +49,65 @@ TEST(WriteFailure, LeavesTheEarlierWorkbookWholeAndNoTemporaryFile)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"book.xlsx"});
 }
 
+// The owner of a write (a run's キャンセル) stops it as it is written or refuses its place at the end: nothing
+// is written, the earlier workbook stays byte for byte, no temporary file is left, and the stop is told
+// apart from a failure. Allowed, the same workbook replaces the earlier one.
+TEST(WriteFailure, AWriteItsOwnerStopsLeavesTheEarlierWorkbookWhole)
+{
+    const struct
+    {
+        const char* what;
+        bool stop;        // what `stop` answers as the file is written
+        bool mayReplace;  // what `mayReplace` answers at the end
+        bool written;
+    } cases[] = {
+        {"stopped as it is written", true, true, false},
+        {"refused its place at the end", false, false, false},
+        {"allowed", false, true, true},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const QString path = folder.file("book.xlsx");
+        {
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        Book book;
+        StartOneSheet(book, "first");
+        // Some megabytes that do not compress, so that the write is asked to stop on its way.
+        std::string noise(30000, ' ');
+        std::uint32_t state = 12345;
+        for (int row = 2; row <= 300; ++row) {
+            for (char& ch : noise) {
+                state = state * 1664525u + 1013904223u;
+                ch = char('!' + (state >> 24) % 90);
+            }
+            ASSERT_EQ(book.Cell("A" + std::to_string(row)), 1);
+            ASSERT_EQ(book.PutValueString(noise), 1);
+        }
+        int stopAsked = 0, replaceAsked = 0;
+        book.SetOutChecks(
+            [&] {
+                ++stopAsked;
+                return c.stop;
+            },
+            [&] {
+                ++replaceAsked;
+                return c.mayReplace;
+            });
+        EXPECT_EQ(book.OutFile(path.toStdString(), -1), c.written ? 1 : 0) << c.what;
+        EXPECT_EQ(book.OutStopped(), !c.written) << c.what;
+        EXPECT_GT(stopAsked, 0) << c.what;
+        EXPECT_EQ(replaceAsked, c.stop ? 0 : 1) << c.what;
+        if (c.written)
+            EXPECT_TRUE(ReadAll(path).startsWith("PK")) << c.what;
+        else
+            EXPECT_EQ(ReadAll(path), "earlier") << c.what;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.xlsx"}) << c.what;
+    }
+}
+
 TEST(WriteFailure, CallsOutOfOrderFailWithoutEffect)
 {
     TempFolder folder;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,15 @@ struct ProgressRelay
     std::optional<int> position;
     int advances = 0;
     std::atomic<bool> cancelled{false};
+    // The engine's questions whether a written file may replace the earlier one: asked and answered so far.
+    // The window's thread answers each after it has taken in the window's キャンセル.
+    int replaceAsked = 0;
+    int replaceAnswered = 0;
+    bool mayReplace = false;
+    bool runEnded = false;  // the window's thread answers no more
+    std::condition_variable replaceAnswer;
+    // The engine went on with its work after a file was allowed to replace the earlier one.
+    bool resumed = false;
     // What the gate is told: only the worker touches it.
     ReportRunPoint point;
 };
@@ -105,7 +115,23 @@ public:
     {
         ++m_relay.point.asked;
         m_gate.Pass(m_relay.point, [this] { return m_relay.cancelled.load(); });
+        {
+            const std::lock_guard lock(m_relay.lock);
+            if (m_relay.replaceAnswered > 0)
+                m_relay.resumed = true;
+        }
         return m_relay.cancelled.load();
+    }
+    // The answer comes from the window's thread, once it has taken in the window's キャンセル: so a キャンセル
+    // pressed at any moment before the question keeps the earlier file, however far ahead the run is.
+    bool MayReplace() override
+    {
+        ++m_relay.point.asked;
+        m_gate.Pass(m_relay.point, [this] { return m_relay.cancelled.load(); });
+        std::unique_lock lock(m_relay.lock);
+        const int asking = ++m_relay.replaceAsked;
+        m_relay.replaceAnswer.wait(lock, [&] { return m_relay.replaceAnswered >= asking || m_relay.runEnded; });
+        return m_relay.replaceAnswered >= asking && m_relay.mayReplace && !m_relay.cancelled.load();
     }
 
 private:
@@ -126,6 +152,8 @@ public:
         int advances = 0;
         bool open = false;
         int opened = 0;
+        int replaceAsked = 0;
+        bool resumed = false;
         {
             const std::lock_guard lock(m_relay.lock);
             open = m_relay.open;
@@ -134,15 +162,41 @@ public:
             steps.swap(m_relay.steps);
             position.swap(m_relay.position);
             std::swap(advances, m_relay.advances);
+            replaceAsked = m_relay.replaceAsked;
+            std::swap(resumed, m_relay.resumed);
         }
         // A window the engine has closed (or closed and opened anew) goes.
         if (m_window && (!open || opened != m_shownOpening))
             m_window.reset();
-        if (!open)
-            return;
-        if (!m_window) {
+        if (open && !m_window) {
             m_window = std::make_unique<CSubProgressDlg>(m_parent.data());
             m_shownOpening = opened;
+            m_replacing = false;
+        }
+        if (open)
+            Show(title, steps, position, advances, resumed);
+        if (replaceAsked > m_replaceAnswered)
+            AnswerReplace(replaceAsked);
+    }
+
+    // The run ends: a question left is answered no.
+    void Close()
+    {
+        m_window.reset();
+        const std::lock_guard lock(m_relay.lock);
+        m_relay.runEnded = true;
+        m_relay.replaceAnswer.notify_all();
+    }
+
+private:
+    void Show(const std::optional<QString>& title, const std::optional<int>& steps,
+              const std::optional<int>& position, int advances, bool resumed)
+    {
+        // Work after a replaced file can be cancelled again.
+        if (resumed && m_replacing) {
+            m_replacing = false;
+            if (!m_window->Cancelled())
+                m_window->EnableCancel(true);
         }
         if (title)
             m_window->setWindowTitle(*title);
@@ -156,13 +210,29 @@ public:
             m_relay.cancelled = true;
     }
 
-    void Close() { m_window.reset(); }
+    // Answered after the window's キャンセル was taken in: a file replaces the earlier one only when it was
+    // not pressed. Until the run goes on to further work the キャンセル is then greyed, as pressing it could
+    // no longer keep that file.
+    void AnswerReplace(int asked)
+    {
+        const bool may = !m_relay.cancelled.load();
+        if (may && m_window) {
+            m_window->EnableCancel(false);
+            m_replacing = true;
+        }
+        m_replaceAnswered = asked;
+        const std::lock_guard lock(m_relay.lock);
+        m_relay.mayReplace = may;
+        m_relay.replaceAnswered = asked;
+        m_relay.replaceAnswer.notify_all();
+    }
 
-private:
     ProgressRelay& m_relay;
     QPointer<QWidget> m_parent;
     std::unique_ptr<CSubProgressDlg> m_window;
     int m_shownOpening = 0;
+    int m_replaceAnswered = 0;
+    bool m_replacing = false;  // the キャンセル is greyed while a file replaces the earlier one
 };
 
 }  // namespace
@@ -218,9 +288,10 @@ int RunReportInBackground(CExcelReportWriter& writer, QWidget* parent, ReportRun
     }
     relayTimer.start();
     loop.exec();
-    worker.join();
     relayTimer.stop();
+    // The loop ends with the work; should it end before, a question the work waits on is answered no.
     follower.Close();
+    worker.join();
     writer.SetProgressFactory({});
     if (thrown)
         std::rethrow_exception(thrown);

@@ -200,8 +200,7 @@ void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
     m_gsi.DrawSiteMapAreas(ShownPhotos(), project.maps, highlighted, zoom, ShowsOverviewPhotos(),
                            m_display.Shows(ViewDisplay::kOverviewFrames));
     m_gsi.DrawTracks(project.tracks, box);
-    for (int k = 0; k < project.maps.Count(); ++k)
-        m_gsi.DrawSiteMapCallout(project.maps.maps[size_t(k)], k == highlighted);
+    m_gsi.DrawSiteMapCallouts(project.maps, highlighted);
     m_gsi.DrawSiteMapBox(siteMap, Rect2(0, 0, ClientWidth(), ClientHeight()), zoom);
     m_gsi.DrawScreenNorthArrow(siteMap);
     m_gsi.DrawScreenScaleBar(siteMap, zoom, box.x0, box.x1);

@@ -21,6 +21,7 @@
 #include "../progress/ProgressWindowWatch.h"
 #include "../progress/WindowAnswersGate.h"
 #include "ListExportProject.h"
+#include "RecordedOpeners.h"
 #include "LocalServers.h"
 #include "TempFolder.h"
 #include "WorkbookCheck.h"
@@ -105,27 +106,6 @@ QStringList Messages(const app::ScriptedPrompts& prompts)
 // A frame over a project on disk, the files and folders it opens recorded.
 struct OutputFrame
 {
-    OutputFrame()
-    {
-        fe::SetWritableFolder(temp.path());
-        QFile::remove(app::ProfilePath());
-        app::SetFileOpener([this](const QString& path) {
-            opened.append(path);
-            return true;
-        });
-        app::SetFolderOpener([this](const QString& folder) {
-            opened.append(folder);
-            return true;
-        });
-    }
-    ~OutputFrame()
-    {
-        frame.reset();
-        app::SetFileOpener({});
-        app::SetFolderOpener({});
-        fe::SetWritableFolder(writable);
-    }
-
     void Open(const Project& project)
     {
         ASSERT_TRUE(document.Change(kWholeProject, [&](Project& p) {
@@ -136,13 +116,13 @@ struct OutputFrame
         frame->show();
     }
 
-    const QString writable = fe::GetWritableFolder();
     TempFolder temp;
+    RecordedOpeners openers{temp.path()};  // before the frame, which goes first
+    QStringList& opened = openers.opened;
     app::ScriptedPrompts prompts;
     CTavrelDoc document;
     WindowAnswersGate gate;  // the frame's outputs pass it
     std::unique_ptr<CMainFrame> frame;
-    QStringList opened;
 
     // Every time the last run asked whether it was cancelled (`atLeast` times) it did so off the window's
     // thread, and the window's thread answered while it waited.
