@@ -82,6 +82,7 @@ TEST(ProgramRun, AStartHoldingTheLockSweepsThePictureFoldersOfKilledRuns)
 {
     TempFolder temp;
     const QString writable = temp.file("kelvor");
+    ASSERT_TRUE(QDir().mkpath(writable));
     QStringList stale;
     for (int k = 0; k < 2; ++k) {
         // Made as an output makes its folder; a killed run never removes it.
