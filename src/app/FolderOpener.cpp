@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
+#include "fe/HeldRemoval.h"
 
 namespace app {
 
@@ -44,6 +46,10 @@ bool RunDesktopOpener(const QString& target)
     QTemporaryDir answer;
     if (opener.isEmpty() || !answer.isValid())
         return false;
+    // Removed at the end through the folder held now, never through a name that may lead elsewhere by then.
+    answer.setAutoRemove(false);
+    fe::HeldTree held(answer.path());
+    const auto removeAnswer = qScopeGuard([&held] { (void)held.Remove(); });
     const QString code = answer.filePath(QStringLiteral("code"));
     const QString script = QStringLiteral(
         "exec 2>/dev/null; \"$1\" \"$2\" >/dev/null; "

@@ -14,6 +14,7 @@
 #include "app/view/TavrelView.h"
 #include "app/view/ViewHost.h"
 #include "fe/AppFolders.h"
+#include "fe/img/ImageCache.h"
 
 namespace app {
 namespace {
@@ -57,6 +58,8 @@ ProgramRun::ProgramRun(const QStringList& arguments)
         ShowMessage(nullptr, refusal);
         return;
     }
+    // No other run can be using a picture folder now: those left by killed runs go.
+    fe::img::RemoveLeftPictureFolders();
 
     // The program's settings: read once at start, written when the program ends.
     m_settingsPath = AppSettings::FilePath();

@@ -1,7 +1,5 @@
 #include "fe/BackgroundRemoval.h"
 
-#include <QDir>
-#include <QFile>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -11,19 +9,17 @@
 namespace fe {
 namespace {
 
+// What was handed over, held since: the folders are open, the files named inside their held folders.
 struct Removal
 {
-    std::vector<QString> files;
-    QString folder;
+    HeldFiles files;
+    HeldTree folder;
 };
 
-void Remove(const Removal& removal)
+void Remove(Removal& removal)
 {
-    for (const QString& file : removal.files)
-        QFile::remove(file);
-    // Links inside are removed as files: removeRecursively never follows a link to a folder.
-    if (!removal.folder.isEmpty())
-        QDir(removal.folder).removeRecursively();
+    removal.files.Remove();
+    (void)removal.folder.Remove();
 }
 
 // The one thread of the removals, started when the first is handed over and ended with the program
@@ -62,6 +58,15 @@ public:
         m_wake.notify_all();
     }
 
+    void HoldBack(bool hold)
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            m_heldBack += hold ? 1 : -1;
+        }
+        m_wake.notify_all();
+    }
+
     void Wait()
     {
         std::unique_lock lock(m_lock);
@@ -74,10 +79,11 @@ private:
     {
         std::unique_lock lock(m_lock);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            // The program's end does not wait for a hold.
+            m_wake.wait(lock, [this] { return m_stop || (!m_queue.empty() && m_heldBack == 0); });
             if (m_queue.empty())
                 return;
-            const Removal removal = std::move(m_queue.front());
+            Removal removal = std::move(m_queue.front());
             m_queue.pop_front();
             lock.unlock();
             Remove(removal);
@@ -93,6 +99,7 @@ private:
     std::deque<Removal> m_queue;
     unsigned long long m_added = 0;
     unsigned long long m_finished = 0;
+    int m_heldBack = 0;
     bool m_stop = false;
     std::thread m_worker;
 };
@@ -105,21 +112,37 @@ Remover& TheRemover()
 
 }  // namespace
 
-void RemoveFilesLater(std::vector<QString> files)
+void RemoveFilesLater(const std::vector<QString>& files)
 {
-    if (!files.empty())
-        TheRemover().Add({std::move(files), QString()});
+    HeldFiles held(files);
+    if (!held.IsEmpty())
+        TheRemover().Add({std::move(held), HeldTree()});
 }
 
 void RemoveFolderLater(const QString& folder)
 {
-    if (!folder.isEmpty())
-        TheRemover().Add({{}, folder});
+    RemoveFolderLater(HeldTree(folder));
+}
+
+void RemoveFolderLater(HeldTree folder)
+{
+    if (folder.IsHeld())
+        TheRemover().Add({HeldFiles(), std::move(folder)});
 }
 
 void WaitForRemovals()
 {
     TheRemover().Wait();
+}
+
+RemovalsHeldBack::RemovalsHeldBack()
+{
+    TheRemover().HoldBack(true);
+}
+
+RemovalsHeldBack::~RemovalsHeldBack()
+{
+    TheRemover().HoldBack(false);
 }
 
 }  // namespace fe

@@ -3,10 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 #include "fe/AppFolders.h"
+#include "fe/HeldRemoval.h"
 
 namespace fe {
 namespace {
@@ -14,27 +13,6 @@ namespace {
 qsizetype LastSeparator(const QString& path)
 {
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-}
-
-// Deletes the entries below the folder, then the folder; links are never followed.
-bool DeleteTree(const std::filesystem::path& folder)
-{
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::filesystem::file_status status = it->symlink_status(ec);
-        if (ec)
-            return false;
-        if (std::filesystem::is_directory(status)) {
-            if (!DeleteTree(it->path()))
-                return false;
-        } else if (!std::filesystem::remove(it->path(), ec) || ec) {
-            return false;
-        }
-    }
-    if (ec)
-        return false;
-    return std::filesystem::remove(folder, ec) && !ec;
 }
 
 }  // namespace
@@ -120,15 +98,8 @@ QString MakeTempFolder()
 
 int DeleteFolderTree(const QString& folder)
 {
-    // Without trailing separators, so that a link named as "link/" is seen as the link itself.
-    const QString clean = QDir::cleanPath(folder);
-    if (folder.isEmpty() || clean == QStringLiteral("/"))
-        return 0;
-    const std::filesystem::path root(QFile::encodeName(clean).toStdString());
-    std::error_code ec;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(root, ec)))
-        return 0;
-    return DeleteTree(root) ? 1 : 0;
+    // Held open before anything goes, so that an entry replaced by a link meanwhile is never followed.
+    return HeldTree(folder).Remove() ? 1 : 0;
 }
 
 }  // namespace fe

@@ -51,10 +51,11 @@ bool IsSymbolicLink(const QString& path);
 QString GetTempFolderPath();
 QString MakeTempFolder();
 
-// Deletes the folder with everything below it. Symbolic links are removed as links: what they
-// point to is never entered or deleted. A path that is itself a link, or not a folder, is left
-// alone. Stops at the first entry it cannot delete and returns 0 (entries already deleted stay
-// deleted); 0 for an empty or missing path; nonzero when the folder is gone.
+// Deletes the folder with everything below it, through the folder held open (fe/HeldRemoval.h).
+// Symbolic links are removed as links: what they point to is never entered or deleted. A path that
+// is itself a link, or not a folder, is left alone. Goes on past an entry it cannot delete and
+// returns 0 (entries deleted stay deleted); 0 for an empty or missing path; nonzero when the folder
+// is gone.
 int DeleteFolderTree(const QString& folder);
 
 }  // namespace fe

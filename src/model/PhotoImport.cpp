@@ -11,6 +11,7 @@
 #include <array>
 #include <utility>
 
+#include "fe/HeldRemoval.h"
 #include "fe/NewFileWrite.h"
 #include "fe/PathUtil.h"
 #include "fe/SimpleDate.h"
@@ -188,15 +189,16 @@ void RemoveStagedLeftovers(const ProjectFolders& project)
     static const QRegularExpression staged(QStringLiteral("^\\.import-[0-9a-f]{16}\\.tmp$"));
     for (const QString& folder : PartFolders(project)) {
         // A folder that is a symbolic link leads to files this project may not own: nothing is deleted
-        // through it.
-        if (folder.isEmpty() || !IsFolder(folder) || fe::IsSymbolicLink(folder))
+        // through it. The folder is held from before it is read, so that the names read are removed from
+        // it even when its name leads elsewhere by then.
+        const fe::HeldFolder held(folder, fe::HeldFolder::Last::NotALink);
+        if (!held.IsHeld())
             continue;
-        const QDir dir(folder);
-        const QStringList names =
-            dir.entryList({QStringLiteral(".import-*.tmp")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        const QStringList names = QDir(folder).entryList({QStringLiteral(".import-*.tmp")},
+                                                         QDir::Files | QDir::Hidden | QDir::NoSymLinks);
         for (const QString& name : names) {
             if (staged.match(name).hasMatch())
-                QFile::remove(dir.filePath(name));
+                (void)held.RemoveEntry(QFile::encodeName(name));
         }
     }
 }
@@ -359,8 +361,8 @@ bool PhotoList::RemovePhoto(std::int32_t photoId, const ProjectFolders& folders)
         return false;
     photos.erase(photos.begin() + index);
     IdsChanged();
-    for (const QString& file : PhotoFilesOf(folders, photoId))
-        QFile::remove(file);  // a file that cannot be deleted stays
+    // A file that cannot be deleted stays; none is deleted through a folder that is a link.
+    fe::HeldFiles(PhotoFilesOf(folders, photoId)).Remove();
     return true;
 }
 

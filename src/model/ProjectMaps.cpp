@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 
 #include "fe/AtomicSave.h"
+#include "fe/HeldRemoval.h"
 #include "fe/PathUtil.h"
 #include "model/Project.h"
 
@@ -14,14 +15,15 @@ namespace {
 // a map added before a crash and never saved, and it would otherwise refuse the new map's picture.
 void RemoveUnheldMapPictures(const QString& mapFolder, std::int32_t id)
 {
-    const QDir folder(mapFolder);
-    if (mapFolder.isEmpty() || !folder.exists()) {
+    // Held before it is read: the names read are removed from this folder, wherever its name leads by then.
+    const fe::HeldFolder held(mapFolder, fe::HeldFolder::Last::MayFollow);
+    if (!held.IsHeld()) {
         return;
     }
     const QString stem = QStringLiteral("m%1").arg(id, 6, 10, QLatin1Char('0'));
-    for (const QString& name : folder.entryList(
-             {stem + QStringLiteral(".*"), stem + QStringLiteral("CAD.mhc")}, QDir::Files | QDir::Hidden)) {
-        QFile::remove(folder.filePath(name));
+    for (const QString& name : QDir(mapFolder).entryList({stem + QStringLiteral(".*"), stem + QStringLiteral("CAD.mhc")},
+                                                         QDir::Files | QDir::Hidden)) {
+        (void)held.RemoveEntry(QFile::encodeName(name));
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 #include "TempFolder.h"
 #include "WritableFolderScope.h"
@@ -12,6 +14,7 @@
 #include "app/ScriptedPrompts.h"
 #include "app/frame/SingleInstance.h"
 #include "fe/AppFolders.h"
+#include "fe/BackgroundRemoval.h"
 
 // A start whose writable folder cannot be made, or whose lock file cannot be made, says so and names the
 // folder or the file; only a lock held by a running program is told as a running program. Nothing of the
@@ -116,4 +119,61 @@ TEST(ProgramRun, ALockFileNobodyHoldsLetsTheProgramStart)
         app::SingleInstance next;
         EXPECT_EQ(next.Acquire(), app::SingleInstance::Result::Acquired);
     }
+}
+
+// Picture folders left by runs that were killed before their outputs ended are removed at the next start,
+// once it holds the lock: not while another program runs (its output may be using one), and nothing but
+// the program's own folders (not a link of that name, nor what it leads to, nor a user's folder).
+TEST(ProgramRun, AStartHoldingTheLockSweepsThePictureFoldersOfKilledRuns)
+{
+    TempFolder temp;
+    const QString writable = temp.file("kelvor");
+    ASSERT_TRUE(QDir().mkpath(writable));
+    QStringList stale;
+    for (int k = 0; k < 2; ++k) {
+        // Made as an output makes its folder; a killed run never removes it.
+        QTemporaryDir left(writable + "/imgcache-XXXXXX");
+        ASSERT_TRUE(left.isValid());
+        left.setAutoRemove(false);
+        stale << left.path();
+        ASSERT_TRUE(QDir().mkpath(left.path() + "/deep"));
+        for (const QString& name : {QStringLiteral("img0.jpg"), QStringLiteral("deep/img1.png")}) {
+            QFile file(left.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    const QStringList kept = {temp.file("outside/p000001.jpg"), writable + "/imgcache-notes/memo.txt",
+                              writable + "/imgcache-Ab12/img0.jpg"};
+    for (const QString& path : kept) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(temp.file("outside"), writable + "/imgcache-Lnk123"));
+    WritableFolderScope scope(writable);
+
+    {
+        app::SingleInstance running;
+        ASSERT_EQ(running.Acquire(), app::SingleInstance::Result::Acquired);
+        app::ScriptedPrompts prompts;
+        app::ProgramRun refused({});
+        ASSERT_TRUE(refused.Refused());
+        fe::WaitForRemovals();
+        for (const QString& folder : stale)
+            EXPECT_TRUE(QFileInfo::exists(folder + "/deep/img1.png")) << folder.toStdString();
+    }
+
+    app::ScriptedPrompts prompts;
+    {
+        app::ProgramRun run({});
+        ASSERT_FALSE(run.Refused());
+        fe::WaitForRemovals();
+        for (const QString& folder : stale)
+            EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+        for (const QString& path : kept)
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_TRUE(QFileInfo(writable + "/imgcache-Lnk123").isSymLink());
+        run.Finish();
+    }
+    EXPECT_TRUE(prompts.asked().empty());
 }

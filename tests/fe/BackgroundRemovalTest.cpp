@@ -4,9 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <functional>
 
 #include "TempFolder.h"
+#include "fe/AppFolders.h"
 #include "fe/BackgroundRemoval.h"
+#include "fe/img/ImageCache.h"
 
 namespace {
 
@@ -39,3 +43,106 @@ TEST(BackgroundRemoval, RemovesWhatItIsGivenAndNothingElse)
 }
 
 }  // namespace
+
+namespace {
+
+// A folder of six entries (a file, a hidden file, a folder with a file in it, a link) that no removal
+// is given: what a swapped name leads to.
+QStringList MakeBystander(const QString& folder)
+{
+    const QStringList files = {folder + "/p000001.jpg", folder + "/p000002.jpg", folder + "/.hidden",
+                               folder + "/sub/inner.png", folder + "/other.txt"};
+    for (const QString& path : files)
+        EXPECT_TRUE(Touch(path)) << path.toStdString();
+    EXPECT_TRUE(QFile::link(folder + "/other.txt", folder + "/a-link"));
+    return files + QStringList{folder + "/a-link"};
+}
+
+// Gives the folder's name to a link to `target`; the folder itself lives on as `moved`.
+void SwapForLink(const QString& folder, const QString& moved, const QString& target)
+{
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    ASSERT_TRUE(QFile::link(target, folder));
+}
+
+}  // namespace
+
+// Every removal that runs later than it is handed over, its folder (or a photo file's folder, or the file)
+// given to a link while the removal waits its turn: what the link leads to is untouched, and what was handed
+// over is what goes. A folder that is a link when handed over is left alone, as is what it leads to.
+TEST(BackgroundRemoval, ANameSwappedForALinkWhileTheRemovalWaitsLeadsItNowhere)
+{
+    struct Case
+    {
+        const char* name;
+        // Makes what is removed in `root`, hands it over and gives its name to a link to `bystander`. Gives
+        // the files handed over, wherever they are now.
+        std::function<QStringList(const QString& root, const QString& bystander)> handOverAndSwap;
+    };
+    const Case cases[] = {
+        {"a folder named to the removal",
+         [](const QString& root, const QString& bystander) {
+             const QString folder = root + "/imgcache-named";
+             const QStringList files = {folder + "/img0.jpg", folder + "/deep/img1.png"};
+             for (const QString& path : files)
+                 EXPECT_TRUE(Touch(path));
+             fe::RemoveFolderLater(folder);
+             SwapForLink(folder, root + "/moved", bystander);
+             return QStringList{root + "/moved/img0.jpg", root + "/moved/deep/img1.png", root + "/moved/deep"};
+         }},
+        {"an output's picture folder",
+         [](const QString& root, const QString& bystander) {
+             fe::img::ImageCache cache;
+             EXPECT_TRUE(cache.Create());
+             QString saved;
+             EXPECT_TRUE(cache.SaveImage(QImage(8, 8, QImage::Format_RGB32), 1, saved));
+             const QString folder = QDir::cleanPath(cache.Path());
+             cache.Remove();
+             SwapForLink(folder, root + "/moved", bystander);
+             return QStringList{root + "/moved/" + QFileInfo(saved).fileName()};
+         }},
+        {"a deleted photo's files, their folder swapped",
+         [](const QString& root, const QString& bystander) {
+             const QStringList files = {root + "/photo/p000001.jpg", root + "/photo/p000002.jpg"};
+             for (const QString& path : files)
+                 EXPECT_TRUE(Touch(path));
+             fe::RemoveFilesLater({files[0], files[1]});
+             SwapForLink(root + "/photo", root + "/moved", bystander);
+             return QStringList{root + "/moved/p000001.jpg", root + "/moved/p000002.jpg"};
+         }},
+        {"a deleted photo's file swapped",
+         [](const QString& root, const QString& bystander) {
+             const QString file = root + "/photo/p000001.jpg";
+             EXPECT_TRUE(Touch(file));
+             fe::RemoveFilesLater({file});
+             EXPECT_TRUE(QFile::remove(file));
+             EXPECT_TRUE(QFile::link(bystander + "/p000001.jpg", file));
+             return QStringList{file};  // the link goes, never what it leads to
+         }},
+        {"a folder that is a link when handed over",
+         [](const QString& root, const QString& bystander) {
+             EXPECT_TRUE(QFile::link(bystander, root + "/imgcache-link"));
+             fe::RemoveFolderLater(root + "/imgcache-link");
+             fe::RemoveFilesLater({root + "/imgcache-link/p000002.jpg"});
+             return QStringList{};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const QString writable = fe::GetWritableFolder();
+        fe::SetWritableFolder(temp.path());  // where the output's picture folder is made
+        const QStringList bystander = MakeBystander(temp.file("another project"));
+        QStringList handedOver;
+        {
+            const fe::RemovalsHeldBack gate;
+            handedOver = c.handOverAndSwap(temp.path(), temp.file("another project"));
+        }
+        fe::WaitForRemovals();
+        fe::SetWritableFolder(writable);
+        for (const QString& path : bystander)
+            EXPECT_TRUE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << path.toStdString();
+        for (const QString& path : handedOver)
+            EXPECT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << path.toStdString();
+    }
+}

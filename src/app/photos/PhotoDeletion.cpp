@@ -30,7 +30,7 @@ std::vector<std::int32_t> DeletePhotosFromProject(CTavrelDoc& document, const st
         return {};
     // Only a project saved without them lets their files go.
     if (outcome.Ok())
-        fe::RemoveFilesLater(std::move(files));
+        fe::RemoveFilesLater(files);
     return deleted;
 }
 

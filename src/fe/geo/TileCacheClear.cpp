@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <vector>
+
+#include "fe/HeldRemoval.h"
 
 namespace fe::geo {
 
@@ -73,17 +76,21 @@ TileCacheClearResult ClearTileCacheFolder(const QString& folder)
         result.message = NotACacheText(folder, "タイル専用のフォルダでない");
         return result;
     }
-    // Every entry is checked before anything is deleted, so that a refusal deletes nothing.
+    // Every entry is checked before anything is deleted, so that a refusal deletes nothing. Each site is
+    // held open before it is checked: what is deleted is the folder checked, also when its name has been
+    // given to a link since.
     const QFileInfoList sites = QDir(resolved).entryInfoList(kEverything);
+    std::vector<HeldTree> held;
     for (const QFileInfo& site : sites) {
-        if (site.isSymLink() || !site.isDir() || !HoldsOnlyZoomLevels(site.filePath())) {
+        held.emplace_back(site.filePath());
+        if (!held.back().IsHeld() || !HoldsOnlyZoomLevels(site.filePath())) {
             result.message = NotACacheText(folder, "タイル以外のものを含む");
             return result;
         }
     }
     bool removed = true;
-    for (const QFileInfo& site : sites)
-        removed = QDir(site.filePath()).removeRecursively() && removed;  // never follows links inside
+    for (HeldTree& site : held)
+        removed = site.Remove() && removed;  // never follows links inside
     result.outcome = removed ? TileCacheClearResult::Cleared : TileCacheClearResult::Failed;
     if (!removed)
         result.message = QStringLiteral("タイルのキャッシュフォルダ「%1」の一部を削除できませんでした。")

@@ -1,14 +1,24 @@
 #include "fe/img/ImageCache.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "fe/AppFolders.h"
 #include "fe/BackgroundRemoval.h"
 #include "fe/img/Image.h"
 
 namespace fe::img {
+namespace {
+
+// QTemporaryDir puts six letters or digits in place of the X's.
+const QString kFolderTemplate = QStringLiteral("imgcache-XXXXXX");
+
+}  // namespace
 
 ImageCache::~ImageCache()
 {
@@ -23,9 +33,11 @@ bool ImageCache::Create()
     const QString writable = fe::GetWritableFolder();
     if (writable.isEmpty() || !QDir().mkpath(writable))
         return false;
-    auto dir = std::make_unique<QTemporaryDir>(writable + QStringLiteral("imgcache-XXXXXX"));
+    auto dir = std::make_unique<QTemporaryDir>(writable + kFolderTemplate);
     if (!dir->isValid())
         return false;
+    // Held from now on, so that the removal takes this folder even when its name leads elsewhere by then.
+    m_held = fe::HeldTree(dir->path());
     m_dir = std::move(dir);
     m_fileIO.Startup();
     return true;
@@ -39,7 +51,8 @@ void ImageCache::Remove()
     // A long run leaves thousands of pictures: the folder goes on the removals' own thread, never following
     // links, and no later run takes its name (each makes a fresh one).
     m_dir->setAutoRemove(false);
-    fe::RemoveFolderLater(m_dir->path());
+    fe::RemoveFolderLater(m_held.IsHeld() ? std::move(m_held) : fe::HeldTree(m_dir->path()));
+    m_held = fe::HeldTree();
     m_dir.reset();
 }
 
@@ -64,6 +77,24 @@ bool ImageCache::SaveImage(const QImage& image, int type, QString& path, int* er
     picture.Picture() = image.convertToFormat(QImage::Format_RGB32);
     // A fresh name in the cache's own folder: nothing to replace, and the file does not outlive the run.
     return m_fileIO.SaveNewImage(path, picture, errorCode);
+}
+
+void RemoveLeftPictureFolders()
+{
+    const QString writable = fe::GetWritableFolder();
+    if (writable.isEmpty())
+        return;
+    static const QRegularExpression ours(
+        QStringLiteral("^%1[A-Za-z0-9]{6}$").arg(kFolderTemplate.left(kFolderTemplate.indexOf(u'X'))));
+    const QDir folder(writable);
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString path = folder.filePath(name);
+        struct stat status{};
+        if (!ours.match(name).hasMatch() || ::lstat(QFile::encodeName(path).constData(), &status) != 0 ||
+            !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+            continue;
+        fe::RemoveFolderLater(path);
+    }
 }
 
 }  // namespace fe::img

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 
+#include "fe/HeldRemoval.h"
 #include "fe/img/PictureFile.h"
 
 class QImage;
@@ -45,7 +46,14 @@ public:
 private:
     std::atomic<int> m_number = 0;
     std::unique_ptr<QTemporaryDir> m_dir;
+    fe::HeldTree m_held;  // the folder of m_dir, open since it was made
     FileIO m_fileIO{FileIO::NotStarted{}};
 };
+
+// Hands every picture folder an earlier run left in the writable folder (an output or a removal ended by a
+// kill or a crash) to the background removal: the folders named as ImageCache::Create names them, real
+// folders (not links) of this user. Called at start while this program holds the single-instance lock, so
+// that no other run's output is using one.
+void RemoveLeftPictureFolders();
 
 }  // namespace fe::img
