@@ -25,6 +25,7 @@
 #include <functional>
 
 #include "../PaneRows.h"
+#include "../progress/CancelGate.h"
 #include "../progress/ProgressWindowWatch.h"
 #include "GridInput.h"
 #include "LedgerDocument.h"
@@ -66,6 +67,7 @@ struct LedgerFrame
     LedgerDocument d;
     ScriptedPrompts prompts;
     AppSettings settings;
+    CancelGate gate;  // the frame's outputs pass it
     std::unique_ptr<CMainFrame> frame;
     PaneRows rows{frame};
 
@@ -73,7 +75,7 @@ struct LedgerFrame
     {
         QFile::remove(ProfilePath());
         d.doc.appSettings = &settings;
-        frame = std::make_unique<CMainFrame>(d.doc);
+        frame = std::make_unique<CMainFrame>(d.doc, nullptr, gate);
         // The project was there before the frame: the map list shows it as after its opening.
         frame->MapListPane().RequestFill();
         frame->MapListPane().SelectMap(0);
@@ -322,7 +324,10 @@ TEST(LedgerFrame, TheLedgerWaitsWhileItsListIsWritten)
         return ids;
     }();
     bool ledgerEnabled = true, cancelled = false;
-    // Once the progress window shows, the ledger takes no reorder; then the export is cancelled.
+    // The run waits where it first asks whether it was cancelled until the キャンセル has reached it, so
+    // the progress window shows however fast the run is. Once it shows, the ledger takes no reorder; then
+    // the export is cancelled.
+    f.gate.HoldAtFirstAsking();
     QTimer poll;
     progress_watch::WhenProgressShows(poll, [&](CSubProgressDlg& progress) {
         ledgerEnabled = f.ledger()->isEnabled();
@@ -333,6 +338,7 @@ TEST(LedgerFrame, TheLedgerWaitsWhileItsListIsWritten)
     f.prompts.QueueFiles({f.d.temp.file(QStringLiteral("台帳.xlsx"))});
     QTest::mouseClick(f.ledger()->ControlButton(Dlg::kCtlExcel), Qt::LeftButton);
     EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(f.gate.CancelReachedTheHeldRun());
     EXPECT_FALSE(ledgerEnabled);
     std::vector<int> after;
     for (const PlacedPhoto& e : f.d.map().photos.entries)

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -48,19 +49,27 @@ using progress_watch::VisibleProgress;
 const QString kCancelledText = QStringLiteral("Excel出力がキャンセルされました。");
 
 // For as long as it lives: the highest count a progress window showed, and, when given the frame's gate,
-// the progress window's キャンセル clicked once the gate holds the run (a 20 ms timer on the window's thread
-// looks).
+// what it does once the gate holds the run (a 20 ms timer on the window's thread looks): it clicks the
+// progress window's キャンセル once, or only counts its looks at the held run's progress window.
 class WindowTicks : public QObject
 {
 public:
-    explicit WindowTicks(const CancelGate* cancelAtHold = nullptr)
+    enum class AtHold { Cancel, Look };
+
+    explicit WindowTicks(const CancelGate* gate = nullptr, AtHold atHold = AtHold::Cancel)
     {
         // The count is followed from the moment a progress window shows, not sampled by the timer: a short
         // run may open and close its window between two ticks.
         qApp->installEventFilter(this);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, cancelAtHold] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, gate, atHold] {
             CSubProgressDlg* progress = VisibleProgress();
-            if (!progress || !cancelAtHold || m_cancelled || !cancelAtHold->Holding())
+            if (!progress || !gate || !gate->Holding())
+                return;
+            if (atHold == AtHold::Look) {
+                ++m_heldLooks;
+                return;
+            }
+            if (m_cancelled)
                 return;
             QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
             m_cancelled = true;
@@ -73,6 +82,12 @@ public:
     bool Shown() const { return m_shown; }
     bool Cancelled() const { return m_cancelled; }
 
+    // Asked on the run's thread while the gate holds it after a finished step: whether the progress window
+    // has counted, or has been looked at often enough that the relay (on the window's thread, at the same
+    // interval as the looks) has had its turns to take the step over. Counted in turns of the window's
+    // thread, not in time, so a progress window that never counts fails at once on any machine.
+    bool CountedOrHadItsTurns() const { return m_counted > 0 || m_heldLooks >= 10; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -80,7 +95,7 @@ protected:
             if (auto* progress = qobject_cast<CSubProgressDlg*>(watched)) {
                 m_shown = true;
                 QObject::connect(progress->progressBar(), &QProgressBar::valueChanged, this,
-                                 [this](int value) { m_counted = std::max(m_counted, value); });
+                                 [this](int value) { m_counted = std::max(m_counted.load(), value); });
             }
         }
         return false;
@@ -88,7 +103,8 @@ protected:
 
 private:
     QTimer m_timer;
-    int m_counted = 0;
+    std::atomic<int> m_counted{0};  // read on the run's thread too
+    std::atomic<int> m_heldLooks{0};
     bool m_shown = false;
     bool m_cancelled = false;
 };
@@ -195,13 +211,18 @@ TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCa
         f.prompts.clear();
         f.opened.clear();
         f.prompts.QueueFiles({target});
+        // The run is held where it first asks after a finished step until the progress window has shown
+        // the count, so that however fast the run is the window has it to show.
         int counted = 0;
         f.gate.Recount();
         {
-            const WindowTicks ticks;
+            const WindowTicks ticks(&f.gate, WindowTicks::AtHold::Look);
+            f.gate.HoldUntil([](const app::ReportRunPoint& point) { return point.stepsDone >= 1; },
+                             [&ticks] { return ticks.CountedOrHadItsTurns(); });
             c.run();
             counted = ticks.Counted();
         }
+        EXPECT_TRUE(f.gate.Held()) << "the run asks whether it was cancelled after its first step";
         // A step for each of the three photos at least.
         f.ExpectTheWindowAnsweredEachStep(3);
         EXPECT_GT(counted, 0) << "the progress window counts the rows written";
