@@ -9,6 +9,7 @@
 #include "LocalServers.h"
 #include "PixelCanvas.h"
 #include "TempFolder.h"
+#include "fe/geo/PhotoFit.h"
 #include "fe/img/Image.h"
 #include "model/LocationMap.h"
 #include "model/PhotoRecord.h"
@@ -272,6 +273,45 @@ TEST_F(ImageMakerTiles, TurnedWebMapIsDrawnTurned)
     ASSERT_TRUE(maker.RenderTileMap(target, f.project, AddMap(18, 0.35), 1.0, &wait));
     ASSERT_TRUE(target.Picture().save(LookFolder() + QStringLiteral("image-maker-web-turned.png")));
     EXPECT_EQ(target.Picture().pixelColor(320, 240), kTileGround);
+}
+
+// A turned frame, wider or taller than wide, drawn at its box's shape as the report draws it: the map's
+// picture is tiles up to all four of its corners, with no blank wedge where the turned frame reaches past
+// the box.
+TEST_F(ImageMakerTiles, ATurnedFrameOfEitherShapeHasTilesInEveryCorner)
+{
+    const struct
+    {
+        const char* what;
+        Rect2 box;
+        double angle;
+        bool tall;
+    } cases[] = {
+        {"wide, turned a little", Rect2(139.7480, 35.6792, 139.7520, 35.6808), 0.5, false},
+        {"tall, turned a little", Rect2(139.7492, 35.6780, 139.7508, 35.6820), 0.5, true},
+        {"tall, turned the other way", Rect2(139.7492, 35.6780, 139.7508, 35.6820), -0.5, true},
+        {"tall, turned steeply", Rect2(139.7492, 35.6780, 139.7508, 35.6820), 1.2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int index = AddMap(18);
+        LocationMap& map = f.project.maps.maps[size_t(index)];
+        ASSERT_TRUE(map.SetWebMap(LocationMap::kWebStandard, c.box, kZoom));
+        map.frame.angle = c.angle;
+        map.photos.entries.clear();
+        map.overlay.showNorthArrow = 0;
+        map.overlay.showScaleBar = 0;
+        const Point2 pixels = fe::geo::MercatorPixelSize(c.box, kZoom);
+        ASSERT_EQ(pixels.y > pixels.x, c.tall);
+        fe::img::Image target;
+        ASSERT_TRUE(target.Create(2 * int(pixels.x), 2 * int(pixels.y)));
+        ASSERT_TRUE(maker.RenderTileMap(target, f.project, index, 1.0, &wait));
+        const QImage& out = target.Picture();
+        const int w = out.width(), h = out.height();
+        for (const QPoint& corner : {QPoint(1, 1), QPoint(w - 4, 1), QPoint(1, h - 4), QPoint(w - 4, h - 4)})
+            EXPECT_GE(PixelCanvas::CountIn(out, QRect(corner, QSize(3, 3)), kTileGround, 12), 9)
+                << corner.x() << "," << corner.y() << " of " << w << "x" << h;
+    }
 }
 
 }  // namespace

@@ -26,6 +26,14 @@ TEST(UnsavedWork, LeavingTheProjectAsksWhileItsChangesCannotBeSaved)
              return f.document.ProjectFilePath() == other;
          },
          QStringLiteral("プロジェクトを切り替えますか？")},
+        {"another project is opened from the recent files",
+         [](PhotoFrame& f, const QString& other) {
+             const qsizetype index = f.frame->Recent().Paths().indexOf(other);
+             EXPECT_GE(index, 0);
+             f.frame->Action(app::kCmdRecentFirst + int(index))->trigger();
+             return f.document.ProjectFilePath() == other;
+         },
+         QStringLiteral("プロジェクトを切り替えますか？")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -33,6 +41,12 @@ TEST(UnsavedWork, LeavingTheProjectAsksWhileItsChangesCannotBeSaved)
         Project another;
         ASSERT_EQ(another.CreateNew(QStringLiteral("別現場"), f.temp.path() + QStringLiteral("/")), kProjectOk);
         const QString other = another.ProjectFilePath();
+        // The other project was open before this one: it stands in the recent files.
+        const QString own = f.document.ProjectFilePath();
+        f.frame->OpenProjectPath(other);
+        f.frame->OpenProjectPath(own);
+        ASSERT_EQ(f.document.ProjectFilePath(), own);
+        f.prompts.clear();
         f.frame->show();
         f.BlockProjectFile();
         (void)f.document.Change(ProjectChange::Photos, [](Project& project) {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 
 #include "../RecordingView.h"
 #include "../frame/PhotoFrameFixture.h"
+#include "FileBytes.h"
 #include "GridInput.h"
 #include "SettleEvents.h"
 #include "UserInput.h"
@@ -247,6 +249,48 @@ TEST(PhotoPaneBox, ABoxClickedWithCtrlOrShiftPlacesOrTakesOffTheSelection)
         EXPECT_EQ(placedIds(), std::vector<int>({1}));
         EXPECT_EQ(ticked(), std::vector<int>({1}));
         EXPECT_TRUE(f.prompts.asked().empty());
+    }
+}
+
+// A toolbar button the 250 ms timer has not greyed yet after the selection changed reaches a command its
+// rule refuses now: the command does nothing, and the button is greyed at once.
+TEST(PhotoPaneToolbar, AButtonStillEnabledAfterTheSelectionChangedDoesNothing)
+{
+    PaneFrame f(4);
+    f.SetPositions({35.1, kUnset, 35.3, kUnset});
+    f.PlaceOnMap({1});
+    f.frame->MapListPane().SelectMap(0);
+    auto* toolbar = f.frame->findChild<QToolBar*>(QStringLiteral("MainToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    const struct
+    {
+        const char* what;
+        int viewMode;
+        int command;
+        int first;   // the row chosen first: the command may run on it
+        int second;  // the row added with Ctrl: the command may not run on both
+    } cases[] = {
+        {"taking a placed and an unplaced photo off the map", 3, kCmdRemoveFromMap, 1, 2},
+        {"clearing the positions of a positioned and an unpositioned photo", 0, kCmdClearLatLong, 3, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.pane->ApplyViewMode(c.viewMode, 1);
+        gridinput::ClickCell(*f.pane->Grid(), kColFileName, c.first);
+        f.frame->UpdateCommandStates();  // the timer's look
+        QAction* action = f.frame->Action(c.command);
+        ASSERT_TRUE(action->isEnabled());
+        gridinput::ClickCell(*f.pane->Grid(), kColFileName, c.second, Qt::ControlModifier);
+        ASSERT_EQ(f.pane->GetSelectedRows(true), std::vector<int>({c.first, c.second}));
+        const QByteArray before = ReadAll(f.document.ProjectFilePath());
+        // The button as the timer left it, whenever its next look comes.
+        action->setEnabled(true);
+        QTest::mouseClick(toolbar->widgetForAction(action), Qt::LeftButton);
+        EXPECT_EQ(ReadAll(f.document.ProjectFilePath()), before);
+        EXPECT_EQ(f.document.GetProject().maps.maps[0].photos.Count(), 1);
+        EXPECT_TRUE(f.document.GetProject().photos.photos[2].HasPosition());
+        EXPECT_TRUE(f.prompts.asked().empty());
+        EXPECT_FALSE(action->isEnabled()) << "greyed at once";
     }
 }
 

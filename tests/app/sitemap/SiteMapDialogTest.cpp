@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
 #include <vector>
 
 #include "../view/MainViewFixture.h"
@@ -18,12 +19,16 @@
 #include "app/ScriptedPrompts.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
+#include "app/defs/CommandIds.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameViewHost.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/SiteMapCommands.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
 #include "app/panes/PaneFlowDlg.h"
+#include "app/panes/PaneVarious.h"
+#include "app/panes/PaneVariousDlg.h"
+#include "app/panes/PhotoRows.h"
 #include "app/panes/PanePhotoDlg.h"
 #include "app/progress/SubProgressDlg.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
@@ -275,6 +280,39 @@ TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)
     EXPECT_TRUE(flow->isEnabled());
     EXPECT_TRUE(photoList->isEnabled());
     EXPECT_EQ(shown->ViewMode(), 0);
+}
+
+// 写真を配置 places photos on a location map: while the dialog has the view show its site map there is none,
+// and the toolbar's button is greyed, though the photos chosen before stay selected and unplaced.
+TEST_F(SiteMapDialogTest, PlacingPhotosIsGreyedWhileTheDialogShowsItsMap)
+{
+    ShowFrame();
+    AddMaps(true);  // the map pane follows the change's notice
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("MainToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    QWidget* place = toolbar->widgetForAction(frame->Action(app::kCmdPlaceOnMap));
+    ASSERT_NE(place, nullptr);
+    // The web map 工区A chosen in the map pane, the photo (on no map) chosen in the photo list.
+    app::CPaneVariousDlg& maps = *qobject_cast<app::CPaneVarious*>(frame->FlowPane()->widget())->Maps();
+    maps.SettleFill();
+    gridinput::ClickCell(*maps.Grid(), 2, 2);
+    ASSERT_EQ(frame->PaneMapIndex(), 1);
+    auto* photoList = qobject_cast<app::CPanePhotoDlg*>(frame->PhotoPane()->widget());
+    ASSERT_NE(photoList, nullptr);
+    gridinput::ClickCell(*photoList->Grid(), app::kColFileName, 1);
+    ASSERT_EQ(document.GetProject().photos.SelectedIndexes(), std::vector<int>({0}));
+    frame->UpdateCommandStates();
+    ASSERT_NE(shown->ViewMode(), 0);
+    ASSERT_TRUE(place->isEnabled()) << "the photo can be placed on 工区A";
+
+    OpenDialog();
+    ASSERT_EQ(shown->ViewMode(), 3);
+    ASSERT_EQ(document.GetProject().photos.SelectedIndexes(), std::vector<int>({0}));
+    EXPECT_FALSE(place->isEnabled());
+    EXPECT_FALSE(frame->Action(app::kCmdPlaceOnMap)->isEnabled());
+    // So it stays as the toolbar's timer looks again.
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(place->isEnabled());
 }
 
 TEST_F(SiteMapDialogTest, ZoneButtonStoresThePickedZone)
