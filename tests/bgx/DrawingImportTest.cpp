@@ -140,6 +140,19 @@ protected:
         return outcome;
     }
 
+    // A matplotlib under `stubs` (for PYTHONPATH) that only leaves the file `stubs`/loaded when it is
+    // loaded: a drawing refused before it is drawn is refused without loading what draws it.
+    static bool WriteMarkingMatplotlib(const QString& stubs)
+    {
+        if (!QDir().mkpath(stubs + QStringLiteral("/matplotlib")))
+            return false;
+        WriteAll(stubs + QStringLiteral("/matplotlib/__init__.py"),
+                 "import os\n"
+                 "open(os.path.join(os.path.dirname(__file__), '..', 'loaded'), 'w').close()\n"
+                 "raise ImportError('a stand-in')\n");
+        return QFileInfo::exists(stubs + QStringLiteral("/matplotlib/__init__.py"));
+    }
+
     TempFolder temp;
 };
 
@@ -171,12 +184,8 @@ TEST_F(DrawingImport, ABigDrawingIsDrawnWithinItsMemoryBoundAndRefusedBeyondIt)
 TEST_F(DrawingImport, DrawingsTooCostlyToReadOrDrawAreRefusedBeforeTheCostIsSpent)
 {
     const QString stubs = temp.file("stubs");
-    ASSERT_TRUE(QDir().mkpath(stubs + QStringLiteral("/matplotlib")));
     const QString loaded = stubs + QStringLiteral("/loaded");
-    WriteAll(stubs + QStringLiteral("/matplotlib/__init__.py"),
-             "import os\n"
-             "open(os.path.join(os.path.dirname(__file__), '..', 'loaded'), 'w').close()\n"
-             "raise ImportError('a stand-in')\n");
+    ASSERT_TRUE(WriteMarkingMatplotlib(stubs));
     struct Case
     {
         const char* name;
@@ -279,15 +288,9 @@ TEST_F(DrawingImport, DrawingsThatCannotMakeAMapAreRefusedWithAMessageAndNoPictu
     const QString photo = temp.file("photo.dxf");
     WriteAll(photo,
              QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00", 14) + QByteArray(2000, '\x5A'));
-    // A matplotlib that only leaves a mark when it is loaded: a drawing refused before it is drawn is
-    // refused without loading what draws it.
     const QString stubs = temp.file("stubs");
-    ASSERT_TRUE(QDir().mkpath(stubs + QStringLiteral("/matplotlib")));
     const QString loaded = stubs + QStringLiteral("/loaded");
-    WriteAll(stubs + QStringLiteral("/matplotlib/__init__.py"),
-             "import os\n"
-             "open(os.path.join(os.path.dirname(__file__), '..', 'loaded'), 'w').close()\n"
-             "raise ImportError('a stand-in')\n");
+    ASSERT_TRUE(WriteMarkingMatplotlib(stubs));
     struct Case
     {
         const char* name;

@@ -66,6 +66,17 @@ struct Pane
     }
 };
 
+// Adds a web map to the frame's project through the document.
+bool AddWebMap(PhotoFrame& f)
+{
+    return f.document
+        .Change(ProjectChange::Maps,
+                [](Project& project) {
+                    return project.maps.AddWebMap(2, Rect2(139.8, 35.98, 139.9, 36.02), 15, false);
+                })
+        .Ok();
+}
+
 }  // namespace
 
 TEST(FlowPane, TheCurrentStageSitsBetweenTheHeadersAboveAndBelowIt)
@@ -237,13 +248,7 @@ TEST(FlowPane, InTheFrameAStepIsEnabledExactlyWhenItsMenuItemIs)
     for (const auto& state : states) {
         PhotoFrame f(state.photos);
         if (state.map) {
-            ASSERT_TRUE(f.document
-                            .Change(ProjectChange::Maps,
-                                    [](Project& project) {
-                                        return project.maps.AddWebMap(2, Rect2(139.8, 35.98, 139.9, 36.02),
-                                                                      15, false);
-                                    })
-                            .Ok());
+            ASSERT_TRUE(AddWebMap(f));
         }
         expectTwinsAgree(*f.frame, state.what);
     }
@@ -272,13 +277,7 @@ TEST(FlowPane, InTheFrameTheOutputMenuNeedsAMapAndTheOutputStepAPhoto)
         SCOPED_TRACE(state.what);
         PhotoFrame f(state.photos);
         if (state.map) {
-            ASSERT_TRUE(f.document
-                            .Change(ProjectChange::Maps,
-                                    [](Project& project) {
-                                        return project.maps.AddWebMap(2, Rect2(139.8, 35.98, 139.9, 36.02),
-                                                                      15, false);
-                                    })
-                            .Ok());
+            ASSERT_TRUE(AddWebMap(f));
         }
         f.frame->show();
         f.frame->activateWindow();

@@ -25,6 +25,7 @@
 #include "app/panes/PaneVarious.h"
 #include "fe/geo/TileIndex.h"
 #include "fe/geo/TileServer.h"
+#include "model/AppSettings.h"
 #include "model/LocationMap.h"
 
 namespace {
@@ -56,6 +57,24 @@ void FillTiles(const QString& cache, const QString& siteFolder, const fe::geo::G
         for (int y = range.y0; y <= range.y1; ++y)
             ASSERT_TRUE(localserver::WriteFile(
                 QStringLiteral("%1/%2/%3/%4/%5.png").arg(cache, siteFolder).arg(zoom).arg(x).arg(y), png));
+}
+
+// The standard map's site at `baseUrl` as all three base maps, its tiles cached in `cache`.
+fe::geo::TileSite UseStandardSite(AppSettings& settings, const QString& cache, const QString& baseUrl)
+{
+    fe::geo::TileSite standard;
+    standard.SetBuiltIn(QStringLiteral("/std"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
+    standard.baseUrl = baseUrl;
+    settings.tileCacheFolder = cache;
+    settings.tileSites = {standard, standard, standard};
+    return standard;
+}
+
+// The middle pixel of the first map's picture as the list shows it; 0 while it shows none.
+QRgb ShownThumbnailCentre(app::CPaneVariousDlg& pane)
+{
+    const QVariant picture = pane.Grid()->item(0, 2)->data(app::kSpreadPictureRole);
+    return picture.isNull() ? QRgb(0) : picture.value<QPixmap>().toImage().pixel(32, 22);
 }
 
 }  // namespace
@@ -244,11 +263,7 @@ TEST(MapPane, AWebMapThumbnailIsMadeAgainWhenItsMissingTilesArrive)
     const auto files = localserver::StartFileServer(served.path());
     ASSERT_TRUE(files && files->IsUp());
     const QString cache = f.temp.file("cache");
-    fe::geo::TileSite standard;
-    standard.SetBuiltIn(QStringLiteral("/std"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
-    standard.baseUrl = files->BaseUrl();
-    f.settings.tileCacheFolder = cache;
-    f.settings.tileSites = {standard, standard, standard};
+    (void)UseStandardSite(f.settings, cache, files->BaseUrl());
 
     app::CPaneVariousDlg* pane = MapPaneOf(*f.frame);
     ASSERT_NE(pane, nullptr);
@@ -261,10 +276,7 @@ TEST(MapPane, AWebMapThumbnailIsMadeAgainWhenItsMissingTilesArrive)
     EXPECT_TRUE(qRed(before) == qGreen(before) && qGreen(before) == qBlue(before)) << std::hex << before;
 
     // Nothing but the arrival of the tiles makes the thumbnail and the list's picture again.
-    const auto shownCentre = [pane] {
-        const QVariant picture = pane->Grid()->item(0, 2)->data(app::kSpreadPictureRole);
-        return picture.isNull() ? QRgb(0) : picture.value<QPixmap>().toImage().pixel(32, 22);
-    };
+    const auto shownCentre = [pane] { return ShownThumbnailCentre(*pane); };
     QElapsedTimer clock;
     clock.start();
     while (!NearColour(shownCentre(), qRgb(200, 30, 30)) && clock.elapsed() < 20000)
@@ -288,11 +300,7 @@ TEST(MapPane, AThumbnailWhoseTilesSettledBeforeThePaneWatchedIsMadeAgainWithThem
     // The first zoom's tiles are at hand: its thumbnail needs nothing, and the pane watches no folder.
     const QString cache = f.temp.file("cache");
     FillTiles(cache, QStringLiteral("_std"), centre, 14, qRgb(30, 60, 200));
-    fe::geo::TileSite standard;
-    standard.SetBuiltIn(QStringLiteral("/std"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
-    standard.baseUrl = files->BaseUrl();
-    f.settings.tileCacheFolder = cache;
-    f.settings.tileSites = {standard, standard, standard};
+    const fe::geo::TileSite standard = UseStandardSite(f.settings, cache, files->BaseUrl());
     // The cache folder's download worker runs, as the program's view keeps it running: the thumbnails'
     // requests wait for it in the background queue.
     fe::geo::TileServer viewServer;
@@ -337,10 +345,7 @@ TEST(MapPane, AThumbnailWhoseTilesSettledBeforeThePaneWatchedIsMadeAgainWithThem
     }
     ASSERT_GT(count, 0) << "the background thumbnail asked for no tile";
 
-    const auto shownCentre = [pane] {
-        const QVariant picture = pane->Grid()->item(0, 2)->data(app::kSpreadPictureRole);
-        return picture.isNull() ? QRgb(0) : picture.value<QPixmap>().toImage().pixel(32, 22);
-    };
+    const auto shownCentre = [pane] { return ShownThumbnailCentre(*pane); };
     clock.restart();
     while (!NearColour(shownCentre(), qRgb(200, 30, 30)) && clock.elapsed() < 10000)
         QTest::qWait(50);
@@ -359,11 +364,7 @@ TEST(MapPane, ABackgroundThumbnailOfAMapThatChangedSinceIsDropped)
     const QRgb red = qRgb(200, 30, 30), blue = qRgb(30, 60, 200);
     FillTiles(cache, QStringLiteral("_std"), centre, 14, blue);
     FillTiles(cache, QStringLiteral("_std"), centre, 15, red);
-    fe::geo::TileSite standard;
-    standard.SetBuiltIn(QStringLiteral("/std"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
-    standard.baseUrl = QStringLiteral("http://127.0.0.1:9");
-    f.settings.tileCacheFolder = cache;
-    f.settings.tileSites = {standard, standard, standard};
+    (void)UseStandardSite(f.settings, cache, QStringLiteral("http://127.0.0.1:9"));
 
     app::CPaneVariousDlg* pane = MapPaneOf(*f.frame);
     ASSERT_NE(pane, nullptr);
@@ -397,10 +398,7 @@ TEST(MapPane, ABackgroundThumbnailOfAMapThatChangedSinceIsDropped)
     ASSERT_TRUE(NearColour(pane->Thumbnail(0).pixel(32, 22), blue));
 
     // Every picture the list shows from here on is the newer, blue one.
-    const auto shownCentre = [pane] {
-        const QVariant picture = pane->Grid()->item(0, 2)->data(app::kSpreadPictureRole);
-        return picture.isNull() ? QRgb(0) : picture.value<QPixmap>().toImage().pixel(32, 22);
-    };
+    const auto shownCentre = [pane] { return ShownThumbnailCentre(*pane); };
     std::vector<QRgb> shown;
     const QMetaObject::Connection watch =
         QObject::connect(pane->Grid()->model(), &QAbstractItemModel::dataChanged,
