@@ -68,7 +68,7 @@ TEST(Roads, PhotoSet)
             ClickThumb(*wall, row);
         EXPECT_EQ(wall->SelectedIds(), (std::vector<std::int32_t>{photos[1].id, photos[2].id, photos[3].id}));
         // The first photo marked 削除 through the right-button menu: its first item.
-        // The menu runs its own event loop: a look every few milliseconds answers it once it shows.
+        // The menu shows without a loop of its own: a look every few milliseconds answers it once it shows.
         QTimer answer;
         answer.setInterval(10);
         QObject::connect(&answer, &QTimer::timeout, [&answer] {
@@ -84,7 +84,10 @@ TEST(Roads, PhotoSet)
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, first,
                                      wall->List()->viewport()->mapToGlobal(first));
         QApplication::sendEvent(wall->List()->viewport(), &rightClick);
+        for (int waited = 0; answer.isActive() && waited < 5000; waited += 10)
+            QTest::qWait(10);
         EXPECT_FALSE(answer.isActive()) << "no right-button menu";
+        road.Settle();
         answer.stop();
         EXPECT_EQ(wall->MarkedIds(), std::vector<std::int32_t>{photos[0].id});
         road.Settle();

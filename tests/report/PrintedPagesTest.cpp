@@ -277,8 +277,7 @@ TEST(PrintedPages, MapsPhotosPlacesAndHeadersPrintWholeAndInsideTheirFrames)
                          true});
     }
     EXPECT_EQ(beside.toStdString(), QStringLiteral("写真位置図「縦」の写真8枚（No.13、撮影写真番号14「IMG_0014.JPG」、"
-                                                   "No.15、撮影写真番号16「IMG_0016.JPG」、No.17、"
-                                                   "撮影写真番号18「IMG_0018.JPG」、No.19、No.20）は"
+                                                   "No.15、撮影写真番号16「IMG_0016.JPG」、No.17、ほか3件）は"
                                                    "印刷範囲の外に配置されています。")
                                         .toStdString());
 

@@ -15,20 +15,20 @@
 
 namespace userinput {
 
-// Runs `act` on the next popup menu that is shown, from inside its loop; gives up after `boundMs`, a bound
-// only a hang reaches. `act` should close the menu (choose an item or press Esc).
-inline void WhenPopupOpens(std::function<void(QMenu&)> act, int boundMs = 20000)
+// Runs `act` on the next popup menu that is shown, from inside its loop or, for a menu shown without one,
+// from the events after it; gives up after `boundMs`, a bound only a hang reaches. `act` should close the
+// menu (choose an item or press Esc). Returns the hand, which goes once it has acted or given up: see
+// AwaitPopupAnswer.
+inline QPointer<QTimer> WhenPopupOpens(std::function<void(QMenu&)> act, int boundMs = 20000)
 {
     auto* timer = new QTimer;
-    auto* waited = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, act = std::move(act), boundMs] {
-        *waited += timer->interval();
+    QObject::connect(timer, &QTimer::timeout, [timer, waited = 0, act = std::move(act), boundMs]() mutable {
+        waited += timer->interval();
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu && *waited < boundMs)
+        if (!menu && waited < boundMs)
             return;
         timer->stop();
         timer->deleteLater();
-        delete waited;
         if (!menu)
             return;
         act(*menu);
@@ -38,6 +38,18 @@ inline void WhenPopupOpens(std::function<void(QMenu&)> act, int boundMs = 20000)
             open->close();
     });
     timer->start(5);
+    return timer;
+}
+
+// After the click that shows a menu answered by `hand`: lets events through until the hand has answered
+// the menu, or for a moment when no menu shows; then withdraws a hand still waiting, so that it acts on no
+// later menu and nothing it holds outlives the caller.
+inline void AwaitPopupAnswer(const QPointer<QTimer>& hand, int boundMs = 20000)
+{
+    for (int waited = 0; hand && waited < boundMs && (QApplication::activePopupWidget() || waited < 100);
+         waited += 10)
+        QTest::qWait(10);
+    delete hand.data();
 }
 
 // The item of a menu (or of one of its submenus) whose action carries `id` as its data, or whose text is
@@ -57,7 +69,7 @@ inline QAction* FindItem(QMenu& menu, int id)
 
 // Chooses the item carrying `id` with the keys in the next popup menu that opens, or presses Esc there
 // when the item is missing or greyed; `chosen` tells which (it must live until the menu has closed).
-inline void ChooseWhenPopupOpens(int id, bool& chosen);
+inline QPointer<QTimer> ChooseWhenPopupOpens(int id, bool& chosen);
 
 // Walks the menu with the Down key until the item is the active one and presses Enter on it; false when
 // the keys never reach it (a greyed item is skipped by the keys). A submenu's item is reached by opening
@@ -88,10 +100,10 @@ inline bool ChooseByKeys(QMenu& menu, QAction* item)
     return true;
 }
 
-inline void ChooseWhenPopupOpens(int id, bool& chosen)
+inline QPointer<QTimer> ChooseWhenPopupOpens(int id, bool& chosen)
 {
     chosen = false;
-    WhenPopupOpens([&chosen, id](QMenu& menu) {
+    return WhenPopupOpens([&chosen, id](QMenu& menu) {
         QAction* item = FindItem(menu, id);
         chosen = item && item->isEnabled() && ChooseByKeys(menu, item);
         if (!chosen)

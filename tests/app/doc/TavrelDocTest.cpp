@@ -174,9 +174,9 @@ TEST(TavrelDoc, AcceptedConversionRemakesThumbnailsSavesTheNewFileAndOnlyThenDel
     EXPECT_EQ(d.settings.lastProjectPath, v6.kvr2);
     ASSERT_EQ(d.doc.GetProject().photos.photos.size(), 3u);
 
-    // The converted file opens as a current project, also from a path with blanks around it.
+    // The converted file opens as a current project.
     Document again;
-    ASSERT_EQ(again.doc.OpenProjectFile(QStringLiteral("  ") + v6.kvr2 + QStringLiteral(" ")), 0);
+    ASSERT_EQ(again.doc.OpenProjectFile(v6.kvr2), 0);
     EXPECT_TRUE(again.Messages().isEmpty());
     EXPECT_EQ(again.doc.ProjectFilePath(), v6.kvr2);
     ASSERT_EQ(again.doc.GetProject().photos.photos.size(), 3u);

@@ -381,7 +381,7 @@ std::vector<Control> ControlsOf(State state)
     }
     // The view's menu: looked at once, then each enabled item chosen in a menu of its own.
     std::vector<std::pair<int, QString>> items;
-    userinput::WhenPopupOpens([&items](QMenu& menu) {
+    const QPointer<QTimer> look = userinput::WhenPopupOpens([&items](QMenu& menu) {
         std::vector<QMenu*> menus{&menu};
         for (size_t m = 0; m < menus.size(); ++m)
             for (QAction* action : menus[m]->actions()) {
@@ -395,12 +395,14 @@ std::vector<Control> ControlsOf(State state)
     const QPoint at(p.View().width() / 2 + 40, p.View().height() / 2 + 30);
     QTest::mouseMove(&p.View(), at);
     QTest::mouseClick(&p.View(), Qt::RightButton, {}, at);
+    userinput::AwaitPopupAnswer(look);
     for (const auto& [id, text] : items)
         controls.push_back({QStringLiteral("view menu → ") + text, [id, at](Program& q) {
                                 bool chosen = false;
-                                userinput::ChooseWhenPopupOpens(id, chosen);
+                                const QPointer<QTimer> hand = userinput::ChooseWhenPopupOpens(id, chosen);
                                 QTest::mouseMove(&q.View(), at);
                                 QTest::mouseClick(&q.View(), Qt::RightButton, {}, at);
+                                userinput::AwaitPopupAnswer(hand);
                                 return chosen;
                             }});
     return controls;

@@ -25,12 +25,11 @@ namespace {
 bool ChooseInViewMenu(CTavrelView& view, QPoint at, int command)
 {
     bool chosen = false;
-    userinput::ChooseWhenPopupOpens(command, chosen);
+    const QPointer<QTimer> hand = userinput::ChooseWhenPopupOpens(command, chosen);
     QTest::mouseMove(&view, at);
     QTest::mouseClick(&view, Qt::RightButton, {}, at);
     // The menu shows without a loop of its own: the hand arranged above answers it a moment later.
-    for (int waited = 0; waited < 3000 && (QApplication::activePopupWidget() || waited < 50); waited += 10)
-        QTest::qWait(10);
+    userinput::AwaitPopupAnswer(hand);
     SettleEvents();
     return chosen;
 }
