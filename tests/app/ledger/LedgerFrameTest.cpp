@@ -28,6 +28,7 @@
 #include "../progress/CancelGate.h"
 #include "../progress/ProgressWindowWatch.h"
 #include "GridInput.h"
+#include "UserInput.h"
 #include "LedgerDocument.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpButton.h"
@@ -523,18 +524,15 @@ TEST(LedgerFrame, TheCommentCellsRightClickOffersTemplatesOrSaysThereAreNone)
     const auto rightClick = [&](QWidget* target, const QPoint& at) {
         QStringList items;
         bool seen = false;
-        QTimer::singleShot(100, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
+        const QPointer<QTimer> hand = userinput::WhenPopupOpens([&](QMenu& menu) {
             seen = true;
-            for (QAction* action : menu->actions())
+            for (QAction* action : menu.actions())
                 items << (action->isEnabled() ? QStringLiteral("+") : QStringLiteral("-")) + action->text();
-            menu->close();
+            menu.close();
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
         QApplication::sendEvent(target, &event);
-        QTest::qWait(300);
+        userinput::AwaitPopupAnswer(hand);
         EXPECT_TRUE(seen);
         return items;
     };
@@ -736,15 +734,13 @@ TEST(LedgerFrame, ClosingWhileATemplateCommentIsEditedKeepsItAndClosesTheEditorO
         grid.setFocus();
         // The comment cell of row 2: a right click, the first template chosen from its menu.
         const QRect cell = grid.visualRect(grid.model()->index(1, Dlg::kColComment - 1));
-        QTimer::singleShot(100, [] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                QTest::keyClick(menu, Qt::Key_Down);
-                QTest::keyClick(menu, Qt::Key_Return);
-            }
+        const QPointer<QTimer> hand = userinput::WhenPopupOpens([](QMenu& menu) {
+            QTest::keyClick(&menu, Qt::Key_Down);
+            QTest::keyClick(&menu, Qt::Key_Return);
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(grid.viewport(), &event);
-        QTest::qWait(300);
+        userinput::AwaitPopupAnswer(hand);
         ASSERT_EQ(GetSpreadCellText(grid, Dlg::kColComment, 2), QStringLiteral("護岸工"));
         // Typed on in the cell's editor, which stays open.
         QTest::keyClick(&grid, Qt::Key_F2);
