@@ -387,7 +387,7 @@ TEST(EveryGrid, ADoubleClickThatOpensACellPutsTheCaretAtTheClick)
             app::SetSpreadCellText(grid, col, row, kComment);
         gridinput::Show(grid);
         gridinput::Activate(grid.window());
-        // A point inside the text, after its fourth character.
+        // A point inside the text, after its fourth character (the editor's text starts about 3 px in).
         const QRect rect = grid.visualRect(grid.model()->index(row - 1, col - 1));
         const QPoint at(rect.left() + 3 + grid.fontMetrics().horizontalAdvance(kComment.left(4)), rect.center().y());
         ASSERT_TRUE(rect.contains(at));
@@ -399,10 +399,11 @@ TEST(EveryGrid, ADoubleClickThatOpensACellPutsTheCaretAtTheClick)
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(grid.EditMode());
         EXPECT_FALSE(editor->hasSelectedText()) << editor->selectedText().toStdString();
-        const int caret = editor->cursorPositionAt(editor->mapFrom(grid.viewport(), at));
+        // The click fell after the fourth character. The grid may still lay itself out after the click (its
+        // pictures arrive from a worker), which moves the editor: the caret is checked against the text, not
+        // against where the click point lies in the editor now.
+        const int caret = 4;
         EXPECT_EQ(editor->cursorPosition(), caret);
-        EXPECT_GT(caret, 0);
-        EXPECT_LT(caret, kComment.size());
         QTest::keyClicks(editor, QStringLiteral("X"));
         EXPECT_EQ(editor->text(), QString(kComment).insert(caret, u'X'));
         QTest::keyClick(editor, Qt::Key_Escape);
