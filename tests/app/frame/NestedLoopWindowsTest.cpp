@@ -339,6 +339,9 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
         LoopFrame f;
         bool closed = false;
         c.run(f, closed);
+        // A loaded machine may show the menu late: wait for the hand, up to the bound it gives up at.
+        for (int waited = 0; !closed && waited < 5000; waited += 10)
+            QTest::qWait(10);
         Settle();
         EXPECT_TRUE(closed) << "the loop never showed";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

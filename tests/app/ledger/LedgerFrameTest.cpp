@@ -715,7 +715,9 @@ TEST(LedgerFrame, ClosingWhileATemplateCommentIsEditedKeepsItAndClosesTheEditorO
              ASSERT_NE(button, nullptr);
              ASSERT_NE(button->actionInterface(), nullptr);
              button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-             QTest::qWait(300);  // the press is let go after a moment, as the button shows it
+             // The press is let go after a moment, as the button shows it; a loaded machine may take longer.
+             for (int waited = 0; f.ledger() && f.ledger()->isVisible() && waited < 5000; waited += 10)
+                 QTest::qWait(10);
          }},
         {"keyboard", [](LedgerFrame& f) { QTest::keyClick(f.button(Dlg::kCtlClose), Qt::Key_Space); }},
         {"frame close", [](LedgerFrame& f) { f.frame->close(); }},
