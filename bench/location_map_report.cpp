@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "TexturedPicture.h"
 #include "fe/AppFolders.h"
 #include "fe/img/Image.h"
 #include "model/Project.h"
@@ -25,24 +26,6 @@
 namespace {
 
 constexpr int kPhotos = 100;
-
-// A photograph's worth of detail: many small shapes in many colours, so that the JPEG holds and decodes
-// about what a camera's photo does.
-QImage TexturedPicture(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(120, 140, 110));
-    QPainter painter(&image);
-    painter.setPen(Qt::NoPen);
-    QRandomGenerator random(57);
-    const int shapes = size.width() * size.height() / 400;
-    for (int k = 0; k < shapes; ++k) {
-        painter.setBrush(QColor::fromRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
-        painter.drawEllipse(random.bounded(size.width()), random.bounded(size.height()), 4 + random.bounded(40),
-                            4 + random.bounded(40));
-    }
-    return image;
-}
 
 struct Fixture
 {

@@ -1,4 +1,5 @@
-// Saving and loading a large project (5,000 photos, 100 location maps of 50 placed photos each). The
+// Saving and loading a large project (5,000 photos, 100 location maps of 50 placed photos each), and
+// loading one of many small maps (5,000 photos, 1,000 location maps of 5 placed photos each). The
 // yardstick of the save is the same bytes written the same way (new file, flushed, renamed); a plain
 // write over the old file in place and the same bytes through the save helper are shown beside it.
 #include <benchmark/benchmark.h>
@@ -20,7 +21,7 @@ constexpr int kPhotos = 5000;
 constexpr int kMaps = 100;
 constexpr int kPlacedPerMap = 50;
 
-Project MakeLargeProject(const QString& folder)
+Project MakeLargeProject(const QString& folder, int maps = kMaps, int placedPerMap = kPlacedPerMap)
 {
     Project project;
     project.folder = folder + QLatin1Char('/');
@@ -34,13 +35,13 @@ Project MakeLargeProject(const QString& folder)
         photo.sourceName = QStringLiteral("DSC%1.JPG").arg(k, 5, 10, QLatin1Char('0'));
         project.photos.photos.push_back(photo);
     }
-    for (int m = 0; m < kMaps; ++m) {
+    for (int m = 0; m < maps; ++m) {
         LocationMap map = project.maps.MakeNewMap();
         map.kind = LocationMap::kWebStandard;
         map.box = Rect2(135.0, 34.0, 135.1, 34.1);
         map.tileZoom = 17;
-        for (int k = 0; k < kPlacedPerMap; ++k) {
-            const PhotoRecord& photo = project.photos.photos[static_cast<size_t>(m * kPlacedPerMap + k)];
+        for (int k = 0; k < placedPerMap; ++k) {
+            const PhotoRecord& photo = project.photos.photos[static_cast<size_t>(m * placedPerMap + k)];
             PlacedPhoto entry;
             entry.photoId = photo.id;
             entry.x = photo.position.longitude;
@@ -139,6 +140,24 @@ void BM_LoadProject(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * fixture.bytes.size());
 }
 
+// The project of many small maps, saved once.
+void BM_LoadProjectOfManyMaps(benchmark::State& state)
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        Project project = MakeLargeProject(folder.path(), 1000, 5);
+        if (project.Save() != kProjectOk)
+            std::abort();
+        return project.ProjectFilePath();
+    }();
+    for (auto _ : state) {
+        Project project;
+        if (LoadProject(project, path) != kProjectOk)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(project);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
@@ -146,3 +165,4 @@ BENCHMARK(BM_WriteBytesNewFlushedRenamed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBytesPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBytesAtomically)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadProjectOfManyMaps)->Unit(benchmark::kMillisecond);

@@ -141,9 +141,9 @@ CExcelReportWriter::RenderResult CExcelReportWriter::RenderPhoto(QImage& target,
     if (boxWidth <= 0 || boxHeight <= 0)
         return kRenderFailed;
     // Standard and high quality never render larger than their size, so the photo is read no larger
-    // than that (a JPEG is then decoded at a reduced scale); the highest quality reads it whole. A missing
-    // photo's placeholder has no pixels of its own to keep: at the highest quality it is made at the box's
-    // size, and drawn into the workbook, as there is no stored file to put in.
+    // than that (a JPEG is then decoded at a reduced scale); the highest quality reads it whole where it
+    // draws it. A missing photo's placeholder has no pixels of its own to keep: at the highest quality it is
+    // made at the box's size, and drawn into the workbook, as there is no stored file to put in.
     const int quality = m_document->PhotoQuality();
     const bool missing = !QFileInfo::exists(photo.storedFile);
     QSize readBox;
@@ -154,6 +154,16 @@ CExcelReportWriter::RenderResult CExcelReportWriter::RenderPhoto(QImage& target,
     else if (missing)
         readBox = photo.rotation == 90 || photo.rotation == 270 ? QSize(boxHeight, boxWidth)
                                                                  : QSize(boxWidth, boxHeight);
+    // At the highest quality a photo neither turned nor in a small box goes into the workbook as its stored
+    // file: it is placed by the size its header gives and read only small, to know that it reads.
+    QSize storedSize;
+    if (quality == 2 && !missing && photo.rotation == 0 && (boxWidth >= 150 || boxHeight >= 150)) {
+        storedSize = fe::img::PictureReader(photo.storedFile)->size();
+        if (storedSize.isValid() && !storedSize.isEmpty())
+            readBox = QSize(64, 64);
+        else
+            storedSize = QSize();
+    }
     QImage picture = m_document->LoadPhotoImage(photoId, readBox);
     if (picture.isNull() || (photo.rotation != 0 && !IsQuarterTurn(photo.rotation)))
         return kRenderFailed;
@@ -163,7 +173,8 @@ CExcelReportWriter::RenderResult CExcelReportWriter::RenderPhoto(QImage& target,
     if (picture.isNull() || boxWidth <= 0 || boxHeight <= 0)
         return kRenderFailed;
 
-    const double pw = picture.width(), ph = picture.height();
+    const QSize whole = storedSize.isValid() ? storedSize : picture.size();
+    const double pw = whole.width(), ph = whole.height();
     double fitW = 0, fitH = 0;
     if (static_cast<double>(boxWidth) / boxHeight >= pw / ph) {
         fitW = std::trunc(boxHeight * pw / ph);

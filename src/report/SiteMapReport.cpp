@@ -2,6 +2,7 @@
 #include "report/SiteMapReport.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "fe/PumpMessages.h"
@@ -23,6 +24,14 @@ constexpr int kBoxWidth = 715;
 constexpr int kBoxHeight = 1015;
 constexpr int kPictureWidth = 700;
 constexpr int kPictureHeight = 1000;
+
+// The picture is drawn with this many pixels to each inch it prints at: as many as a box printed at its
+// full size got from the largest picture (2,050 pixels down 1,000 pixels at 96 dpi), so a map printed
+// large stays as sharp, and one printed smaller is not drawn larger than its print shows.
+constexpr double kPrintDotsPerInch = 200;
+// The largest picture drawn, whatever its print.
+constexpr int kLargestWidth = 4000;
+constexpr int kLargestHeight = 2050;
 
 }  // namespace
 
@@ -141,7 +150,13 @@ bool SiteMapReport::InsertSiteMapPicture(const LocationMap& siteMap, const QStri
     // Only web maps have tiles to render.
     if (!m_project || !siteMap.IsWebMap() || pictureWidth <= 0 || pictureHeight <= 0)
         return false;
-    const QSize size = FitSizeInBox(pictureWidth, pictureHeight, 4000, 2050);
+    // Drawn at the size it prints at: its box at the page's print scale.
+    const double perBoxPixel = (HasBook() ? Book().PagePrintScale() : 100) / 100.0 / 96 * kPrintDotsPerInch;
+    const auto needed = [perBoxPixel](int boxPixels, int largest) {
+        return int(std::min<double>(largest, std::ceil(boxPixels * perBoxPixel)));
+    };
+    const QSize size = FitSizeInBox(pictureWidth, pictureHeight, needed(pictureWidth, kLargestWidth),
+                                    needed(pictureHeight, kLargestHeight));
     if (size.isEmpty())
         return false;
     const double scale = double(size.height()) / pictureHeight;

@@ -142,6 +142,9 @@ public:
     int PageAttrPrintTitles(int r0, int r1);
     int PageAttrMargin(double left, double right, double top, double bottom, double header, double footer);
     int PageAttrSize(int mode, int scale, int paper);
+    // The percent the current page prints at as it stands: the scale fitted to the paper when the page
+    // size call set a largest one (as it is written), else 100.
+    int PagePrintScale() const;
     int PageAttrCenter(int mode);
     int PageAttrPageOrder(int order);
     int PrinterPutPrintQuality(int dpi);

@@ -393,6 +393,14 @@ int Book::PageAttrSize(int mode, int scale, int paper)
     return 1;
 }
 
+int Book::PagePrintScale() const
+{
+    const Sheet* sheet = CurrentSheet();
+    if (!sheet || sheet->maxScale <= 0)
+        return 100;
+    return FitScale(*sheet, sheet->maxScale, BreakRows(*sheet));
+}
+
 int Book::PageAttrCenter(int mode)
 {
     if (!Started(true))

@@ -170,61 +170,70 @@ std::string Styles::Serialize() const
     return out;
 }
 
+const Styles::CellFont& Styles::DefaultFont() const
+{
+    if (!m_defaultFontRead && !m_fonts.items.empty()) {
+        pugi::xml_document doc;
+        doc.load_string(m_fonts.items.front().c_str());
+        m_defaultFont.name = doc.first_child().child("name").attribute("val").value();
+        m_defaultFont.point = doc.first_child().child("sz").attribute("val").as_double(11);
+        m_defaultFontRead = true;
+    }
+    return m_defaultFont;
+}
+
+const Styles::CellFont& Styles::CellFontOf(int xf) const
+{
+    const CellFont& standard = DefaultFont();
+    if (!ValidXf(xf))
+        return standard;
+    if (m_cellFonts.size() < m_xfs.items.size())
+        m_cellFonts.resize(m_xfs.items.size());
+    std::optional<CellFont>& known = m_cellFonts[size_t(xf)];
+    if (known)
+        return *known;
+    pugi::xml_document doc;
+    doc.load_string(m_xfs.items[size_t(xf)].c_str());
+    CellFont facts = standard;
+    facts.wraps = doc.first_child().child("alignment").attribute("wrapText").as_bool(false);
+    // A cell format naming no font, or one outside the table, takes the default font.
+    const int font = doc.first_child().attribute("fontId").as_int(0);
+    if (font >= 0 && font < int(m_fonts.items.size())) {
+        pugi::xml_document fontDoc;
+        fontDoc.load_string(m_fonts.items[size_t(font)].c_str());
+        const pugi::xml_node node = fontDoc.first_child();
+        facts.point = node.child("sz").attribute("val").as_double(standard.point);
+        const std::string name = node.child("name").attribute("val").value();
+        if (!name.empty())
+            facts.name = name;
+    }
+    known = std::move(facts);
+    return *known;
+}
+
 std::string Styles::DefaultFontName() const
 {
-    pugi::xml_document doc;
-    doc.load_string(m_fonts.items.front().c_str());
-    return doc.first_child().child("name").attribute("val").value();
+    return DefaultFont().name;
 }
 
 double Styles::DefaultFontPoint() const
 {
-    pugi::xml_document doc;
-    doc.load_string(m_fonts.items.front().c_str());
-    return doc.first_child().child("sz").attribute("val").as_double(11);
+    return DefaultFont().point;
 }
-
-namespace {
-
-// The font element of the cell format xf in the font table, empty when xf or its font id is not one.
-pugi::xml_node FontOf(const std::vector<std::string>& xfs, const std::vector<std::string>& fonts, int xf,
-                      pugi::xml_document& fontDoc)
-{
-    if (xf < 0 || xf >= int(xfs.size()))
-        return {};
-    pugi::xml_document doc;
-    doc.load_string(xfs[size_t(xf)].c_str());
-    const int font = doc.first_child().attribute("fontId").as_int(0);
-    if (font < 0 || font >= int(fonts.size()))
-        return {};
-    fontDoc.load_string(fonts[size_t(font)].c_str());
-    return fontDoc.first_child();
-}
-
-}  // namespace
 
 double Styles::FontPoint(int xf) const
 {
-    pugi::xml_document fontDoc;
-    const pugi::xml_node font = FontOf(m_xfs.items, m_fonts.items, xf, fontDoc);
-    return font ? font.child("sz").attribute("val").as_double(DefaultFontPoint()) : DefaultFontPoint();
+    return CellFontOf(xf).point;
 }
 
 std::string Styles::FontName(int xf) const
 {
-    pugi::xml_document fontDoc;
-    const pugi::xml_node font = FontOf(m_xfs.items, m_fonts.items, xf, fontDoc);
-    const std::string name = font ? font.child("name").attribute("val").value() : std::string();
-    return name.empty() ? DefaultFontName() : name;
+    return CellFontOf(xf).name;
 }
 
 bool Styles::Wraps(int xf) const
 {
-    if (!ValidXf(xf))
-        return false;
-    pugi::xml_document doc;
-    doc.load_string(m_xfs.items[size_t(xf)].c_str());
-    return doc.first_child().child("alignment").attribute("wrapText").as_bool(false);
+    return CellFontOf(xf).wraps;
 }
 
 int Styles::Derive(int xf, const std::string& key, const std::function<void(pugi::xml_node)>& change)

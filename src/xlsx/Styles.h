@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -56,12 +57,27 @@ private:
     int Derive(int xf, const std::string& key, const std::function<void(pugi::xml_node)>& change);
     int WithPart(int xf, const std::string& key, Table& table, const char* element, const char* idAttr,
                  const char* applyAttr, const Edit& edit);
+    // The font, size and line breaking of a cell format, read from its XML the first time a text fitted
+    // into a cell asks for them (parsing them again for every text cost more than the fitting): entries
+    // never change once made, so what was read stays true.
+    struct CellFont
+    {
+        double point = 11;
+        std::string name;
+        bool wraps = false;
+    };
+    const CellFont& DefaultFont() const;
+    // The facts of the cell format xf; the default font's, not wrapping, when xf is not one.
+    const CellFont& CellFontOf(int xf) const;
 
     Table m_fonts, m_fills, m_borders, m_xfs;
     std::map<int, std::string> m_numFmts;  // id -> format code, custom ids only
     std::string m_cellStyleXfs, m_cellStyles, m_dxfs, m_tableStyles, m_colors;
     std::string m_rootAttributes;  // namespace declarations of the template's style sheet
     std::map<std::pair<int, std::string>, int> m_derived;
+    mutable std::vector<std::optional<CellFont>> m_cellFonts;  // by cell format, once read
+    mutable CellFont m_defaultFont;
+    mutable bool m_defaultFontRead = false;
 };
 
 // Inserts or returns the child element of node called name, keeping the children in the given

@@ -343,13 +343,17 @@ TEST_F(ExcelReportWriterTest, RenderFollowsTheQualitySetting)
     m_writer.standardSize = 8;
     EXPECT_EQ(m_writer.RenderPhoto(image, 12, 400, 200, x, y, w, h), 2);
     m_photos.quality = 2;
+    x = y = w = h = 0;
     EXPECT_EQ(m_writer.RenderPhoto(image, 12, 400, 200, x, y, w, h), 1);
+    EXPECT_EQ(QSize(w, h), QSize(266, 200));  // placed by its own size
+    EXPECT_EQ(x, 67);
     EXPECT_EQ(m_writer.RenderPhoto(image, 77, 400, 200, x, y, w, h), 2);
-    // The photo is read no larger than standard and high quality draw it; the highest reads it whole.
+    // The photo is read no larger than standard and high quality draw it; the highest, whose stored file
+    // goes in as it is, reads it small, only to know that it reads.
     m_photos.quality = 1;
     m_writer.highSize = 600;
     EXPECT_EQ(m_writer.RenderPhoto(image, 12, 400, 200, x, y, w, h), 0);
-    const std::vector<QSize> expected{QSize(300, 300), QSize(8, 8), QSize(), QSize(600, 600)};
+    const std::vector<QSize> expected{QSize(300, 300), QSize(8, 8), QSize(64, 64), QSize(600, 600)};
     EXPECT_EQ(m_photos.readBoxes, expected);
 }
 

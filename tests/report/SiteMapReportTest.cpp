@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "TempFolder.h"
@@ -14,6 +15,7 @@
 #include "model/Project.h"
 #include "report/SiteMapReport.h"
 #include "report/SiteMapZoom.h"
+#include "xlsx/Book.h"
 #include "xlsx/ZipPackage.h"
 
 namespace {
@@ -317,6 +319,71 @@ TEST_F(SiteMapReportTest, ATooLargeBoxIsRenderedAtTheDeepestZoomThatFits)
     ASSERT_TRUE(writer->RenderSiteMap(target, m_project, siteMap, 1.0));
     EXPECT_EQ(target.Picture().pixelColor(350, 500), deep);
     EXPECT_EQ(siteMap.tileZoom, 18) << "the project keeps its zoom";
+}
+
+// The pixel size of the workbook's first picture and the scale its first sheet prints at.
+struct DrawnPicture
+{
+    QSize size;
+    int scale = 0;
+};
+DrawnPicture FirstPicture(const QString& book)
+{
+    xlsx::ZipReader zip;
+    std::string error, sheet, picture;
+    DrawnPicture drawn;
+    if (!zip.Open(book.toStdString(), error) || !zip.Read("xl/worksheets/sheet1.xml", sheet, error))
+        return drawn;
+    for (const char* name : {"xl/media/image1.png", "xl/media/image1.jpeg"})
+        if (zip.Has(name) && zip.Read(name, picture, error))
+            drawn.size = QImage::fromData(QByteArray::fromStdString(picture)).size();
+    const QRegularExpressionMatch scale = QRegularExpression(QStringLiteral(" scale=\"(\\d+)\"")).match(QString::fromStdString(sheet));
+    drawn.scale = scale.hasMatch() ? scale.captured(1).toInt() : 100;
+    return drawn;
+}
+
+// The map's picture is drawn at the size it prints at, 200 dots to the printed inch: a smaller box or a
+// smaller print scale gets a smaller picture, and a box printed at its full size is drawn as large as the
+// largest picture kept (1435 × 2050 for the sheet's box), as sharp as it always was.
+TEST_F(SiteMapReportTest, ThePictureIsDrawnAtTheSizeItPrintsAt)
+{
+    MakeProject({LocationMap::kWebStandard});
+    {
+        SCOPED_TRACE("the workbook's sheet");
+        auto writer = Writer();
+        ASSERT_TRUE(writer->WriteSiteMapBook()) << writer->errorText.toStdString();
+        const DrawnPicture drawn = FirstPicture(BookPath());
+        // The sheet is wider than the page: it prints reduced, and so does its 700 × 1000 pixel box.
+        ASSERT_LT(drawn.scale, 100);
+        const double printedInches = 1000 / 96.0 * drawn.scale / 100;
+        EXPECT_NEAR(drawn.size.height(), 200 * printedInches, 1);
+        EXPECT_NEAR(drawn.size.width(), 200 * printedInches * 0.7, 1);
+    }
+    struct Case
+    {
+        QSize box;
+        int scale;
+        QSize drawn;
+    };
+    for (const Case& c : {Case{{700, 1000}, 100, {1435, 2050}}, Case{{350, 500}, 100, {729, 1042}},
+                          Case{{700, 1000}, 50, {729, 1042}}, Case{{700, 1000}, 25, {364, 521}}}) {
+        SCOPED_TRACE(testing::Message() << c.box.width() << " x " << c.box.height() << " at " << c.scale << "%");
+        auto writer = Writer();
+        writer->settings.SetDefaults();
+        ASSERT_EQ(writer->StartNewWorkbook(), 0);
+        xlsx::Book& book = writer->Book();
+        ASSERT_TRUE(book.PageBegin(std::string(), "1"));
+        ASSERT_TRUE(book.PageAttrSize(2, c.scale, 9));
+        ASSERT_TRUE(book.PageAttrPrintArea(0, 0, 0, 0));  // one cell, which never shrinks the page
+        ASSERT_TRUE(writer->InsertSiteMapPicture(m_project.siteMaps.maps[0], QStringLiteral("A2"),
+                                                 c.box.width() + 15, c.box.height() + 15, c.box.width(),
+                                                 c.box.height()));
+        ASSERT_TRUE(book.PageEnd());
+        ASSERT_EQ(writer->OutputFile(QStringLiteral("現場位置図")), 0) << writer->errorText.toStdString();
+        const DrawnPicture drawn = FirstPicture(BookPath());
+        EXPECT_EQ(drawn.scale, c.scale);
+        EXPECT_EQ(drawn.size, c.drawn);
+    }
 }
 
 }  // namespace

@@ -248,5 +248,77 @@ TEST(NewWorkbook, ColoursTurnedTextAndEdgeBlanksReadBack)
     }
 }
 
+// A text fitted into a cell asks for its font, size and line breaking: each cell format answers with its
+// own, also one made by a change after the first answer, and a cell without a format with the default font.
+TEST(NewWorkbook, ACellAreaGivesTheFontOfItsFormatAsChanged)
+{
+    Book book;
+    ASSERT_EQ(book.StartCreate(2013), 1);
+    ASSERT_EQ(book.PageBegin("書式", "1"), 1);
+    const auto area = [&book](const char* cell) {
+        CellArea found;
+        EXPECT_EQ(book.Cell(cell), 1);
+        EXPECT_EQ(book.GetCellArea(found), 1) << cell;
+        return found;
+    };
+    const std::string face = area("A1").fontName;
+    const double size = area("A1").fontPoint;
+    ASSERT_EQ(face, book.DefaultFontName());
+    ASSERT_EQ(book.Cell("B2"), 1);
+    ASSERT_EQ(book.AttrPutFontPoint(9), 1);
+    ASSERT_EQ(book.AttrPutFontName("ＭＳ 明朝"), 1);
+    ASSERT_EQ(book.AttrPutOverReturn(1), 1);
+    ASSERT_EQ(book.Cell("C3:D3"), 1);
+    ASSERT_EQ(book.AttrPutFontPoint(14), 1);
+    ASSERT_EQ(book.Cell("C3"), 1);
+    ASSERT_EQ(book.AttrPutFontPoint(20), 1);  // a change of a changed format
+    const struct
+    {
+        const char* cell;
+        double points;
+        std::string face;
+        bool wraps;
+    } cases[] = {{"A1", size, face, false},
+                 {"B2", 9, "ＭＳ 明朝", true},
+                 {"C3", 20, face, false},
+                 {"D3", 14, face, false},
+                 {"E9", size, face, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const CellArea found = area(c.cell);
+        EXPECT_DOUBLE_EQ(found.fontPoint, c.points);
+        EXPECT_EQ(found.fontName, c.face);
+        EXPECT_EQ(found.wraps, c.wraps);
+    }
+    ASSERT_EQ(book.PageEnd(), 1);
+}
+
+// The scale a page prints at, asked while it is written, is the one its sheet is written with.
+TEST(NewWorkbook, APagePrintScaleIsTheScaleWritten)
+{
+    TempFolder folder;
+    Book book;
+    WriteList(book);
+    ASSERT_EQ(book.PageBegin("広い表", "1"), 1);
+    ASSERT_EQ(book.PageAttrSize(2, 100, 9), 1);
+    ASSERT_EQ(book.Cell("A1:B1"), 1);
+    ASSERT_EQ(book.PutColWidth(80), 1);
+    const int wide = book.PagePrintScale();
+    ASSERT_EQ(book.PageEnd(), 1);
+    ASSERT_EQ(book.PageBegin("既定", "1"), 1);
+    EXPECT_EQ(book.PagePrintScale(), 100);
+    ASSERT_EQ(book.Cell("A1"), 1);
+    book.PutValueString("倍率なし");
+    ASSERT_EQ(book.PageEnd(), 1);
+    EXPECT_LT(wide, 100);
+    const QString out = folder.file("scales.xlsx");
+    ASSERT_EQ(book.OutFile(out.toStdString(), -1), 1) << book.ErrorMessage();
+    ZipReader zip;
+    std::string error, sheet;
+    ASSERT_TRUE(zip.Open(out.toStdString(), error)) << error;
+    ASSERT_TRUE(zip.Read("xl/worksheets/sheet2.xml", sheet, error)) << error;
+    EXPECT_NE(sheet.find(" scale=\"" + std::to_string(wide) + "\""), std::string::npos) << sheet;
+}
+
 }  // namespace
 }  // namespace xlsx
