@@ -58,8 +58,8 @@ private:
     int WithPart(int xf, const std::string& key, Table& table, const char* element, const char* idAttr,
                  const char* applyAttr, const Edit& edit);
     // The font, size and line breaking of a cell format, read from its XML the first time a text fitted
-    // into a cell asks for them (parsing them again for every text cost more than the fitting): entries
-    // never change once made, so what was read stays true.
+    // into a cell asks for them (parsed again for every text, they took near half the time of fitting a
+    // short one): entries never change once made, so what was read stays true.
     struct CellFont
     {
         double point = 11;
