@@ -35,6 +35,7 @@
 #include "app/report/OutputDlg.h"
 #include "app/settings/SetTileDlg.h"
 #include "app/view/TavrelView.h"
+#include "app/view/ViewOperationHelp.h"
 #include "model/AppSettings.h"
 #include "model/FixedItemNames.h"
 
@@ -83,8 +84,16 @@ QImage Compose(const QString& title, QSize size, QWidget* window, const std::vec
     QFont body(QStringLiteral("IPAPGothic"));
     body.setPixelSize(15);
     const QFontMetrics metrics(body);
-    const int noteHeight = metrics.height() + 10;
-    const QRect room(12, 50, size.width() - 24, size.height() - 50 - 12 - noteHeight * int(notes.size()));
+    // A note longer than a line wraps onto the next ones; each note takes the lines it needs.
+    const int noteWidth = size.width() - 58;
+    std::vector<int> noteHeights;
+    int notesHeight = 0;
+    for (const Note& note : notes) {
+        noteHeights.push_back(
+            metrics.boundingRect(QRect(0, 0, noteWidth, 10000), Qt::TextWordWrap, note.text).height() + 10);
+        notesHeight += noteHeights.back();
+    }
+    const QRect room(12, 50, size.width() - 24, size.height() - 50 - 12 - notesHeight);
     const QSize fitted = shot.size().scaled(room.size(), Qt::KeepAspectRatio).boundedTo(shot.size());
     const QRect placed(QPoint(room.x() + (room.width() - fitted.width()) / 2, room.y()), fitted);
     painter.drawImage(placed, shot);
@@ -109,6 +118,7 @@ QImage Compose(const QString& title, QSize size, QWidget* window, const std::vec
                      QSize(int(r.width() * scale), int(r.height() * scale)));
     };
     int n = 0;
+    int noteTop = room.bottom() + 12;
     for (const Note& note : notes) {
         ++n;
         if (note.part) {
@@ -145,11 +155,13 @@ QImage Compose(const QString& title, QSize size, QWidget* window, const std::vec
             marker(c, n);
             covered << hides(c);
         }
-        const int y = room.bottom() + 12 + noteHeight * (n - 1);
-        marker(QPoint(26, y + noteHeight / 2), n);
+        const int noteHeight = noteHeights[size_t(n - 1)];
+        marker(QPoint(26, noteTop + std::min(noteHeight, metrics.height() + 10) / 2), n);
         painter.setFont(body);
         painter.setPen(QColor(30, 30, 30));
-        painter.drawText(QRect(46, y, size.width() - 58, noteHeight), Qt::AlignVCenter | Qt::AlignLeft, note.text);
+        painter.drawText(QRect(46, noteTop, noteWidth, noteHeight), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
+                         note.text);
+        noteTop += noteHeight;
     }
     painter.end();
     return picture;
@@ -192,7 +204,8 @@ TEST(Roads, HelpPictures)
           {QStringLiteral("写真位置図を選ぶと、その図が表示されます。"), maps.findChild<app::CSpread7U*>()},
           {QStringLiteral("選んだ写真位置図をコピー・削除します。"), maps.CopyButton()},
           {QStringLiteral("写真位置図の順番を入れ替えます。"), maps.UpButton()},
-          {QStringLiteral("地図はドラッグで移動、ホイールで拡大・縮小します。")}});
+          {app::MapPanHelp()},
+          {app::MapZoomHelp()}});
     app::CPanePhotoDlg& photos = frame.PhotoListPane();
     QHeaderView* header = photos.Grid()->horizontalHeader();
     // The second note stands at the start of the shot time's heading, in the blank end of the heading

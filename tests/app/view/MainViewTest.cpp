@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include "MainViewFixture.h"
+#include "app/view/ViewOperationHelp.h"
 #include "fe/geo/PhotoFit.h"
 #include "model/LocationMap.h"
 
@@ -228,6 +229,79 @@ TEST_F(MainViewTest, WheelZoomsAboutThePointerAndTheMiddleButtonPans)
     // The status bar follows the pointer in latitude/longitude.
     EXPECT_NEAR(host->lat, grabbed.latitude, 1e-6);
     EXPECT_NEAR(host->lon, grabbed.longitude, 1e-6);
+}
+
+// The help picture tells what moves the map, and the view does just that: a middle drag pans the
+// overview and a picture map, a left drag from an empty spot pans neither, and without a middle button
+// a place beyond the edge comes into view by wheel turns (a touchpad's two-finger strokes) out about the
+// middle and back in with the pointer on that place.
+TEST_F(MainViewTest, TheHelpNamesWhatMovesTheMapAndOnlyThatMovesIt)
+{
+    EXPECT_TRUE(app::MapPanHelp().contains(QStringLiteral("中ボタン")));
+    EXPECT_TRUE(app::MapPanHelp().contains(QStringLiteral("ドラッグ")));
+    EXPECT_TRUE(app::MapZoomHelp().contains(QStringLiteral("ホイール")));
+    EXPECT_TRUE(app::MapZoomHelp().contains(QStringLiteral("↑↓キー")));
+
+    Start();
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(picture.save(temp.file(QStringLiteral("plan.png"))));
+    Edit([&](Project& p) { ASSERT_TRUE(p.AddImageMap(temp.file(QStringLiteral("plan.png")))); });
+    const auto wheel = [&](QPoint at, int delta) {
+        QWheelEvent turn(QPointF(at), view->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.get(), &turn);
+    };
+    const auto drag = [&](Qt::MouseButton button, QPoint from, QPoint to) {
+        QTest::mousePress(view.get(), button, Qt::NoModifier, from);
+        QTest::mouseMove(view.get(), (from + to) / 2);
+        QTest::mouseMove(view.get(), to);
+        QTest::mouseRelease(view.get(), button, Qt::NoModifier, to);
+    };
+    // The place under a client point (longitude/latitude on the overview, picture pixels on the map),
+    // and the client point of a place.
+    const auto placeAt = [&](QPoint at) {
+        if (view->ViewMode() == 0) {
+            const fe::geo::GeoPoint p = view->PixelToLatLong(view->Zoom(), at.x(), at.y());
+            return Point2(p.longitude, p.latitude);
+        }
+        return view->PictureDrawer().transform->mapping.RmapXY(at.x(), at.y());
+    };
+    const auto pointOf = [&](Point2 place) {
+        const Point2 p = view->ViewMode() == 0
+                             ? view->LatLongToPixel(fe::geo::GeoPoint(place.x, place.y), view->Zoom())
+                             : view->PictureDrawer().transform->mapping.Map(place);
+        return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
+    };
+    // An empty spot: no photo mark there, and outside the picture's frame.
+    const QPoint from(4, kHeight - 4), to(154, kHeight - 104), middle(kWidth / 2, kHeight / 2);
+    for (const int map : {-1, 0}) {
+        SCOPED_TRACE(map < 0 ? "overview" : "picture map");
+        ASSERT_TRUE(view->SelectLocationMap(map));
+        view->MapServer().SetZoom(8);
+        const Point2 grabbed = placeAt(from);
+        drag(Qt::LeftButton, from, to);
+        EXPECT_EQ(pointOf(grabbed), from) << "a left drag moved the map";
+        drag(Qt::MiddleButton, from, to);
+        EXPECT_LE((pointOf(grabbed) - to).manhattanLength(), 2) << "a middle drag did not move the map with it";
+
+        // A place beyond the right edge: out about the middle until it shows, back in over it.
+        const int notches = map < 0 ? 1 : 8;
+        const Point2 beyond = placeAt(QPoint(kWidth + kWidth / 4, kHeight / 2));
+        const int zoom = view->Zoom();
+        const double ratio = view->PictureDrawer().transform ? view->PictureDrawer().transform->mapping.X().Ratio() : 0;
+        for (int k = 0; k < notches; ++k)
+            wheel(middle, -120);
+        const QPoint seen = pointOf(beyond);
+        ASSERT_TRUE(view->rect().contains(seen)) << seen.x();
+        for (int k = 0; k < notches; ++k)
+            wheel(seen, 120);
+        EXPECT_TRUE(view->rect().contains(pointOf(beyond))) << pointOf(beyond).x();
+        if (map < 0)
+            EXPECT_EQ(view->Zoom(), zoom);
+        else
+            EXPECT_NEAR(view->PictureDrawer().transform->mapping.X().Ratio(), ratio, ratio * 1e-6);
+    }
 }
 
 TEST_F(MainViewTest, PictureMapFillsTheWindowAndLeavingItKeepsTheOverview)
