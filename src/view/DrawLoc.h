@@ -193,6 +193,9 @@ public:
     // before `start`. When it would lie under one of `keepClear`, it slides along the edge (never past
     // `toward`) to the first place clear of them all. False when the text cannot be measured in overlay font 1.
     bool DrawNameBand(const QPoint& start, const QPoint& toward, const QString& text, int k);
+    // How deep the name band reaches out from its edge (H + 4 of overlay font 1 at the drawer's DPI), so
+    // that a view can keep room for it without a painter.
+    int NameBandDepth() const;
 
     // Map furniture.
     // The title in the light colour in a rounded box of the mark colour at the top left.

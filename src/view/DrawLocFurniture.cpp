@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,14 @@ bool DrawLoc::DrawNameBand(const QPoint& start, const QPoint& toward, const QStr
     WriteText(int(s.x + n.x + k * e.x), int(s.y + n.y + k * e.y), text, fe::gdi::TA_RIGHT | fe::gdi::TA_TOP,
               escapement);
     return true;
+}
+
+int DrawLoc::NameBandDepth() const
+{
+    // The font DrawNameBand takes (overlay font 1), scaled as Begin realizes it.
+    fe::gdi::LogFontAry fonts;
+    fonts.Add(face2, std::int32_t(face2Height * m_dpi.scaleY), 0);
+    return QFontMetrics(fe::gdi::ToQFont(fonts.front())).height() + 4;
 }
 
 }  // namespace locmap

@@ -1,6 +1,9 @@
 #include "view/ViewGeometry.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "fe/geo/PhotoFit.h"
 #include "model/LocationMap.h"
@@ -98,7 +101,8 @@ int ZoomToShowBox(const Rect2& box, QSize client, fe::geo::GeoPoint& centre)
     return 1;
 }
 
-bool FitTransformToView(const LocationMap& map, LocationMapTransform& transform, int width, int height)
+bool FitTransformToView(const LocationMap& map, LocationMapTransform& transform, int width, int height,
+                        int edgeRoom)
 {
     const Rect2& a = map.frame.rectA;
     if (!map.IsPictureMap() || a.x0 == a.x1 || a.y0 == a.y1 || width <= 0 || height <= 0)
@@ -108,9 +112,15 @@ bool FitTransformToView(const LocationMap& map, LocationMapTransform& transform,
         (void)map.MakeHelmertPair(transform.forward, transform.inverse);
         transform.value = map.NorthAngle();
     }
-    const double cx = (a.x0 + a.x1) / 2, cy = (a.y0 + a.y1) / 2;
-    const double hx = (a.x1 - a.x0) * 1.05 / 2, hy = (a.y1 - a.y0) * 1.05 / 2;
-    transform.mapping.FitRect(Rect2(cx - hx, cy - hy, cx + hx, cy + hy), Rect2(0, 0, width, height));
+    // The frame as it is drawn, turned by its angle.
+    const std::array<Point2, 4> corners = map.frame.Corners();
+    const Rect2 drawn = BoundingBoxOfPoints(std::vector<Point2>(corners.begin(), corners.end()));
+    const double cx = (drawn.x0 + drawn.x1) / 2, cy = (drawn.y0 + drawn.y1) / 2;
+    const double hx = std::abs(drawn.x1 - drawn.x0) * 1.05 / 2, hy = std::abs(drawn.y1 - drawn.y0) * 1.05 / 2;
+    // The room kept free along every edge of the view, at most a quarter of its shorter side.
+    const double room = std::clamp(edgeRoom, 0, std::min(width, height) / 4);
+    transform.mapping.FitRect(Rect2(cx - hx, cy - hy, cx + hx, cy + hy),
+                              Rect2(room, room, width - room, height - room));
     return true;
 }
 

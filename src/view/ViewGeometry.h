@@ -45,9 +45,12 @@ fe::geo::GeoPoint CentreKeepingPointer(const fe::geo::GeoPoint& centre, int zoom
 int ZoomToShowBox(const Rect2& box, QSize client, fe::geo::GeoPoint& centre);
 
 // Fits a transform of a picture map to a view of width × height: kind 0 gets identity Helmert sets, kind 1
-// those of its registration and its north angle; then the frame's rectangle A grown by 5 % about its centre
-// fills the view at one scale. False, and nothing changed, for web maps and for a frame without area.
-bool FitTransformToView(const LocationMap& map, LocationMapTransform& transform, int width, int height);
+// those of its registration and its north angle; then the box of the frame as drawn (rectangle A turned by
+// its angle) grown by 5 % about its centre fills the view at one scale, inside `edgeRoom` pixels kept free
+// along each edge for what is drawn outside the frame (the map's name beside its edge). False, and nothing
+// changed, for web maps and for a frame without area.
+bool FitTransformToView(const LocationMap& map, LocationMapTransform& transform, int width, int height,
+                        int edgeRoom);
 
 // The title of the site overview: "地図 : " and the first two characters of the tile site's title, or by
 // base-map kind (2 標準, 3 淡色, 4 写真) when the title is shorter; empty for another kind.

@@ -131,7 +131,7 @@ TEST(FitTransformToView, FrameFillsTheViewWithAMargin)
     map.frame.rectA = Rect2(0, 0, 100, 50);
     LocationMapTransform transform;
     transform.kind = 7;
-    ASSERT_TRUE(FitTransformToView(map, transform, 1000, 600));
+    ASSERT_TRUE(FitTransformToView(map, transform, 1000, 600, 0));
     EXPECT_EQ(transform.kind, LocationMapTransform::kNone);
     EXPECT_NEAR(transform.mapping.X().Ratio(), 1000 / 105.0, 1e-9);
     const Point2 topLeft = transform.mapping.Map(Point2(0, 0));
@@ -145,13 +145,48 @@ TEST(FitTransformToView, FrameFillsTheViewWithAMargin)
     LocationMapTransform untouched;
     untouched.value = 3.0;
     map.kind = LocationMap::kWebStandard;
-    EXPECT_FALSE(FitTransformToView(map, untouched, 1000, 600));
+    EXPECT_FALSE(FitTransformToView(map, untouched, 1000, 600, 0));
     map.kind = LocationMap::kPicture;
     map.frame.rectA = Rect2(10, 0, 10, 50);
-    EXPECT_FALSE(FitTransformToView(map, untouched, 1000, 600));
+    EXPECT_FALSE(FitTransformToView(map, untouched, 1000, 600, 0));
     map.frame.rectA = Rect2(0, 0, 100, 50);
-    EXPECT_FALSE(FitTransformToView(map, untouched, 0, 600));
+    EXPECT_FALSE(FitTransformToView(map, untouched, 0, 600, 0));
     EXPECT_EQ(untouched.value, 3.0);
+}
+
+// The frame as drawn fits: a turned frame's corners, and the room kept along every edge for the name.
+TEST(FitTransformToView, TurnedFrameAndEdgeRoomStayInside)
+{
+    const struct
+    {
+        const char* name;
+        double angle;
+        int room;
+    } cases[] = {{"room", 0.0, 30}, {"turned", 0.5, 0}, {"turned with room", 1.2, 30}, {"room past a quarter", 0.0, 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocationMap map(1);
+        map.kind = LocationMap::kPicture;
+        map.frame.rectA = Rect2(0, 0, 100, 50);
+        map.frame.angle = c.angle;
+        LocationMapTransform transform;
+        ASSERT_TRUE(FitTransformToView(map, transform, 1000, 600, c.room));
+        const int room = std::min(c.room, 150);
+        double top = 600, left = 1000, bottom = 0, right = 0;
+        for (const Point2& corner : map.frame.Corners()) {
+            const Point2 p = transform.mapping.Map(corner);
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+        EXPECT_GE(left, room);
+        EXPECT_GE(top, room);
+        EXPECT_LE(right, 1000 - room);
+        EXPECT_LE(bottom, 600 - room);
+        // Still filling the room but for the margin on one axis.
+        EXPECT_TRUE(std::abs((right - left) * 1.05 - (1000 - 2 * room)) < 0.01 ||
+                    std::abs((bottom - top) * 1.05 - (600 - 2 * room)) < 0.01)
+            << left << " " << top << " " << right << " " << bottom;
+    }
 }
 
 TEST(ViewRules, OverviewTitleArrowKeysAndLineMode)

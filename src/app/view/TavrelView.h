@@ -189,6 +189,8 @@ private:
     void RaiseTileFlag() { m_map.Server().RaiseNewTileFlag(); }
     void SetMode(int mode);
     void ClearCurrentMaps();
+    // Fits the picture map's transform to the window so that its frame and name show whole.
+    bool FitPictureMap(const LocationMap& map);
     // The drawers' track switches and number kinds from the display state.
     void ApplyDisplayToDrawers();
     int ClientWidth() const { return m_client.width(); }

@@ -95,8 +95,7 @@ bool CTavrelView::SelectLocationMap(int index)
         if (mode == 3)
             FitCurrentMap();
         if (map.IsPictureMap() && m_document.GetProject().LoadMapImage(m_background, index) &&
-            locmap::FitTransformToView(map, m_transform, m_buffer.IsNull() ? ClientWidth() : m_buffer.Width(),
-                                       m_buffer.IsNull() ? ClientHeight() : m_buffer.Height())) {
+            FitPictureMap(map)) {
             m_picture.transform = &m_transform;
             m_picture.mapKind = map.kind;
         }
@@ -141,8 +140,7 @@ void CTavrelView::FitCurrentMap()
         return;
     if (m_display.mode == 1 || m_display.mode == 2) {
         const LocationMap* map = CurrentMap();
-        if (map && m_picture.transform &&
-            locmap::FitTransformToView(*map, m_transform, ClientWidth(), ClientHeight()))
+        if (map && m_picture.transform && FitPictureMap(*map))
             RequestRender();
         return;
     }
@@ -167,6 +165,14 @@ void CTavrelView::FitCurrentMap()
         m_map.SetCenter(PixelToLatLong(m_map.Zoom(), ClientWidth() / 2.0 + shift, ClientHeight() / 2.0));
     }
     RaiseTileFlag();
+}
+
+bool CTavrelView::FitPictureMap(const LocationMap& map)
+{
+    // The window's own size (the back buffer follows it only at the next render), with room along the
+    // edges for the map's name, which stands outside the frame.
+    return locmap::FitTransformToView(map, m_transform, ClientWidth(), ClientHeight(),
+                                      m_picture.NameBandDepth() + 2);
 }
 
 void CTavrelView::FitToPhotos(int first)

@@ -298,10 +298,9 @@ TEST_F(MouseEditTest, PictureMapMarksMoveInMapUnitsAndKeepThePhotoRecord)
     ASSERT_EQ(view->ViewMode(), 1);
     (void)document.SelectPhotos({id});
     const auto onScreen = [&](double x, double y) {
-        // The frame (the whole picture) is fitted to the window with one scale and a 2.5 % margin.
-        const double scale = std::min(kWidth / 420.0, kHeight / 210.0);
-        return QPoint(int(std::lround(kWidth / 2.0 + (x - 200) * scale)),
-                      int(std::lround(kHeight / 2.0 + (y - 100) * scale)));
+        // The frame (the whole picture) as the view fitted it to the window.
+        const Point2 p = view->PictureDrawer().transform->mapping.Map(Point2(x, y));
+        return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
     };
     saves = 0;
     QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, onScreen(100, 50));
