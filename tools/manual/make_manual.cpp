@@ -1,5 +1,6 @@
 // Makes the manual shipped beside the program from the Japanese user guide: the guide's Markdown is laid
-// out with its pictures (each fitted to the page width) and printed to an A4 PDF with page numbers.
+// out with its pictures (each fitted to the page width), each chapter from a new page, and printed to an
+// A4 PDF with page numbers.
 //
 // Usage: make_manual GUIDE.md OUTPUT.pdf
 // A picture the guide names that cannot be read, or a PDF that cannot be written, ends the run with an
@@ -23,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -103,6 +105,25 @@ void SetFixedPitchFont(QTextDocument& document)
             format.setFontFamilies(families);
             cursor.mergeCharFormat(format);
         }
+    }
+}
+
+// Every chapter of the guide (a level-2 heading) but the first begins a page of its own, so that each task
+// of the manual has its pages.
+void BreakPagesAtChapters(QTextDocument& document)
+{
+    bool first = true;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() != 2)
+            continue;
+        if (first) {
+            first = false;
+            continue;
+        }
+        QTextCursor cursor(block);
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.setBlockFormat(format);
     }
 }
 
@@ -211,6 +232,7 @@ int main(int argc, char** argv)
     document.setBaseUrl(QUrl::fromLocalFile(guide.absolutePath() + u'/'));
     document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
     SetFixedPitchFont(document);
+    BreakPagesAtChapters(document);
     QString missing;
     if (!LoadPictures(document, guide.absoluteDir(), missing))
         return Fail(QStringLiteral("cannot read the picture ") + missing);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "WorkbookCheck.h"
 #include "app/frame/HelpCommands.h"
@@ -51,4 +52,33 @@ TEST(ManualText, WrappedJapaneseReadsOnWithoutABlankAndNoDeveloperScriptIsNamed)
     EXPECT_TRUE(text.contains(QStringLiteral("そのプロジェクトを開きます")));
     for (const char* script : {"run.sh", "test.sh"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(script))) << script;
+}
+
+// Each chapter of the guide, the later tasks (the ledger, the CAD and shapefile outputs, tracks, settings)
+// among them, begins a page of the manual of its own with its heading.
+TEST(ManualText, EveryChapterBeginsItsOwnPage)
+{
+    const QString manual = app::ManualPath(fe::GetExeFolder());
+    ASSERT_TRUE(QFileInfo(manual).isFile()) << manual.toStdString();
+    const QString text = workbook_check::Run("pdftotext", {"-enc", "UTF-8", manual, "-"});
+    ASSERT_FALSE(text.isEmpty());
+    // The first lines of each page after the first.
+    QStringList pageStarts;
+    for (const QString& page : text.split(u'\f').mid(1))
+        pageStarts << page.trimmed().section(u'\n', 0, 0).trimmed();
+
+    QFile guide(QStringLiteral(KELVOR_SOURCE_DIR "/docs/guide/README.md"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QString source = QString::fromUtf8(guide.readAll());
+    QStringList chapters;
+    for (const QString& line : source.split(u'\n'))
+        if (line.startsWith(QStringLiteral("## ")))
+            chapters << line.mid(3).trimmed();
+    ASSERT_GE(chapters.size(), 2);
+    for (const QString& chapter : chapters.mid(1))
+        EXPECT_TRUE(pageStarts.contains(chapter)) << "no page begins with " << chapter.toStdString();
+    for (const char* task : {"写真台帳を編集する", "CAD（DXF）・シェープファイルに出力する", "軌跡（ichimill）を使う", "設定"})
+        EXPECT_TRUE(std::any_of(chapters.begin(), chapters.end(),
+                                [&](const QString& c) { return c.endsWith(QString::fromUtf8(task)); }))
+            << task;
 }
