@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTest>
 #include <cmath>
+#include <utility>
 
 #include "LocalServers.h"
 #include "TempFolder.h"
@@ -121,6 +122,30 @@ inline double MiddleTileShows(CTavrelView& shown, const QImage& picture, const Q
         }
     }
     return inside == 0 ? 0.0 : double(same) / inside;
+}
+
+// The red of a map's name band.
+inline bool IsNameBandRed(const QColor& c)
+{
+    return c.red() > 150 && c.green() < 80 && c.blue() < 80;
+}
+
+// The first and last column of the longest run of the name band's red on the row.
+inline std::pair<int, int> LongestRedRun(const QImage& picture, int row)
+{
+    std::pair<int, int> longest{0, -1};
+    int start = -1;
+    for (int x = 0; x <= picture.width(); ++x) {
+        const bool red = x < picture.width() && IsNameBandRed(picture.pixelColor(x, row));
+        if (red && start < 0)
+            start = x;
+        if (!red && start >= 0) {
+            if (x - start > longest.second - longest.first + 1)
+                longest = {start, x - 1};
+            start = -1;
+        }
+    }
+    return longest;
 }
 
 // The real view in the centre of the frame, the frame shown (at the size, when one is given).

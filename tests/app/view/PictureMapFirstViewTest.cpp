@@ -12,30 +12,6 @@
 
 namespace {
 
-// The name band's red.
-bool IsRed(const QColor& c)
-{
-    return c.red() > 150 && c.green() < 80 && c.blue() < 80;
-}
-
-// The first and last column of the longest run of the name band's red on the row.
-std::pair<int, int> LongestRedRun(const QImage& picture, int row)
-{
-    std::pair<int, int> longest{0, -1};
-    int start = -1;
-    for (int x = 0; x <= picture.width(); ++x) {
-        const bool red = x < picture.width() && IsRed(picture.pixelColor(x, row));
-        if (red && start < 0)
-            start = x;
-        if (!red && start >= 0) {
-            if (x - start > longest.second - longest.first + 1)
-                longest = {start, x - 1};
-            start = -1;
-        }
-    }
-    return longest;
-}
-
 TEST_F(MainFrameViewTest, APictureMapFirstShowsItsWholeFrameAndName)
 {
     const struct
@@ -90,7 +66,7 @@ TEST_F(MainFrameViewTest, APictureMapFirstShowsItsWholeFrameAndName)
             EXPECT_GE(right - left, 40) << "no name band above the frame";
             // Its right end, where no letter stands, is red up to the band's top.
             int reach = top - 2;
-            while (reach > 0 && IsRed(shot.pixelColor(right - 1, reach - 1)))
+            while (reach > 0 && IsNameBandRed(shot.pixelColor(right - 1, reach - 1)))
                 --reach;
             EXPECT_LE(reach, top - depth + 2) << "the name band is cut at row " << reach;
         }

@@ -14,25 +14,6 @@
 
 namespace {
 
-// The longest run of the name band's red on the row: its first and last column.
-std::pair<int, int> LongestRedRun(const QImage& picture, int row)
-{
-    std::pair<int, int> longest{0, -1};
-    int start = -1;
-    for (int x = 0; x <= picture.width(); ++x) {
-        const QColor c = x < picture.width() ? picture.pixelColor(x, row) : QColor(Qt::white);
-        const bool red = c.red() > 150 && c.green() < 80 && c.blue() < 80;
-        if (red && start < 0)
-            start = x;
-        if (!red && start >= 0) {
-            if (x - start > longest.second - longest.first + 1)
-                longest = {start, x - 1};
-            start = -1;
-        }
-    }
-    return longest;
-}
-
 // Pans the view (a user's drag) so that the point shows at the client point `at`.
 void PutPointAt(CTavrelView& view, const fe::geo::GeoPoint& point, QPoint at)
 {
