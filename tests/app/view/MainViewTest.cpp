@@ -237,8 +237,10 @@ TEST_F(MainViewTest, WheelZoomsAboutThePointerAndTheMiddleButtonPans)
 // middle and back in with the pointer on that place.
 TEST_F(MainViewTest, TheHelpNamesWhatMovesTheMapAndOnlyThatMovesIt)
 {
-    EXPECT_TRUE(app::MapPanHelp().contains(QStringLiteral("中ボタン")));
-    EXPECT_TRUE(app::MapPanHelp().contains(QStringLiteral("ドラッグ")));
+    // Its first sentence names the button whose drag moves the map.
+    const QString pan = app::MapPanHelp().section(u'。', 0, 0);
+    EXPECT_TRUE(pan.contains(QStringLiteral("中ボタン"))) << pan.toStdString();
+    EXPECT_TRUE(pan.contains(QStringLiteral("ドラッグ"))) << pan.toStdString();
     EXPECT_TRUE(app::MapZoomHelp().contains(QStringLiteral("ホイール")));
     EXPECT_TRUE(app::MapZoomHelp().contains(QStringLiteral("↑↓キー")));
 
