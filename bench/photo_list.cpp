@@ -1,8 +1,9 @@
 // The photo list workbook of a project of 5,000 photos (stored as 640 × 480 JPEGs), standard quality,
-// against zipping the same parts with libzip alone (pictures stored, XML deflated, flushed to disk), as
-// the workbook library's own benchmark measures it. One run gives the whole export, the share of it the
-// writer spent making the photos' pictures (reading, reducing and saving each one: its own timer, taken
-// in the same export), and the export without that picture making, each beside the plain zip.
+// against zipping the same parts with libzip alone (pictures stored, XML deflated at the workbook's level,
+// flushed to disk), as the workbook library's own benchmark measures it. One run gives the whole export,
+// the share of it the writer spent making the photos' pictures (reading, reducing and saving each one: its
+// own timer, taken in the same export), and the export without that picture making, each beside the plain
+// zip.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -90,7 +91,9 @@ double ZipSameParts(const QString& book, const QString& out)
     for (const auto& [name, data] : parts) {
         zip_source_t* buffer = zip_source_buffer(z, data.data(), data.size(), 0);
         const zip_int64_t index = zip_file_add(z, name.c_str(), buffer, ZIP_FL_ENC_UTF_8);
-        zip_set_file_compression(z, index, name.rfind("xl/media/", 0) == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        const bool picture = name.rfind("xl/media/", 0) == 0;
+        // The workbook's own settings: pictures stored, XML deflated at zlib's standard level.
+        zip_set_file_compression(z, index, picture ? ZIP_CM_STORE : ZIP_CM_DEFLATE, picture ? 0 : 6);
     }
     if (zip_close(z) != 0)
         return -1;

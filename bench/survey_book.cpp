@@ -120,6 +120,15 @@ double Seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// Ends the benchmark with the writer's own text of what went wrong.
+void Skip(benchmark::State& state, const QString& why)
+{
+    // The library keeps the text's address until the run's report is printed.
+    static std::string kept;
+    kept = why.toStdString();
+    state.SkipWithError(kept.c_str());
+}
+
 // Both workbooks of the same rows, one after the other in each repetition: the survey's time per row, the
 // list's, and their ratio.
 void BM_SurveyBesidePhotoList(benchmark::State& state)
@@ -139,7 +148,7 @@ void BM_SurveyBesidePhotoList(benchmark::State& state)
         RsBookReport report(f.project, RsBookReport::DefaultTemplatePath());
         report.folder = f.Out();
         if (!report.WriteRsBook() || report.writtenCount != 1) {
-            state.SkipWithError("the survey workbook was not written");
+            Skip(state, "the survey workbook was not written: " + report.errorText);
             return;
         }
         const double surveySeconds = Seconds(std::chrono::steady_clock::now() - start);
@@ -153,7 +162,7 @@ void BM_SurveyBesidePhotoList(benchmark::State& state)
         writer.standardSize = RsBookReport::kPhotoPixelsStandard;
         writer.highSize = RsBookReport::kPhotoPixelsHigh;
         if (writer.WritePhotoList() != kListWritten) {
-            state.SkipWithError("the photo list workbook was not written");
+            Skip(state, "the photo list workbook was not written: " + writer.errorText);
             return;
         }
         const double listSeconds = Seconds(std::chrono::steady_clock::now() - start);

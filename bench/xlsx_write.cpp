@@ -1,5 +1,6 @@
 // Writing a workbook of 20 sheets with 200 JPEG pictures (320 × 240) and 4,000 text cells, against
-// zipping the same parts with libzip alone (same compression per part: pictures stored, XML deflated).
+// zipping the same parts with libzip alone (same compression per part: pictures stored, XML deflated at
+// zlib's standard level, as the workbook deflates it).
 //
 // Both sides end the same way: they write a temporary file in the target folder, rename it over the
 // target (libzip does so by itself) and flush the file to disk (the workbook before the rename, the
@@ -116,7 +117,7 @@ void BM_ZipSamePartsWithLibzip(benchmark::State& state)
             zip_source_t* source = zip_source_buffer(z, data.data(), data.size(), 0);
             const zip_int64_t index = zip_file_add(z, name.c_str(), source, ZIP_FL_ENC_UTF_8);
             const bool picture = name.rfind("xl/media/", 0) == 0;
-            zip_set_file_compression(z, index, picture ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+            zip_set_file_compression(z, index, picture ? ZIP_CM_STORE : ZIP_CM_DEFLATE, picture ? 0 : 6);
         }
         if (zip_close(z) != 0)
             state.SkipWithError("zip failed");

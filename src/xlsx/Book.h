@@ -177,8 +177,12 @@ private:
     const std::string& CellText(const xlsx::Cell& cell) const;
     xlsx::Cell* Target();
     void Touch(const CellRange& range);
+    // Gives every cell of the choice (made where missing) the format change(format, row, column).
     template <typename Change>
     int ForEachCell(Change change);
+    // The same for a change(format) that depends on the format alone.
+    template <typename Change>
+    int ForEachFormat(Change change);
     void LayTemplateRows(Sheet& sheet, int first, int height, int at);
     void ClearLeftoverPlaceholders(Sheet& sheet);
     std::vector<int> BreakRows(const Sheet& sheet) const;

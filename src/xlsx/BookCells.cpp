@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <unordered_map>
 
 #include "xlsx/Book.h"
 #include "xlsx/Geometry.h"
@@ -295,23 +297,40 @@ int Book::ForEachCell(Change change)
         }
         return 1;
     }
+    // The cells of a row lie side by side in the map: each is found, or made, next to the one before
+    // instead of being looked up from the top of a sheet of many cells.
     for (int r = s.r0; r <= s.r1; ++r) {
-        for (int c = s.c0; c <= s.c1; ++c) {
-            xlsx::Cell& cell = sheet.cells[{r, c}];
-            cell.style = change(cell.style, r, c);
+        auto at = sheet.cells.lower_bound({r, s.c0});
+        for (int c = s.c0; c <= s.c1; ++c, ++at) {
+            if (at == sheet.cells.end() || at->first != std::pair{r, c})
+                at = sheet.cells.emplace_hint(at, std::pair{r, c}, xlsx::Cell());
+            at->second.style = change(at->second.style, r, c);
         }
     }
     return 1;
 }
 
+template <typename Change>
+int Book::ForEachFormat(Change change)
+{
+    // The change depends on the cell's format alone: worked out once for each format of the choice.
+    std::unordered_map<int, int> changed;
+    return ForEachCell([&](int xf, int, int) {
+        const auto [it, added] = changed.try_emplace(xf, 0);
+        if (added)
+            it->second = change(xf);
+        return it->second;
+    });
+}
+
 int Book::AttrPutFormat(const std::string& code)
 {
-    return ForEachCell([&](int xf, int, int) { return m_styles.WithNumberFormat(xf, code); });
+    return ForEachFormat([&](int xf) { return m_styles.WithNumberFormat(xf, code); });
 }
 
 int Book::AttrPutFontName(const std::string& name)
 {
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithFont(xf, "name:" + name, [&](pugi::xml_node font) {
             SetVal(font, "name", name);
             // A theme font scheme would override the name.
@@ -324,7 +343,7 @@ int Book::AttrPutFontPoint(double point)
 {
     if (!std::isfinite(point) || point < 1 || point > 409)
         return Fail(46, "font size out of range");
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithFont(xf, "sz:" + NumberText(point),
                                  [&](pugi::xml_node font) { SetVal(font, "sz", NumberText(point)); });
     });
@@ -332,7 +351,7 @@ int Book::AttrPutFontPoint(double point)
 
 int Book::AttrPutFontColor(std::uint32_t colour)
 {
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithFont(xf, "color:" + Argb(colour),
                                  [&](pugi::xml_node font) { SetColour(font, "color", colour); });
     });
@@ -340,7 +359,7 @@ int Book::AttrPutFontColor(std::uint32_t colour)
 
 int Book::AttrPutFontStyle(int style)
 {
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithFont(xf, "style:" + std::to_string(style), [&](pugi::xml_node font) {
             SetFlag(font, "b", style & 1);
             SetFlag(font, "i", style & 2);
@@ -350,7 +369,7 @@ int Book::AttrPutFontStyle(int style)
 
 int Book::AttrPutFontULine(int kind)
 {
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithFont(xf, "u:" + std::to_string(kind), [&](pugi::xml_node font) {
             SetFlag(font, "u", false);
             if (kind == 1)
@@ -365,7 +384,7 @@ int Book::AttrPutPattern(int pattern)
 {
     static const char* const kinds[] = {"none", "solid", "gray125", "darkGray", "mediumGray", "lightGray"};
     const char* kind = pattern >= 0 && pattern < 6 ? kinds[pattern] : "solid";
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithFill(xf, std::string("pattern:") + kind, [&](pugi::xml_node fill) {
             pugi::xml_node p = OrderedChild(fill, "patternFill", {"patternFill"});
             SetAttribute(p, "patternType", kind);
@@ -375,7 +394,7 @@ int Book::AttrPutPattern(int pattern)
 
 int Book::AttrPutForeColor(std::uint32_t colour)
 {
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithFill(xf, "fg:" + Argb(colour), [&](pugi::xml_node fill) {
             pugi::xml_node p = OrderedChild(fill, "patternFill", {"patternFill"});
             if (std::string(p.attribute("patternType").value()).empty() ||
@@ -390,7 +409,7 @@ int Book::AttrPutForeColor(std::uint32_t colour)
 
 int Book::AttrPutBackColor(std::uint32_t colour)
 {
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithFill(xf, "bg:" + Argb(colour), [&](pugi::xml_node fill) {
             pugi::xml_node p = OrderedChild(fill, "patternFill", {"patternFill"});
             if (pugi::xml_node old = p.child("bgColor"))
@@ -407,7 +426,7 @@ int Book::AttrPutPosHorz(int code)
     if (code < 20 || code > 26)
         return Fail(47, "unknown horizontal position");
     const std::string name = names[code - 20];
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithAlignment(xf, "h:" + name, [&](pugi::xml_node a) {
             SetAttribute(a, "horizontal", name == "general" ? "" : name);
         });
@@ -420,7 +439,7 @@ int Book::AttrPutPosVert(int code)
     if (code < 1 || code > 4)
         return Fail(47, "unknown vertical position");
     const std::string name = names[code - 1];
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithAlignment(xf, "v:" + name, [&](pugi::xml_node a) {
             SetAttribute(a, "vertical", name == "bottom" ? "" : name);
         });
@@ -432,7 +451,7 @@ int Book::AttrPutPosTurn(int degrees)
     if (degrees < -90 || (degrees > 90 && degrees != 255))
         return Fail(47, "text rotation out of range");
     const int stored = degrees < 0 ? 90 - degrees : degrees;
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithAlignment(xf, "rot:" + std::to_string(stored), [&](pugi::xml_node a) {
             SetAttribute(a, "textRotation", stored ? std::to_string(stored) : "");
         });
@@ -441,7 +460,7 @@ int Book::AttrPutPosTurn(int degrees)
 
 int Book::AttrPutOverReturn(int on)
 {
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithAlignment(xf, on ? "wrap" : "nowrap",
                                       [&](pugi::xml_node a) { SetAttribute(a, "wrapText", on ? "1" : ""); });
     });
@@ -449,7 +468,7 @@ int Book::AttrPutOverReturn(int on)
 
 int Book::AttrPutFit(int on)
 {
-    return ForEachCell([&](int xf, int, int) {
+    return ForEachFormat([&](int xf) {
         return m_styles.WithAlignment(xf, on ? "shrink" : "noshrink", [&](pugi::xml_node a) {
             SetAttribute(a, "shrinkToFit", on ? "1" : "");
         });
@@ -473,14 +492,21 @@ int Book::AttrPutJoint(int on)
 int Book::AttrPutBox(std::uint32_t kind, int inner, std::uint32_t colour)
 {
     const std::string style = BorderStyle(kind);
+    const std::string keyStart = "box:" + style + ":" + Argb(colour) + ":";
     const CellRange s = m_selection;
+    // A box touches many cells of few formats and edge sets: each pair of them is worked out once.
+    std::map<std::pair<int, int>, int> changed;
     return ForEachCell([&](int xf, int r, int c) {
         const bool edges[4] = {c == s.c0 || inner, c == s.c1 || inner, r == s.r0 || inner,
                                r == s.r1 || inner};
-        std::string key = "box:" + style + ":" + Argb(colour) + ":";
+        const int edgeSet = edges[0] | edges[1] << 1 | edges[2] << 2 | edges[3] << 3;
+        const auto [done, added] = changed.try_emplace({xf, edgeSet}, 0);
+        if (!added)
+            return done->second;
+        std::string key = keyStart;
         for (bool e : edges)
             key += e ? '1' : '0';
-        return m_styles.WithBorder(xf, key, [&](pugi::xml_node border) {
+        return done->second = m_styles.WithBorder(xf, key, [&](pugi::xml_node border) {
             static const char* const sides[4] = {"left", "right", "top", "bottom"};
             for (int i = 0; i < 4; ++i) {
                 if (!edges[i])

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <unordered_map>
 
 #include "fe/FileOpen.h"
 #include "xlsx/Book.h"
@@ -228,13 +229,16 @@ std::string Book::DrawingXml(const Sheet& sheet, std::vector<int>& mediaOfRel) c
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
     int id = 2;
     const std::string defaultFont = m_styles.DefaultFontName();
+    // The relationship of each picture placed so far, by its media index: a sheet of thousands of
+    // pictures finds each one's at once.
+    std::unordered_map<int, std::size_t> relOfMedia;
     for (const DrawingObject& object : sheet.drawings) {
         out += "<xdr:oneCellAnchor>" + AnchorXml(object.anchor);
         if (object.media >= 0) {
-            auto rel = std::find(mediaOfRel.begin(), mediaOfRel.end(), object.media);
-            if (rel == mediaOfRel.end())
-                rel = mediaOfRel.insert(mediaOfRel.end(), object.media);
-            const std::string rid = "rId" + std::to_string(rel - mediaOfRel.begin() + 1);
+            const auto [rel, added] = relOfMedia.emplace(object.media, mediaOfRel.size());
+            if (added)
+                mediaOfRel.push_back(object.media);
+            const std::string rid = "rId" + std::to_string(rel->second + 1);
             out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(id) + "\" name=\"Picture " +
                    std::to_string(id - 1) +
                    "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"

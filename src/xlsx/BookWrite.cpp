@@ -1,5 +1,6 @@
 // Writing the workbook package.
 #include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <pugixml.hpp>
 
@@ -98,11 +99,38 @@ std::string SheetPrXml(const Sheet& sheet)
     return NodeText(doc.first_child());
 }
 
+// Appends the decimal digits of a non-negative number.
+void AppendNumber(std::string& out, long long value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// Appends "B3" for row 3, column 2.
+void AppendCellName(std::string& out, int row, int column)
+{
+    char letters[8];
+    int count = 0;
+    for (; column > 0 && count < 8; column = (column - 1) / 26)
+        letters[count++] = static_cast<char>('A' + (column - 1) % 26);
+    while (count > 0)
+        out += letters[--count];
+    AppendNumber(out, row);
+}
+
+// A sheet of many cells is written cell by cell straight into its text: no piece of it is made apart
+// and copied in.
 void AppendCell(std::string& out, int row, int column, const Cell& cell, int styleCount)
 {
-    out += "<c r=\"" + CellName(row, column) + "\"";
-    if (cell.style > 0 && cell.style < styleCount)
-        out += " s=\"" + std::to_string(cell.style) + "\"";
+    out += "<c r=\"";
+    AppendCellName(out, row, column);
+    out += '"';
+    if (cell.style > 0 && cell.style < styleCount) {
+        out += " s=\"";
+        AppendNumber(out, cell.style);
+        out += '"';
+    }
     const auto formula = [&] {
         if (!cell.formula.empty()) {
             out += "<f>";
@@ -126,8 +154,9 @@ void AppendCell(std::string& out, int row, int column, const Cell& cell, int sty
                 value(cell.value);
             break;
         case CellType::Shared:
-            out += " t=\"s\">";
-            value(std::to_string(cell.shared));
+            out += " t=\"s\"><v>";
+            AppendNumber(out, cell.shared);
+            out += "</v>";
             break;
         case CellType::Text:
             out += NeedsPreserve(cell.value) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
@@ -154,15 +183,22 @@ void AppendCell(std::string& out, int row, int column, const Cell& cell, int sty
 
 void AppendRowOpen(std::string& out, int row, const RowProps* props)
 {
-    out += "<row r=\"" + std::to_string(row) + "\"";
+    out += "<row r=\"";
+    AppendNumber(out, row);
+    out += '"';
     if (props) {
-        if (props->height > 0)
-            out += " ht=\"" + NumberText(props->height) + "\"" +
-                   (props->customHeight ? " customHeight=\"1\"" : "");
+        if (props->height > 0) {
+            out += " ht=\"";
+            out += NumberText(props->height);
+            out += props->customHeight ? "\" customHeight=\"1\"" : "\"";
+        }
         if (props->hidden)
             out += " hidden=\"1\"";
-        if (props->style >= 0)
-            out += " s=\"" + std::to_string(props->style) + "\" customFormat=\"1\"";
+        if (props->style >= 0) {
+            out += " s=\"";
+            AppendNumber(out, props->style);
+            out += "\" customFormat=\"1\"";
+        }
     }
     out += ">";
 }
@@ -218,6 +254,8 @@ std::string Book::SheetXml(const Sheet& sheet, int index, const std::string& dra
                "\"/>";
     out += ColsXml(sheet);
 
+    // Some 30 characters a cell: the text is laid out once, not grown again and again.
+    out.reserve(out.size() + sheet.cells.size() * 32 + sheet.rows.size() * 48 + 4096);
     out += "<sheetData>";
     auto cell = sheet.cells.begin();
     auto row = sheet.rows.begin();

@@ -83,30 +83,39 @@ std::string CleanCellText(std::string_view text)
 
 void AppendEscaped(std::string& out, std::string_view text, bool attribute)
 {
-    for (const char c : text) {
-        switch (c) {
+    // The runs between characters that need escaping are appended whole.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* escape = nullptr;
+        switch (text[i]) {
             case '&':
-                out += "&amp;";
+                escape = "&amp;";
                 break;
             case '<':
-                out += "&lt;";
+                escape = "&lt;";
                 break;
             case '>':
-                out += "&gt;";
+                escape = "&gt;";
                 break;
             case '"':
-                out += attribute ? "&quot;" : "\"";
+                escape = attribute ? "&quot;" : nullptr;
                 break;
             case '\n':
-                out += attribute ? "&#10;" : "\n";
+                escape = attribute ? "&#10;" : nullptr;
                 break;
             case '\t':
-                out += attribute ? "&#9;" : "\t";
+                escape = attribute ? "&#9;" : nullptr;
                 break;
             default:
-                out += c;
+                break;
         }
+        if (!escape)
+            continue;
+        out.append(text.substr(from, i - from));
+        out += escape;
+        from = i + 1;
     }
+    out.append(text.substr(from));
 }
 
 std::string Escaped(std::string_view text, bool attribute)

@@ -15,6 +15,8 @@ namespace xlsx {
 namespace {
 
 constexpr zip_int64_t kMaxEntries = 10000;
+// The deflate level of the parts written (zlib's Z_DEFAULT_COMPRESSION).
+constexpr zip_uint32_t kDeflateLevel = 6;
 // Far above the parts of any template (a sheet of a hundred thousand formatted cells is a few
 // megabytes), and low enough that a part, its parsed tree and what is kept of it stay small.
 constexpr zip_uint64_t kMaxPartSize = 16u << 20;
@@ -255,7 +257,10 @@ bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts
             written = false;
             break;
         }
-        zip_set_file_compression(archive, index, part.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        // zlib's standard level: libzip's own default, its strongest, takes several times as long on the
+        // long, repetitive XML of a sheet of many cells and saves only a few per cent of it.
+        zip_set_file_compression(archive, index, part.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                 part.compress ? kDeflateLevel : 0);
     }
     if (written && zip_close(archive) != 0) {
         if (checks && checks->stopped) {
