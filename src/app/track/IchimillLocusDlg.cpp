@@ -270,6 +270,7 @@ void CIchimillLocusDlg::FillPoints()
     const LocusTrack& track = tracks[static_cast<size_t>(m_selectedTrack)];
     const int zone = Zone();
     const bool plane = PlaneMode();
+    m_tableZone = plane ? zone : 0;
     LocusTrack planar;  // the plane coordinates of the zone, built for the table only
     if (plane) {
         planar.points = track.points;
@@ -323,6 +324,9 @@ void CIchimillLocusDlg::OnLocationMapChanged()
     if (m_plane->isChecked() && !m_plane->isEnabled()) {
         m_latLon->setChecked(true);
         SetHeaders();
+    } else if (PlaneMode() && Zone() != m_tableZone) {
+        // A map of another plane zone: the table shows the track in that zone's coordinates.
+        FillPoints();
     }
 }
 

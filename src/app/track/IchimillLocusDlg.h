@@ -109,6 +109,7 @@ private:
     QString m_settingsPath;
     TrackDialogHost& m_host;
     int m_selectedTrack = -1;
+    int m_tableZone = 0;  // the plane zone of the coordinates the table shows (0 latitude and longitude)
     int m_lastHour = 0;
     int m_lastMinute = 0;
     bool m_guard = false;

@@ -13,6 +13,7 @@
 #include "TrackDocument.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpButton.h"
+#include "app/controls/Spread7U.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
@@ -25,6 +26,7 @@
 #include "app/track/TrackActions.h"
 #include "app/view/TavrelView.h"
 #include "app/view/ViewHost.h"
+#include "model/LocusTrack.h"
 #include "model/ProjectFile.h"
 
 namespace ts = track_scenario;
@@ -247,4 +249,61 @@ TEST(TrackFrameCommands, PlacingTakesTheSelectedPhotosOnTheOverviewOnly)
     }
     EXPECT_EQ(f.Position(1).longitude, start.longitude);
     EXPECT_EQ(f.prompts.asked().size(), 1u);
+}
+
+// A change made through the document that makes the view show another map of the same kind (a picture map
+// of zone 4 after one of zone 9, both in plane coordinates): the status bar names the new zone and the open
+// dialog's plane table shows the track in the new zone's coordinates.
+TEST(TrackFrameCommands, AnotherMapOfTheSameKindMadeCurrentByTheDocumentIsFollowed)
+{
+    FrameFixture f;
+    fe::geo::TileSite site;
+    site.SetBuiltIn(QStringLiteral("/t"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
+    site.baseUrl = QStringLiteral("http://127.0.0.1:9");  // nothing answers: no tile leaves the machine
+    f.settings.tileSites = {site, site, site};
+    f.settings.tileCacheFolder = f.temp.file("cache");
+    auto* shown = new CTavrelView(f.doc, f.frame->MainViewHost());
+    app::InstallMainView(*f.frame, shown);
+    f.ReadTracks();
+    f.Open();
+    app::CIchimillLocusDlg* dialog = f.Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->SelectedTrack(), 0);
+
+    const auto addPlaneMaps = [](Project& project) {
+        for (const int zone : {9, 4}) {
+            LocationMap map = project.maps.MakeNewMap();
+            map.kind = LocationMap::kRegisteredPicture;
+            map.zone = zone;
+            project.maps.Append(map);
+        }
+        return project.maps.MakeCurrent(0);
+    };
+    ASSERT_TRUE(f.doc.Change(ProjectChange::Maps | ProjectChange::CurrentMap, addPlaneMaps).Ok());
+    ASSERT_EQ(shown->ViewMode(), 2);
+    ASSERT_TRUE(dialog->PlaneRadio()->isEnabled());
+    QTest::mouseClick(dialog->PlaneRadio(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->PlaneMode());
+    const auto firstX = [dialog] {
+        dialog->PointGrid()->SetCol(3);
+        dialog->PointGrid()->SetRow(1);
+        return dialog->PointGrid()->Text();
+    };
+    const auto expectedX = [&f](int zone) {
+        LocusTrack track = f.doc.GetProject().tracks[0];
+        track.BuildZoneXY(zone);
+        return QString::number(track.GetZoneXY(0, zone).x, 'f', 2);
+    };
+    ASSERT_EQ(f.frame->StatusTexts()[0], QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅸ"));
+    ASSERT_EQ(firstX(), expectedX(9));
+    ASSERT_NE(expectedX(4), expectedX(9));
+
+    // The second map made current by the document, not by a command of the frame.
+    ASSERT_TRUE(f.doc.Change(ProjectChange::CurrentMap, [](Project& project) { return project.maps.MakeCurrent(1); })
+                    .Ok());
+    ASSERT_EQ(shown->CurrentMapIndex(), 1);
+    ASSERT_EQ(shown->ViewMode(), 2);
+    EXPECT_EQ(f.frame->StatusTexts()[0], QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅳ"));
+    EXPECT_TRUE(dialog->PlaneMode());
+    EXPECT_EQ(firstX(), expectedX(4)) << "the plane table still shows zone 9";
 }
