@@ -327,7 +327,7 @@ public:
         Step(state, "select_all_overview", [&] { QTest::keyClick(&photos, Qt::Key_A, Qt::ControlModifier); });
         Check(state, pane.GetSelectedRows().size() == count, "select all selected otherwise");
         Step(state, "switch_map", [&] { ClickCell(maps, 1, 2); });
-        Check(state, m_frame->CurrentState().viewMode == 3, "no map shown");
+        Check(state, m_frame->CurrentState().viewMode == DisplayMode::TileMap, "no map shown");
         Step(state, "click_map", [&] { ClickCell(photos, 5, app::kColShotTime); });
         Check(state, pane.GetSelectedRows() == std::vector<int>{5}, "the click on the map selected otherwise");
         Step(state, "select_all_map", [&] { QTest::keyClick(&photos, Qt::Key_A, Qt::ControlModifier); });

@@ -4,11 +4,12 @@
 Usage: tools/check-doc-names.py [docs/architecture.md ...]
 
 A name that looks like a path (it holds a '/' or ends in a file extension) must be a tracked file or
-folder, or match one (`fe/geo/TileCacheClear.h` is looked for below src/ too, `<name>` parts match any
-text). Any other name is split at '::', '.', '->' and the call's parentheses, and each word of it that
-looks like code (a capital inside, an underscore, a 'k' prefix) must occur as a whole word in the tracked
-files other than the documents themselves. Texts with spaces (shown commands, Japanese texts) are left
-alone. Prints each name not found and exits with 1 if there was one.
+folder, or match one (`fe/geo/TileCacheClear.h` is looked for below src/ too; `*` and `<name>` parts match
+any text, so `tests/*/data/` names the test folders' data). Any other name is split at '::', '.', '->'
+and the call's parentheses, and each word of it that looks like code (a capital inside, an underscore, a
+'k' prefix) must occur as a whole word in the tracked files other than the documents themselves. Texts
+with spaces (shown commands, Japanese texts) are left alone. Prints each name not found and exits with 1
+if there was one. The CTest tests DocNames.* run it (tests/CMakeLists.txt).
 """
 import re
 import subprocess
@@ -22,6 +23,8 @@ def git(*args):
 
 
 FILES = git("ls-files").splitlines()
+if not FILES:
+    sys.exit("check-doc-names: no tracked files; run it inside the project's git tree")
 FOLDERS = {"/".join(f.split("/")[:i]) for f in FILES for i in range(1, f.count("/") + 1)}
 PATH_EXT = re.compile(r"\.(h|cpp|py|sh|cmake|txt|csv|xlsx|md|qrc|dict|supp|in|bin|ini|png|pdf)$")
 
@@ -37,7 +40,7 @@ def path_exists(name):
     name = re.sub(r"\(\)$", "", name)
     if "<" in name or "*" in name:
         rx = re.compile("^(src/)?" + ".*".join(re.escape(p) for p in re.split(r"<[^>]*>|\*", name)) + "$")
-        return any(rx.match(f) for f in FILES) or name.startswith(RUNTIME)
+        return any(rx.match(f) for f in FILES) or any(rx.match(f) for f in FOLDERS) or name.startswith(RUNTIME)
     for prefix in ("", "src/", "data/"):
         if prefix + name in FOLDERS or prefix + name in FILES:
             return True

@@ -25,11 +25,12 @@ int PhotoListReport::WritePhotoList()
 
 void PhotoListReport::WriteHeader(const Layout& layout)
 {
-    SetRowHeight(1, viewMode == 0 ? 13.5 : 28);
+    SetRowHeight(1, viewMode == DisplayMode::Overview ? 13.5 : 28);
     const char* const middle[] = {"写真", "緯度", "経度", "撮影角度", "撮影日", "撮影時刻"};
     for (int i = 0; i < 6; ++i)
         PutCellText(QString(QChar('B' + i)) + '1', QString::fromUtf8(middle[i]));
-    PutCellText(QStringLiteral("A1"), viewMode == 0 ? QStringLiteral("撮影写真番号") : QStringLiteral("位置図\n写真番号"));
+    PutCellText(QStringLiteral("A1"), viewMode == DisplayMode::Overview ? QStringLiteral("撮影写真番号")
+                                                                        : QStringLiteral("位置図\n写真番号"));
     if (layout.plane) {
         PutCellText(QStringLiteral("H1"), QStringLiteral("平面直角座標\nX"));
         PutCellText(QStringLiteral("I1"), QStringLiteral("平面直角座標\nY"));
@@ -49,7 +50,7 @@ void PhotoListReport::WriteRow(const Layout& layout, int row, int ordinal, int p
     const PhotoRecord& photo = m_project->photos.photos[static_cast<size_t>(photoIndex)];
     const QString r = QString::number(row);
     SetRowHeight(row, 74);
-    if (viewMode == 0) {
+    if (viewMode == DisplayMode::Overview) {
         PutCellNumber("A" + r, ordinal, kUnset);
     } else if (layout.map) {
         const int placed = layout.map->photos.IndexOfPhoto(photo.id);
@@ -95,7 +96,7 @@ int PhotoListReport::WriteSheet()
     Layout layout;
     if (m_project->maps.IsValidIndex(currentMap))
         layout.map = &m_project->maps.maps[static_cast<size_t>(currentMap)];
-    layout.plane = viewMode == 2 && layout.map && layout.map->zone > 0;
+    layout.plane = viewMode == DisplayMode::PlaneMap && layout.map && layout.map->zone > 0;
     if (layout.plane) {
         fe::geo::MapHelmart inverse;
         // Without a fit the plane columns stay empty rather than showing invented coordinates.

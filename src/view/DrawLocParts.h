@@ -1,12 +1,13 @@
 #pragma once
 
 // What the drawing base's mark passes share between their sources: the parts a mark is made of, the
-// placing of labels, and the templates that draw a part through its picture and a pass through its kept
-// layer. Included by the drawing base's own sources only.
+// points along an arrow, the placing of labels, and the templates that draw a part through its picture
+// and a pass through its kept layer. Included by the drawing base's own sources only.
 
 #include <QPainter>
 #include <QRegion>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "fe/Unset.h"
@@ -75,6 +76,18 @@ enum Part : int
     kPartLeader,
     kPartBlueIcon,
 };
+
+// A point cut to whole pixels toward zero.
+inline QPoint Truncated(const Point2& p)
+{
+    return QPoint(int(p.x), int(p.y));
+}
+
+// The point at length L from the centre along the arrow angle θ (0 up, growing anticlockwise on screen).
+inline QPoint AlongArrow(const QPoint& centre, double length, double theta)
+{
+    return centre + QPoint(int(-length * std::sin(theta)), -int(length * std::cos(theta)));
+}
 
 // Leader lines longer than this either way are drawn in place rather than kept as pictures.
 inline constexpr int kMaxLeaderSpan = 96;

@@ -163,7 +163,7 @@ TEST(Roads, PlacingPhotos)
     road.Start({projectFile});
     app::CSpread7U& photoGrid = *PhotoPane(road).Grid();
     ASSERT_TRUE(road.WaitUntil([&] { return photoGrid.rowCount() == placing_road::kPhotoCount; }));
-    EXPECT_EQ(View(road).ViewMode(), 0);
+    EXPECT_EQ(View(road).ViewMode(), DisplayMode::Overview);
     (void)road.WaitForView();
     road.Shot(QStringLiteral("project-with-photos"));
 
@@ -208,7 +208,7 @@ TEST(Roads, PlacingPhotos)
         EXPECT_TRUE(saved.maps.maps[0].photos.entries.empty());
     }
     CTavrelView& view = View(road);
-    EXPECT_EQ(view.ViewMode(), 3);
+    EXPECT_EQ(view.ViewMode(), DisplayMode::TileMap);
     EXPECT_EQ(view.CurrentMapIndex(), 0);
     EXPECT_EQ(MapPane(road).SelectedMap(), 0);
     EXPECT_EQ(MapPane(road).Grid()->rowCount(), 1);
@@ -335,7 +335,8 @@ TEST(Roads, PlacingPhotos)
     app::CPaneVariousDlg& maps = MapPane(road);
     ASSERT_TRUE(road.WaitUntil([&] { return maps.Grid()->rowCount() == 1; }));
     ClickCell(*maps.Grid(), 2, 1);
-    ASSERT_TRUE(road.WaitUntil([&] { return View(road).ViewMode() == 3; }, 5000)) << "the map was not shown";
+    ASSERT_TRUE(road.WaitUntil([&] { return View(road).ViewMode() == DisplayMode::TileMap; }, 5000))
+        << "the map was not shown";
     (void)road.WaitForView();
     {
         const Project& project = road.Document().GetProject();

@@ -70,7 +70,7 @@ protected:
         return book["sheet"][sheet].toObject();
     }
 
-    QJsonObject PhotoList(int viewMode, int map, const QString& name)
+    QJsonObject PhotoList(DisplayMode viewMode, int map, const QString& name)
     {
         PhotoListReport writer(&m_project, &m_source);
         writer.viewMode = viewMode;
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(ListReportsTest, PhotoListOfTheSiteOverviewHasARowAndAPicturePerPhoto)
 {
-    const QJsonObject sheet = PhotoList(0, -1, QStringLiteral("overview"));
+    const QJsonObject sheet = PhotoList(DisplayMode::Overview, -1, QStringLiteral("overview"));
     const QJsonObject cells = sheet["cells"].toObject();
     const QJsonObject formats = sheet["formats"].toObject();
     const QStringList headers = {"撮影写真番号", "写真", "緯度", "経度", "撮影角度", "撮影日", "撮影時刻", "ファイル名", "元ファイル名"};
@@ -164,7 +164,7 @@ TEST_F(ListReportsTest, PhotoListOfTheSiteOverviewHasARowAndAPicturePerPhoto)
 
 TEST_F(ListReportsTest, PhotoListOnARegisteredMapShowsPlaneCoordinatesOfPlacedPhotos)
 {
-    const QJsonObject sheet = PhotoList(2, 0, QStringLiteral("plane"));
+    const QJsonObject sheet = PhotoList(DisplayMode::PlaneMap, 0, QStringLiteral("plane"));
     const QJsonObject cells = sheet["cells"].toObject();
     EXPECT_EQ(cells["A1"].toString(), "位置図\n写真番号");
     EXPECT_EQ(cells["H1"].toString(), "平面直角座標\nX");
@@ -190,7 +190,7 @@ TEST_F(ListReportsTest, PhotoListOnARegisteredMapShowsPlaneCoordinatesOfPlacedPh
 
 TEST_F(ListReportsTest, PhotoListOnAWebMapNeverShowsPlaneCoordinates)
 {
-    const QJsonObject sheet = PhotoList(3, 1, QStringLiteral("web"));
+    const QJsonObject sheet = PhotoList(DisplayMode::TileMap, 1, QStringLiteral("web"));
     const QJsonObject cells = sheet["cells"].toObject();
     EXPECT_EQ(cells["A1"].toString(), "位置図\n写真番号");
     EXPECT_EQ(cells["H1"].toString(), "ファイル名");
@@ -314,7 +314,7 @@ TEST_F(ListReportsTest, EmptyListsWriteTheirHeaderAlone)
 {
     m_project.photos.photos.clear();
     m_project.maps.maps[0].photos.entries.clear();
-    const QJsonObject list = PhotoList(0, -1, QStringLiteral("none"));
+    const QJsonObject list = PhotoList(DisplayMode::Overview, -1, QStringLiteral("none"));
     EXPECT_EQ(list["cells"].toObject().size(), 9);
     EXPECT_EQ(list["styles"]["I1"].toArray()[9].toString(), "thin");
     EXPECT_EQ(list["breaks"].toArray(), QJsonArray());

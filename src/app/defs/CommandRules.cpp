@@ -69,17 +69,18 @@ int Rule(int command, const UiState& s)
         // The photos of a location map: not while the view shows the site map for its dialog, where there is
         // no location map to place them on or take them from.
         case kCmdPlaceOnMap:
-            return s.project && noDialog && AnySelected(s) && s.viewMode != 0 &&
+            return s.project && noDialog && AnySelected(s) && s.viewMode != DisplayMode::Overview &&
                    NoneSelected(s, [](const SelectedPhotoState& p) { return p.placedOnCurrent; });
         case kCmdRemoveFromMap:
-            return s.project && noDialog && s.viewMode != 0 &&
+            return s.project && noDialog && s.viewMode != DisplayMode::Overview &&
                    (!s.currentMap || (AnySelected(s) && AllSelected(s, [](const SelectedPhotoState& p) {
                                           return p.placedOnCurrent;
                                       })));
         case kCmdPlaceInsideMap:
-            return s.project && noDialog && s.viewMode != 0 && (!s.currentMap || s.currentMapKind != 0);
+            return s.project && noDialog && s.viewMode != DisplayMode::Overview &&
+                   (!s.currentMap || s.currentMapKind != 0);
         case kCmdSelectAllOnMap:
-            return s.project && noDialog && s.viewMode != 0 &&
+            return s.project && noDialog && s.viewMode != DisplayMode::Overview &&
                    (!s.currentMap || s.currentMapPlacedCount > 0) && !s.ledgerDialogExists;
         case kCmdNorthArrow:
             return s.project && s.currentMap && s.currentMapKind != 0;
@@ -88,13 +89,13 @@ int Rule(int command, const UiState& s)
         case kCmdDeletePhotos:
             return s.project && AnySelected(s) && s.selected.front().valid;
         case kCmdPlaceOnWebMap:
-            return s.project && AnySelected(s) && s.viewMode == 0 &&
+            return s.project && AnySelected(s) && s.viewMode == DisplayMode::Overview &&
                    NoneSelected(s, [](const SelectedPhotoState& p) { return p.hasLatLong; });
         case kCmdClearLatLong:
-            return s.project && AnySelected(s) && s.viewMode == 0 &&
+            return s.project && AnySelected(s) && s.viewMode == DisplayMode::Overview &&
                    AllSelected(s, [](const SelectedPhotoState& p) { return p.hasLatLong; });
         case kCmdClearDirection:
-            return s.project && s.photoCount > 0 && AnySelected(s) && s.viewMode == 0 &&
+            return s.project && s.photoCount > 0 && AnySelected(s) && s.viewMode == DisplayMode::Overview &&
                    AllSelected(s, [](const SelectedPhotoState& p) { return p.hasDirection; });
         case kCmdCommentTemplates:
         case kCmdTileSettings:
@@ -105,20 +106,20 @@ int Rule(int command, const UiState& s)
         case kCmdFixedItemNames:
             return noDialog;
         case kCmdViewAll:
-            return s.viewMode != 0;
+            return s.viewMode != DisplayMode::Overview;
         case kCmdShowPhotoPositions:
         case kCmdShowMapFramesOnWeb:
-            return s.project && (s.viewMode == 0 || s.siteMapDialogVisible);
+            return s.project && (s.viewMode == DisplayMode::Overview || s.siteMapDialogVisible);
         case kCmdShowMapPhotoPositions:
         case kCmdShowMapFramesOnMap:
-            return s.project && s.viewMode != 0 && noDialog;
+            return s.project && s.viewMode != DisplayMode::Overview && noDialog;
         case kCmdShowGreyPhotoMarks:
-            return s.project && (s.viewMode == 2 || s.viewMode == 3);
+            return s.project && (s.viewMode == DisplayMode::PlaneMap || s.viewMode == DisplayMode::TileMap);
         case kCmdShowTrack:
             return s.project;
         case kCmdPhotoNumbers:
         case kCmdMapPhotoNumbers:
-            return s.project && s.viewMode != 0;
+            return s.project && s.viewMode != DisplayMode::Overview;
         // The photo pane's own 写真を全選択する and the 撮影写真ソート items of the right-button menus.
         case kCmdSelectAllPhotos:
             return s.project && s.photoCount > 0;
@@ -139,7 +140,8 @@ int Rule(int command, const UiState& s)
 bool CommandEnabled(int command, const UiState& state)
 {
     if (command == kCmdAttribution)
-        return state.hasDocument && (state.viewMode == 0 || state.viewMode == 3);
+        return state.hasDocument &&
+               (state.viewMode == DisplayMode::Overview || state.viewMode == DisplayMode::TileMap);
     // Clearing the recent files asks first: offered only when there is something to clear.
     if (command == kCmdClearRecent)
         return state.recentFiles > 0;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "view/DisplayMode.h"
+
 namespace app {
 
 // One selected row of the photo pane, as the command rules see it.
@@ -24,7 +26,7 @@ struct UiState
     bool ledgerDialogVisible = false;
     bool ledgerDialogExists = false;
     bool trackDialogVisible = false;
-    int viewMode = 0;  // 0 site overview on web tiles, 1 and 2 picture maps, 3 web location map
+    DisplayMode viewMode = DisplayMode::Overview;
     int mapCount = 0;
     bool currentMap = false;  // the location-map pane's current index is valid
     int currentMapKind = 0;

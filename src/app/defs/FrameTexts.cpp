@@ -58,17 +58,17 @@ QString MainWindowTitle(const QString& projectName, bool unsaved)
     return title;
 }
 
-StatusCoordTexts StatusForViewMode(int viewMode, bool hasCurrentMap, int zone)
+StatusCoordTexts StatusForViewMode(DisplayMode viewMode, bool hasCurrentMap, int zone)
 {
     switch (viewMode) {
-        case 1:
+        case DisplayMode::PictureMap:
             return {QStringLiteral("\t\t 座標系： なし"), QStringLiteral(" 単位： (pixel)"),
                     QStringLiteral(" X： -"), QStringLiteral(" Y： -")};
-        case 2:
+        case DisplayMode::PlaneMap:
             return {hasCurrentMap ? kPlaneSystem + PlaneZoneNumeral(zone) : kPlaneSystem,
                     QStringLiteral(" 単位： (m)"), QStringLiteral(" X： -"), QStringLiteral(" Y： -")};
-        case 0:
-        case 3:
+        case DisplayMode::Overview:
+        case DisplayMode::TileMap:
             return {LatLongSystem(hasCurrentMap ? zone : 0), QStringLiteral(" 単位： (degree)"),
                     QStringLiteral(" 緯度： -"), QStringLiteral(" 経度： -")};
         default:

@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+#include "view/DisplayMode.h"
+
 namespace app {
 
 // "2.01" in the long form, "2" (the floor) in the short form.
@@ -16,7 +18,7 @@ using StatusCoordTexts = std::array<QString, 4>;
 
 // The texts for a view mode (0 and 3 web tiles, 1 picture without coordinates, 2 picture in a plane
 // zone) with the current map's zone (0 none).
-StatusCoordTexts StatusForViewMode(int viewMode, bool hasCurrentMap, int zone);
+StatusCoordTexts StatusForViewMode(DisplayMode viewMode, bool hasCurrentMap, int zone);
 // Texts of a pointer position. Unset values (DBL_MAX, INT_MAX for pixels) show "-", and -9e32 shows
 // nothing after its label.
 StatusCoordTexts StatusLatLong(double latitude, double longitude, int zone);

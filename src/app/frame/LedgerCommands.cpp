@@ -34,7 +34,7 @@ class FrameLedgerHost final : public LedgerHost
 public:
     explicit FrameLedgerHost(CMainFrame& frame) : m_frame(frame) {}
 
-    int ViewMode() const override { return m_frame.CurrentState().viewMode; }
+    DisplayMode ViewMode() const override { return m_frame.CurrentState().viewMode; }
     void CurrentRowChanged() override { (void)m_frame.Ledger().TakeSelectionFromLedger(); }
     void CloseRequested() override { (void)m_frame.Ledger().Close(true); }
     void LineSwitchChanged() override { m_frame.Ledger().ShownChanged(); }

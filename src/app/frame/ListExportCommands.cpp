@@ -142,7 +142,7 @@ QString PhotoSetDefaultName()
 
 void ExportPhotoListExcel(CMainFrame& frame, int currentMap, QWidget* caller)
 {
-    const int viewMode = frame.CurrentState().viewMode;
+    const DisplayMode viewMode = frame.CurrentState().viewMode;
     RunListExport(
         frame, caller ? caller : frame.PhotoPane(), PhotoListDefaultName(),
         [&](const Project& project, ReportPhotoSource& photos) {

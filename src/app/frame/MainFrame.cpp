@@ -73,7 +73,7 @@ CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate
     BuildPanes();
     m_leftPane = &app::InstallPanes(*this, *m_paneHost);
     m_photoList = &app::InstallPhotoPane(*this, *m_paneHost);
-    m_photoList->ApplyViewMode(0);
+    m_photoList->ApplyViewMode(DisplayMode::Overview);
     BuildMenus();
     BuildToolbar();
     BuildStatusBar();
@@ -206,7 +206,7 @@ app::StatusCoordTexts CMainFrame::StatusTexts() const
             m_statusTexts[4]->text()};
 }
 
-void CMainFrame::UpdateStatusCoordSystem(int viewMode, bool hasCurrentMap, int zone)
+void CMainFrame::UpdateStatusCoordSystem(DisplayMode viewMode, bool hasCurrentMap, int zone)
 {
     SetStatusCoordTexts(app::StatusForViewMode(viewMode, hasCurrentMap, zone));
 }
@@ -255,7 +255,8 @@ void CMainFrame::UpdatePaneControls(bool busy)
 {
     const app::UiState state = CurrentState();
     if (m_attribution)
-        m_attribution->setVisible(state.viewMode == 0 || state.viewMode == 3);
+        m_attribution->setVisible(state.viewMode == DisplayMode::Overview ||
+                                  state.viewMode == DisplayMode::TileMap);
     // All on, then the rules, then all off again when busy: the rules leave no state of the busy time.
     m_leftPane->EnableAll(true);
     UpdatePaneButtons();

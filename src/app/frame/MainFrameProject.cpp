@@ -209,7 +209,7 @@ void CMainFrame::OnProjectLoaded()
     CloseModelessDialogs();
     UpdateWindowTitle(m_document.GetProject().name);
     ResetFlowStage();
-    if (!m_document.GetProject().photos.photos.empty() && CurrentState().viewMode == 0)
+    if (!m_document.GetProject().photos.photos.empty() && CurrentState().viewMode == DisplayMode::Overview)
         m_viewPort->FitToPhotos(0);
     UpdateCommandStates();
     update();

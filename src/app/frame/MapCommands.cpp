@@ -106,7 +106,7 @@ void AddLocationMap(CMainFrame& frame)
 bool AddWebTileMap(CMainFrame& frame)
 {
     CTavrelDoc& doc = frame.Document();
-    if (!doc.appSettings || frame.CurrentState().viewMode != 0)
+    if (!doc.appSettings || frame.CurrentState().viewMode != DisplayMode::Overview)
         return false;
     const SiteOverview overview = frame.ViewPort().Overview();
     // The zone is asked for the map over the shown overview: its centre must lie in the zone's area.

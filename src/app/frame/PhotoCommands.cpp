@@ -84,7 +84,7 @@ void DeletePhotos(CMainFrame& frame)
 void PlacePhotosOnWebMap(CMainFrame& frame)
 {
     CTavrelDoc& document = frame.Document();
-    if (frame.CurrentState().viewMode != 0)
+    if (frame.CurrentState().viewMode != DisplayMode::Overview)
         return;
     const fe::geo::GeoPoint centre = frame.ViewPort().MapCentre();
     std::vector<int> rows;
@@ -212,7 +212,7 @@ void ImportPhotos(CMainFrame& frame)
         return;
     // The overview moves to the photos just imported (the last ones of the list); an import that brought
     // none leaves it where it was.
-    if (outcome.imported > 0 && frame.CurrentState().viewMode == 0)
+    if (outcome.imported > 0 && frame.CurrentState().viewMode == DisplayMode::Overview)
         frame.ViewPort().FitToPhotos(int(document.GetProject().photos.photos.size()) - outcome.imported);
     ShowMessage(&frame, PhotoImportMessage(outcome));
 }

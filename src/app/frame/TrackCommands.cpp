@@ -31,7 +31,7 @@ public:
     FrameTrackHost(CMainFrame& frame, CTrackCommands& commands) : m_frame(frame), m_commands(commands) {}
 
     int CurrentMapZone() const override { return PlaneZoneOfCurrentMap(m_frame.CurrentState()); }
-    int ViewMode() const override { return m_frame.CurrentState().viewMode; }
+    DisplayMode ViewMode() const override { return m_frame.CurrentState().viewMode; }
     QSize ViewSize() const override { return m_frame.ViewPort().Size(); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override
     {
@@ -123,7 +123,7 @@ void CTrackCommands::PlaceSelectedPhotos()
     const std::vector<int> photos = document.GetProject().photos.SelectedIndexes();
     const int track = m_dialog->SelectedTrack();
     // The messages for a missing track or photo come first; the positions change only on the overview.
-    if (track >= 0 && !photos.empty() && state.viewMode != 0)
+    if (track >= 0 && !photos.empty() && state.viewMode != DisplayMode::Overview)
         return;
     (void)PlacePhotosOnTrack(document, track, photos, m_dialog.get());
 }

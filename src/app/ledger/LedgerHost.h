@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/DisplayMode.h"
+
 class LocationMap;
 class QString;
 class QWidget;
@@ -17,8 +19,8 @@ class LedgerHost
 public:
     virtual ~LedgerHost() = default;
 
-    // The view mode of the main view (3: a web location map on tiles).
-    virtual int ViewMode() const = 0;
+    // What the main view shows (DisplayMode::TileMap: a web location map on tiles).
+    virtual DisplayMode ViewMode() const = 0;
     // The current row changed: its photo becomes the photo selection.
     virtual void CurrentRowChanged() = 0;
     // "閉じる": the frame saves and deletes the dialog.

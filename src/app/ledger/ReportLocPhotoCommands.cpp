@@ -67,7 +67,7 @@ void CReportLocPhotoDlg::OrderByDirection(int direction)
 {
     if (!Bound())
         return;
-    const bool webTiles = m_host.ViewMode() == 3;
+    const bool webTiles = m_host.ViewMode() == DisplayMode::TileMap;
     ReorderAndRefill(ProjectChange::PlacedPhotos, [&](Project& project, LocationMap& map) {
         SortLedgerByDirection(map.photos, project.photos, direction, webTiles);
     });

@@ -302,7 +302,7 @@ void CReportLocPhotoDlg::SetLocationMap(int mapIndex)
 {
     m_mapIndex = mapIndex;
     SetLedgerTitle();
-    const bool webTiles = m_host.ViewMode() == 3;
+    const bool webTiles = m_host.ViewMode() == DisplayMode::TileMap;
     const QStringList captions = LedgerDirectionCaptions(webTiles);
     for (int k = 0; k < 4; ++k)
         m_controls[kCtlDirection1 + k]->setText(captions[k]);

@@ -40,7 +40,7 @@ void CPaneOverlapDlg::resizeEvent(QResizeEvent* event)
     m_grid->setColumnWidth(0, std::max(0, m_grid->viewport()->width()));
 }
 
-void CPaneOverlapDlg::SetLabelKind(int viewMode, int numberKind)
+void CPaneOverlapDlg::SetLabelKind(DisplayMode viewMode, int numberKind)
 {
     m_viewMode = viewMode;
     m_numberKind = numberKind;
@@ -93,7 +93,7 @@ void CPaneOverlapDlg::WriteRows()
     const Project& project = m_document.GetProject();
     const int mapIndex = m_paneHost.CurrentMapIndex();
     const LocationMap* map = project.maps.IsValidIndex(mapIndex) ? &project.maps.maps[size_t(mapIndex)] : nullptr;
-    const bool mapNumbers = m_viewMode >= 1 && m_viewMode <= 3 && m_numberKind == 1;
+    const bool mapNumbers = m_viewMode != DisplayMode::Overview && m_numberKind == 1;
     m_grid->SetRows(int(m_ids.size()));
     m_grid->SetCol(1);
     for (size_t k = 0; k < m_ids.size(); ++k) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "view/DisplayMode.h"
+
 class CTavrelDoc;
 
 namespace app {
@@ -25,7 +27,7 @@ public:
 
     // The view mode (0 site overview, 1 to 3 a location map) and the labels' number kind (0 the photo's
     // place in the project, 1 its number text on the map).
-    void SetLabelKind(int viewMode, int numberKind);
+    void SetLabelKind(DisplayMode viewMode, int numberKind);
     // Lists the ids and chooses the first; fewer than two ids empty the strip.
     void SetPhotos(const std::vector<int>& ids);
     // Takes the ids off the list; fewer than two left empty the strip. True when the strip still lists.
@@ -50,7 +52,7 @@ private:
     CTavrelDoc& m_document;
     CSpread7U* m_grid = nullptr;
     std::vector<int> m_ids;
-    int m_viewMode = 0;
+    DisplayMode m_viewMode = DisplayMode::Overview;
     int m_numberKind = 0;
 };
 

@@ -183,7 +183,8 @@ CPanePhotoDlg::RowsMap CPanePhotoDlg::CurrentRowsMap() const
         rows.placed.insert(entries[size_t(k)].photoId, k);
     fe::geo::MapHelmart forward;
     fe::geo::MapHelmart inverse;
-    if (m_viewMode == 2 && rows.map->HasPlaneZone() && rows.map->MakeHelmertPair(forward, inverse))
+    if (m_viewMode == DisplayMode::PlaneMap && rows.map->HasPlaneZone() &&
+        rows.map->MakeHelmertPair(forward, inverse))
         rows.plane = forward;
     return rows;
 }
@@ -198,7 +199,7 @@ void CPanePhotoDlg::WriteRow(int row, const RowsMap& rows)
     m_grid->SetText(QString::number(row));
     m_grid->SetCol(kColMapNumber);
     m_grid->SetText(placed >= 0 ? map->photos.NumberText(placed) : QString());
-    if (m_viewMode >= 1 && m_viewMode <= 3) {
+    if (m_viewMode != DisplayMode::Overview) {
         m_grid->SetEventEnabled(kSpreadEventClick, false);
         m_grid->SetCol(kColPlaced);
         m_grid->SetValue(placed >= 0 ? QStringLiteral("1") : QStringLiteral("0"));
@@ -468,24 +469,25 @@ void CPanePhotoDlg::ClearList()
     UpdateControls();
 }
 
-void CPanePhotoDlg::FollowViewMode(int viewMode, int numberKind)
+void CPanePhotoDlg::FollowViewMode(DisplayMode viewMode, int numberKind)
 {
     if (viewMode != m_viewMode || numberKind != m_numberKind)
         ApplyViewMode(viewMode, numberKind);
 }
 
-void CPanePhotoDlg::ApplyViewMode(int viewMode, int numberKind)
+void CPanePhotoDlg::ApplyViewMode(DisplayMode viewMode, int numberKind)
 {
     // While the site location map dialog shows the view's site map, the list keeps the overview's columns.
     if (m_paneHost.State().siteMapDialogVisible)
-        viewMode = 0;
+        viewMode = DisplayMode::Overview;
     m_viewMode = viewMode;
     m_numberKind = numberKind;
     m_overlap->SetLabelKind(viewMode, numberKind);
-    const bool picture = viewMode >= 1 && viewMode <= 3;
+    const bool picture = viewMode != DisplayMode::Overview;
     const bool mapNumbers = picture && numberKind == 1;
-    const bool hidden[kPhotoColumnCount] = {mapNumbers, !mapNumbers, !picture, false, false,
-                                            false,      viewMode != 2, false, false};
+    const bool hidden[kPhotoColumnCount] = {
+        mapNumbers, !mapNumbers, !picture, false, false, false, viewMode != DisplayMode::PlaneMap,
+        false,      false};
     for (int col = 1; col <= kPhotoColumnCount; ++col) {
         m_grid->SetCol(col);
         m_grid->SetColHidden(hidden[col - 1]);
@@ -665,7 +667,7 @@ void CPanePhotoDlg::OnKeyDown(int* keyCode, int shift)
 
 void CPanePhotoDlg::OnCheckClicked(int col, int row, int state)
 {
-    if (col != kColPlaced || row < 1 || m_viewMode < 1 || m_viewMode > 3)
+    if (col != kColPlaced || row < 1 || m_viewMode == DisplayMode::Overview)
         return;
     m_grid->SetEventEnabled(kSpreadEventClick, false);
     // The place and remove commands work on the selection, so the clicked row stays in it.

@@ -101,9 +101,9 @@ public:
     // Columns shown for the view mode (0 site overview, 1 picture, 2 picture in a plane zone, 3 web
     // location map; taken as 0 while the site location map dialog shows) and the number kind of the
     // view's labels (0 project number, 1 map number).
-    void ApplyViewMode(int viewMode, int numberKind = 0);
+    void ApplyViewMode(DisplayMode viewMode, int numberKind = 0);
     // The columns follow the view's mode and the number kind of its labels, rebuilt only when either changed.
-    void FollowViewMode(int viewMode, int numberKind);
+    void FollowViewMode(DisplayMode viewMode, int numberKind);
 
     // The rows shown selected (photo index + 1), in the order the photos were selected, or sorted: the
     // project's selection, which the pane follows from the document's notices.
@@ -119,7 +119,7 @@ public:
         return m_grid;
     }
     int SortColumn() const { return m_sortColumn; }
-    int ViewMode() const { return m_viewMode; }
+    DisplayMode ViewMode() const { return m_viewMode; }
     int NumberKind() const { return m_numberKind; }
 
     // The buttons' enabled states from the project, the rows and the selection; the whole pane is off
@@ -133,7 +133,7 @@ public:
     // 一覧選択: the thumbnail wall on the selection; its deletions and its selection are taken over.
     void ListSelect();
     // "?": the help pictures.
-    // The right-button menu of the view mode (none outside modes 0 to 3) and what its items do.
+    // The right-button menu of the view mode (none for a value that is no DisplayMode) and what its items do.
     std::unique_ptr<QMenu> BuildContextMenu();
     void RunMenuCommand(int command);
     // Opens that menu at the point (screen coordinates): a right click on the list or beside it.
@@ -207,7 +207,7 @@ private:
     bool m_activeMoved = false;
     bool m_ascending = true;
     int m_sortColumn = -1;
-    int m_viewMode = 0;
+    DisplayMode m_viewMode = DisplayMode::Overview;
     int m_firstThumb = 0;
     int m_lastThumb = 0;
     int m_leastWidth = 0;

@@ -189,7 +189,7 @@ void CPanePhotoDlg::ListSelect()
 
 std::unique_ptr<QMenu> CPanePhotoDlg::BuildContextMenu()
 {
-    if (!isEnabled() || m_viewMode < 0 || m_viewMode > 3)
+    if (!isEnabled() || !IsDisplayMode(m_viewMode))
         return nullptr;
     ViewMenuState state;
     state.photoPane = true;

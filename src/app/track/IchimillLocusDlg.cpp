@@ -315,7 +315,7 @@ void CIchimillLocusDlg::UpdateButtons()
     m_search->setEnabled(trackSelected);
     m_plane->setEnabled(IsPlaneZone(Zone()));
     m_copy->setEnabled(m_tracks->ActiveRow() > 0 && m_points->Rows() > 0);
-    m_place->setEnabled(trackSelected && m_host.ViewMode() == 0);
+    m_place->setEnabled(trackSelected && m_host.ViewMode() == DisplayMode::Overview);
 }
 
 void CIchimillLocusDlg::OnLocationMapChanged()
@@ -413,7 +413,7 @@ void CIchimillLocusDlg::ReadFile()
 
 void CIchimillLocusDlg::CentreOnSelectedTrack()
 {
-    if (m_selectedTrack < 0 || m_host.ViewMode() != 0)
+    if (m_selectedTrack < 0 || m_host.ViewMode() != DisplayMode::Overview)
         return;
     const QSize size = m_host.ViewSize();
     fe::geo::GeoPoint centre;

@@ -5,6 +5,7 @@
 
 #include "app/KeyPolicyDialog.h"
 #include "fe/geo/GeoPoint.h"
+#include "view/DisplayMode.h"
 
 class AppSettings;
 class CTavrelDoc;
@@ -28,7 +29,7 @@ public:
     // any other current map, -1 when no map is current.
     virtual int CurrentMapZone() const = 0;
     // The view's mode; 0 is the site overview over web tiles.
-    virtual int ViewMode() const = 0;
+    virtual DisplayMode ViewMode() const = 0;
     // The view's client size in pixels, and showing the overview at a centre and a zoom.
     virtual QSize ViewSize() const = 0;
     virtual void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) = 0;

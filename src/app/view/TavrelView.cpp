@@ -112,7 +112,7 @@ void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
         // A drag's draft belongs to the project it was taken from.
         m_edit = EditState();
         ClearCurrentMaps();
-        SetMode(0);
+        SetMode(DisplayMode::Overview);
     } else {
         // Another current map is shown; a map that is gone leaves the view on the overview.
         const bool followed = (kinds & ProjectChange::CurrentMap) && FollowCurrentMap();
@@ -184,7 +184,7 @@ void CTavrelView::InitViewAfterCreate()
     m_display.on[ViewDisplay::kShotPhotos] = true;
     m_display.on[ViewDisplay::kMapPhotos] = true;
     ClearCurrentMaps();
-    SetMode(0);
+    SetMode(DisplayMode::Overview);
     m_timer->start();
     const fe::geo::TileSite& site =
         m_settings->tileSites.empty() ? m_settings->currentTileSite : m_settings->tileSites.front();
@@ -216,7 +216,7 @@ void CTavrelView::StartWorker()
 
 bool CTavrelView::OnTileTimer()
 {
-    if (m_display.mode != 0 && m_display.mode != 3)
+    if (m_display.mode != DisplayMode::Overview && m_display.mode != DisplayMode::TileMap)
         return false;
     if (!m_map.Server().TakeNewTileFlag())
         return false;
@@ -265,7 +265,7 @@ SiteOverview CTavrelView::Overview() const
     if (m_startPending) {
         overview.zoom = kStartZoom;
         overview.kind = 2;
-    } else if (m_display.mode == 0) {
+    } else if (m_display.mode == DisplayMode::Overview) {
         // The overview shown now, at the view's present size.
         overview.zoom = m_map.Zoom();
         Rect2 box;

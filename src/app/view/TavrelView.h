@@ -33,12 +33,13 @@ class LocationMap;
 class QMenu;
 class QTimer;
 
-// The one view of the program. It shows the document's project in one of four modes: 0 the site overview
-// on web tiles, 1 a location map over its picture, 2 a location map over its picture in a plane zone, 3 a
-// web location map or the site location map over tiles. Everything is drawn into a back buffer in one
-// render pass, and painting only copies that buffer. It owns the map server, whose missing tiles go to the
-// tile service's on-screen queue, a 120 ms timer that redraws when a tile arrived, the two drawers, the mark templates and the picture of the
-// current picture map. The window around it is reached through the host.
+// The one view of the program. It shows the document's project in one of the four modes of
+// DisplayMode: the site overview on web tiles, a location map over its picture, a location map over its
+// picture in a plane zone, a web location map or the site location map over tiles. Everything is drawn into a
+// back buffer in one render pass, and painting only copies that buffer. It owns the map server, whose missing
+// tiles go to the tile service's on-screen queue, a 120 ms timer that redraws when a tile arrived, the two
+// drawers, the mark templates and the picture of the current picture map. The window around it is reached
+// through the host.
 class CTavrelView : public QWidget
 {
     Q_OBJECT
@@ -62,8 +63,9 @@ public:
     bool SaveMarkSettings() const;
     bool SaveAppSettings() const;
 
-    // Starts, or after a project was opened or reset restarts, the view: the overview (mode 0) at the start
-    // centre and zoom 6 on the first tile site, the timer, and a download worker unless one runs.
+    // Starts, or after a project was opened or reset restarts, the view: the overview (DisplayMode::Overview)
+    // at the start centre and zoom 6 on the first tile site, the timer, and a download worker unless one
+    // runs.
     void InitViewAfterCreate();
     // Rebuilds the back buffer for the current mode; the caller asks for the repaint. A render also
     // settles a render that was asked for and is still waiting.
@@ -74,8 +76,8 @@ public:
     // the frame's commands ask this way; the view's own keys, wheel, drags and size render at once.
     void RequestRender();
     bool RenderPending() const { return m_render.Pending(); }
-    // One tick of the tile timer: in modes 0 and 3 takes the new-tile flag and redraws when it was set.
-    // Returns whether it redrew.
+    // One tick of the tile timer: over tiles (Overview, TileMap) takes the new-tile flag and redraws when it
+    // was set. Returns whether it redrew.
     bool OnTileTimer();
 
     // Reopens the tile server on the settings' current site of the shown kind, so an edited site list or
@@ -118,15 +120,15 @@ public:
     void RunMenuCommand(int command);
     const fe::geo::GeoPoint& ClickedPoint() const { return m_clickedPoint; }
     int ClickedZoom() const { return m_clickedZoom; }
-    // The linear-sort line of the current map (map units in modes 1 and 2, latitude/longitude in mode 3).
+    // The linear-sort line of the current map (map units over a picture, latitude/longitude over tiles).
     void OnUndoLinePoint();
     void OnClearLine();
     void OnRunLineSort();
 
     // State.
-    int ViewMode() const { return m_display.mode; }
-    // The current location map, looked up by id in the project each time (the list may change); null in
-    // mode 0, for a site map and when the map is gone.
+    DisplayMode ViewMode() const { return m_display.mode; }
+    // The current location map, looked up by id in the project each time (the list may change); null on
+    // the overview, for a site map and when the map is gone.
     const LocationMap* CurrentMap() const;
     int CurrentMapIndex() const;
     // The last notice made the map at `index` the one shown (no other notice and no other choice of map
@@ -187,7 +189,7 @@ private:
     void StartWorker();
     locmap::WebViewGeometry Geometry(int zoom) const;
     void RaiseTileFlag() { m_map.Server().RaiseNewTileFlag(); }
-    void SetMode(int mode);
+    void SetMode(DisplayMode mode);
     void ClearCurrentMaps();
     // Fits the picture map's transform to the window so that its frame and name show whole.
     bool FitPictureMap(const LocationMap& map);
@@ -247,10 +249,10 @@ private:
     int HitMarkKinds(QPoint pointer, bool hover);
     int HitFrameKinds(QPoint pointer, bool shift, bool hover);
     bool HitTestOnButtonDown(QPoint pointer, Qt::KeyboardModifiers modifiers);
-    // The one hit sequence of web and picture maps (modes 1 to 3): the selected photo's mark, its label
-    // and direction handle; the overlap strip; the frame or the site map's box; a mark to select; a label
-    // to grab or select; nothing, which clears the selection. The helpers below answer in the shown map's
-    // units, picture pixels or client pixels over tiles.
+    // The one hit sequence of web and picture maps (every mode but the overview): the selected photo's mark,
+    // its label and direction handle; the overlap strip; the frame or the site map's box; a mark to select; a
+    // label to grab or select; nothing, which clears the selection. The helpers below answer in the shown
+    // map's units, picture pixels or client pixels over tiles.
     bool HitTestOnMap(QPoint pointer, bool shift, bool marksLive, const std::function<void(int)>& select);
     bool ShowsPictureMap() const;
     bool MapMarksLive(bool marksLive) const;

@@ -116,7 +116,7 @@ void CTavrelView::StepMapDraft(LocationMap& map, const MapStep& step, bool shift
 void CTavrelView::UpdateDrag(QPoint pointer, QPoint previous, bool shift)
 {
     const int kind = m_edit.kind;
-    if (m_display.mode == 0) {
+    if (m_display.mode == DisplayMode::Overview) {
         if (kind != locmap::kDragPosition && kind != locmap::kDragDirection)
             return;
         PhotoRecord* photo = DraftPhoto(m_edit.photoId);
@@ -131,11 +131,11 @@ void CTavrelView::UpdateDrag(QPoint pointer, QPoint previous, bool shift)
         }
         return;
     }
-    if (m_display.mode == 3 && !CurrentMap()) {
+    if (m_display.mode == DisplayMode::TileMap && !CurrentMap()) {
         StepSiteMapDraft(pointer, previous);
         return;
     }
-    if (m_display.mode < 1 || m_display.mode > 3 || !CurrentMap() ||
+    if (m_display.mode == DisplayMode::Overview || !CurrentMap() ||
         (ShowsPictureMap() && !m_picture.transform))
         return;
     const MapStep step = MapStepOf(pointer, previous);
@@ -180,20 +180,20 @@ ProjectChanges CTavrelView::DragChangeKinds(int kind)
 
 bool CTavrelView::ReleaseIsAStep(int kind) const
 {
-    if (m_display.mode == 0)
+    if (m_display.mode == DisplayMode::Overview)
         return kind == locmap::kDragPosition || kind == locmap::kDragDirection;
     return CurrentMap() && (locmap::IsResizeDragKind(kind) || kind == locmap::kDragRotation);
 }
 
 void CTavrelView::SettleDraftFrame(const Rect2& boxBeforeRelease)
 {
-    LocationMap* map = m_display.mode != 0 && !m_edit.siteMap ? DraftMap() : nullptr;
+    LocationMap* map = m_display.mode != DisplayMode::Overview && !m_edit.siteMap ? DraftMap() : nullptr;
     if (!map)
         return;
     const int kind = m_edit.kind;
     if (locmap::IsResizeDragKind(kind)) {
         locmap::frame::Settle(map->frame);
-        if (m_display.mode == 3) {
+        if (m_display.mode == DisplayMode::TileMap) {
             StoreWebFrameBox(*map);
             if (!locmap::WebBoxWithinLimits(map->box, map->tileZoom))
                 map->box = boxBeforeRelease;
@@ -223,7 +223,7 @@ void CTavrelView::WriteDraft(Project& project, int mapIndex) const
     const int kind = m_edit.kind;
     const int id = m_edit.photoId;
     PhotoRecord* photo = id >= 0 ? project.photos.Find(id) : nullptr;
-    if (m_display.mode == 0) {
+    if (m_display.mode == DisplayMode::Overview) {
         const PhotoRecord* drafted = m_edit.photos ? m_edit.photos->Find(id) : nullptr;
         if (photo && drafted) {
             photo->position = drafted->position;
@@ -248,12 +248,13 @@ void CTavrelView::WriteDraft(Project& project, int mapIndex) const
     if (locmap::IsFrameDragKind(kind)) {
         map.frame = draft.frame;
         map.box = draft.box;
-        if (m_display.mode == 3)
+        if (m_display.mode == DisplayMode::TileMap)
             map.UpdateWebOutline();
         else
             map.UpdatePlaneOutline();
         // The callout follows the map's north edge; set before the one save.
-        if ((m_display.mode == 2 || m_display.mode == 3) && map.showCallout && map.outline.size() >= 2)
+        if ((m_display.mode == DisplayMode::PlaneMap || m_display.mode == DisplayMode::TileMap) &&
+            map.showCallout && map.outline.size() >= 2)
             (void)map.SetCalloutAnchorFromOutline();
         return;
     }
@@ -267,11 +268,12 @@ void CTavrelView::WriteDraft(Project& project, int mapIndex) const
     entry->labelOffset = drafted->labelOffset;
     if (!photo)
         return;
-    if (kind == locmap::kDragDirection && m_display.mode != 1) {
+    if (kind == locmap::kDragDirection && m_display.mode != DisplayMode::PictureMap) {
         photo->direction = entry->direction;
-    } else if (kind == locmap::kDragPosition && m_display.mode == 3) {
+    } else if (kind == locmap::kDragPosition && m_display.mode == DisplayMode::TileMap) {
         photo->position = fe::geo::GeoPoint(entry->x, entry->y);
-    } else if (kind == locmap::kDragPosition && m_display.mode == 2 && map.HasPlaneZone()) {
+    } else if (kind == locmap::kDragPosition && m_display.mode == DisplayMode::PlaneMap &&
+               map.HasPlaneZone()) {
         // The map point through the registration into the plane zone, then latitude/longitude.
         fe::geo::GeoPoint position;
         fe::geo::PlaneRectConverter(map.zone).ToGeoPoint(position,
@@ -283,21 +285,25 @@ void CTavrelView::WriteDraft(Project& project, int mapIndex) const
 bool CTavrelView::CommitDrag(QPoint pointer, bool shift)
 {
     const int kind = m_edit.kind;
-    if (m_display.mode < 0 || m_display.mode > 3)
+    if (!IsDisplayMode(m_display.mode))
         return false;
-    if (m_display.mode == 3 && !CurrentMap() && (!CurrentSiteMap() || kind == locmap::kDragNone)) {
+    if (m_display.mode == DisplayMode::TileMap && !CurrentMap() &&
+        (!CurrentSiteMap() || kind == locmap::kDragNone)) {
         CommitCalloutAnchor(pointer);
         return false;
     }
-    if ((m_display.mode == 1 || m_display.mode == 2) && (!CurrentMap() || !m_picture.transform))
+    if ((m_display.mode == DisplayMode::PictureMap || m_display.mode == DisplayMode::PlaneMap) &&
+        (!CurrentMap() || !m_picture.transform))
         return false;
-    if (m_display.mode == 0 && !ReleaseIsAStep(kind))
+    if (m_display.mode == DisplayMode::Overview && !ReleaseIsAStep(kind))
         return false;
-    const bool siteMap = m_display.mode == 3 && !CurrentMap();
+    const bool siteMap = m_display.mode == DisplayMode::TileMap && !CurrentMap();
     const ProjectChanges kinds = siteMap ? ProjectChanges(ProjectChange::SiteMaps) : DragChangeKinds(kind);
     if (!kinds)
         return false;  // a click that moved nothing changes nothing
-    const LocationMap* shown = m_display.mode == 0 ? nullptr : siteMap ? ShownSiteMap() : ShownMap();
+    const LocationMap* shown = m_display.mode == DisplayMode::Overview ? nullptr
+                               : siteMap                               ? ShownSiteMap()
+                                                                       : ShownMap();
     const Rect2 boxBeforeRelease = shown ? shown->box : Rect2();
     if (ReleaseIsAStep(kind))
         UpdateDrag(pointer, pointer, shift);
@@ -317,7 +323,8 @@ void CTavrelView::FinishLeftDrag(QPoint pointer, Qt::KeyboardModifiers modifiers
 {
     m_mouse.Release(0);
     if (SortLineMode()) {
-        if (m_display.mode == 3 || m_display.mode == 1 || m_display.mode == 2)
+        if (m_display.mode == DisplayMode::TileMap || m_display.mode == DisplayMode::PictureMap ||
+            m_display.mode == DisplayMode::PlaneMap)
             AppendSortLinePoint(pointer);
     } else {
         (void)CommitDrag(pointer, modifiers & Qt::ShiftModifier);

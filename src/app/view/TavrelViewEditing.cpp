@@ -45,7 +45,7 @@ int CTavrelView::SingleSelectedPhoto() const
 std::optional<QPoint> CTavrelView::MarkClientPoint(int photoId) const
 {
     const auto client = [](Point2 p) { return std::optional<QPoint>(QPoint(int(std::lround(p.x)), int(std::lround(p.y)))); };
-    if (m_display.mode == 0) {
+    if (m_display.mode == DisplayMode::Overview) {
         const PhotoRecord* photo = ShownPhotos().Find(photoId);
         if (!photo || !photo->position.HasPosition())
             return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<QPoint> CTavrelView::MarkClientPoint(int photoId) const
     const PlacedPhoto* entry = map ? map->photos.FindByPhotoId(photoId) : nullptr;
     if (!entry || IsUnset(entry->x) || IsUnset(entry->y))
         return std::nullopt;
-    if (m_display.mode == 3)
+    if (m_display.mode == DisplayMode::TileMap)
         return client(LatLongToPixel(fe::geo::GeoPoint(entry->x, entry->y), m_map.Zoom()));
     if (!m_picture.transform)
         return std::nullopt;
@@ -74,7 +74,7 @@ std::vector<CTavrelView::MarkAt> CTavrelView::MarksNear(QPoint pointer, double r
         if (std::hypot(client.x - p.x, client.y - p.y) <= radius)
             marks.push_back({id, client});
     };
-    if (m_display.mode == 0) {
+    if (m_display.mode == DisplayMode::Overview) {
         for (const PhotoRecord& photo : m_document.GetProject().photos.photos)
             consider(photo.id, photo.position.longitude, photo.position.latitude);
     } else if (const LocationMap* map = CurrentMap()) {
@@ -113,7 +113,7 @@ bool CTavrelView::KeepPreferred(const std::vector<MarkAt>& candidates, int selec
 double CTavrelView::KeptDirection() const
 {
     const Project& project = m_document.GetProject();
-    if (m_display.mode == 0) {
+    if (m_display.mode == DisplayMode::Overview) {
         const PhotoRecord* photo = project.photos.Find(m_edit.photoId);
         return photo ? photo->direction : kUnset;
     }
@@ -133,7 +133,7 @@ int CTavrelView::HitMarkKinds(QPoint pointer, bool hover)
     const std::vector<MarkAt> candidates = MarksNear(pointer, MarkRadius());
     if (!candidates.empty() && KeepPreferred(candidates, selected, pointer) && m_edit.photoId == selected)
         return locmap::kDragPosition;
-    if (m_display.mode == 3 && m_gsi.style.markKind == 0) {
+    if (m_display.mode == DisplayMode::TileMap && m_gsi.style.markKind == 0) {
         if (const LocationMap* map = CurrentMap())
             for (const PlacedPhoto& entry : map->photos.entries)
                 if (locmap::InLabelBox(m_gsi.LabelBox(entry.photoId), pointer.x(), pointer.y())) {
@@ -223,7 +223,7 @@ bool CTavrelView::HitTestOnButtonDown(QPoint pointer, Qt::KeyboardModifiers modi
         m_host.ShowOverlapCandidates(ids);
         return ids.size() >= 2;
     };
-    if (m_display.mode == 0) {
+    if (m_display.mode == DisplayMode::Overview) {
         if (!m_display.Shows(ViewDisplay::kShotPhotos) || !marksLive) {
             (void)HitTrackPoint(pointer);
             return false;
@@ -238,14 +238,14 @@ bool CTavrelView::HitTestOnButtonDown(QPoint pointer, Qt::KeyboardModifiers modi
             (void)HitTrackPoint(pointer);
         return true;
     }
-    if (m_display.mode < 1 || m_display.mode > 3)
+    if (m_display.mode == DisplayMode::Overview)
         return false;
     return HitTestOnMap(pointer, shift, marksLive, select);
 }
 
 bool CTavrelView::ShowsPictureMap() const
 {
-    return m_display.mode == 1 || m_display.mode == 2;
+    return m_display.mode == DisplayMode::PictureMap || m_display.mode == DisplayMode::PlaneMap;
 }
 
 std::vector<CTavrelView::MarkAt> CTavrelView::MapMarksNear(QPoint pointer, double radius) const
@@ -416,12 +416,13 @@ void CTavrelView::CommitCalloutAnchor(QPoint pointer)
 void CTavrelView::AppendSortLinePoint(QPoint pointer)
 {
     const int zoom = m_map.Zoom();
-    const int mode = m_display.mode;
+    const DisplayMode mode = m_display.mode;
     const Point2 mapPoint = m_picture.transform ? m_transform.mapping.RmapXY(pointer.x(), pointer.y()) : Point2();
-    const bool picture = (mode == 1 || mode == 2) && m_picture.transform;
+    const bool picture =
+        (mode == DisplayMode::PictureMap || mode == DisplayMode::PlaneMap) && m_picture.transform;
     const fe::geo::GeoPoint at = PixelToLatLong(zoom, pointer.x(), pointer.y());
     EditSortLine([&](LocationMap& map) {
-        if (mode == 3)
+        if (mode == DisplayMode::TileMap)
             map.runtime.sortLineGeo.push_back(fe::geo::GeoPoint(at.longitude, at.latitude));
         else if (picture)
             map.runtime.sortLine.push_back(mapPoint);
@@ -437,9 +438,10 @@ void CTavrelView::UpdateHover(QPoint pointer, Qt::KeyboardModifiers modifiers)
     const EditState kept = m_edit;
     int kind = locmap::kDragNone;
     const bool marksLive = !m_host.IsSiteMapDialogVisible();
-    if (m_display.mode == 0 && m_display.Shows(ViewDisplay::kShotPhotos) && marksLive) {
+    if (m_display.mode == DisplayMode::Overview && m_display.Shows(ViewDisplay::kShotPhotos) && marksLive) {
         kind = HitMarkKinds(pointer, true);
-    } else if (m_display.mode == 3 || (ShowsPictureMap() && CurrentMap() && m_picture.transform)) {
+    } else if (m_display.mode == DisplayMode::TileMap ||
+               (ShowsPictureMap() && CurrentMap() && m_picture.transform)) {
         if (MapMarksLive(marksLive))
             kind = HitMapMarkKinds(pointer, true);
         if (kind == locmap::kDragNone)

@@ -22,13 +22,13 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
     state.lineMode = SortLineMode();
     state.rules.siteMapDialogVisible = m_host.IsSiteMapDialogVisible();
     // While the site location map dialog shows its map, the overview menu acts on what the view shows.
-    state.menuMode = state.rules.siteMapDialogVisible ? 0 : m_display.mode;
+    state.menuMode = state.rules.siteMapDialogVisible ? DisplayMode::Overview : m_display.mode;
     state.rules.viewMode = state.menuMode;
     if (!state.lineMode) {
-        if (state.menuMode == 3 || state.menuMode == 0) {
+        if (state.menuMode == DisplayMode::TileMap || state.menuMode == DisplayMode::Overview) {
             m_clickedPoint = PixelToLatLong(m_map.Zoom(), client.x(), client.y());
             m_clickedZoom = m_map.Zoom();
-        } else if (state.menuMode == 2) {
+        } else if (state.menuMode == DisplayMode::PlaneMap) {
             const LocationMap* map = CurrentMap();
             if (map && m_picture.transform && map->HasPlaneZone()) {
                 const Point2 picture = m_transform.mapping.RmapXY(client.x(), client.y());
@@ -91,22 +91,23 @@ void CTavrelView::EditSortLine(const std::function<void(LocationMap&)>& edit)
 
 void CTavrelView::OnUndoLinePoint()
 {
-    const int mode = m_display.mode;
+    const DisplayMode mode = m_display.mode;
     EditSortLine([mode](LocationMap& map) {
-        if (mode == 3 && !map.runtime.sortLineGeo.empty())
+        if (mode == DisplayMode::TileMap && !map.runtime.sortLineGeo.empty())
             map.runtime.sortLineGeo.pop_back();
-        else if ((mode == 1 || mode == 2) && !map.runtime.sortLine.empty())
+        else if ((mode == DisplayMode::PictureMap || mode == DisplayMode::PlaneMap) &&
+                 !map.runtime.sortLine.empty())
             map.runtime.sortLine.pop_back();
     });
 }
 
 void CTavrelView::OnClearLine()
 {
-    const int mode = m_display.mode;
+    const DisplayMode mode = m_display.mode;
     EditSortLine([mode](LocationMap& map) {
-        if (mode == 3)
+        if (mode == DisplayMode::TileMap)
             map.runtime.sortLineGeo.clear();
-        else if (mode == 1 || mode == 2)
+        else if (mode == DisplayMode::PictureMap || mode == DisplayMode::PlaneMap)
             map.runtime.sortLine.clear();
     });
 }

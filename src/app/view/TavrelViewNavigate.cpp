@@ -62,7 +62,7 @@ void CTavrelView::ClearCurrentMaps()
     m_picture.transform = nullptr;
 }
 
-void CTavrelView::SetMode(int mode)
+void CTavrelView::SetMode(DisplayMode mode)
 {
     m_display.mode = mode;
 }
@@ -72,27 +72,28 @@ bool CTavrelView::SelectLocationMap(int index)
     Rect2 returnBox;
     returnBox.Unset();
     const LocationMap* leaving = CurrentMap();
-    if (leaving && index < 0 && (m_display.mode == 2 || m_display.mode == 3))
+    if (leaving && index < 0 &&
+        (m_display.mode == DisplayMode::PlaneMap || m_display.mode == DisplayMode::TileMap))
         returnBox = BoundsOfGeoPoints(leaving->outline);
-    const int oldMode = m_display.mode;
+    const DisplayMode oldMode = m_display.mode;
     ClearCurrentMaps();
     m_followedMapId = -1;
     if (index >= m_document.GetProject().maps.Count())
         return false;
-    int mode = m_display.mode;
+    DisplayMode mode = m_display.mode;
     if (index < 0) {
-        mode = 0;
+        mode = DisplayMode::Overview;
     } else {
         const LocationMap& map = m_document.GetProject().maps.maps[size_t(index)];
         m_display.mapId = map.id;
         if (map.kind == LocationMap::kPicture)
-            mode = 1;
+            mode = DisplayMode::PictureMap;
         else if (map.kind == LocationMap::kRegisteredPicture)
-            mode = 2;
+            mode = DisplayMode::PlaneMap;
         else if (map.IsWebMap())
-            mode = 3;
+            mode = DisplayMode::TileMap;
         m_display.mode = mode;
-        if (mode == 3)
+        if (mode == DisplayMode::TileMap)
             FitCurrentMap();
         if (map.IsPictureMap() && m_document.GetProject().LoadMapImage(m_background, index) &&
             FitPictureMap(map)) {
@@ -101,9 +102,9 @@ bool CTavrelView::SelectLocationMap(int index)
         }
     }
     SetMode(mode);
-    if (mode != 0 || oldMode != 0)
+    if (mode != DisplayMode::Overview || oldMode != DisplayMode::Overview)
         m_host.ShowOverlapCandidates({});
-    if (mode == 0 && !returnBox.IsUnset()) {
+    if (mode == DisplayMode::Overview && !returnBox.IsUnset()) {
         fe::geo::GeoPoint centre;
         const int zoom = locmap::ZoomToShowBox(returnBox, m_client, centre);
         m_map.SetCenter(centre);
@@ -125,10 +126,10 @@ bool CTavrelView::SelectSiteMap(int index)
     if (index >= 0 && m_document.GetProject().siteMaps.Count() > 0) {
         // The site-map dialog always shows the first site map, whichever row was asked for.
         m_display.siteMap = true;
-        SetMode(3);
+        SetMode(DisplayMode::TileMap);
         FitCurrentMap();
     } else {
-        SetMode(0);
+        SetMode(DisplayMode::Overview);
     }
     RequestRender();
     return true;
@@ -136,9 +137,9 @@ bool CTavrelView::SelectSiteMap(int index)
 
 void CTavrelView::FitCurrentMap()
 {
-    if (m_display.mode <= 0)
+    if (m_display.mode == DisplayMode::Overview)
         return;
-    if (m_display.mode == 1 || m_display.mode == 2) {
+    if (m_display.mode == DisplayMode::PictureMap || m_display.mode == DisplayMode::PlaneMap) {
         const LocationMap* map = CurrentMap();
         if (map && m_picture.transform && FitPictureMap(*map))
             RequestRender();
@@ -177,7 +178,7 @@ bool CTavrelView::FitPictureMap(const LocationMap& map)
 
 void CTavrelView::FitToPhotos(int first)
 {
-    if (m_display.mode != 0 || first < 0)
+    if (m_display.mode != DisplayMode::Overview || first < 0)
         return;
     const std::vector<fe::geo::GeoPoint> positions = m_document.GetProject().photos.Positions();
     if (size_t(first) >= positions.size())
@@ -192,7 +193,7 @@ void CTavrelView::FitToPhotos(int first)
 
 void CTavrelView::ShowOverviewAt(const fe::geo::GeoPoint& centre, int zoom)
 {
-    if (m_display.mode != 0)
+    if (m_display.mode != DisplayMode::Overview)
         return;
     m_map.SetCenter(centre);
     RaiseTileFlag();
@@ -262,7 +263,7 @@ void CTavrelView::ZoomByWheel(int delta, QPoint pointer)
 {
     if (delta == 0)
         return;
-    if (m_display.mode == 1 || m_display.mode == 2) {
+    if (m_display.mode == DisplayMode::PictureMap || m_display.mode == DisplayMode::PlaneMap) {
         if (!CurrentMap() || !m_picture.transform)
             return;
         m_transform.mapping.ZoomAbout(delta > 0 ? kWheelFactor : kWheelFactorOut, Point2(pointer.x(), pointer.y()));
@@ -294,14 +295,16 @@ void CTavrelView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         m_mouse.Press(0, p.x(), p.y());
         m_edit = EditState();
-        m_picture.smooth = (m_display.mode == 1 || m_display.mode == 2) ? 0 : 1;
+        m_picture.smooth =
+            (m_display.mode == DisplayMode::PictureMap || m_display.mode == DisplayMode::PlaneMap) ? 0 : 1;
         if (HitTestOnButtonDown(p, event->modifiers()))
             RequestRender();
     }
     if (event->button() == Qt::MiddleButton) {
         m_mouse.Press(1, p.x(), p.y());
         // Fast stretching while a picture moves.
-        m_picture.smooth = (m_display.mode == 1 || m_display.mode == 2) ? 0 : 1;
+        m_picture.smooth =
+            (m_display.mode == DisplayMode::PictureMap || m_display.mode == DisplayMode::PlaneMap) ? 0 : 1;
     }
     event->accept();
 }
@@ -323,9 +326,9 @@ void CTavrelView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::MiddleButton && m_mouse.IsDown(1)) {
         m_mouse.Release(1);
         m_picture.smooth = 1;
-        if (m_display.mode == 1 || m_display.mode == 2) {
+        if (m_display.mode == DisplayMode::PictureMap || m_display.mode == DisplayMode::PlaneMap) {
             RenderAndUpdate();
-        } else if (m_display.mode == 0) {
+        } else if (m_display.mode == DisplayMode::Overview) {
             Rect2 box;
             if (Geometry(m_map.Zoom()).OverviewExtent(box))
                 m_document.overviewBox = box;
@@ -346,7 +349,7 @@ void CTavrelView::mouseMoveEvent(QMouseEvent* event)
         UpdateHover(p, event->modifiers());
     if (m_mouse.IsDown(1) && !m_mouse.IsDown(0)) {
         const QPoint delta = m_mouse.Delta(1);
-        if (m_display.mode == 0 || m_display.mode == 3) {
+        if (m_display.mode == DisplayMode::Overview || m_display.mode == DisplayMode::TileMap) {
             m_map.DragBy(Point2(delta.x(), delta.y()));
             RenderAndUpdate();
         } else if (CurrentMap() && m_picture.transform) {
@@ -371,7 +374,7 @@ void CTavrelView::leaveEvent(QEvent* event)
 
 void CTavrelView::ShowPointerCoordinates(QPoint pointer)
 {
-    if (m_display.mode == 0 || m_display.mode == 3) {
+    if (m_display.mode == DisplayMode::Overview || m_display.mode == DisplayMode::TileMap) {
         const fe::geo::GeoPoint at = PixelToLatLong(m_map.Zoom(), pointer.x(), pointer.y());
         // The map shown keeps its plane zone in the coordinate-system text, as on a change of mode.
         const LocationMap* map = CurrentMap();
@@ -382,7 +385,7 @@ void CTavrelView::ShowPointerCoordinates(QPoint pointer)
     if (!map || !m_picture.transform)
         return;
     const Point2 picture = m_transform.mapping.RmapXY(pointer.x(), pointer.y());
-    if (m_display.mode == 1) {
+    if (m_display.mode == DisplayMode::PictureMap) {
         m_host.SetStatusPixel(fe::geo::TruncToInt(picture.x), fe::geo::TruncToInt(picture.y));
         return;
     }

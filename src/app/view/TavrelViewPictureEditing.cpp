@@ -1,7 +1,7 @@
-// Left-button editing on picture maps (modes 1 and 2): the pointer is taken into map units (picture pixels)
-// through the view's fitted transform, and the tolerances with it. Marks are moved and turned on the drag's
-// draft of the map; on a map in a plane zone the release also gives the photo its new latitude/longitude
-// or direction (TavrelViewDrag.cpp).
+// Left-button editing on picture maps (PictureMap, PlaneMap): the pointer is taken into map units (picture
+// pixels) through the view's fitted transform, and the tolerances with it. Marks are moved and turned on the
+// drag's draft of the map; on a map in a plane zone the release also gives the photo its new
+// latitude/longitude or direction (TavrelViewDrag.cpp).
 #include <cmath>
 
 #include "app/doc/TavrelDoc.h"
@@ -26,7 +26,8 @@ Point2 CTavrelView::MapPointOf(QPoint pointer) const
 
 Point2 CTavrelView::ClientCentreOnPicture() const
 {
-    if ((m_display.mode != 1 && m_display.mode != 2) || !CurrentMap() || !m_picture.transform)
+    if ((m_display.mode != DisplayMode::PictureMap && m_display.mode != DisplayMode::PlaneMap) ||
+        !CurrentMap() || !m_picture.transform)
         return Point2();
     return m_transform.mapping.RmapXY(ClientWidth() / 2.0, ClientHeight() / 2.0);
 }

@@ -73,23 +73,23 @@ void CTavrelView::RenderPass()
         if (!m_buffer.Create(ClientWidth(), ClientHeight()))
             return;
     }
-    if (m_buffer.IsNull() || m_display.mode < 0 || m_display.mode > 3)
+    if (m_buffer.IsNull() || !IsDisplayMode(m_display.mode))
         return;
     ++m_renderCount;
-    if (m_display.mode == 1 || m_display.mode == 2) {
+    if (m_display.mode == DisplayMode::PictureMap || m_display.mode == DisplayMode::PlaneMap) {
         if (const LocationMap* map = ShownMap())
             RenderPictureMap(*map);
         return;
     }
-    const LocationMap* map = m_display.mode == 3 ? ShownMap() : nullptr;
-    const LocationMap* siteMap = m_display.mode == 3 && !map ? ShownSiteMap() : nullptr;
-    if (m_display.mode == 3 && !map && !siteMap) {
+    const LocationMap* map = m_display.mode == DisplayMode::TileMap ? ShownMap() : nullptr;
+    const LocationMap* siteMap = m_display.mode == DisplayMode::TileMap && !map ? ShownSiteMap() : nullptr;
+    if (m_display.mode == DisplayMode::TileMap && !map && !siteMap) {
         m_buffer.Fill(kBackground);
         return;
     }
     m_map.DrawTilesToImage(m_buffer);
     QPainter* dc = m_buffer.GetDC();
-    if (m_display.mode == 0) {
+    if (m_display.mode == DisplayMode::Overview) {
         // A pass that cannot begin ends here, without the overlay and the stored extent.
         const bool drawn = RenderOverview(dc);
         m_buffer.ReleaseDC();
@@ -99,10 +99,10 @@ void CTavrelView::RenderPass()
         RenderWebLocationMap(dc, *map);
     else
         RenderSiteMap(dc, *siteMap);
-    if (m_display.mode == 3)
+    if (m_display.mode == DisplayMode::TileMap)
         m_buffer.ReleaseDC();
     m_map.DrawOverlay(m_buffer);
-    if (m_display.mode == 0)
+    if (m_display.mode == DisplayMode::Overview)
         StoreOverviewExtent();
 }
 
@@ -223,7 +223,7 @@ void CTavrelView::RenderPictureMap(const LocationMap& map)
     }
     m_picture.clientWidth = ClientWidth();
     m_picture.clientHeight = ClientHeight();
-    const QString title = m_display.mode == 1
+    const QString title = m_display.mode == DisplayMode::PictureMap
                               ? QStringLiteral("位置図 [ 座標系:なし ]")
                               : QStringLiteral("位置図 [ 座標系:平面直角座標系 %1 ]").arg(map.zone);
     // Map names keep clear of the title box and of the north arrow.
@@ -232,7 +232,7 @@ void CTavrelView::RenderPictureMap(const LocationMap& map)
         m_picture.keepClear.push_back(locmap::DrawLoc::NorthSymbolBox(
             m_picture.style.northRadius, m_picture.ScreenNorthArrowCentre(map)));
     m_picture.DrawBackground(map, m_background.Picture());
-    if (m_display.mode == 2) {
+    if (m_display.mode == DisplayMode::PlaneMap) {
         m_picture.DrawTracks(project.tracks, ClientWidth(), ClientHeight(), map.zone);
         if (m_display.Shows(ViewDisplay::kGreyMarks))
             m_picture.DrawShotPositions(ShownPhotos(), map);

@@ -39,9 +39,10 @@ int CTavrelView::HitTrackPoint(QPoint pointer)
         return -1;
     const std::vector<LocusTrack>& tracks = m_document.GetProject().tracks;
     const LocationMap* map = CurrentMap();
-    const bool web = (m_display.mode == 0 || m_display.mode == 3) && m_gsi.showTracks;
-    const bool picture =
-        m_display.mode == 2 && map && m_picture.transform && m_picture.showTracks && map->HasPlaneZone();
+    const bool web = (m_display.mode == DisplayMode::Overview || m_display.mode == DisplayMode::TileMap) &&
+                     m_gsi.showTracks;
+    const bool picture = m_display.mode == DisplayMode::PlaneMap && map && m_picture.transform &&
+                         m_picture.showTracks && map->HasPlaneZone();
     if (!web && !picture)
         return -1;
     int found = -1;

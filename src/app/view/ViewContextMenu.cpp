@@ -111,7 +111,7 @@ std::unique_ptr<QMenu> BuildViewContextMenu(const ViewMenuState& state, const Me
         AddRuledItem(*menu, kCmdRunLineSort, "ソート実行", rules);
         return menu;
     }
-    if (state.menuMode == 0) {
+    if (state.menuMode == DisplayMode::Overview) {
         AddRuledItem(*menu, kCmdPlaceOnWebMap, "写真を配置", rules)->setIcon(icons[0]);
         AddRuledItem(*menu, kCmdClearLatLong, "写真緯度経度クリア", rules)->setIcon(icons[1]);
         AddRuledItem(*menu, kCmdClearDirection, "撮影方向クリア", rules)->setIcon(icons[2]);

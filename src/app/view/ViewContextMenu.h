@@ -17,7 +17,7 @@ namespace app {
 struct ViewMenuState
 {
     bool lineMode = false;  // the linear-sort line is being drawn: the line menu, as it is
-    int menuMode = 0;       // 0 the overview menu; 1 to 3 the location-map menu
+    DisplayMode menuMode = DisplayMode::Overview;  // the overview menu, or the location-map menu
     // The photo pane's own menus: no browser item, 写真を全選択する on the overview, the sort popup on both.
     bool photoPane = false;
     // What the rule table reads (ContextMenuEnabled): the frame's state, with the location-map pane's map as

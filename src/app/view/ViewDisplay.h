@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "view/DisplayMode.h"
+
 // What the main view shows: its mode, the map it shows, the display switches of the 表示 menu and the kind
 // of number its marks carry. The view holds the one copy and changes it only through its own methods, each
 // of which asks for its render; the frame reads it (the menu's checked states, the status bar's coordinate
@@ -21,11 +23,9 @@ struct ViewDisplay
         kSwitchCount
     };
 
-    // 0 the site overview on web tiles, 1 a location map over its picture, 2 a location map over its
-    // picture in a plane zone, 3 a web location map or the site location map over tiles.
-    int mode = 0;
+    DisplayMode mode = DisplayMode::Overview;
     std::int32_t mapId = -1;  // the location map shown, by id; -1 for none
-    bool siteMap = false;     // the first site map is shown (mode 3, while its dialog shows)
+    bool siteMap = false;     // the first site map is shown (DisplayMode::TileMap, while its dialog shows)
     std::array<bool, kSwitchCount> on{true, true, true, true, true, true};
     int numberKind = 1;  // 0 the photo's place in the photo list, 1 the placed number text
 

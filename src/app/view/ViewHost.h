@@ -15,9 +15,9 @@ class ViewHost
 public:
     virtual ~ViewHost() = default;
 
-    // Status bar: picture pixels (mode 1), plane coordinates of the zone (mode 2, shown X from `x`),
-    // latitude/longitude (modes 0 and 3, with the plane zone of the map shown, 0 for none). The coordinate
-    // system of the map shown is the frame's to follow: the view never tells it.
+    // Status bar: picture pixels (PictureMap), plane coordinates of the zone (PlaneMap, shown X from `x`),
+    // latitude/longitude (Overview and TileMap, with the plane zone of the map shown, 0 for none). The
+    // coordinate system of the map shown is the frame's to follow: the view never tells it.
     virtual void SetStatusPixel(int x, int y) = 0;
     virtual void SetStatusPlaneXY(int zone, double y, double x) = 0;
     virtual void SetStatusLatLong(double latitude, double longitude, int zone) = 0;

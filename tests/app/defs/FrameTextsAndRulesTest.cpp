@@ -32,19 +32,19 @@ TEST(FrameTexts, StatusCoordinateTexts)
         StatusCoordTexts expected;
     } cases[] = {
         {"picture map",
-         StatusForViewMode(1, true, 9),
+         StatusForViewMode(DisplayMode::PictureMap, true, 9),
          {"\t\t 座標系： なし", " 単位： (pixel)", " X： -", " Y： -"}},
         {"plane map",
-         StatusForViewMode(2, true, 9),
+         StatusForViewMode(DisplayMode::PlaneMap, true, 9),
          {"\t\t 座標系： 平面直角座標系　系番号：Ⅸ", " 単位： (m)", " X： -", " Y： -"}},
         {"web map with zone",
-         StatusForViewMode(3, true, 19),
+         StatusForViewMode(DisplayMode::TileMap, true, 19),
          {"\t\t 座標系： 緯度経度　　　　系番号：ⅩⅨ", " 単位： (degree)", " 緯度： -", " 経度： -"}},
         {"web map, zone 20",
-         StatusForViewMode(0, true, 20),
+         StatusForViewMode(DisplayMode::Overview, true, 20),
          {"\t\t 座標系： 緯度経度", " 単位： (degree)", " 緯度： -", " 経度： -"}},
         {"unknown mode",
-         StatusForViewMode(7, false, 0),
+         StatusForViewMode(static_cast<DisplayMode>(7), false, 0),
          {"\t\t 座標系： -", " 単位： -", " X： -", " Y： -"}},
         {"lat/long",
          StatusLatLong(35.6580992, DBL_MAX, 0),
@@ -86,12 +86,12 @@ TEST(FrameTexts, ZoneNumeralsOfTheStatusBar)
         SCOPED_TRACE(c.zone);
         const QString numeral = QString::fromUtf16(c.numeral);
         EXPECT_EQ(StatusPlaneXY(c.zone, 1, 2)[0], plane + numeral);
-        EXPECT_EQ(StatusForViewMode(2, true, c.zone)[0], plane + numeral);
-        EXPECT_EQ(StatusForViewMode(2, false, c.zone)[0], plane);
+        EXPECT_EQ(StatusForViewMode(DisplayMode::PlaneMap, true, c.zone)[0], plane + numeral);
+        EXPECT_EQ(StatusForViewMode(DisplayMode::PlaneMap, false, c.zone)[0], plane);
         const QString withZone =
             numeral.isEmpty() ? latLong : latLong + QStringLiteral("　　　　系番号：") + numeral;
         EXPECT_EQ(StatusLatLong(35.0, 139.0, c.zone)[0], withZone);
-        EXPECT_EQ(StatusForViewMode(3, true, c.zone)[0], withZone);
+        EXPECT_EQ(StatusForViewMode(DisplayMode::TileMap, true, c.zone)[0], withZone);
     }
 }
 
@@ -106,7 +106,7 @@ UiState OpenProject()
     s.currentMapKind = 1;
     s.currentMapPlacedCount = 3;
     s.photoCount = 4;
-    s.viewMode = 1;
+    s.viewMode = DisplayMode::PictureMap;
     return s;
 }
 
@@ -154,7 +154,8 @@ TEST(CommandRules, StatesOfTheProjectMapsAndSelection)
          },
          false},
         {"output step with maps and photos", kCmdOutputReportStep, [](UiState&) {}, true},
-        {"output step with photos and no map", kCmdOutputReportStep, [](UiState& s) { s.mapCount = 0; }, true},
+        {"output step with photos and no map", kCmdOutputReportStep, [](UiState& s) { s.mapCount = 0; },
+         true},
         {"output step with a map and no photo", kCmdOutputReportStep, [](UiState& s) { s.photoCount = 0; },
          false},
         {"output step without maps or photos", kCmdOutputReportStep,
@@ -196,25 +197,25 @@ TEST(CommandRules, StatesOfTheProjectMapsAndSelection)
          true},
         {"map commands off in the overview", kCmdPlaceOnMap,
          [](UiState& s) {
-             s.viewMode = 0;
+             s.viewMode = DisplayMode::Overview;
              s.selected = {Photo(false)};
          },
          false},
         {"web placing in the overview", kCmdPlaceOnWebMap,
          [](UiState& s) {
-             s.viewMode = 0;
+             s.viewMode = DisplayMode::Overview;
              s.selected = {Photo(false)};
          },
          true},
         {"web placing of a placed photo", kCmdPlaceOnWebMap,
          [](UiState& s) {
-             s.viewMode = 0;
+             s.viewMode = DisplayMode::Overview;
              s.selected = {Photo(false, true)};
          },
          false},
         {"clear direction needs every direction", kCmdClearDirection,
          [](UiState& s) {
-             s.viewMode = 0;
+             s.viewMode = DisplayMode::Overview;
              s.selected = {Photo(false, true, true), Photo(false, true, false)};
          },
          false},

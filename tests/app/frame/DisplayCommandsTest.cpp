@@ -50,19 +50,19 @@ TEST(DisplayRules, EnabledOverBusyModeProjectAndSiteMapDialog)
     {
         const char* what;
         bool busy, project;
-        int mode;
+        DisplayMode mode;
         bool siteMapDialog;
         bool enabled[10];
     } cases[] = {
-        {"overview", false, true, 0, false, {0, 1, 0, 0, 1, 0, 1, 1, 1, 1}},
-        {"picture map", false, true, 1, false, {1, 0, 1, 0, 1, 1, 1, 1, 1, 0}},
-        {"plane picture map", false, true, 2, false, {1, 0, 1, 1, 1, 1, 1, 1, 1, 0}},
-        {"web map", false, true, 3, false, {1, 0, 1, 1, 1, 1, 1, 1, 1, 1}},
-        {"site-map dialog over a web map", false, true, 3, true, {1, 1, 0, 1, 1, 1, 0, 1, 1, 1}},
-        {"no project", false, false, 3, false, {1, 0, 0, 0, 0, 0, 1, 1, 1, 1}},
-        {"busy overview", true, true, 0, false, {0, 0, 0, 0, 0, 0, 0, 1, 1, 1}},
-        {"busy web map", true, true, 3, false, {0, 0, 0, 0, 0, 0, 0, 1, 1, 1}},
-        {"busy picture map", true, true, 1, false, {0, 0, 0, 0, 0, 0, 0, 1, 1, 0}},
+        {"overview", false, true, DisplayMode::Overview, false, {0, 1, 0, 0, 1, 0, 1, 1, 1, 1}},
+        {"picture map", false, true, DisplayMode::PictureMap, false, {1, 0, 1, 0, 1, 1, 1, 1, 1, 0}},
+        {"plane picture map", false, true, DisplayMode::PlaneMap, false, {1, 0, 1, 1, 1, 1, 1, 1, 1, 0}},
+        {"web map", false, true, DisplayMode::TileMap, false, {1, 0, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"site-map dialog over a web map", false, true, DisplayMode::TileMap, true, {1, 1, 0, 1, 1, 1, 0, 1, 1, 1}},
+        {"no project", false, false, DisplayMode::TileMap, false, {1, 0, 0, 0, 0, 0, 1, 1, 1, 1}},
+        {"busy overview", true, true, DisplayMode::Overview, false, {0, 0, 0, 0, 0, 0, 0, 1, 1, 1}},
+        {"busy web map", true, true, DisplayMode::TileMap, false, {0, 0, 0, 0, 0, 0, 0, 1, 1, 1}},
+        {"busy picture map", true, true, DisplayMode::PictureMap, false, {0, 0, 0, 0, 0, 0, 0, 1, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,7 +227,7 @@ TEST_F(DisplayFrameTest, TrackSwitchFlipsEachDrawerAndNumberKindsReachBoth)
     EXPECT_TRUE(frame->Action(kCmdPhotoNumbers)->isChecked());
     EXPECT_FALSE(frame->Action(kCmdMapPhotoNumbers)->isChecked());
     // The kind stays through a visit of the overview.
-    ASSERT_TRUE(shown->SelectLocationMap(-1) || shown->ViewMode() == 0);
+    ASSERT_TRUE(shown->SelectLocationMap(-1) || shown->ViewMode() == DisplayMode::Overview);
     shown->RenderView();
     ASSERT_TRUE(shown->SelectLocationMap(0));
     EXPECT_EQ(shown->WebDrawer().style.numberKind, 0);
@@ -252,7 +252,7 @@ TEST_F(DisplayFrameTest, PhotoListNumberColumnFollowsTheViewsNumberKind)
         return p.maps.AddWebMap(3, Rect2(136.78, 37.61, 136.80, 37.63), 16, false) && p.maps.MakeCurrent(0);
     };
     ASSERT_TRUE(document.Change(ProjectChange::Maps | ProjectChange::CurrentMap, addCurrentMap).Ok());
-    ASSERT_EQ(shown->ViewMode(), 3);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::TileMap);
     frame->UpdateCommandStates();
     ASSERT_TRUE(frame->Action(kCmdMapPhotoNumbers)->isChecked());
     EXPECT_TRUE(showsMapNumbers());
@@ -263,11 +263,11 @@ TEST_F(DisplayFrameTest, PhotoListNumberColumnFollowsTheViewsNumberKind)
     auto* maps = frame->findChild<app::CPaneVariousDlg*>();
     ASSERT_NE(maps, nullptr);
     QTest::mouseClick(maps->KindButton(0), Qt::LeftButton);
-    ASSERT_EQ(shown->ViewMode(), 0);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::Overview);
     maps->SelectMap(0);
     (void)frame->SendAppMessage(app::kMsgCurrentMapChanged);
     ASSERT_EQ(frame->SendAppMessage(app::kMsgSelectLocationMap, 0, -1), 1);
-    ASSERT_EQ(shown->ViewMode(), 3);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::TileMap);
     EXPECT_FALSE(showsMapNumbers());
     frame->RunCommand(kCmdMapPhotoNumbers);
     EXPECT_TRUE(showsMapNumbers());

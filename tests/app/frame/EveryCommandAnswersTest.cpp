@@ -138,7 +138,7 @@ public:
                           QString::number(m_frame->FlowPane()->isVisible()),
                           QString::number(m_frame->PhotoPane()->isVisible()),
                           QString::number(m_frame->statusBar()->isVisible()),
-                          QString::number(m_view->ViewMode()),
+                          QString::number(int(m_view->ViewMode())),
                           QString::number(m_view->Zoom()),
                           QString::number(m_view->MapServer().Center().latitude, 'f', 9),
                           QString::number(m_view->MapServer().Center().longitude, 'f', 9),
@@ -192,7 +192,7 @@ private:
                           QString::number(project.maps.Count()),
                           QString::number(project.siteMaps.Count()),
                           QString::number(m_frame->PaneMapIndex()),
-                          QString::number(m_view->ViewMode())};
+                          QString::number(int(m_view->ViewMode()))};
         for (const PhotoRecord& photo : project.photos.photos)
             parts << QStringLiteral("%1:%2:%3:%4")
                          .arg(photo.id)

@@ -51,15 +51,15 @@ TEST(FrameLook, EveryToolbarButtonHasItsOwnPictureAndTheAttributionFollowsTheMap
 
     QAction* attribution = frame.findChild<QAction*>(QStringLiteral("cmd%1").arg(app::kCmdAttribution));
     ASSERT_NE(attribution, nullptr);
-    int mode = 0;
+    DisplayMode mode = DisplayMode::Overview;
     RecordViewOf(frame, document).viewState = [&mode](app::UiState& s) { s.viewMode = mode; };
     frame.show();
     frame.UpdatePaneControls(false);
     EXPECT_TRUE(attribution->isVisible());
-    mode = 1;
+    mode = DisplayMode::PictureMap;
     frame.UpdatePaneControls(false);
     EXPECT_FALSE(attribution->isVisible());
-    mode = 3;
+    mode = DisplayMode::TileMap;
     frame.UpdatePaneControls(false);
     EXPECT_TRUE(attribution->isVisible());
 }
@@ -160,7 +160,7 @@ TEST(FrameLook, StatusTextsLoseTheirTabsAndTakeTheirAlignment)
     QFile::remove(app::ProfilePath());
     CTavrelDoc document;
     CMainFrame frame(document);
-    frame.UpdateStatusCoordSystem(2, true, 9);
+    frame.UpdateStatusCoordSystem(DisplayMode::PlaneMap, true, 9);
     EXPECT_EQ(frame.StatusTexts()[0], QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅸ"));
     auto* system = frame.findChild<QLabel*>(QStringLiteral("StatusPane1"));
     ASSERT_NE(system, nullptr);

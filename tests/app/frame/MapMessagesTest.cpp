@@ -104,8 +104,8 @@ TEST_F(MapMessagesTest, ChoosingAMapShowsItAndSwitchesTheDisplayOnOnlyForAnother
     ClickMap(1, 1);
     EXPECT_EQ(SwitchValues(), std::vector<int>({0, 0, 0, 0, 0}));
     EXPECT_EQ(shown->CurrentMapIndex(), 1);
-    EXPECT_EQ(shown->ViewMode(), 3);
-    EXPECT_EQ(frame->CurrentState().viewMode, 3);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
+    EXPECT_EQ(frame->CurrentState().viewMode, DisplayMode::TileMap);
     EXPECT_EQ(KindChecks(), std::vector<bool>({false, false, false}));
     // Without the ledger the photos chosen before are let go, in the pane and in the flags.
     EXPECT_FALSE(PhotoSelected());
@@ -124,7 +124,7 @@ TEST_F(MapMessagesTest, ChoosingAMapShowsItAndSwitchesTheDisplayOnOnlyForAnother
     // button is checked again.
     pane->SetMapKind(1);
     ClickMap(-1, 0);
-    EXPECT_EQ(shown->ViewMode(), 0);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
     EXPECT_EQ(shown->CurrentMap(), nullptr);
     EXPECT_EQ(document.overviewKind, 3);
     EXPECT_EQ(KindChecks(), std::vector<bool>({false, true, false}));
@@ -146,19 +146,19 @@ TEST_F(MapMessagesTest, TheStatusBarFollowsTheMapShownWhateverMadeTheViewShowIt)
         return project.maps.MakeCurrent(0);
     };
     ASSERT_TRUE(document.Change(ProjectChange::Maps | ProjectChange::CurrentMap, addPlaneMap).Ok());
-    ASSERT_EQ(shown->ViewMode(), 2);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::PlaneMap);
     EXPECT_EQ(coordinateSystem(), QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅸ"));
 
     QTest::mouseClick(pane->KindButton(1), Qt::LeftButton);
-    ASSERT_EQ(shown->ViewMode(), 0);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::Overview);
     EXPECT_EQ(coordinateSystem(), latLong);
 
     // Shown again from the pane's row, then deleted: the view leaves it for the overview.
     ClickMap(0, -1);
-    ASSERT_EQ(shown->ViewMode(), 2);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::PlaneMap);
     ASSERT_EQ(coordinateSystem(), QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅸ"));
     Edit([](Project& project) { project.maps.DeleteMap(0, project.MapFolder()); });
-    ASSERT_EQ(shown->ViewMode(), 0);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::Overview);
     EXPECT_EQ(coordinateSystem(), latLong);
 }
 
@@ -172,7 +172,7 @@ TEST_F(MapMessagesTest, AWebBaseMapLeavesTheMapAtItsZoomAndClosesTheLedger)
     // The pane's "淡色地図" button: its message, then the button's own check.
     ASSERT_EQ(frame->SendAppMessage(app::kMsgShowWebMap, 1), 1);
     EXPECT_EQ(Ledger()->Dialog(), nullptr);
-    EXPECT_EQ(shown->ViewMode(), 0);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
     EXPECT_EQ(shown->CurrentMap(), nullptr);
     EXPECT_EQ(shown->Zoom(), 16);  // the zoom of the web map left
     EXPECT_EQ(document.overviewKind, 3);
@@ -207,7 +207,7 @@ TEST_F(MapMessagesTest, WhileTheSiteMapDialogShowsTheViewKeepsToTheSiteMap)
     pane->SetMapKind(-1);
     dialog->ShowSiteMapsInView();
     EXPECT_EQ(shown->CurrentSiteMap(), &document.GetProject().siteMaps.maps[0]);
-    EXPECT_EQ(shown->ViewMode(), 3);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
     EXPECT_EQ(KindChecks(), std::vector<bool>({false, false, true}));
     // A base map now does nothing: the site map stays on its own tiles.
     const int siteKind = document.overviewKind;
@@ -222,7 +222,7 @@ TEST_F(MapMessagesTest, WhileTheSiteMapDialogShowsTheViewKeepsToTheSiteMap)
     EXPECT_EQ(frame->SiteMaps().Dialog(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(shown->CurrentSiteMap(), nullptr);
-    EXPECT_EQ(shown->ViewMode(), 0);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
     EXPECT_TRUE(frame->menuBar()->isEnabled());
     // Without the dialog the site maps change nothing in the view.
     EXPECT_EQ(frame->SiteMaps().ShowSiteMaps(), 0);

@@ -114,7 +114,7 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
              EXPECT_TRUE(added.IsCurrent());
              EXPECT_EQ(maps->SelectedMap(), 2);
              EXPECT_EQ(shown->CurrentMapIndex(), 2);
-             EXPECT_EQ(shown->ViewMode(), 3);
+             EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
          },
          {1, 1, 1, 1, 1}},
         // Another current map: the photo list shows its numbers; the map list is as it was.
@@ -130,11 +130,12 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
         {"show the overview on the pale map",
          [this] {
              QTest::mouseClick(maps->KindButton(1), Qt::LeftButton);
-             EXPECT_EQ(shown->ViewMode(), 0);
+             EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
              EXPECT_EQ(maps->SelectedMap(), -1);
          },
          {0, 1, 1, 0, 0}},
-        // 位置図 → 写真位置図作成 from the menu bar, the chooser's 地理院地図取込み, the zone dialog's OK: one
+        // 位置図 → 写真位置図作成 from the menu bar, the chooser's 地理院地図取込み, the zone dialog's OK:
+        // one
         // change as above.
         {"make a web map through the menu and the chooser",
          [this] {
@@ -147,7 +148,7 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
              EXPECT_TRUE(document.GetProject().maps.maps.back().IsCurrent());
              EXPECT_EQ(maps->SelectedMap(), 3);
              EXPECT_EQ(shown->CurrentMapIndex(), 3);
-             EXPECT_EQ(shown->ViewMode(), 3);
+             EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
          },
          {1, 1, 1, 1, 1}},
     };

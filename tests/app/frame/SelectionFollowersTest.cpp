@@ -54,7 +54,7 @@ protected:
         // The map chosen in the map pane: the view shows it and the photo list its number columns.
         gridinput::ClickCell(*maps->Grid(), 2, 1);
         SettleEvents();
-        ASSERT_EQ(shown->ViewMode(), 3);
+        ASSERT_EQ(shown->ViewMode(), DisplayMode::TileMap);
         for (const int id : ids)
             ASSERT_TRUE(shown->MarkClientPoint(id)) << id;
     }

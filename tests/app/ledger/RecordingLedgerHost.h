@@ -12,7 +12,7 @@
 // renumbering dialog.
 struct RecordingLedgerHost final : app::LedgerHost
 {
-    int ViewMode() const override { return viewMode; }
+    DisplayMode ViewMode() const override { return viewMode; }
     void CurrentRowChanged() override { ++rowChanges; }
     void CloseRequested() override { ++closes; }
     void LineSwitchChanged() override {}
@@ -33,7 +33,7 @@ struct RecordingLedgerHost final : app::LedgerHost
     }
     void EditContactWidth(QWidget*, int) override {}
 
-    int viewMode = 1;
+    DisplayMode viewMode = DisplayMode::PictureMap;
     int rowChanges = 0;
     std::vector<int> takenOff;
     int closes = 0;

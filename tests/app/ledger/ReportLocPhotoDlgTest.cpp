@@ -33,7 +33,7 @@ struct Ledger
     LedgerDocument d;
     ScriptedPrompts prompts;
     RecordingLedgerHost host;
-    int& viewMode = host.viewMode;
+    DisplayMode& viewMode = host.viewMode;
     int& rowChanges = host.rowChanges;
     std::vector<int>& takenOff = host.takenOff;
     int& closes = host.closes;
@@ -267,7 +267,7 @@ TEST(ReportLocPhotoDlg, DirectionButtonsFollowTheViewMode)
     EXPECT_EQ(l.button(Dlg::kCtlDirection1)->text(), QStringLiteral("下"));
     QTest::mouseClick(l.button(Dlg::kCtlDirection1), Qt::LeftButton);  // 下: picture y descending
     EXPECT_EQ(l.order(), std::vector<int>({11, 10, 9, 8, 7, 6, 5, kGoneId, 4, 3, 2, 1}));
-    l.viewMode = 3;
+    l.viewMode = DisplayMode::TileMap;
     l.dialog->SetLocationMap(0);
     EXPECT_EQ(l.button(Dlg::kCtlDirection1)->text(), QStringLiteral("北"));
     EXPECT_EQ(l.button(Dlg::kCtlDirection4)->text(), QStringLiteral("東"));

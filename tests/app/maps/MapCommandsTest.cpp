@@ -114,7 +114,7 @@ protected:
         view->viewState = [this](UiState& state) {
             const int current = frame->PaneMapIndex();
             state.currentMap = current >= 0;
-            state.viewMode = current < 0 ? 0 : 1;
+            state.viewMode = current < 0 ? DisplayMode::Overview : DisplayMode::PictureMap;
         };
     }
     void TearDown() override

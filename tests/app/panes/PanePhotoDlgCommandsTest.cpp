@@ -101,28 +101,28 @@ TEST(PhotoPaneMenus, ItemsAndTheirEnabledStatesFollowTheSelection)
     struct Case
     {
         const char* what;
-        int viewMode;
+        DisplayMode viewMode;
         std::vector<int> rows;
         bool ledgerOpen;
         std::map<int, bool> enabled;
     };
     const Case cases[] = {
-        {"overview, nothing selected", 0, {}, false,
+        {"overview, nothing selected", DisplayMode::Overview, {}, false,
          {{kCmdPlaceOnWebMap, false}, {kCmdClearLatLong, false}, {kCmdClearDirection, false},
           {kCmdPlaceOnTrack, false}, {kCmdSelectAllPhotos, true}, {kCmdSortNorthToSouth, true}}},
-        {"overview, positioned and unpositioned", 0, {1, 2}, false,
+        {"overview, positioned and unpositioned", DisplayMode::Overview, {1, 2}, false,
          {{kCmdPlaceOnWebMap, false}, {kCmdClearLatLong, false}, {kCmdClearDirection, true}}},
-        {"overview, unpositioned only", 0, {2, 5}, false,
+        {"overview, unpositioned only", DisplayMode::Overview, {2, 5}, false,
          {{kCmdPlaceOnWebMap, true}, {kCmdClearLatLong, false}}},
-        {"overview, positioned only", 0, {3, 4}, false,
+        {"overview, positioned only", DisplayMode::Overview, {3, 4}, false,
          {{kCmdPlaceOnWebMap, false}, {kCmdClearLatLong, true}}},
-        {"map, all placed", 3, {1, 3}, false,
+        {"map, all placed", DisplayMode::TileMap, {1, 3}, false,
          {{kCmdPlaceOnMap, false}, {kCmdRemoveFromMap, true}, {kCmdPlaceInsideMap, true},
           {kCmdSelectAllOnMap, true}, {kCmdPhotoNumbers, true}, {kCmdMapPhotoNumbers, true},
           {kCmdSortEastToWest, true}}},
-        {"map, placed and not placed", 3, {1, 4}, false, {{kCmdPlaceOnMap, false}, {kCmdRemoveFromMap, false}}},
-        {"map, none placed", 3, {4}, false, {{kCmdPlaceOnMap, true}, {kCmdRemoveFromMap, false}}},
-        {"map, ledger open", 3, {1, 3}, true, {{kCmdSelectAllOnMap, false}, {kCmdRemoveFromMap, true}}},
+        {"map, placed and not placed", DisplayMode::TileMap, {1, 4}, false, {{kCmdPlaceOnMap, false}, {kCmdRemoveFromMap, false}}},
+        {"map, none placed", DisplayMode::TileMap, {4}, false, {{kCmdPlaceOnMap, true}, {kCmdRemoveFromMap, false}}},
+        {"map, ledger open", DisplayMode::TileMap, {1, 3}, true, {{kCmdSelectAllOnMap, false}, {kCmdRemoveFromMap, true}}},
     };
     f.PlaceOnMap({1, 3});
     f.frame->MapListPane().SelectMap(0);
@@ -139,17 +139,17 @@ TEST(PhotoPaneMenus, ItemsAndTheirEnabledStatesFollowTheSelection)
         EXPECT_FALSE(menu.count(kCmdOpenWebMapInBrowser)) << c.what;
     }
     // The items with pictures, from the shipped Icon folder.
-    f.pane->ApplyViewMode(0);
+    f.pane->ApplyViewMode(DisplayMode::Overview);
     auto menu = f.Menu();
     for (int id : {kCmdPlaceOnWebMap, kCmdClearLatLong, kCmdClearDirection})
         EXPECT_TRUE(menu.at(id).second) << id;
     EXPECT_FALSE(menu.at(kCmdSelectAllPhotos).second);
-    f.pane->ApplyViewMode(3);
+    f.pane->ApplyViewMode(DisplayMode::TileMap);
     menu = f.Menu();
     for (int id : {kCmdPlaceOnMap, kCmdRemoveFromMap, kCmdPlaceInsideMap, kCmdSelectAllOnMap})
         EXPECT_TRUE(menu.at(id).second) << id;
     // No menu outside the four view modes, nor while the pane is off.
-    f.pane->ApplyViewMode(5);
+    f.pane->ApplyViewMode(static_cast<DisplayMode>(5));
     EXPECT_TRUE(f.Menu().empty());
 }
 
@@ -157,7 +157,7 @@ TEST(PhotoPaneMenus, EachItemReachesItsFrameCommandAndTheProjectFile)
 {
     PaneFrame f(4);
     f.SetPositions({35.1, kUnset, 35.3, kUnset});
-    f.pane->ApplyViewMode(0);
+    f.pane->ApplyViewMode(DisplayMode::Overview);
 
     f.pane->SetSelectedPhotos({2, 4});
     f.Choose(kCmdPlaceOnWebMap);
@@ -182,7 +182,7 @@ TEST(PhotoPaneMenus, EachItemReachesItsFrameCommandAndTheProjectFile)
 
     // On the location map: place the selection, take one off again.
     f.frame->MapListPane().SelectMap(0);
-    f.pane->ApplyViewMode(3, 1);
+    f.pane->ApplyViewMode(DisplayMode::TileMap, 1);
     f.pane->SetSelectedPhotos({1, 2});
     f.Choose(kCmdPlaceOnMap);
     CTavrelDoc reread;
@@ -206,7 +206,7 @@ TEST(PhotoPaneBox, ABoxClickedWithCtrlOrShiftPlacesOrTakesOffTheSelection)
         f.SetPositions({35.1, 35.2, 35.3, 35.4});
         f.PlaceOnMap({1});
         f.frame->MapListPane().SelectMap(0);
-        f.pane->ApplyViewMode(3, 1);
+        f.pane->ApplyViewMode(DisplayMode::TileMap, 1);
         f.pane->FillList();
         app::CSpread7U& grid = *f.pane->Grid();
         const auto placedIds = [&f] {
@@ -265,13 +265,13 @@ TEST(PhotoPaneToolbar, AButtonStillEnabledAfterTheSelectionChangedDoesNothing)
     const struct
     {
         const char* what;
-        int viewMode;
+        DisplayMode viewMode;
         int command;
         int first;   // the row chosen first: the command may run on it
         int second;  // the row added with Ctrl: the command may not run on both
     } cases[] = {
-        {"taking a placed and an unplaced photo off the map", 3, kCmdRemoveFromMap, 1, 2},
-        {"clearing the positions of a positioned and an unpositioned photo", 0, kCmdClearLatLong, 3, 4},
+        {"taking a placed and an unplaced photo off the map", DisplayMode::TileMap, kCmdRemoveFromMap, 1, 2},
+        {"clearing the positions of a positioned and an unpositioned photo", DisplayMode::Overview, kCmdClearLatLong, 3, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -370,7 +370,7 @@ TEST(OverlapStrip, ListsStackedPhotosAndSelectsTheFirst)
         return true;
     });
     f.frame->MapListPane().SelectMap(0);
-    f.pane->ApplyViewMode(3, 1);
+    f.pane->ApplyViewMode(DisplayMode::TileMap, 1);
     EXPECT_EQ(cell(1), QStringLiteral("P12"));
     EXPECT_EQ(cell(2), QStringLiteral("**"));
 
@@ -408,7 +408,7 @@ TEST(OverlapStrip, PhotosTakenOffTheMapLeaveTheStrip)
     f.SetPositions({35.1, 35.1, 35.1, 35.1});
     f.PlaceOnMap({1, 2, 3});
     f.frame->MapListPane().SelectMap(0);
-    f.pane->ApplyViewMode(3, 1);
+    f.pane->ApplyViewMode(DisplayMode::TileMap, 1);
     SettleEvents();
     const std::vector<int> ids = f.Ids();
     CPaneOverlapDlg* strip = f.pane->OverlapStrip();

@@ -84,14 +84,14 @@ TEST(PhotoPaneLayout, TheMapKeepsHalfTheWindowAndTheListScrollsSideways)
     // The overview, then a registered picture map in a plane zone with its placed and plane-coordinate
     // columns: at the first start's size the view keeps half of the window, the pane its buttons, and
     // every column is reached by scrolling the list sideways.
-    for (int mode : {0, 2}) {
+    for (DisplayMode mode : {DisplayMode::Overview, DisplayMode::PlaneMap}) {
         pane->ApplyViewMode(mode, 0);
         settle();
-        f.frame->grab().save(QDir::current().filePath(QStringLiteral("photo-pane-mode%1.png").arg(mode)));
-        EXPECT_GE(mapWidth(), f.frame->width() / 2) << "mode " << mode;
-        EXPECT_EQ(ColumnsNotReachable(grid).join(u',').toStdString(), "") << "mode " << mode;
+        f.frame->grab().save(QDir::current().filePath(QStringLiteral("photo-pane-mode%1.png").arg(int(mode))));
+        EXPECT_GE(mapWidth(), f.frame->width() / 2) << "mode " << int(mode);
+        EXPECT_EQ(ColumnsNotReachable(grid).join(u',').toStdString(), "") << "mode " << int(mode);
         for (CExpButton* button : pane->findChildren<CExpButton*>())
-            EXPECT_TRUE(pane->rect().contains(button->geometry())) << "mode " << mode;
+            EXPECT_TRUE(pane->rect().contains(button->geometry())) << "mode " << int(mode);
     }
     EXPECT_FALSE(grid.isColumnHidden(kColPlaneXY - 1));
 
@@ -104,7 +104,7 @@ TEST(PhotoPaneLayout, TheMapKeepsHalfTheWindowAndTheListScrollsSideways)
 
     // A wide window shows the overview's columns whole, beside a view that still has its half; narrowed
     // again, the pane gives the width back.
-    pane->ApplyViewMode(0, 0);
+    pane->ApplyViewMode(DisplayMode::Overview, 0);
     f.frame->resize(1600, 1000);
     settle();
     f.frame->grab().save(QDir::current().filePath("photo-pane-wide.png"));

@@ -278,17 +278,17 @@ TEST(PhotoPane, TheViewModeChoosesTheColumns)
     auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
     ASSERT_NE(pane, nullptr);
     const auto shown = [pane](int col) { return !pane->Grid()->isColumnHidden(col - 1); };
-    pane->ApplyViewMode(0);
+    pane->ApplyViewMode(DisplayMode::Overview);
     EXPECT_TRUE(shown(app::kColPhotoNumber));
     EXPECT_FALSE(shown(app::kColMapNumber));
     EXPECT_FALSE(shown(app::kColPlaced));
     EXPECT_FALSE(shown(app::kColPlaneXY));
-    pane->ApplyViewMode(2, 1);
+    pane->ApplyViewMode(DisplayMode::PlaneMap, 1);
     EXPECT_FALSE(shown(app::kColPhotoNumber));
     EXPECT_TRUE(shown(app::kColMapNumber));
     EXPECT_TRUE(shown(app::kColPlaced));
     EXPECT_TRUE(shown(app::kColPlaneXY));
-    pane->ApplyViewMode(3, 0);
+    pane->ApplyViewMode(DisplayMode::TileMap, 0);
     EXPECT_TRUE(shown(app::kColPhotoNumber));
     EXPECT_FALSE(shown(app::kColPlaneXY));
 }

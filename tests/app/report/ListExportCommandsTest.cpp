@@ -325,11 +325,11 @@ TEST_F(PhotoListOfTheCurrentMap, CarriesThatMapsNumbersAndPlaneCoordinates)
     {
         const char* map;
         int row;
-        int viewMode;
+        DisplayMode viewMode;
         std::function<void(const QJsonObject&)> check;
     };
     const Case cases[] = {
-        {"堤A, a registered picture in zone 9", 1, 2,
+        {"堤A, a registered picture in zone 9", 1, DisplayMode::PlaneMap,
          [&](const QJsonObject& cells) {
              EXPECT_EQ(cell(cells, "A2").toString(), "P-1");
              EXPECT_EQ(cell(cells, "A17").toString(), "P-16");
@@ -341,7 +341,7 @@ TEST_F(PhotoListOfTheCurrentMap, CarriesThatMapsNumbersAndPlaneCoordinates)
              EXPECT_NEAR(cell(cells, "I17").toDouble(), PlaneY(entry(16).y), 1e-4);
              EXPECT_EQ(cell(cells, "J2").toString(), "p000001.jpg");
          }},
-        {"全景, a web map", 2, 3,
+        {"全景, a web map", 2, DisplayMode::TileMap,
          [&](const QJsonObject& cells) {
              EXPECT_EQ(cell(cells, "A18").toString(), "W17");
              EXPECT_EQ(cell(cells, "A20").toString(), "W19");

@@ -237,12 +237,12 @@ TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)
     EXPECT_TRUE(dialog->BaseMapRadio(kind)->isChecked());
     EXPECT_TRUE(dialog->ClearButton()->isEnabled());
     // The view shows the new site map; the photo list keeps the overview's columns.
-    EXPECT_EQ(shown->ViewMode(), 3);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
     EXPECT_EQ(shown->CurrentSiteMap(), &siteMap);
     auto* photoList = qobject_cast<app::CPanePhotoDlg*>(frame->PhotoPane()->widget());
     ASSERT_NE(photoList, nullptr);
     EXPECT_FALSE(photoList->isEnabled()) << "the photo list waits while the dialog shows";
-    EXPECT_EQ(photoList->ViewMode(), 0);
+    EXPECT_EQ(photoList->ViewMode(), DisplayMode::Overview);
     EXPECT_TRUE(photoList->Grid()->isColumnHidden(app::kColPlaced - 1));
     EXPECT_TRUE(photoList->Grid()->isColumnHidden(app::kColMapNumber - 1));
     ASSERT_EQ(Saved().siteMaps.Count(), 1);
@@ -266,12 +266,12 @@ TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)
     EXPECT_TRUE(frame->menuBar()->isEnabled());
     EXPECT_TRUE(flow->isEnabled());
     EXPECT_TRUE(photoList->isEnabled());
-    EXPECT_EQ(shown->ViewMode(), 0);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
     EXPECT_EQ(project.siteMaps.Count(), 1);
 
     // Before a modal run the frame closes it the same way.
     OpenDialog();
-    EXPECT_EQ(shown->ViewMode(), 3);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
     EXPECT_FALSE(photoList->isEnabled());
     frame->HideModelessDialogs();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -279,7 +279,7 @@ TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)
     EXPECT_TRUE(frame->menuBar()->isEnabled());
     EXPECT_TRUE(flow->isEnabled());
     EXPECT_TRUE(photoList->isEnabled());
-    EXPECT_EQ(shown->ViewMode(), 0);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
 }
 
 // 写真を配置 places photos on a location map: while the dialog has the view show its site map there is none,
@@ -302,11 +302,11 @@ TEST_F(SiteMapDialogTest, PlacingPhotosIsGreyedWhileTheDialogShowsItsMap)
     gridinput::ClickCell(*photoList->Grid(), app::kColFileName, 1);
     ASSERT_EQ(document.GetProject().photos.SelectedIndexes(), std::vector<int>({0}));
     frame->UpdateCommandStates();
-    ASSERT_NE(shown->ViewMode(), 0);
+    ASSERT_NE(shown->ViewMode(), DisplayMode::Overview);
     ASSERT_TRUE(place->isEnabled()) << "the photo can be placed on 工区A";
 
     OpenDialog();
-    ASSERT_EQ(shown->ViewMode(), 3);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::TileMap);
     ASSERT_EQ(document.GetProject().photos.SelectedIndexes(), std::vector<int>({0}));
     EXPECT_FALSE(place->isEnabled());
     EXPECT_FALSE(frame->Action(app::kCmdPlaceOnMap)->isEnabled());
@@ -440,7 +440,7 @@ TEST_F(SiteMapDialogTest, ClearAsksAndThenResetsCalloutsAndShowFlags)
     EXPECT_EQ(dialog->ZoomLabel()->text(), QStringLiteral("-"));
     EXPECT_FALSE(dialog->ClearButton()->isEnabled());
     EXPECT_EQ(app::GetSpreadCellCheck(*dialog->Grid(), 3, 2), 1);
-    EXPECT_EQ(shown->ViewMode(), 0);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
     // Without a site map the radios change nothing.
     QTest::mouseClick(dialog->BaseMapRadio(LocationMap::kWebPhoto), Qt::LeftButton);
     EXPECT_EQ(document.GetProject().siteMaps.Count(), 0);

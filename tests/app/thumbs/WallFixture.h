@@ -11,6 +11,9 @@
 #include <QListView>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "TempFolder.h"
 #include "app/doc/TavrelDoc.h"
@@ -63,26 +66,33 @@ struct WallFixture
     std::int32_t Id(int k) const { return doc.GetProject().photos.photos[static_cast<size_t>(k)].id; }
 };
 
-// The rows whose cells the wall shows now: the cells run row after row of the grid, so they are the
-// stretch from the first cell that ends below the viewport's top.
+// The rows whose cells the wall shows now, found from the grid's layout rather than by the wall's own
+// search: the cells lie in lines of one height at one pitch, so the lines that reach into the viewport
+// follow from the first cell's place and the distance from one line to the next; every cell of those lines
+// that meets the viewport is shown.
 inline std::vector<int> ShownRows(const app::CPhotoGridViewerDlg& dialog)
 {
     QListView& list = *dialog.List();
     const QRect shown = list.viewport()->rect();
     const int count = list.model()->rowCount();
     const auto rect = [&list](int row) { return list.visualRect(list.model()->index(row, 0)); };
-    int first = 0;
-    for (int last = count; first < last;) {
-        const int middle = (first + last) / 2;
-        if (rect(middle).bottom() < shown.top())
-            first = middle + 1;
-        else
-            last = middle;
-    }
+    if (count == 0)
+        return {};
+    const QRect first = rect(0);
+    int columns = 1;
+    while (columns < count && rect(columns).top() == first.top())
+        ++columns;
+    const int lines = (count + columns - 1) / columns;
+    // A wall of one line has no pitch: that line is all there is.
+    const double pitch = lines > 1 ? rect(columns).top() - first.top() : 1.0;
+    // Line L covers first.top() + L × pitch to first.bottom() + L × pitch.
+    const int lowest = std::max(0, int(std::ceil((shown.top() - first.bottom()) / pitch)));
+    const int highest = std::min(lines - 1, int(std::floor((shown.bottom() - first.top()) / pitch)));
     std::vector<int> rows;
-    for (int row = first; row < count && rect(row).top() <= shown.bottom(); ++row)
-        if (rect(row).intersects(shown))
-            rows.push_back(row);
+    for (int line = lowest; line <= highest; ++line)
+        for (int row = line * columns; row < std::min(count, (line + 1) * columns); ++row)
+            if (rect(row).intersects(shown))
+                rows.push_back(row);
     return rows;
 }
 

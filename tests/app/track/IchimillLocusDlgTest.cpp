@@ -29,7 +29,7 @@ struct DialogFixture : TrackDocument
     app::ScriptedPrompts prompts;
     RecordingTrackHost host;
     int& zone = host.zone;
-    int& viewMode = host.viewMode;
+    DisplayMode& viewMode = host.viewMode;
     int& closed = host.closed;
     std::vector<std::pair<fe::geo::GeoPoint, int>>& shown = host.shown;
     QString settingsPath = temp.file(QStringLiteral("setting.bin"));

@@ -11,14 +11,14 @@
 struct RecordingTrackHost final : app::TrackDialogHost
 {
     int CurrentMapZone() const override { return zone; }
-    int ViewMode() const override { return viewMode; }
+    DisplayMode ViewMode() const override { return viewMode; }
     QSize ViewSize() const override { return QSize(800, 600); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { shown.emplace_back(centre, zoom); }
     void PlacePhotos() override { ++placings; }
     void Closed() override { ++closed; }
 
     int zone = 0;  // a web map is current
-    int viewMode = 0;
+    DisplayMode viewMode = DisplayMode::Overview;
     int placings = 0;
     int closed = 0;
     std::vector<std::pair<fe::geo::GeoPoint, int>> shown;

@@ -188,7 +188,7 @@ TEST(TrackFrameCommands, TheOpenDialogFollowsTheMapTheViewShows)
         return project.maps.MakeCurrent(project.maps.Count() - 1);
     };
     ASSERT_TRUE(f.doc.Change(ProjectChange::Maps | ProjectChange::CurrentMap, addPlaneMap).Ok());
-    ASSERT_EQ(shown->ViewMode(), 2);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::PlaneMap);
     EXPECT_FALSE(dialog->PlaceButton()->isEnabled());
     ASSERT_TRUE(dialog->PlaneRadio()->isEnabled());
     QTest::mouseClick(dialog->PlaneRadio(), Qt::LeftButton);
@@ -199,7 +199,7 @@ TEST(TrackFrameCommands, TheOpenDialogFollowsTheMapTheViewShows)
     auto* maps = f.frame->findChild<app::CPaneVariousDlg*>();
     ASSERT_NE(maps, nullptr);
     QTest::mouseClick(maps->KindButton(0), Qt::LeftButton);
-    ASSERT_EQ(shown->ViewMode(), 0);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::Overview);
     EXPECT_TRUE(dialog->PlaceButton()->isEnabled());
     EXPECT_FALSE(dialog->PlaneRadio()->isEnabled());
     EXPECT_TRUE(dialog->LatLonRadio()->isChecked());
@@ -219,7 +219,7 @@ TEST(TrackFrameCommands, PlacingTakesTheSelectedPhotosOnTheOverviewOnly)
 
     f.Open();
     // Shown on a location map, the photos keep their positions.
-    f.pane.viewMode = 1;
+    f.pane.viewMode = DisplayMode::PictureMap;
     f.Dialog()->PlaceButton()->setEnabled(true);
     f.Dialog()->PlaceButton()->click();
     EXPECT_EQ(f.Position(0).longitude, start.longitude);
@@ -233,7 +233,7 @@ TEST(TrackFrameCommands, PlacingTakesTheSelectedPhotosOnTheOverviewOnly)
     EXPECT_EQ(f.prompts.asked()[0].caption, QStringLiteral("ケルヴォル"));
 
     // On the overview the selected photos (and only they) take the track's positions, and the file too.
-    f.pane.viewMode = 0;
+    f.pane.viewMode = DisplayMode::Overview;
     f.Select({0, 2});
     f.frame->UpdateCommandStates();
     f.Dialog()->PlaceButton()->click();

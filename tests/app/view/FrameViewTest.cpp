@@ -38,13 +38,13 @@ TEST_F(MainViewTest, FrameShowsTheViewAndTakesItsModeAndMap)
     EXPECT_EQ(document.overviewKind, LocationMap::kWebPale);
     EXPECT_EQ(frame.SendAppMessage(app::kMsgShowWebMap, 0), 1);
     EXPECT_EQ(frame.centralWidget(), shown);
-    EXPECT_EQ(frame.CurrentState().viewMode, 0);
+    EXPECT_EQ(frame.CurrentState().viewMode, DisplayMode::Overview);
     EXPECT_FALSE(frame.CurrentState().currentMap);
 
     Edit([](Project& p) { ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.78, 37.61, 136.80, 37.63), 16, false)); });
     ASSERT_TRUE(shown->SelectLocationMap(0));
     const app::UiState state = frame.CurrentState();
-    EXPECT_EQ(state.viewMode, 3);
+    EXPECT_EQ(state.viewMode, DisplayMode::TileMap);
     EXPECT_TRUE(state.currentMap);
     EXPECT_EQ(state.currentMapKind, 3);
 
@@ -141,7 +141,7 @@ TEST_F(MainViewTest, MapCommandsShowTheirMapInThePaneAndTheView)
     ASSERT_EQ(document.GetProject().maps.Count(), 1);
     EXPECT_EQ(paneMap(), 0);
     EXPECT_EQ(shown->CurrentMapIndex(), 0);
-    EXPECT_EQ(shown->ViewMode(), 3);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
     EXPECT_EQ(frame.ViewPort().TileZoom(), shown->Zoom());
     // No picture map is shown, so photos go to the picture's origin.
     EXPECT_EQ(frame.ViewPort().CentreOnPicture(), Point2());
@@ -160,7 +160,7 @@ TEST_F(MainViewTest, MapCommandsShowTheirMapInThePaneAndTheView)
         EXPECT_EQ(paneMap(), left - 1);
         EXPECT_EQ(shown->CurrentMapIndex(), left - 1);
     }
-    EXPECT_EQ(shown->ViewMode(), 0);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
 }
 
 TEST_F(MainViewTest, AnImportMovesTheOverviewToThePhotosItBrought)

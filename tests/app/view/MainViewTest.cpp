@@ -24,7 +24,7 @@ TEST_F(MainViewTest, StartShowsTheOverviewWithTitleAndPhotosAndStoresItsExtent)
 {
     FillCache(kStart, 6);
     Start();
-    EXPECT_EQ(view->ViewMode(), 0);
+    EXPECT_EQ(view->ViewMode(), DisplayMode::Overview);
     EXPECT_EQ(view->Zoom(), 6);
     EXPECT_DOUBLE_EQ(view->MapServer().Center().longitude, kStart.longitude);
     EXPECT_DOUBLE_EQ(view->MapServer().Center().latitude, kStart.latitude);
@@ -70,9 +70,9 @@ TEST_F(MainViewTest, ATinyClientKeepsTheBufferAndAWebModeWithoutMapIsGrey)
     QApplication::processEvents();
     Edit([](Project& p) { ASSERT_TRUE(p.maps.AddWebMap(2, Rect2(136.78, 37.61, 136.80, 37.63), 16, false)); });
     ASSERT_TRUE(view->SelectLocationMap(0));
-    EXPECT_EQ(view->ViewMode(), 3);
+    EXPECT_EQ(view->ViewMode(), DisplayMode::TileMap);
     EXPECT_FALSE(view->SelectLocationMap(1));
-    EXPECT_EQ(view->ViewMode(), 3);
+    EXPECT_EQ(view->ViewMode(), DisplayMode::TileMap);
     EXPECT_EQ(view->CurrentMap(), nullptr);
     view->RenderView();
     EXPECT_TRUE(AllPixels(view->BackBuffer(), CTavrelView::kBackground));
@@ -99,7 +99,7 @@ TEST_F(MainViewTest, TimerRedrawsOnlyForNewTilesAndOnlyOnTiles)
     ASSERT_TRUE(picture.save(temp.file(QStringLiteral("plan.png"))));
     Edit([&](Project& p) { ASSERT_TRUE(p.AddImageMap(temp.file(QStringLiteral("plan.png")))); });
     ASSERT_TRUE(view->SelectLocationMap(0));
-    ASSERT_EQ(view->ViewMode(), 1);
+    ASSERT_EQ(view->ViewMode(), DisplayMode::PictureMap);
     server.RaiseNewTileFlag();
     const int pictureRenders = view->RenderCount();
     EXPECT_FALSE(view->OnTileTimer());
@@ -317,7 +317,7 @@ TEST_F(MainViewTest, PictureMapFillsTheWindowAndLeavingItKeepsTheOverview)
     view->MapServer().SetZoom(9);
 
     ASSERT_TRUE(view->SelectLocationMap(0));
-    EXPECT_EQ(view->ViewMode(), 1);
+    EXPECT_EQ(view->ViewMode(), DisplayMode::PictureMap);
     EXPECT_EQ(host->strips.size(), 1u);
     view->BackBuffer().Picture().save(QDir::current().absoluteFilePath(QStringLiteral("main-view-picture.png")));
     // The picture (the frame) fills the window but for the margin; grey beyond it.
@@ -343,7 +343,7 @@ TEST_F(MainViewTest, PictureMapFillsTheWindowAndLeavingItKeepsTheOverview)
 
     // Back to the overview: a picture map has no box, so centre and zoom are as they were.
     ASSERT_TRUE(view->SelectLocationMap(-1));
-    EXPECT_EQ(view->ViewMode(), 0);
+    EXPECT_EQ(view->ViewMode(), DisplayMode::Overview);
     EXPECT_EQ(view->Zoom(), 9);
     EXPECT_DOUBLE_EQ(view->MapServer().Center().longitude, centre.longitude);
     EXPECT_EQ(host->strips.size(), 2u);
@@ -359,7 +359,7 @@ TEST_F(MainViewTest, AMapThatIsGoneLeavesNothingToPointInto)
     ASSERT_TRUE(view->SelectLocationMap(0));
     // A selection past the end keeps mode 1 without a map: wheel, pan and status do nothing.
     EXPECT_FALSE(view->SelectLocationMap(5));
-    EXPECT_EQ(view->ViewMode(), 1);
+    EXPECT_EQ(view->ViewMode(), DisplayMode::PictureMap);
     const QPoint pointer(300, 250);
     QWheelEvent up(QPointF(pointer), view->mapToGlobal(QPointF(pointer)), QPoint(), QPoint(0, 120), Qt::NoButton,
                    Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -372,7 +372,7 @@ TEST_F(MainViewTest, AMapThatIsGoneLeavesNothingToPointInto)
     // The map removed from the project while shown: the view goes back to the overview.
     ASSERT_TRUE(view->SelectLocationMap(0));
     Edit([&](Project& p) { p.maps.DeleteMap(0, p.MapFolder()); });
-    EXPECT_EQ(view->ViewMode(), 0);
+    EXPECT_EQ(view->ViewMode(), DisplayMode::Overview);
     EXPECT_EQ(view->CurrentMap(), nullptr);
 }
 
@@ -386,7 +386,7 @@ TEST_F(MainViewTest, WebMapAndSiteMapMoveTheTilesAndTheOverviewReturnsToTheMap)
         ASSERT_TRUE(p.AddSiteMap(2, Rect2(130.0, 33.0, 131.0, 34.0), 9));
     });
     ASSERT_TRUE(view->SelectLocationMap(0));
-    EXPECT_EQ(view->ViewMode(), 3);
+    EXPECT_EQ(view->ViewMode(), DisplayMode::TileMap);
     EXPECT_EQ(view->Zoom(), 16);
     const fe::geo::GeoPoint mid = fe::geo::MercatorCentre(box);
     EXPECT_DOUBLE_EQ(view->MapServer().Center().longitude, mid.longitude);
@@ -397,7 +397,7 @@ TEST_F(MainViewTest, WebMapAndSiteMapMoveTheTilesAndTheOverviewReturnsToTheMap)
     // Leaving it for the overview shows the map's outline at the deepest zoom that holds it, less one.
     ASSERT_FALSE(view->CurrentMap()->outline.empty());
     ASSERT_TRUE(view->SelectLocationMap(-1));
-    EXPECT_EQ(view->ViewMode(), 0);
+    EXPECT_EQ(view->ViewMode(), DisplayMode::Overview);
     EXPECT_GE(view->Zoom(), 2);
     EXPECT_LT(view->Zoom(), 16);
     const Rect2 extent = document.overviewBox;
@@ -408,12 +408,12 @@ TEST_F(MainViewTest, WebMapAndSiteMapMoveTheTilesAndTheOverviewReturnsToTheMap)
     EXPECT_FALSE(view->SelectSiteMap(1));
     host->siteMapVisible = true;
     ASSERT_TRUE(view->SelectSiteMap(1));
-    EXPECT_EQ(view->ViewMode(), 3);
+    EXPECT_EQ(view->ViewMode(), DisplayMode::TileMap);
     EXPECT_EQ(view->Zoom(), 12);
     EXPECT_EQ(view->CurrentSiteMap(), &document.GetProject().siteMaps.maps.front());
     EXPECT_FALSE(view->SelectSiteMap(2));
     ASSERT_TRUE(view->SelectSiteMap(-1));
-    EXPECT_EQ(view->ViewMode(), 0);
+    EXPECT_EQ(view->ViewMode(), DisplayMode::Overview);
 
     Rect2 visible;
     int kind = 0, zoom = 0;

@@ -295,7 +295,7 @@ TEST_F(MouseEditTest, PictureMapMarksMoveInMapUnitsAndKeepThePhotoRecord)
     const fe::geo::GeoPoint position = document.GetProject().photos.photos.front().position;
     PlacePhotoOnAPlan(id, Point2(100, 50), QStringLiteral("1"));
     ASSERT_TRUE(view->SelectLocationMap(0));
-    ASSERT_EQ(view->ViewMode(), 1);
+    ASSERT_EQ(view->ViewMode(), DisplayMode::PictureMap);
     (void)document.SelectPhotos({id});
     const auto onScreen = [&](double x, double y) {
         // The frame (the whole picture) as the view fitted it to the window.

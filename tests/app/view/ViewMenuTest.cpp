@@ -74,7 +74,7 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
     {
         // Without a folder and a name only the browser item stays: there are no photos to sort, and a sort
         // would only be told that an unsaved project cannot be saved.
-        for (const int mode : {0, 2}) {
+        for (const DisplayMode mode : {DisplayMode::Overview, DisplayMode::PlaneMap}) {
             ViewMenuState state;
             state.menuMode = state.rules.viewMode = mode;
             state.rules.selected = {Selected(true, true, true)};
@@ -84,7 +84,7 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
             state.rules.photoCount = 3;
             for (const auto& [id, enabled] : States(*BuildViewContextMenu(state, icons, nullptr))) {
                 const bool always = std::count(browser.begin(), browser.end(), id) > 0;
-                EXPECT_EQ(enabled, always) << mode << " " << id;
+                EXPECT_EQ(enabled, always) << int(mode) << " " << id;
             }
         }
     }
@@ -92,7 +92,7 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
         // Location-map menu: no sort items; a type-0 map cannot be filled; selection wholly on the map.
         ViewMenuState state;
         state.rules.project = true;
-        state.menuMode = state.rules.viewMode = 1;
+        state.menuMode = state.rules.viewMode = DisplayMode::PictureMap;
         state.rules.currentMap = true;
         state.rules.currentMapKind = 0;
         state.rules.currentMapPlacedCount = 2;
@@ -144,7 +144,7 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
             state.rules.project = true;
             state.rules.photoCount = 2;
             state.rules.mapCount = 1;
-            state.menuMode = state.rules.viewMode = 2;
+            state.menuMode = state.rules.viewMode = DisplayMode::PlaneMap;
             state.rules.currentMap = true;
             state.rules.currentMapKind = 1;
             state.rules.currentMapPlacedCount = 1;
