@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -73,12 +74,16 @@ struct OpeningFrame
     }
 
     // Opens `path` through the open command (Ctrl+O and the file dialog), while `whileHeld` runs on the
-    // window's thread once the read waits at the gate (it returns true once done with the read).
-    void OpenHeld(const QString& path, const std::function<bool()>& whileHeld)
+    // window's thread, at each turn of a timer, once the read waits at the gate before it reads the file,
+    // until it returns true. The read then goes on; or, with `untilCancelled`, once its キャンセル reached it.
+    void OpenHeld(const QString& path, const std::function<bool()>& whileHeld, bool untilCancelled = false)
     {
-        bool done = false;
+        std::atomic<bool> done{false};
         gate.Recount();
-        gate.HoldUntil([](const app::ReportRunPoint&) { return true; }, [&done] { return done; });
+        if (untilCancelled)
+            gate.HoldAtFirstAsking();
+        else
+            gate.HoldUntil([](const app::ReportRunPoint&) { return true; }, [&done] { return done.load(); });
         QTimer looks;
         QObject::connect(&looks, &QTimer::timeout, [&] {
             if (!done && gate.Holding())
@@ -89,7 +94,7 @@ struct OpeningFrame
         frame->activateWindow();
         QTest::keyClick(frame.get(), Qt::Key_O, Qt::ControlModifier);
         looks.stop();
-        EXPECT_TRUE(done) << "the window's thread did not run while the read was held";
+        EXPECT_TRUE(done.load()) << "the window's thread did not run while the read was held";
     }
 };
 
@@ -179,14 +184,19 @@ TEST(ProjectOpenLive, ACancelledOrFailedOpenLeavesTheProjectOpenBeforeUntouched)
             bytes.truncate(bytes.size() / 2);
             WriteAll(f.large, bytes);
         }
-        f.OpenHeld(f.large, [&] {
-            CSubProgressDlg* progress = VisibleProgress();
-            if (!progress)
-                return false;
-            if (c.cancel)
-                QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
-            return true;
-        });
+        f.OpenHeld(
+            f.large,
+            [&] {
+                CSubProgressDlg* progress = VisibleProgress();
+                if (!progress)
+                    return false;
+                if (c.cancel)
+                    QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+                return true;
+            },
+            c.cancel);
+        if (c.cancel)
+            EXPECT_TRUE(f.gate.CancelReachedTheHeldRun());
         EXPECT_EQ(VisibleProgress(), nullptr);
         if (c.keepsTheProject) {
             EXPECT_TRUE(f.prompts.asked().size() == 1u) << "only the file dialog";
@@ -195,8 +205,11 @@ TEST(ProjectOpenLive, ACancelledOrFailedOpenLeavesTheProjectOpenBeforeUntouched)
             EXPECT_EQ(f.frame->windowTitle(), title);
             EXPECT_EQ(f.frame->PhotoListPane().Grid()->Rows(), 12);
         } else {
+            // Told as a read on the window's thread fails.
+            const ProjectRead here = ReadProjectHere(f.large);
+            ASSERT_NE(here.code, kProjectOk);
             ASSERT_EQ(f.prompts.asked().size(), 2u);
-            EXPECT_EQ(f.prompts.asked()[1].text, ProjectErrorText(kProjectFileException));
+            EXPECT_EQ(f.prompts.asked()[1].text, ProjectErrorText(here.code));
             EXPECT_TRUE(f.document.ProjectFilePath().isEmpty());
         }
         // The file of the project open before is as it was, and opens whole.
