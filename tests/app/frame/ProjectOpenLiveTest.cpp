@@ -195,8 +195,7 @@ TEST(ProjectOpenLive, ACancelledOrFailedOpenLeavesTheProjectOpenBeforeUntouched)
                 return true;
             },
             c.cancel);
-        if (c.cancel)
-            EXPECT_TRUE(f.gate.CancelReachedTheHeldRun());
+        EXPECT_EQ(f.gate.CancelReachedTheHeldRun(), c.cancel);
         EXPECT_EQ(VisibleProgress(), nullptr);
         if (c.keepsTheProject) {
             EXPECT_TRUE(f.prompts.asked().size() == 1u) << "only the file dialog";
