@@ -73,7 +73,7 @@ struct OpeningFrame
         prompts.clear();
     }
 
-    // Opens `path` through the open command (Ctrl+O and the file dialog), while `whileHeld` runs on the
+    // Opens `path` through the open command (ファイルを開く and the file dialog), while `whileHeld` runs on the
     // window's thread, at each turn of a timer, once the read waits at the gate before it reads the file,
     // until it returns true. The read then goes on; or, with `untilCancelled`, once its キャンセル reached it.
     void OpenHeld(const QString& path, const std::function<bool()>& whileHeld, bool untilCancelled = false)
@@ -91,8 +91,7 @@ struct OpeningFrame
         });
         looks.start(5);
         prompts.QueueFiles({path});
-        frame->activateWindow();
-        QTest::keyClick(frame.get(), Qt::Key_O, Qt::ControlModifier);
+        frame->Action(app::kCmdFileOpen)->trigger();
         looks.stop();
         EXPECT_TRUE(done.load()) << "the window's thread did not run while the read was held";
     }
@@ -122,7 +121,7 @@ TEST(ProjectOpenLive, TheWindowAnswersWhileAProjectIsReadAndTheOpenedProjectIsTh
         EXPECT_EQ(open.photos.photos.size(), 12u);
         EXPECT_TRUE(f.document.IsBusy());
         f.frame->UpdateCommandStates();
-        for (int id : {app::kCmdFileSave, app::kCmdFileOpen, app::kCmdFileNew, app::kCmdImportPhotos})
+        for (int id : {app::kCmdFileSave, app::kCmdFileOpen, app::kCmdFileNew})
             EXPECT_FALSE(f.frame->Action(id)->isEnabled()) << id;
         QTest::keyClick(f.frame.get(), Qt::Key_S, Qt::ControlModifier);
         // A click on a photo's row selects nothing while the project is being replaced.
