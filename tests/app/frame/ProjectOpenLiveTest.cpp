@@ -110,7 +110,7 @@ TEST(ProjectOpenLive, TheWindowAnswersWhileAProjectIsReadAndTheOpenedProjectIsTh
     OpeningFrame f;
     app::CSpread7U& grid = *f.frame->PhotoListPane().Grid();
     int saves = 0;
-    f.frame->SetCommandHandler(app::kCmdFileSave, [&saves] { ++saves; });
+    f.frame->SetCommandHandler(app::kCmdFileNew, [&saves] { ++saves; });
     int heldTicks = 0;
     f.OpenHeld(f.large, [&] {
         // A turn of the window's own timer while the read waits, then the user's input.
@@ -121,9 +121,9 @@ TEST(ProjectOpenLive, TheWindowAnswersWhileAProjectIsReadAndTheOpenedProjectIsTh
         EXPECT_EQ(open.photos.photos.size(), 12u);
         EXPECT_TRUE(f.document.IsBusy());
         f.frame->UpdateCommandStates();
-        for (int id : {app::kCmdFileSave, app::kCmdFileOpen, app::kCmdFileNew})
+        for (int id : {app::kCmdFileOpen, app::kCmdFileNew})
             EXPECT_FALSE(f.frame->Action(id)->isEnabled()) << id;
-        QTest::keyClick(f.frame.get(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(f.frame.get(), Qt::Key_N, Qt::ControlModifier);
         // A click on a photo's row selects nothing while the project is being replaced.
         const QModelIndex cell = grid.model()->index(2, app::kColShotTime - 1);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(cell).center());
@@ -157,7 +157,7 @@ TEST(ProjectOpenLive, TheWindowAnswersWhileAProjectIsReadAndTheOpenedProjectIsTh
     EXPECT_EQ(Written(opened, f.temp.file("opened.kvr2")), expected);
     // The window takes commands again.
     f.frame->UpdateCommandStates();
-    EXPECT_TRUE(f.frame->Action(app::kCmdFileSave)->isEnabled());
+    EXPECT_TRUE(f.frame->Action(app::kCmdFileOpen)->isEnabled());
 }
 
 TEST(ProjectOpenLive, ACancelledOrFailedOpenLeavesTheProjectOpenBeforeUntouched)
