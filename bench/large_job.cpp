@@ -302,11 +302,15 @@ public:
             TellProfiler("enable\n");
         const qint64 start = m_keys->Now();
         action();
+        const qint64 done = m_keys->Now();
         const auto [answered, longest] = m_keys->Settle(start);
         if (profiled)
             TellProfiler("disable\n");
         state.counters[std::string(name) + "_ms"] += double(answered);
         state.counters[std::string(name) + "_gap"] += double(longest);
+        // The command itself returns once its work is done (an open, once the project shows), however
+        // long the window answered meanwhile.
+        state.counters[std::string(name) + "_done_ms"] += double(std::max(done - start, answered));
     }
 
     void Run(benchmark::State& state)

@@ -64,7 +64,8 @@ def main():
             parts = [cell(t.get(size), step) for t in tables]
             cells.append(" → ".join(parts))
         print("| %s | %s |" % (title, " | ".join(cells)))
-    rows = [("wall_peak_mb", "wall at all three sizes and scrolled through: peak memory over the program's (MB)"),
+    rows = [("open_done_ms", "opening: until the project shows, the window answering or not (ms)"),
+            ("wall_peak_mb", "wall at all three sizes and scrolled through: peak memory over the program's (MB)"),
             ("wall_peak_medium_mb", "wall at 中 scrolled through: peak memory over the program's (MB)"),
             ("wall_peak_large_mb", "wall at 大 scrolled through: peak memory over the program's (MB)"),
             ("wall_peak_small_mb", "wall at 小 scrolled through: peak memory over the program's (MB)"),
@@ -82,7 +83,7 @@ def main():
                     sizes_peaks = [run[k] for k in ("wall_peak_medium_mb", "wall_peak_large_mb", "wall_peak_small_mb")
                                    if k in run]
                     value = max(sizes_peaks) if sizes_peaks else None
-                parts.append("%.1f" % value if value is not None else "–")
+                parts.append(("%d" if key.endswith("_ms") else "%.1f") % value if value is not None else "–")
             cells.append(" → ".join(parts))
         print("| %s | %s |" % (title, " | ".join(cells)))
 

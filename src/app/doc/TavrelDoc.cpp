@@ -155,7 +155,8 @@ ProjectChangeOutcome CTavrelDoc::Change(const ProjectNotice& what, const std::fu
     ProjectNotice notice = what;
     ProjectChanges& kinds = notice.kinds;
     ProjectChangeOutcome outcome;
-    if (m_changeRunning) {
+    // While a project file is read to replace this one, the project stays as it was.
+    if (m_changeRunning || m_reading) {
         outcome.refused = true;
         return outcome;
     }
@@ -313,7 +314,14 @@ QString CTavrelDoc::OpenDialogFolder() const
     return folder;
 }
 
-DocOpenResult CTavrelDoc::PromptOpenProject()
+ProjectRead ReadProjectHere(const QString& path)
+{
+    ProjectRead read;
+    read.code = LoadProject(read.project, path, &read.cutTables);
+    return read;
+}
+
+DocOpenResult CTavrelDoc::PromptOpenProject(const ProjectReader& read)
 {
     const QString filter = app::QtFileFilter(QStringLiteral(
         "ケルヴォル Ver2 ファイル(*.kvr2)|*.kvr2|ケルヴォル Ver1 ファイル(*.kvr)|*.kvr|All Files (*.*)|*||"));
@@ -322,10 +330,10 @@ DocOpenResult CTavrelDoc::PromptOpenProject()
         return kDocOpenDeclined;
     if (!QFileInfo(chosen).isFile())
         return kDocFileMissing;
-    return OpenProjectFile(chosen);
+    return OpenProjectFile(chosen, read);
 }
 
-DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath)
+DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath, const ProjectReader& read)
 {
     const WaitCursor wait;
     // Exactly the file named: a name ending in a space or a line break is another file than the one
@@ -367,14 +375,22 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath)
         progress->setWindowTitle(QStringLiteral("サムネイル作成中"));
         progress->WaitUntilShown();
     }
+    ProjectRead opened;
+    {
+        const FlagScope reading(m_reading);
+        // A first-version file is read here, under the conversion's progress window already shown.
+        opened = firstVersion ? ReadProjectHere(path) : read(path);
+    }
+    if (opened.cancelled)
+        return kDocOpenDeclined;
     ClearProject();
-    QStringList cutTables;
-    const ProjectResult code = LoadProject(m_project, path, &cutTables);
-    if (code != kProjectOk) {
+    if (opened.code != kProjectOk) {
         progress.reset();
-        Warn(ProjectErrorText(code));
+        Warn(ProjectErrorText(opened.code));
         return kDocOpenFailed;
     }
+    m_project = std::move(opened.project);
+    const QStringList cutTables = opened.cutTables;
     if (firstVersion) {
         if (!ConvertFirstVersion(path, std::move(progress)))
             return kDocOpenFailed;

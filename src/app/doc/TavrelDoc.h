@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,21 @@ enum DocOpenResult : int
     kDocOpenDeclined = 2,  // cancelled, or the conversion declined: the project is untouched
     kDocFileMissing = 3,   // the chosen file does not exist
 };
+
+// What reading a project file gave: the project read, the reader's result (LoadProject), whether the user
+// cancelled the read, and the survey tables whose rows were cut.
+struct ProjectRead
+{
+    Project project;
+    ProjectResult code = kProjectOk;
+    bool cancelled = false;
+    QStringList cutTables;
+};
+
+// Reads a project file into a project of its own, never the document's: ReadProjectHere at once; the frame
+// reads on a worker while the window answers (app::ReadProjectInBackground).
+using ProjectReader = std::function<ProjectRead(const QString& path)>;
+ProjectRead ReadProjectHere(const QString& path);
 
 // The one document of the program: it owns the open project and the path of its file, keeps the site
 // overview the view last showed, and opens project files (converting first-version files). It lives
@@ -115,17 +131,21 @@ public:
 
     // Runs one command on this document. False, and nothing runs, while another command runs.
     [[nodiscard]] bool RunCommand(const std::function<void()>& command);
-    // A command or a change is running: the frame reports every command disabled.
-    bool IsBusy() const { return m_commandRunning || m_changeRunning; }
+    // A command or a change is running, or a project file is being read: the frame reports every command
+    // disabled.
+    bool IsBusy() const { return m_commandRunning || m_changeRunning || m_reading; }
 
     // An empty project without a file; announced as a change of the whole project.
     void ResetProject();
 
     // Asks for a project file and opens it.
-    [[nodiscard]] DocOpenResult PromptOpenProject();
+    [[nodiscard]] DocOpenResult PromptOpenProject(const ProjectReader& read = ReadProjectHere);
     // Opens a project file (.kvr2, or a first-version .kvr after the user agreed to convert it); an
-    // opened project is announced as a change of the whole project. Never kDocFileMissing.
-    [[nodiscard]] DocOpenResult OpenProjectFile(const QString& path);
+    // opened project is announced as a change of the whole project. Never kDocFileMissing. The file is
+    // read by `read` into a project of its own, during which every change is refused (IsBusy): the open
+    // project stays whole and in use until the read one replaces it in one step. A read the user cancelled
+    // leaves the open project as it was (kDocOpenDeclined).
+    [[nodiscard]] DocOpenResult OpenProjectFile(const QString& path, const ProjectReader& read = ReadProjectHere);
 
     // The initial folder of the open dialog.
     QString OpenDialogFolder() const;
@@ -153,6 +173,7 @@ private:
     QString m_projectFileName;
     bool m_commandRunning = false;
     bool m_changeRunning = false;
+    bool m_reading = false;      // a project file is being read to replace the open project
     bool m_unsaved = false;      // the last save failed: the file lacks changes the project holds
     QString m_saveFailure;       // why the last save failed
 };

@@ -10,6 +10,7 @@
 #include "app/AppTitle.h"
 #include "app/FolderOpener.h"
 #include "app/Prompts.h"
+#include "app/doc/BackgroundProjectRead.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
@@ -55,6 +56,12 @@ DocOpenResult FinishOpen(CMainFrame& frame, DocOpenResult result)
 bool MayLeaveProject(const CMainFrame& frame)
 {
     return frame.Document().MayLeaveProject(QStringLiteral("プロジェクトを切り替えますか？"));
+}
+
+// The frame's projects are read on a worker while the window answers, under a progress window.
+ProjectReader ReadBehindTheWindow(CMainFrame& frame)
+{
+    return [&frame](const QString& path) { return app::ReadProjectInBackground(path, &frame, frame.ReportGate()); };
 }
 
 }  // namespace
@@ -119,7 +126,7 @@ void CMainFrame::OnOpenProject()
     CommitBeforeSwitch();
     if (!MayLeaveProject(*this))
         return;
-    (void)FinishOpen(*this, m_document.PromptOpenProject());
+    (void)FinishOpen(*this, m_document.PromptOpenProject(ReadBehindTheWindow(*this)));
 }
 
 void CMainFrame::OnOpenRecentFile(int index)
@@ -142,7 +149,7 @@ void CMainFrame::OnOpenRecentFile(int index)
     CommitBeforeSwitch();
     if (!MayLeaveProject(*this))
         return;
-    if (FinishOpen(*this, m_document.OpenProjectFile(path)) == kDocOpenFailed) {
+    if (FinishOpen(*this, m_document.OpenProjectFile(path, ReadBehindTheWindow(*this))) == kDocOpenFailed) {
         m_recent.Remove(int(m_recent.Paths().indexOf(path)));
         RebuildRecentMenu();
     }
@@ -175,7 +182,7 @@ void CMainFrame::OpenProjectPath(const QString& path)
     CommitBeforeSwitch();
     if (!MayLeaveProject(*this))
         return;
-    (void)FinishOpen(*this, m_document.OpenProjectFile(path));
+    (void)FinishOpen(*this, m_document.OpenProjectFile(path, ReadBehindTheWindow(*this)));
 }
 
 void CMainFrame::OnOpenProjectFolder()

@@ -251,11 +251,25 @@ ReportRunGate& OpenReportRunGate()
 int RunReportInBackground(CExcelReportWriter& writer, QWidget* parent, ReportRunGate& gate,
                           const std::function<int()>& work)
 {
+    return RunInBackground(parent, gate, [&](const ReportProgressFactory& progress) {
+        writer.SetProgressFactory(progress);
+        struct FactoryReset
+        {
+            CExcelReportWriter& writer;
+            ~FactoryReset() { writer.SetProgressFactory({}); }
+        } reset{writer};
+        return work();
+    });
+}
+
+int RunInBackground(QWidget* parent, ReportRunGate& gate,
+                    const std::function<int(const ReportProgressFactory&)>& work)
+{
     ProgressRelay relay;
     ProgressFollower follower(relay, parent);
-    writer.SetProgressFactory([&relay, &gate]() -> std::unique_ptr<ReportProgress> {
+    const ReportProgressFactory relayed = [&relay, &gate]() -> std::unique_ptr<ReportProgress> {
         return std::make_unique<RelayedProgress>(relay, gate);
-    });
+    };
 
     std::atomic<bool> done{false};
     int result = 0;
@@ -273,7 +287,7 @@ int RunReportInBackground(CExcelReportWriter& writer, QWidget* parent, ReportRun
         worker = std::thread([&] {
             GiveWayToTheWindow();
             try {
-                result = work();
+                result = work(relayed);
             } catch (...) {
                 thrown = std::current_exception();
             }
@@ -281,10 +295,7 @@ int RunReportInBackground(CExcelReportWriter& writer, QWidget* parent, ReportRun
         });
     } catch (const std::system_error&) {
         // No thread to be had: the work runs here, letting the window's events through between its steps.
-        writer.SetProgressFactory(MakeReportProgressFactory(parent));
-        result = work();
-        writer.SetProgressFactory({});
-        return result;
+        return work(MakeReportProgressFactory(parent));
     }
     relayTimer.start();
     loop.exec();
@@ -292,7 +303,6 @@ int RunReportInBackground(CExcelReportWriter& writer, QWidget* parent, ReportRun
     // The loop ends with the work; should it end before, a question the work waits on is answered no.
     follower.Close();
     worker.join();
-    writer.SetProgressFactory({});
     if (thrown)
         std::rethrow_exception(thrown);
     return result;

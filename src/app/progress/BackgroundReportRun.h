@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "report/ReportProgress.h"
+
 class CExcelReportWriter;
 class QWidget;
 
@@ -19,5 +21,11 @@ class ReportRunGate;
 // before the call. The caller keeps the frame busy meanwhile, so that no command starts.
 int RunReportInBackground(CExcelReportWriter& writer, QWidget* parent, ReportRunGate& gate,
                           const std::function<int()>& work);
+
+// The same for any work that reports its progress through ReportProgress: `work` runs on a worker and makes
+// its progress windows from the factory it is given, relayed as above. Without a thread to be had it runs
+// on the window's thread with the program's progress windows, which let events through at each step.
+int RunInBackground(QWidget* parent, ReportRunGate& gate,
+                    const std::function<int(const ReportProgressFactory&)>& work);
 
 }  // namespace app

@@ -1,0 +1,28 @@
+#include "app/doc/BackgroundProjectRead.h"
+
+#include "app/progress/BackgroundReportRun.h"
+#include "model/ProjectFile.h"
+
+namespace app {
+
+ProjectRead ReadProjectInBackground(const QString& path, QWidget* parent, ReportRunGate& gate)
+{
+    ProjectRead read;
+    (void)RunInBackground(parent, gate, [&](const ReportProgressFactory& makeProgress) {
+        const std::unique_ptr<ReportProgress> progress = makeProgress();
+        progress->SetTitle(QStringLiteral("プロジェクト読込み中"));
+        // How far a read is cannot be told before its sections are read: the bar runs without steps.
+        progress->SetRange(0);
+        if (progress->Cancelled()) {
+            read.cancelled = true;
+            return 0;
+        }
+        read.code = LoadProject(read.project, path, &read.cutTables);
+        // A キャンセル pressed while the file was read drops what was read: the open project stays.
+        read.cancelled = progress->Cancelled();
+        return 0;
+    });
+    return read;
+}
+
+}  // namespace app

@@ -1,0 +1,221 @@
+// A project opened through the frame is read on a worker while the window answers: while the read is held
+// at the gate the window's thread handles a timer and the user's clicks and keys, every command is greyed
+// and refused, the open project stays whole and in use, and the window cannot be closed; what opens equals
+// what a read on the window's thread gives. A キャンセル pressed in the read's progress window, or a file
+// that cannot be read, leaves the project file open before untouched.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "../progress/ProgressWindowWatch.h"
+#include "../progress/WindowAnswersGate.h"
+#include "FileBytes.h"
+#include "LargeProject.h"
+#include "SettleEvents.h"
+#include "TempFolder.h"
+#include "app/ScriptedPrompts.h"
+#include "app/controls/Spread7U.h"
+#include "app/defs/CommandIds.h"
+#include "app/doc/TavrelDoc.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/Profile.h"
+#include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PhotoRows.h"
+#include "app/progress/SubProgressDlg.h"
+#include "model/AppSettings.h"
+#include "model/ProjectFileWriter.h"
+
+namespace {
+
+using progress_watch::VisibleProgress;
+
+constexpr int kHangMs = 120000;  // only a hang waits this long
+
+// A frame whose project reads pass the test's gate, over a small project already open.
+struct OpeningFrame
+{
+    TempFolder temp;
+    app::ScriptedPrompts prompts;
+    AppSettings settings;
+    CTavrelDoc document;
+    WindowAnswersGate gate;
+    std::unique_ptr<CMainFrame> frame;
+    QString before;  // the project open before, and the large one to open
+    QString large;
+
+    OpeningFrame()
+    {
+        QFile::remove(app::ProfilePath());
+        large_project::Shape shape;
+        shape.photoFiles = false;
+        shape.thumbnails[0] = shape.thumbnails[1] = shape.thumbnails[2] = false;
+        shape.photos = 12;
+        shape.maps = 2;
+        before = large_project::Write(temp.path(), QStringLiteral("before"), shape);
+        shape.photos = 600;
+        shape.maps = 4;
+        large = large_project::Write(temp.path(), QStringLiteral("large"), shape);
+        EXPECT_FALSE(before.isEmpty() || large.isEmpty());
+        document.appSettings = &settings;
+        frame = std::make_unique<CMainFrame>(document, nullptr, gate);
+        frame->resize(1200, 800);
+        frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        frame->OpenProjectPath(before);
+        SettleEvents();
+        EXPECT_EQ(document.ProjectFilePath(), before);
+        prompts.clear();
+    }
+
+    // Opens `path` through the open command (ファイルを開く and the file dialog), while `whileHeld` runs on the
+    // window's thread, at each turn of a timer, once the read waits at the gate before it reads the file,
+    // until it returns true. The read then goes on; or, with `untilCancelled`, once its キャンセル reached it.
+    void OpenHeld(const QString& path, const std::function<bool()>& whileHeld, bool untilCancelled = false)
+    {
+        std::atomic<bool> done{false};
+        gate.Recount();
+        if (untilCancelled)
+            gate.HoldAtFirstAsking();
+        else
+            gate.HoldUntil([](const app::ReportRunPoint&) { return true; }, [&done] { return done.load(); });
+        QTimer looks;
+        QObject::connect(&looks, &QTimer::timeout, [&] {
+            if (!done && gate.Holding())
+                done = whileHeld();
+        });
+        looks.start(5);
+        prompts.QueueFiles({path});
+        frame->Action(app::kCmdFileOpen)->trigger();
+        looks.stop();
+        EXPECT_TRUE(done.load()) << "the window's thread did not run while the read was held";
+    }
+};
+
+// The bytes of the project as the writer writes them.
+QByteArray Written(const Project& project, const QString& path)
+{
+    if (WriteProjectFile(project, path) != kProjectOk)
+        return QByteArray();
+    return ReadAll(path);
+}
+
+TEST(ProjectOpenLive, TheWindowAnswersWhileAProjectIsReadAndTheOpenedProjectIsTheFilesWhole)
+{
+    OpeningFrame f;
+    app::CSpread7U& grid = *f.frame->PhotoListPane().Grid();
+    int saves = 0;
+    f.frame->SetCommandHandler(app::kCmdFileNew, [&saves] { ++saves; });
+    int heldTicks = 0;
+    f.OpenHeld(f.large, [&] {
+        // A turn of the window's own timer while the read waits, then the user's input.
+        if (++heldTicks < 3)
+            return false;
+        const Project& open = f.document.GetProject();
+        EXPECT_EQ(f.document.ProjectFilePath(), f.before);
+        EXPECT_EQ(open.photos.photos.size(), 12u);
+        EXPECT_TRUE(f.document.IsBusy());
+        f.frame->UpdateCommandStates();
+        for (int id : {app::kCmdFileOpen, app::kCmdFileNew})
+            EXPECT_FALSE(f.frame->Action(id)->isEnabled()) << id;
+        QTest::keyClick(f.frame.get(), Qt::Key_N, Qt::ControlModifier);
+        // A click on a photo's row selects nothing while the project is being replaced.
+        const QModelIndex cell = grid.model()->index(2, app::kColShotTime - 1);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(cell).center());
+        EXPECT_TRUE(open.photos.SelectedIds().empty());
+        EXPECT_FALSE(f.frame->close());
+        EXPECT_TRUE(f.frame->isVisible());
+        CSubProgressDlg* progress = VisibleProgress();
+        EXPECT_NE(progress, nullptr);
+        if (progress) {
+            EXPECT_EQ(progress->windowTitle(), QStringLiteral("プロジェクト読込み中"));
+            EXPECT_TRUE(progress->cancelButton()->isEnabled());
+        }
+        return true;
+    });
+    EXPECT_EQ(saves, 0);
+    ExpectTheWindowAnsweredEachStep(f.gate, 2);
+    EXPECT_EQ(VisibleProgress(), nullptr);
+    ASSERT_EQ(f.document.ProjectFilePath(), f.large);
+    EXPECT_TRUE(f.prompts.asked().size() == 1u) << "only the file dialog";
+    EXPECT_TRUE(f.frame->windowTitle().contains(QStringLiteral("large")));
+
+    // What opened is what a read on the window's thread gives, record for record.
+    const ProjectRead here = ReadProjectHere(f.large);
+    ASSERT_EQ(here.code, kProjectOk);
+    const Project& opened = f.document.GetProject();
+    EXPECT_EQ(opened.name, here.project.name);
+    EXPECT_EQ(opened.folder, here.project.folder);
+    EXPECT_EQ(opened.photos.photos.size(), 600u);
+    const QByteArray expected = Written(here.project, f.temp.file("here.kvr2"));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(Written(opened, f.temp.file("opened.kvr2")), expected);
+    // The window takes commands again.
+    f.frame->UpdateCommandStates();
+    EXPECT_TRUE(f.frame->Action(app::kCmdFileOpen)->isEnabled());
+}
+
+TEST(ProjectOpenLive, ACancelledOrFailedOpenLeavesTheProjectOpenBeforeUntouched)
+{
+    struct Case
+    {
+        const char* what;
+        bool cancel;           // キャンセル in the read's progress window; else the file is damaged
+        bool keepsTheProject;  // the project open before stays open (a failure goes to the empty project)
+    };
+    const Case cases[] = {
+        {"cancelled", true, true},
+        {"the file cannot be read", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpeningFrame f;
+        const QByteArray beforeBytes = ReadAll(f.before);
+        const QString title = f.frame->windowTitle();
+        if (!c.cancel) {
+            // The header holds, the records end half-way.
+            QByteArray bytes = ReadAll(f.large);
+            bytes.truncate(bytes.size() / 2);
+            WriteAll(f.large, bytes);
+        }
+        f.OpenHeld(
+            f.large,
+            [&] {
+                CSubProgressDlg* progress = VisibleProgress();
+                if (!progress)
+                    return false;
+                if (c.cancel)
+                    QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+                return true;
+            },
+            c.cancel);
+        EXPECT_EQ(f.gate.CancelReachedTheHeldRun(), c.cancel);
+        EXPECT_EQ(VisibleProgress(), nullptr);
+        if (c.keepsTheProject) {
+            EXPECT_TRUE(f.prompts.asked().size() == 1u) << "only the file dialog";
+            EXPECT_EQ(f.document.ProjectFilePath(), f.before);
+            EXPECT_EQ(f.document.GetProject().photos.photos.size(), 12u);
+            EXPECT_EQ(f.frame->windowTitle(), title);
+            EXPECT_EQ(f.frame->PhotoListPane().Grid()->Rows(), 12);
+        } else {
+            // Told as a read on the window's thread fails.
+            const ProjectRead here = ReadProjectHere(f.large);
+            ASSERT_NE(here.code, kProjectOk);
+            ASSERT_EQ(f.prompts.asked().size(), 2u);
+            EXPECT_EQ(f.prompts.asked()[1].text, ProjectErrorText(here.code));
+            EXPECT_TRUE(f.document.ProjectFilePath().isEmpty());
+        }
+        // The file of the project open before is as it was, and opens whole.
+        EXPECT_EQ(ReadAll(f.before), beforeBytes);
+        f.frame->OpenProjectPath(f.before);
+        EXPECT_EQ(f.document.ProjectFilePath(), f.before);
+        EXPECT_EQ(f.document.GetProject().photos.photos.size(), 12u);
+    }
+}
+
+}  // namespace
