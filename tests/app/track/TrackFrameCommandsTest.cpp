@@ -280,7 +280,7 @@ TEST(TrackFrameCommands, AnotherMapOfTheSameKindMadeCurrentByTheDocumentIsFollow
         return project.maps.MakeCurrent(0);
     };
     ASSERT_TRUE(f.doc.Change(ProjectChange::Maps | ProjectChange::CurrentMap, addPlaneMaps).Ok());
-    ASSERT_EQ(shown->ViewMode(), 2);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::PlaneMap);
     ASSERT_TRUE(dialog->PlaneRadio()->isEnabled());
     QTest::mouseClick(dialog->PlaneRadio(), Qt::LeftButton);
     ASSERT_TRUE(dialog->PlaneMode());
@@ -302,7 +302,7 @@ TEST(TrackFrameCommands, AnotherMapOfTheSameKindMadeCurrentByTheDocumentIsFollow
     ASSERT_TRUE(f.doc.Change(ProjectChange::CurrentMap, [](Project& project) { return project.maps.MakeCurrent(1); })
                     .Ok());
     ASSERT_EQ(shown->CurrentMapIndex(), 1);
-    ASSERT_EQ(shown->ViewMode(), 2);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::PlaneMap);
     EXPECT_EQ(f.frame->StatusTexts()[0], QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅳ"));
     EXPECT_TRUE(dialog->PlaneMode());
     EXPECT_EQ(firstX(), expectedX(4)) << "the plane table still shows zone 9";

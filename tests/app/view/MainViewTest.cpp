@@ -263,14 +263,14 @@ TEST_F(MainViewTest, TheHelpNamesWhatMovesTheMapAndOnlyThatMovesIt)
     // The place under a client point (longitude/latitude on the overview, picture pixels on the map),
     // and the client point of a place.
     const auto placeAt = [&](QPoint at) {
-        if (view->ViewMode() == 0) {
+        if (view->ViewMode() == DisplayMode::Overview) {
             const fe::geo::GeoPoint p = view->PixelToLatLong(view->Zoom(), at.x(), at.y());
             return Point2(p.longitude, p.latitude);
         }
         return view->PictureDrawer().transform->mapping.RmapXY(at.x(), at.y());
     };
     const auto pointOf = [&](Point2 place) {
-        const Point2 p = view->ViewMode() == 0
+        const Point2 p = view->ViewMode() == DisplayMode::Overview
                              ? view->LatLongToPixel(fe::geo::GeoPoint(place.x, place.y), view->Zoom())
                              : view->PictureDrawer().transform->mapping.Map(place);
         return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));

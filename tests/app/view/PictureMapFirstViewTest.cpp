@@ -38,7 +38,7 @@ TEST_F(MainFrameViewTest, APictureMapFirstShowsItsWholeFrameAndName)
         // The user opens the map from the map list.
         gridinput::ClickCell(*frame->MapListPane().Grid(), 2, row);
         QApplication::processEvents();
-        ASSERT_EQ(shown->ViewMode(), 1);
+        ASSERT_EQ(shown->ViewMode(), DisplayMode::PictureMap);
         ASSERT_EQ(shown->CurrentMapIndex(), row - 1);
         shown->RenderView();
         const LocationMap& map = *shown->CurrentMap();
