@@ -312,6 +312,7 @@ void CPaneVariousDlg::RemakeThumbnail(int row)
     if (row < 1 || row > int(m_thumbs.size()))
         return;
     m_thumbs[size_t(row - 1)] = QImage();
+    ++m_thumbnailCount;
     const std::uint64_t generation = ++m_lastGeneration;
     m_thumbGenerations[size_t(row - 1)] = generation;
     m_maker->Add(MapThumbnailMaker::JobOf(m_document.GetProject(), row - 1, m_document.appSettings,

@@ -116,7 +116,7 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
              EXPECT_EQ(shown->CurrentMapIndex(), 2);
              EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
          },
-         {1, 1, 1, 1, 1}},
+         {1, 1, 1, 1, 1, 3}},
         // Another current map: the photo list shows its numbers; the map list is as it was.
         {"select a map in the pane", [this] { ClickMap(0); }, {1, 1, 1, 0, 0}},
         {"sort the photos", [this] { (void)frame->SendAppMessage(app::kMsgSortLatDesc); }, {1, 1, 1, 0, 1}},
@@ -150,7 +150,7 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
              EXPECT_EQ(shown->CurrentMapIndex(), 3);
              EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
          },
-         {1, 1, 1, 1, 1}},
+         {1, 1, 1, 1, 1, 4}},
     };
     AddWebMaps();
     for (const auto& c : cases) {
@@ -196,7 +196,7 @@ TEST_F(RefreshCountTest, ALedgerEditRendersOnceAndRewritesThePhotosRowWithoutAFi
         editor->setText(QStringLiteral("法面"));
         grid.SetEditMode(false);
     });
-    EXPECT_EQ(counted, (Counts{1, 1, 0, 0, 1}));
+    EXPECT_EQ(counted, (Counts{1, 1, 0, 0, 1, 1}));
     EXPECT_EQ(document.GetProject().maps.maps[0].photos.entries.front().comment, QStringLiteral("法面"));
 }
 
@@ -251,7 +251,7 @@ TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceTh
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].photoIds, std::vector<int>{photoId});
         EXPECT_EQ(notices[0].mapIds, c.mapIds);
-        EXPECT_EQ(released, (Counts{1, 1, 0, 0, 1}));
+        EXPECT_EQ(released, (Counts{1, 1, 0, 0, 1, 1}));
         EXPECT_EQ(*shown->MarkClientPoint(photoId), stepTo(10));
         EXPECT_NE(document.GetProject().photos.photos.front().position.longitude,
                   before.photos.photos.front().position.longitude);
