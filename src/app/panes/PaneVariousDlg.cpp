@@ -226,7 +226,8 @@ void CPaneVariousDlg::FollowChange(const ProjectNotice& notice)
 {
     const bool maps = notice.kinds & ProjectChange::Maps;
     const bool placed = notice.kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos);
-    if ((!maps && !placed) || m_fill.Pending())
+    // A row shows the map's name and thumbnail: texts of the photos and their places change neither.
+    if ((!maps && !placed) || m_fill.Pending() || !notice.MayChangeDrawing())
         return;
     if (maps && (notice.mapIds.empty() || !RowsShowTheMaps())) {
         RequestFill();
