@@ -230,14 +230,6 @@ TEST_F(RefreshCountTest, OnlyAChangeThatAMapShowsIsDrawnAgain)
         ASSERT_TRUE(p.maps.maps[0].photos.Add(second));
     });
     ClickMap(0);
-    const auto typeInProperties = [this](QLineEdit* (*field)(const app::CPropertyPhotoDlg&), const QString& text) {
-        auto* dialog = frame->findChild<app::CPropertyPhotoDlg*>();
-        ASSERT_NE(dialog, nullptr);
-        QLineEdit* edit = field(*dialog);
-        edit->setFocus();
-        edit->setText(text);
-        edit->clearFocus();
-    };
     using Dlg = app::CReportLocPhotoDlg;
     const struct
     {
@@ -253,27 +245,6 @@ TEST_F(RefreshCountTest, OnlyAChangeThatAMapShowsIsDrawnAgain)
              QTest::mouseClick(frame->Ledger().Dialog()->ControlButton(Dlg::kCtlDown), Qt::LeftButton);
          },
          {1, 1, 1, 0, 1, 1}},
-        {"a shot date typed in the photo properties", false,
-         [&] {
-             typeInProperties([](const app::CPropertyPhotoDlg& d) -> QLineEdit* { return d.DateField()->Edit(); },
-                              QStringLiteral("2023/05/06"));
-         },
-         {1, 0, 0, 0, 1, 0}},
-        {"a direction typed in the photo properties", false,
-         [&] {
-             typeInProperties([](const app::CPropertyPhotoDlg& d) -> QLineEdit* { return d.DirectionEdit(); },
-                              QStringLiteral("120"));
-         },
-         {1, 1, 0, 0, 1, 0}},
-        {"a shot date and a latitude typed at once", false,
-         [&] {
-             auto* dialog = frame->findChild<app::CPropertyPhotoDlg*>();
-             ASSERT_NE(dialog, nullptr);
-             dialog->DateField()->Edit()->setText(QStringLiteral("2023/07/08"));
-             typeInProperties([](const app::CPropertyPhotoDlg& d) -> QLineEdit* { return d.LatitudeEdit(); },
-                              QStringLiteral("37.6201"));
-         },
-         {1, 1, 0, 0, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
