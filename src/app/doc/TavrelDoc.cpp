@@ -188,6 +188,9 @@ ProjectChangeOutcome CTavrelDoc::Change(const ProjectNotice& what, const std::fu
         // A text the file cannot store would make this and every later save fail: whatever way it came
         // in, it is cut to what a record holds, and the user is told which field.
         cut = CutOverlongTexts(m_project);
+        // A text cut may be one a map draws (a map's name, a number text).
+        if (!cut.isEmpty())
+            notice.fields = kEveryPhotoField;
         saving = (kinds & ~kRunTimeChanges) != 0 || !cut.isEmpty();
         if (saving)
             outcome.saved = Save();

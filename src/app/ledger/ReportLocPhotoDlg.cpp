@@ -463,10 +463,11 @@ void CReportLocPhotoDlg::ReadGrid()
     if (!edited.empty()) {
         // A date or time is the photo's own, shown on every map that holds it: the change then names
         // the photos only; a comment is this map's.
-        const ProjectNotice what =
-            m_ledger.HasPhotoEdits()
-                ? ProjectNotice(ProjectChange::Photos | ProjectChange::PlacedPhotos, edited)
-                : MapNotice(ProjectChange::PlacedPhotos, edited);
+        ProjectNotice what = m_ledger.HasPhotoEdits()
+                                 ? ProjectNotice(ProjectChange::Photos | ProjectChange::PlacedPhotos, edited)
+                                 : MapNotice(ProjectChange::PlacedPhotos, edited);
+        // Dates, times and comments: texts that neither the view nor a map's thumbnail draws.
+        what.fields = PhotoField::Text;
         (void)ChangeMap(
             what, [this](Project& project, LocationMap& map) { return m_ledger.WriteInto(project, map); });
     }

@@ -226,7 +226,8 @@ void CPaneVariousDlg::FollowChange(const ProjectNotice& notice)
 {
     const bool maps = notice.kinds & ProjectChange::Maps;
     const bool placed = notice.kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos);
-    if ((!maps && !placed) || m_fill.Pending())
+    // A row shows the map's name and thumbnail: texts of the photos and their places change neither.
+    if ((!maps && !placed) || m_fill.Pending() || !notice.MayChangeDrawing())
         return;
     if (maps && (notice.mapIds.empty() || !RowsShowTheMaps())) {
         RequestFill();
@@ -312,6 +313,7 @@ void CPaneVariousDlg::RemakeThumbnail(int row)
     if (row < 1 || row > int(m_thumbs.size()))
         return;
     m_thumbs[size_t(row - 1)] = QImage();
+    ++m_thumbnailCount;
     const std::uint64_t generation = ++m_lastGeneration;
     m_thumbGenerations[size_t(row - 1)] = generation;
     m_maker->Add(MapThumbnailMaker::JobOf(m_document.GetProject(), row - 1, m_document.appSettings,

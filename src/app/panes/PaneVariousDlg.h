@@ -54,6 +54,9 @@ public:
     void FollowChange(const ProjectNotice& notice);
     // How many times the list was filled: the tests count them to see that one action fills once.
     int FillCount() const { return m_fillCount; }
+    // How many thumbnails a fill or a change's notice had made again: the tests count them as they count
+    // the fills.
+    int ThumbnailCount() const { return m_thumbnailCount; }
     // No rows and no selection.
     void ClearList();
     // The selected map (-1: none, the stored base-map kind's button checked again).
@@ -137,6 +140,7 @@ private:
     bool m_siteMapDialog = false;
     bool m_showCurrentAtFill = false;  // the waiting fill puts the active cell on the current map's row
     int m_fillCount = 0;
+    int m_thumbnailCount = 0;
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};
     // Goes first at the pane's end, finishing the thumbnail under way.
     std::unique_ptr<MapThumbnailMaker> m_maker;

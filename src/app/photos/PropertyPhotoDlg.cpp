@@ -272,12 +272,14 @@ void CPropertyPhotoDlg::LoadPicture()
     m_preview->SetPicture(picture);
 }
 
-bool CPropertyPhotoDlg::ChangePhoto(const std::function<bool(PhotoRecord&)>& edit, bool newRotation)
+bool CPropertyPhotoDlg::ChangePhoto(const std::function<bool(PhotoRecord&)>& edit, bool newRotation,
+                                    PhotoFields written)
 {
     if (!Photo())
         return false;
     const int index = m_index;
-    const ProjectNotice touched(ProjectChange::Photos, {Photo()->id});
+    ProjectNotice touched(ProjectChange::Photos, {Photo()->id});
+    touched.fields = written;
     const QScopedValueRollback<bool> changing(m_changing, true);
     const ProjectChangeOutcome outcome = m_document.Change(touched, [&](Project& project) {
         PhotoRecord& photo = project.photos.photos[size_t(index)];
@@ -314,14 +316,26 @@ void CPropertyPhotoDlg::StorePhotoFields(bool fromPicker)
         m_date->Load(photo->date);
     if (!timeReads)
         m_time->setText(photo->time);
-    (void)ChangePhoto([&](PhotoRecord& record) {
-        const PhotoRecord before = record;
-        record.position = fe::geo::GeoPoint(longitude, latitude);
-        record.direction = direction;
-        record.time = time;
-        record.date = date;
-        return !SameShotInfo(record, before);
-    });
+    PhotoRecord typed = *photo;
+    typed.position = fe::geo::GeoPoint(longitude, latitude);
+    typed.direction = direction;
+    typed.time = time;
+    typed.date = date;
+    // Only the shot date or time typed: texts that no map draws.
+    PhotoRecord dated = *photo;
+    dated.date = date;
+    dated.time = time;
+    const PhotoFields written = SameShotInfo(typed, dated) ? PhotoFields(PhotoField::Text) : kEveryPhotoField;
+    (void)ChangePhoto(
+        [&typed](PhotoRecord& record) {
+            const PhotoRecord before = record;
+            record.position = typed.position;
+            record.direction = typed.direction;
+            record.time = typed.time;
+            record.date = typed.date;
+            return !SameShotInfo(record, before);
+        },
+        false, written);
     if (!typedDate)
         Warn(this, UnreadDateMessage(QStringLiteral("撮影日")));
     if (!timeReads)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/KeyPolicyDialog.h"
+#include "app/doc/ProjectChange.h"
 #include "model/PhotoRecord.h"
 
 class CTavrelDoc;
@@ -73,8 +74,10 @@ protected:
 private:
     const PhotoRecord* Photo() const;
     void OnProjectChanged(const ProjectNotice& notice);
-    // One change of the current photo; false when nothing changed or nothing ran. A failed save is told.
-    bool ChangePhoto(const std::function<bool(PhotoRecord&)>& edit, bool newRotation = false);
+    // One change of the current photo, announced as writing `written`; false when nothing changed or
+    // nothing ran. A failed save is told.
+    bool ChangePhoto(const std::function<bool(PhotoRecord&)>& edit, bool newRotation = false,
+                     PhotoFields written = kEveryPhotoField);
     void Rotate(int step);
     void LoadPicture();
     void UpdateButtons();

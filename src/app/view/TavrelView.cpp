@@ -120,8 +120,10 @@ void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
             (void)SelectLocationMap(-1);
     }
     m_noticeChangedMap = !m_display.ShowsSameMapAs(before);
-    // Several changes of one action render once.
-    RequestRender();
+    // Several changes of one action render once; texts the view does not draw (comments, shot dates and
+    // times) render nothing.
+    if (notice.MayChangeDrawing())
+        RequestRender();
 }
 
 bool CTavrelView::FollowCurrentMap()

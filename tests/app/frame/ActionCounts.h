@@ -1,7 +1,7 @@
 #pragma once
 
 // What one user action cost, counted on a whole frame with its real view: the document's notices, the
-// view's renders, the fills of the photo and map lists and the saves. The earlier turns of the event loop
+// view's renders, the fills of the photo and map lists, the saves and the map thumbnails made again. The earlier turns of the event loop
 // are settled before the action and the action's own turn after it.
 
 #include <QApplication>
@@ -28,13 +28,15 @@ struct Counts
     int photoFills = 0;
     int mapFills = 0;
     int saves = 0;
+    int thumbnails = 0;  // the map pane's thumbnails made again
     bool operator==(const Counts&) const = default;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Counts& c)
 {
     return out << "notices " << c.notices << ", renders " << c.renders << ", photo list fills " << c.photoFills
-               << ", map list fills " << c.mapFills << ", saves " << c.saves;
+               << ", map list fills " << c.mapFills << ", saves " << c.saves
+               << ", thumbnails " << c.thumbnails;
 }
 
 class CountingFrameTest : public MainFrameViewTest
@@ -59,7 +61,10 @@ protected:
         });
     }
 
-    Counts Now() const { return {notices, shown->RenderCount(), photos->FillCount(), maps->FillCount(), saves}; }
+    Counts Now() const
+    {
+        return {notices, shown->RenderCount(), photos->FillCount(), maps->FillCount(), saves, maps->ThumbnailCount()};
+    }
 
     // What the action cost once the loop has turned: the earlier turns are settled first, and the tile
     // server closes with the service's worker stopped, so that no tile arriving meanwhile (a dialog runs
@@ -81,7 +86,7 @@ protected:
         SettleEvents();
         const Counts after = Now();
         return {after.notices - before.notices, after.renders - before.renders, after.photoFills - before.photoFills,
-                after.mapFills - before.mapFills, after.saves - before.saves};
+                after.mapFills - before.mapFills, after.saves - before.saves, after.thumbnails - before.thumbnails};
     }
 
     // Lets the loop turn until the map pane has made its thumbnails, which it makes in the background (a

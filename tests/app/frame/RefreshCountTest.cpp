@@ -10,6 +10,7 @@
 
 #include "ActionCounts.h"
 #include "app/controls/ExpButton.h"
+#include "app/controls/ExpEdit.h"
 #include "app/controls/SpreadCellDelegate.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
@@ -18,6 +19,8 @@
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/maps/LocmapAddDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
+#include "app/photos/DateField.h"
+#include "app/photos/PropertyPhotoDlg.h"
 #include "view/MouseEditing.h"
 
 namespace {
@@ -116,7 +119,7 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
              EXPECT_EQ(shown->CurrentMapIndex(), 2);
              EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
          },
-         {1, 1, 1, 1, 1}},
+         {1, 1, 1, 1, 1, 3}},
         // Another current map: the photo list shows its numbers; the map list is as it was.
         {"select a map in the pane", [this] { ClickMap(0); }, {1, 1, 1, 0, 0}},
         {"sort the photos", [this] { (void)frame->SendAppMessage(app::kMsgSortLatDesc); }, {1, 1, 1, 0, 1}},
@@ -150,7 +153,7 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
              EXPECT_EQ(shown->CurrentMapIndex(), 3);
              EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
          },
-         {1, 1, 1, 1, 1}},
+         {1, 1, 1, 1, 1, 4}},
     };
     AddWebMaps();
     for (const auto& c : cases) {
@@ -179,7 +182,9 @@ TEST_F(RefreshCountTest, ReleasingADraggedMarkRendersOnceAndLeavesTheMapListAlon
     EXPECT_NE(document.GetProject().photos.photos.front().position.longitude, before.longitude);
 }
 
-TEST_F(RefreshCountTest, ALedgerEditRendersOnceAndRewritesThePhotosRowWithoutAFill)
+// A comment typed in the ledger is a text that no map draws: the photo's row of the photo list is written
+// again, the view draws nothing and no thumbnail of the map pane is made again.
+TEST_F(RefreshCountTest, ALedgerCommentRewritesThePhotosRowAndDrawsNothing)
 {
     AddWebMaps();
     ClickMap(0);
@@ -196,10 +201,63 @@ TEST_F(RefreshCountTest, ALedgerEditRendersOnceAndRewritesThePhotosRowWithoutAFi
         editor->setText(QStringLiteral("法面"));
         grid.SetEditMode(false);
     });
-    EXPECT_EQ(counted, (Counts{1, 1, 0, 0, 1}));
+    EXPECT_EQ(counted, (Counts{1, 0, 0, 0, 1, 0}));
     EXPECT_EQ(document.GetProject().maps.maps[0].photos.entries.front().comment, QStringLiteral("法面"));
 }
 
+// What a map shows is drawn again whatever way it changed, and only that: each change typed or clicked
+// where the user makes it, in the ledger or the photo properties dialog. A shot date is no map's text; a
+// direction, a position or the order of the places (their numbers) is drawn by the view; the pane's
+// thumbnail of a map is made again for a change of what the map places.
+TEST_F(RefreshCountTest, OnlyAChangeThatAMapShowsIsDrawnAgain)
+{
+    ASSERT_TRUE(document
+                    .Change(ProjectChange::Photos,
+                            [](Project& p) {
+                                PhotoRecord photo(p.photos.nextId++);
+                                photo.position = fe::geo::GeoPoint(136.785, 37.615);
+                                p.photos.photos.push_back(photo);
+                                return true;
+                            })
+                    .Ok());
+    AddWebMaps();
+    PutPhotoOnFirstMap();
+    Edit([](Project& p) {
+        PlacedPhoto second;
+        second.photoId = p.photos.photos[1].id;
+        second.x = 136.785;
+        second.y = 37.615;
+        ASSERT_TRUE(p.maps.maps[0].photos.Add(second));
+    });
+    ClickMap(0);
+    using Dlg = app::CReportLocPhotoDlg;
+    const struct
+    {
+        const char* change;
+        bool ledger;  // made in the ledger, else in the photo properties dialog
+        std::function<void()> make;
+        Counts expected;
+    } cases[] = {
+        // The places' order: the numbers the view draws at the marks.
+        {"the ledger's row moved down", true,
+         [this] {
+             frame->Ledger().Dialog()->SetCurrentRow(1);
+             QTest::mouseClick(frame->Ledger().Dialog()->ControlButton(Dlg::kCtlDown), Qt::LeftButton);
+         },
+         {1, 1, 1, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        if (c.ledger && !frame->Ledger().DialogVisible()) {
+            ASSERT_EQ(frame->SendAppMessage(app::kMsgOpenLedgerDlg), 1);
+        } else if (!c.ledger && !frame->findChild<app::CPropertyPhotoDlg*>()) {
+            // The photo's row of the photo list double-clicked, as the user opens the dialog.
+            gridinput::DoubleClickCell(*photos->Grid(), 2, 1);
+            ASSERT_NE(frame->findChild<app::CPropertyPhotoDlg*>(), nullptr);
+        }
+        EXPECT_EQ(Measure(c.make), c.expected);
+    }
+}
 
 // A drag is the view's own until the release: its ten moves show the held mark where the pointer is and
 // announce nothing, so no list fills and nothing is saved on the way; the release is one change that names
@@ -251,7 +309,7 @@ TEST_F(RefreshCountTest, ADragOfTenMovesAnnouncesNothingUntilTheReleaseAndOnceTh
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].photoIds, std::vector<int>{photoId});
         EXPECT_EQ(notices[0].mapIds, c.mapIds);
-        EXPECT_EQ(released, (Counts{1, 1, 0, 0, 1}));
+        EXPECT_EQ(released, (Counts{1, 1, 0, 0, 1, 1}));
         EXPECT_EQ(*shown->MarkClientPoint(photoId), stepTo(10));
         EXPECT_NE(document.GetProject().photos.photos.front().position.longitude,
                   before.photos.photos.front().position.longitude);
