@@ -52,16 +52,42 @@ def path_exists(name):
     base = name.split("/")[-1]
     if len(base) < 5:
         return False
-    return subprocess.run(["git", "grep", "-q", "-F", "-e", base, "--", "src", "tests", "tools", "cmake",
-                           "CMakeLists.txt", "test.sh"]).returncode == 0
+    return any(base in text for text in RUNTIME_NAME_TEXTS)
+
+
+WORD = re.compile(r"[A-Za-z0-9_]+")
+
+
+def read_tracked(path):
+    try:
+        with open(path, encoding="utf-8", errors="ignore") as f:
+            return f.read()
+    except OSError:  # a tracked file deleted in the working tree, or a folder (a submodule)
+        return ""
+
+
+# Every tracked file is read once: the words of each (as `git grep -w` sees them), and the texts of the
+# folders a run-time file name is looked for in. One search per name took minutes on a loaded machine.
+TEXTS = {f: read_tracked(f) for f in FILES}
+WORDS_OUTSIDE_DOCS = set()
+FILES_OF_WORD = {}
+for _f, _text in TEXTS.items():
+    _words = set(WORD.findall(_text))
+    if not _f.startswith("docs/"):
+        WORDS_OUTSIDE_DOCS |= _words
+    if _f.split("/")[0] in ("src", "tests", "bench", "fuzz", "tools"):
+        for _w in _words:
+            FILES_OF_WORD.setdefault(_w, set()).add(_f)
+RUNTIME_NAME_TEXTS = [t for f, t in TEXTS.items()
+                      if f.split("/")[0] in ("src", "tests", "tools", "cmake") or f in ("CMakeLists.txt", "test.sh")]
 
 
 def word_exists(word):
-    return subprocess.run(["git", "grep", "-q", "-w", "-e", word, "--", ".", ":!docs/"]).returncode == 0
+    return word in WORDS_OUTSIDE_DOCS
 
 
 def files_with(word):
-    return set(git("grep", "-l", "-w", "-e", word, "--", "src", "tests", "bench", "fuzz", "tools").split())
+    return FILES_OF_WORD.get(word, set())
 
 
 def code_words(name):
