@@ -59,6 +59,20 @@ struct FrameFixture : TrackDocument
     }
     ~FrameFixture() { frame.reset(); }
 
+    // Puts the real view into the frame, over web maps whose server never answers (no tile leaves the
+    // machine).
+    CTavrelView* ShowRealView()
+    {
+        fe::geo::TileSite site;
+        site.SetBuiltIn(QStringLiteral("/t"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
+        site.baseUrl = QStringLiteral("http://127.0.0.1:9");
+        settings.tileSites = {site, site, site};
+        settings.tileCacheFolder = temp.file("cache");
+        auto* shown = new CTavrelView(doc, frame->MainViewHost());
+        app::InstallMainView(*frame, shown);
+        return shown;
+    }
+
     CTrackCommands& Commands() const { return frame->Tracks(); }
     app::CIchimillLocusDlg* Dialog() const { return Commands().Dialog(); }
     void Open() const { frame->Action(app::kCmdTrack)->trigger(); }
@@ -163,13 +177,7 @@ TEST(TrackFrameCommands, TheCloseMessageOrASwitchOfProjectDestroysTheDialog)
 TEST(TrackFrameCommands, TheOpenDialogFollowsTheMapTheViewShows)
 {
     FrameFixture f;
-    fe::geo::TileSite site;
-    site.SetBuiltIn(QStringLiteral("/t"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
-    site.baseUrl = QStringLiteral("http://127.0.0.1:9");  // nothing answers: no tile leaves the machine
-    f.settings.tileSites = {site, site, site};
-    f.settings.tileCacheFolder = f.temp.file("cache");
-    auto* shown = new CTavrelView(f.doc, f.frame->MainViewHost());
-    app::InstallMainView(*f.frame, shown);
+    CTavrelView* shown = f.ShowRealView();
     f.ReadTracks();
     f.Open();
     app::CIchimillLocusDlg* dialog = f.Dialog();
@@ -257,13 +265,7 @@ TEST(TrackFrameCommands, PlacingTakesTheSelectedPhotosOnTheOverviewOnly)
 TEST(TrackFrameCommands, AnotherMapOfTheSameKindMadeCurrentByTheDocumentIsFollowed)
 {
     FrameFixture f;
-    fe::geo::TileSite site;
-    site.SetBuiltIn(QStringLiteral("/t"), QStringLiteral(".png"), 2, 18, false, QStringLiteral("標準地図"));
-    site.baseUrl = QStringLiteral("http://127.0.0.1:9");  // nothing answers: no tile leaves the machine
-    f.settings.tileSites = {site, site, site};
-    f.settings.tileCacheFolder = f.temp.file("cache");
-    auto* shown = new CTavrelView(f.doc, f.frame->MainViewHost());
-    app::InstallMainView(*f.frame, shown);
+    CTavrelView* shown = f.ShowRealView();
     f.ReadTracks();
     f.Open();
     app::CIchimillLocusDlg* dialog = f.Dialog();
