@@ -113,8 +113,10 @@ TEST(ProjectOpenLive, TheWindowAnswersWhileAProjectIsReadAndTheOpenedProjectIsTh
     f.frame->SetCommandHandler(app::kCmdFileNew, [&saves] { ++saves; });
     int heldTicks = 0;
     f.OpenHeld(f.large, [&] {
-        // A turn of the window's own timer while the read waits, then the user's input.
-        if (++heldTicks < 3)
+        // Turns of the window's own timer while the read waits, until its progress window shows (it shows
+        // after a moment, which a fast build may not have reached yet; the bound is one only a hang meets),
+        // then the user's input.
+        if (++heldTicks < 3 || (!VisibleProgress() && heldTicks < 4000))
             return false;
         const Project& open = f.document.GetProject();
         EXPECT_EQ(f.document.ProjectFilePath(), f.before);
