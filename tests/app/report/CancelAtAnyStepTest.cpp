@@ -27,6 +27,7 @@
 #include "RsBookProject.h"
 #include "LocalServers.h"
 #include "TempFolder.h"
+#include "WallExport.h"
 #include "app/FolderOpener.h"
 #include "app/ScriptedPrompts.h"
 #include "app/defs/FrameMessages.h"
@@ -228,20 +229,7 @@ TEST(CancelAtAnyStep, EveryOutputKeepsTheEarlierFilesWhenItsCancelIsPressedAtAny
         {"撮影写真一式 from the wall", out,
          [&] {
              f.prompts.QueueFiles({out + QStringLiteral("/撮影写真一式.xlsx")});
-             bool wallUp = false;
-             QTimer::singleShot(0, [&] {
-                 auto* wall = qobject_cast<app::CPhotoGridViewerDlg*>(QApplication::activeModalWidget());
-                 if (!wall)
-                     return;
-                 wallUp = true;
-                 QTest::keyClick(wall, Qt::Key_A, Qt::ControlModifier);  // every photo ticked
-                 QTest::mouseClick(wall->ExcelButton(), Qt::LeftButton);
-                 wall->reject();
-             });
-             auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
-             ASSERT_NE(pane, nullptr);
-             pane->ListSelect();
-             EXPECT_TRUE(wallUp);
+             EXPECT_TRUE(wall_export::ExportEveryPhoto(*f.frame));
          }},
         {"撮影写真リスト", out,
          listExport(QStringLiteral("撮影写真リスト"), [&] { app::ExportPhotoListExcel(*f.frame, 0); })},

@@ -20,6 +20,7 @@
 #include "ListExportProject.h"
 #include "RealSaveDialog.h"
 #include "TempFolder.h"
+#include "WallExport.h"
 #include "WorkbookCheck.h"
 #include "app/FolderOpener.h"
 #include "app/ScriptedPrompts.h"
@@ -192,14 +193,9 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
     WriteAll(target, "earlier");
     // The run waits where it first asks whether it was cancelled until the キャンセル has reached it.
     f.gate.HoldAtFirstAsking();
-    bool wallUp = false, pressed = false, cancelled = false;
+    bool pressed = false, cancelled = false;
     QTimer poll;
-    QTimer::singleShot(0, [&] {
-        auto* wall = qobject_cast<app::CPhotoGridViewerDlg*>(QApplication::activeModalWidget());
-        if (!wall)
-            return;
-        wallUp = true;
-        QTest::keyClick(wall, Qt::Key_A, Qt::ControlModifier);  // every photo ticked
+    const bool wallUp = wall_export::ExportEveryPhoto(*f.frame, [&] {
         f.prompts.QueueFiles({target});
         // Once the progress window shows: its キャンセル pressed as a pointer does, through the window
         // system.
@@ -211,12 +207,7 @@ TEST(ListExportCommands, ThePhotoSetExportFromTheWallIsCancelledByAPointerAndKee
             pressed = true;
             cancelled = progress.Cancelled();
         });
-        QTest::mouseClick(wall->ExcelButton(), Qt::LeftButton);
-        wall->reject();
     });
-    auto* pane = qobject_cast<app::CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
-    ASSERT_NE(pane, nullptr);
-    pane->ListSelect();
     EXPECT_TRUE(wallUp);
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(cancelled);

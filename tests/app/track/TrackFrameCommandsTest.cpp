@@ -73,6 +73,15 @@ struct FrameFixture : TrackDocument
         return shown;
     }
 
+    // The real view in the frame, the tracks read and the track dialog opened over it.
+    CTavrelView* OpenOverRealView()
+    {
+        CTavrelView* shown = ShowRealView();
+        ReadTracks();
+        Open();
+        return shown;
+    }
+
     CTrackCommands& Commands() const { return frame->Tracks(); }
     app::CIchimillLocusDlg* Dialog() const { return Commands().Dialog(); }
     void Open() const { frame->Action(app::kCmdTrack)->trigger(); }
@@ -177,9 +186,7 @@ TEST(TrackFrameCommands, TheCloseMessageOrASwitchOfProjectDestroysTheDialog)
 TEST(TrackFrameCommands, TheOpenDialogFollowsTheMapTheViewShows)
 {
     FrameFixture f;
-    CTavrelView* shown = f.ShowRealView();
-    f.ReadTracks();
-    f.Open();
+    CTavrelView* shown = f.OpenOverRealView();
     app::CIchimillLocusDlg* dialog = f.Dialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->SelectedTrack(), 0);
@@ -265,9 +272,7 @@ TEST(TrackFrameCommands, PlacingTakesTheSelectedPhotosOnTheOverviewOnly)
 TEST(TrackFrameCommands, AnotherMapOfTheSameKindMadeCurrentByTheDocumentIsFollowed)
 {
     FrameFixture f;
-    CTavrelView* shown = f.ShowRealView();
-    f.ReadTracks();
-    f.Open();
+    CTavrelView* shown = f.OpenOverRealView();
     app::CIchimillLocusDlg* dialog = f.Dialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->SelectedTrack(), 0);
