@@ -27,12 +27,12 @@ QImage ReadPicture(const QString& path)
 
 }  // namespace
 
-bool CExcelReportWriter::PlacePicture(const QString& file, const QString& cell, double xPx, double yPx,
-                                      double widthPx, double heightPx, double x, double y)
+bool CExcelReportWriter::PlacePicture(const xlsx::PictureBytes& picture, const QString& cell, double xPx,
+                                      double yPx, double widthPx, double heightPx, double x, double y)
 {
     if (!m_book)
         return false;
-    return Cell(cell).DrawingAddImage(BookText(file), PixelsToMm(xPx) + x, PixelsToMm(yPx) + y, 0, 0,
+    return Cell(cell).DrawingAddImage(picture, PixelsToMm(xPx) + x, PixelsToMm(yPx) + y, 0, 0,
                                       PixelsToMm(widthPx), PixelsToMm(heightPx)) != 0;
 }
 
@@ -55,13 +55,15 @@ bool CExcelReportWriter::InsertPictureFile(const QString& path, int rotation, co
     double boxW = MmToPixels(width), boxH = MmToPixels(height);
     double offsetX = 0, offsetY = 0;
     QString file = path;
+    xlsx::PictureBytes bytes;
     QSize size;
     if (IsQuarterTurn(rotation)) {
         const QImage turned = locmap::ViewPhotoLink::TurnedPhoto(ReadPicture(path), rotation);
-        if (turned.isNull() || !StagePicture(turned, 0, file))
+        if (turned.isNull() || !StagePicture(turned, 0, file, bytes))
             return false;
         size = turned.size();
     } else {
+        bytes = xlsx::ReadPictureFile(BookText(path));
         size = fe::img::PictureReader(path)->size();
     }
     if (size.isValid() && !size.isEmpty()) {
@@ -78,7 +80,7 @@ bool CExcelReportWriter::InsertPictureFile(const QString& path, int rotation, co
             boxH = fit.height();
         }
     }
-    return PlacePicture(file, cell, offsetX, offsetY, boxW, boxH, x, y);
+    return PlacePicture(bytes, cell, offsetX, offsetY, boxW, boxH, x, y);
 }
 
 bool CExcelReportWriter::InsertPhotoPicture(int photoId, const QString& cell, double x, double y,
@@ -104,9 +106,8 @@ PhotoPicture CExcelReportWriter::MakePhotoPicture(int photoId, double width, dou
     if (result == kRenderFailed)
         return {};
     PhotoPicture picture;
-    if (result == kUseStoredPhoto && QFileInfo(photo.storedFile).isFile())
-        picture.file = photo.storedFile;
-    else if (!StagePicture(image, 0, picture.file))
+    const bool stored = result == kUseStoredPhoto && QFileInfo(photo.storedFile).isFile();
+    if (!SetPictureFile(picture, stored ? photo.storedFile : QString(), image))
         return {};
     picture.made = true;
     picture.x = outX;
@@ -119,7 +120,7 @@ PhotoPicture CExcelReportWriter::MakePhotoPicture(int photoId, double width, dou
 bool CExcelReportWriter::PlacePhotoPicture(const PhotoPicture& picture, const QString& cell, double x, double y)
 {
     return picture.made &&
-           PlacePicture(picture.file, cell, picture.x, picture.y, picture.width, picture.height, x, y);
+           PlacePicture(picture.bytes, cell, picture.x, picture.y, picture.width, picture.height, x, y);
 }
 
 PhotoPicture CExcelReportWriter::TakePhotoPicture(PhotoPicturePool& pictures, qsizetype index)

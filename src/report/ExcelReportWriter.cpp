@@ -235,7 +235,8 @@ int CExcelReportWriter::OutputFile(const QString& name)
     return 0;
 }
 
-bool CExcelReportWriter::PreCheck(const QString* templatePath, const QString& name, const QString& sheetName)
+bool CExcelReportWriter::PreCheck(const QString* templatePath, const QString& name, const QString& sheetName,
+                                  bool keepStarted)
 {
     // The workbook is started and its sheet begun as the real run will do it; the target itself is only
     // probed, so that an earlier workbook of that name stays whole if this run goes no further.
@@ -243,7 +244,10 @@ bool CExcelReportWriter::PreCheck(const QString* templatePath, const QString& na
     int code = 0;
     if (ok)
         ok = CanWriteAt(ReportOutputPath(folder, name), code);
-    Release();
+    if (ok && keepStarted)
+        ok = m_book->PagesDrop() != 0;
+    if (!ok || !keepStarted)
+        Release();
     if (!ok && errorText.isEmpty())
         errorText = CannotWriteText(ReportOutputPath(folder, name), code);
     return ok;
@@ -255,12 +259,42 @@ bool CExcelReportWriter::CanWriteFromTemplate(const QString& templatePath, const
     return PreCheck(&templatePath, name, templateSheet);
 }
 
+bool CExcelReportWriter::StartIfCanWriteFromTemplate(const QString& templatePath, const QString& name,
+                                                     const QString& templateSheet)
+{
+    return PreCheck(&templatePath, name, templateSheet, true);
+}
+
 bool CExcelReportWriter::CanWriteFile(const QString& name, const QString& sheetName)
 {
     return PreCheck(nullptr, name, sheetName);
 }
 
 bool CExcelReportWriter::StagePicture(const QImage& image, int type, QString& path)
+{
+    return Stage(image, type, path, nullptr);
+}
+
+bool CExcelReportWriter::StagePicture(const QImage& image, int type, QString& path, xlsx::PictureBytes& bytes)
+{
+    QByteArray written;
+    if (!Stage(image, type, path, &written))
+        return false;
+    bytes = xlsx::PictureOfBytes(written.toStdString(), BookText(path));
+    return true;
+}
+
+bool CExcelReportWriter::SetPictureFile(PhotoPicture& picture, const QString& stored, const QImage& rendered)
+{
+    if (!stored.isEmpty()) {
+        picture.file = stored;
+        picture.bytes = xlsx::ReadPictureFile(BookText(stored));
+        return true;
+    }
+    return StagePicture(rendered, 0, picture.file, picture.bytes);
+}
+
+bool CExcelReportWriter::Stage(const QImage& image, int type, QString& path, QByteArray* written)
 {
     // The writers installed do not change while the program runs: asked for once.
     static const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
@@ -270,7 +304,7 @@ bool CExcelReportWriter::StagePicture(const QImage& image, int type, QString& pa
     if (type < 0 || type > 4 || !writable.contains(formats[type]))
         type = 1;
     int code = 0;
-    if (m_cache.SaveImage(image, type, path, &code))
+    if (m_cache.SaveImage(image, type, path, &code, written))
         return true;
     QString reason = fe::SystemErrorReason(code);
     QString where = path;

@@ -44,6 +44,10 @@ public:
     [[nodiscard]] int OutputFile(const QString& fileName);
     [[nodiscard]] bool CanWriteFromTemplate(const QString& templatePath, const QString& fileName,
                                             const QString& templateSheet);
+    // As CanWriteFromTemplate, and when the workbook can be written it stays started from the template, as
+    // StartFromTemplate leaves it, so that the run reads its template once.
+    [[nodiscard]] bool StartIfCanWriteFromTemplate(const QString& templatePath, const QString& fileName,
+                                                   const QString& templateSheet);
     [[nodiscard]] bool CanWriteFile(const QString& fileName, const QString& sheetName);
 
     void PutCellText(const QString& cell, const QString& text);
@@ -79,6 +83,12 @@ public:
     // then lacks a picture, so OutputFile refuses it and says why (StagingFailure), and the earlier
     // workbook of its name stays. Safe on the picture workers.
     [[nodiscard]] bool StagePicture(const QImage& image, int type, QString& path);
+    // The same, giving the saved picture's bytes ready to place as well, so that they are not read back.
+    [[nodiscard]] bool StagePicture(const QImage& image, int type, QString& path, xlsx::PictureBytes& bytes);
+    // Gives a photo's picture its file and its bytes: the stored photo as it is where `stored` names it
+    // (read here, on the maker's thread), else the rendered image staged into the run's picture folder.
+    // False when the image could not be staged. Safe on the picture workers.
+    [[nodiscard]] bool SetPictureFile(PhotoPicture& picture, const QString& stored, const QImage& rendered);
     // Why a picture of the workbook being written could not be saved; empty while every one was.
     QString StagingFailure() const;
     // True when the run has its picture folder; false, with errorText saying so and where, when the
@@ -167,9 +177,11 @@ protected:
 private:
     static QString PictureFolderMissingText();
     int StartReport(const QString* templatePath);
-    bool PreCheck(const QString* templatePath, const QString& fileName, const QString& sheetName);
-    bool PlacePicture(const QString& file, const QString& cell, double xPx, double yPx, double widthPx,
-                      double heightPx, double x, double y);
+    bool PreCheck(const QString* templatePath, const QString& fileName, const QString& sheetName,
+                  bool keepStarted = false);
+    bool PlacePicture(const xlsx::PictureBytes& picture, const QString& cell, double xPx, double yPx,
+                      double widthPx, double heightPx, double x, double y);
+    bool Stage(const QImage& image, int type, QString& path, QByteArray* written);
 
     // The first picture of the workbook that could not be saved, and why; guarded, as the picture
     // workers save too.

@@ -299,10 +299,10 @@ CExcelReportWriter::RenderResult LocationMapReport::RenderPlacedPhoto(QImage& ta
     return kPhotoDrawn;
 }
 
-bool LocationMapReport::PlacePicture(const QString& file, const QString& cell, double x, double y, double width,
-                                     double height)
+bool LocationMapReport::PlacePicture(const xlsx::PictureBytes& picture, const QString& cell, double x, double y,
+                                     double width, double height)
 {
-    return HasBook() && Cell(cell).DrawingAddImage(BookText(file), x, y, 0, 0, width, height) != 0;
+    return HasBook() && Cell(cell).DrawingAddImage(picture, x, y, 0, 0, width, height) != 0;
 }
 
 PhotoPicture LocationMapReport::MakePlacedPicture(const PlacedPhoto& entry, const QSize& box, bool storedAllowed)
@@ -314,9 +314,8 @@ PhotoPicture LocationMapReport::MakePlacedPicture(const PlacedPhoto& entry, cons
     if (result == kRenderFailed)
         return {};
     const QString stored = project.PhotoFolder() + PhotoFileName(entry.photoId);
-    if (result == kUseStoredPhoto && storedAllowed && QFileInfo(stored).isFile())
-        picture.file = stored;
-    else if (image.isNull() || !StagePicture(image, 0, picture.file))
+    const bool asStored = result == kUseStoredPhoto && storedAllowed && QFileInfo(stored).isFile();
+    if (!SetPictureFile(picture, asStored ? stored : QString(), image))
         return {};
     picture.made = true;
     return picture;
@@ -336,7 +335,7 @@ bool LocationMapReport::PutPicture(const PhotoPicture& picture, const QString& c
         if (yMm < kPictureMarginY)
             yMm += kPictureMarginY;
     }
-    return PlacePicture(picture.file, cell, xMm, yMm, PixelsToMm(picture.width), PixelsToMm(picture.height));
+    return PlacePicture(picture.bytes, cell, xMm, yMm, PixelsToMm(picture.width), PixelsToMm(picture.height));
 }
 
 bool LocationMapReport::PutPhotoPicture(const PhotoPicture& picture, const QString& cell)

@@ -119,7 +119,7 @@ private:
     int WriteReportSheets();
     int WriteCoverOnly();
     int WriteMapWorkbook(int mapIndex);
-    bool PlacePicture(const QString& file, const QString& cell, double x, double y, double width,
+    bool PlacePicture(const xlsx::PictureBytes& picture, const QString& cell, double x, double y, double width,
                       double height);
     bool PutPicture(const PhotoPicture& picture, const QString& cell, bool inset, double insetX, double insetY);
     // How the note about photos outside the print area names the entry: its number, or, without one, its

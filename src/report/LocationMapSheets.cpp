@@ -68,12 +68,13 @@ bool LocationMapReport::WriteMapPicture(const QString& cell, const QSize& box, i
         DrawPictureFrame(picture.Picture(), scale);
     }
     QString file;
+    xlsx::PictureBytes bytes;
     // A picture type the image writers cannot produce (GIF, TIFF without their plug-ins) goes in as PNG:
     // the type inside the workbook makes no difference to its reader.
-    if (!StagePicture(picture.Picture(), type, file))
+    if (!StagePicture(picture.Picture(), type, file, bytes))
         return false;
     picture.Release();
-    return Cell(cell).DrawingAddImage(BookText(file), 0, 0, 0, 0, box.width() * kReportMmPerPixel,
+    return Cell(cell).DrawingAddImage(bytes, 0, 0, 0, 0, box.width() * kReportMmPerPixel,
                                       box.height() * kReportMmPerPixel) != 0;
 }
 

@@ -4,14 +4,16 @@
 #include <functional>
 
 #include "fe/OrderedWorkers.h"
+#include "xlsx/PictureBytes.h"
 
 // A photo's picture ready to be placed in a workbook: the picture file (a scratch picture of the run or
-// the photo's stored copy) and where the picture lies in its box, in pixels. Nothing is placed for a
-// picture that was not made.
+// the photo's stored copy), its bytes as the maker encoded or read them, and where the picture lies in its
+// box, in pixels. Nothing is placed for a picture that was not made.
 struct PhotoPicture
 {
     bool made = false;
     QString file;
+    xlsx::PictureBytes bytes;
     double x = 0, y = 0, width = 0, height = 0;
 };
 

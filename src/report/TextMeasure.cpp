@@ -141,10 +141,17 @@ bool TextMeasure::IsFullWidth(QStringView character)
 
 double TextMeasure::Ems(QStringView character) const
 {
+    // The fonts measure the first code point, and the estimate looks at it and at the length alone.
+    const quint64 key = quint64(CodePoint(character)) | (character.size() != 1 ? quint64(1) << 32 : 0);
+    const auto given = m_given.constFind(key);
+    if (given != m_given.cend())
+        return *given;
     double widest = -1;
     for (const std::shared_ptr<Font>& font : m_fonts)
         widest = std::max(widest, font->Ems(character));
-    return widest > 0 ? widest : EstimatedEms(character);
+    const double ems = widest > 0 ? widest : EstimatedEms(character);
+    m_given.insert(key, ems);
+    return ems;
 }
 
 double TextMeasure::LinePitch() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <memory>
@@ -12,7 +13,9 @@
 // Serif for a Mincho face); the widest of them counts, so that the text fits whichever prints it.
 // Without a QGuiApplication, or for a character none of those fonts holds, the width is reckoned
 // generously instead: every full-width character one em, half-width ones by the widths of a broad
-// proportional face. Measures are kept per font once taken; any thread may measure.
+// proportional face. Measures are kept per font once taken, and each measure keeps the widths it gave,
+// so that a text measured again at every size step costs a look-up a character. Any thread may measure
+// with a measure of its own.
 class TextMeasure
 {
 public:
@@ -29,4 +32,6 @@ public:
 
 private:
     std::vector<std::shared_ptr<Font>> m_fonts;  // shared with every measure of the same fonts
+    // The widths given so far, by the character's code point and whether it is more than one unit long.
+    mutable QHash<quint64, double> m_given;
 };

@@ -97,8 +97,8 @@ bool RsBookReport::WriteRsBook()
         if (maps[size_t(i)].reservoir.includeInBook == 0)
             continue;
         currentMap = i;
-        if (!CanWriteFromTemplate(m_templatePath, WorkbookName(i, maps[size_t(i)].name),
-                                  QString::fromUtf8(kProbeSheet))) {
+        if (!StartIfCanWriteFromTemplate(m_templatePath, WorkbookName(i, maps[size_t(i)].name),
+                                         QString::fromUtf8(kProbeSheet))) {
             ok = false;
             break;
         }
@@ -118,9 +118,8 @@ bool RsBookReport::WriteRsBook()
 
 int RsBookReport::WriteRsBookSheets()
 {
-    if (!project.maps.IsValidIndex(currentMap))
-        return kFailed;
-    if (StartFromTemplate(m_templatePath) != 0)
+    // The workbook was started from the template when it was found writable.
+    if (!project.maps.IsValidIndex(currentMap) || !HasBook())
         return kFailed;
     PumpMessages();
     if (Progress())

@@ -5,9 +5,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "xlsx/SharedStrings.h"
+#include "xlsx/PictureBytes.h"
 #include "xlsx/Sheet.h"
 #include "xlsx/Styles.h"
 #include "xlsx/ZipPackage.h"
@@ -94,6 +96,9 @@ public:
     bool OutStopped() const { return m_outChecks.stopped; }
 
     [[nodiscard]] int PageBegin(const std::string& name, const std::string& mode);
+    // Lets go of every sheet begun and every picture placed, keeping what was read from the template:
+    // the workbook is again as just started, without reading its template a second time.
+    int PagesDrop();
     int PageName(const std::string& name);
     int PageEnd();
     int PageTotalCount() const { return m_begun; }
@@ -132,6 +137,9 @@ public:
     int AttrPutBox(std::uint32_t kind, int inner, std::uint32_t colour);
 
     int DrawingAddImage(const std::string& file, double x, double y, double, double, double width,
+                        double height);
+    // The same for a picture whose bytes are at hand: nothing is read, nor looked through again.
+    int DrawingAddImage(const PictureBytes& picture, double x, double y, double, double, double width,
                         double height);
     int DrawingAddTextBox(int shape, const std::string& text, double x, double y, double, double,
                           double width, double height);
@@ -187,7 +195,7 @@ private:
     void ClearLeftoverPlaceholders(Sheet& sheet);
     std::vector<int> BreakRows(const Sheet& sheet) const;
     int PutPrinterSetting(const std::string& key, const std::string& value);
-    int AddMedia(std::string bytes, const std::string& extension);
+    int AddMedia(const PictureBytes& picture);
     bool BuildPackage(std::vector<PackagePart>& parts);
     std::string WorkbookXml() const;
     std::string SheetXml(const Sheet& sheet, int index, const std::string& drawingRel) const;
@@ -207,7 +215,7 @@ private:
     CellRange m_selection;
     bool m_selected = false;
     std::vector<Media> m_media;
-    std::map<std::size_t, std::vector<int>> m_mediaByHash;
+    std::unordered_map<std::size_t, std::vector<int>> m_mediaByHash;
     DrawingProps m_pending;
     std::string m_defaultCell;
     std::map<std::string, std::string> m_printer;

@@ -1,73 +1,15 @@
 // Pictures and text boxes placed on sheets.
-#include <sys/stat.h>
-
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <unordered_map>
 
-#include "fe/FileOpen.h"
 #include "xlsx/Book.h"
 #include "xlsx/Geometry.h"
 #include "xlsx/XmlText.h"
 
 namespace xlsx {
 namespace {
-
-constexpr std::uintmax_t kMaxPictureBytes = 256u << 20;
-
-// The picture format by its first bytes; empty when it is none the package can hold.
-std::string PictureExtension(const std::string& bytes)
-{
-    const auto starts = [&](std::string_view magic) { return bytes.compare(0, magic.size(), magic) == 0; };
-    if (starts("\xFF\xD8\xFF"))
-        return "jpeg";
-    if (starts("\x89PNG\r\n\x1A\n"))
-        return "png";
-    if (starts("GIF87a") || starts("GIF89a"))
-        return "gif";
-    if (starts("BM"))
-        return "bmp";
-    if (starts(std::string_view("II*\0", 4)) || starts(std::string_view("MM\0*", 4)))
-        return "tiff";
-    return {};
-}
-
-// A key for finding the same picture again: its size and its first and last few kilobytes. Equal
-// keys are confirmed by comparing the whole bytes, so the key only needs to part most pictures,
-// and it costs the same for a photo of 10 MB as for one of 20 kB.
-std::size_t PictureKey(const std::string& bytes)
-{
-    constexpr std::size_t kEdge = 4096;
-    const std::string_view all(bytes);
-    if (all.size() <= 2 * kEdge)
-        return std::hash<std::string_view>{}(all);
-    const std::size_t head = std::hash<std::string_view>{}(all.substr(0, kEdge));
-    const std::size_t tail = std::hash<std::string_view>{}(all.substr(all.size() - kEdge));
-    return head ^ (tail * 0x9E3779B97F4A7C15ull) ^ (all.size() * 0xC2B2AE3D27D4EB4Full);
-}
-
-bool ReadFileBytes(const std::string& path, std::string& bytes)
-{
-    // Only a regular file, opened without waiting: a FIFO or a device under a staged picture's name is a
-    // picture that cannot be read, never a wait.
-    std::FILE* in = fe::OpenForReading(QFile::decodeName(path.c_str()));
-    if (!in)
-        return false;
-    struct stat info
-    {
-    };
-    bool read = ::fstat(::fileno(in), &info) == 0 && info.st_size > 0 &&
-                static_cast<std::uintmax_t>(info.st_size) <= kMaxPictureBytes;
-    if (read) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        read = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
-    }
-    fe::CloseStream(in);
-    return read;
-}
 
 std::int64_t MmToEmu(double mm)
 {
@@ -169,16 +111,16 @@ std::string TextBoxXml(const DrawingObject& object, int id, const std::string& d
 
 }  // namespace
 
-int Book::AddMedia(std::string bytes, const std::string& extension)
+int Book::AddMedia(const PictureBytes& picture)
 {
     // The same picture placed many times is stored once.
-    const std::size_t hash = PictureKey(bytes);
-    for (const int index : m_mediaByHash[hash]) {
-        if (*m_media[index].bytes == bytes)
+    std::vector<int>& same = m_mediaByHash[picture.key];
+    for (const int index : same) {
+        if (*m_media[index].bytes == *picture.bytes)
             return index;
     }
-    m_media.push_back({std::make_shared<const std::string>(std::move(bytes)), extension});
-    m_mediaByHash[hash].push_back(static_cast<int>(m_media.size()) - 1);
+    m_media.push_back({picture.bytes, picture.extension});
+    same.push_back(static_cast<int>(m_media.size()) - 1);
     return static_cast<int>(m_media.size()) - 1;
 }
 
@@ -189,14 +131,22 @@ int Book::DrawingAddImage(const std::string& file, double x, double y, double, d
         return Fail(kErrorNoCellChosen, "no cell is chosen");
     if (!ValidBox(x, y, width, height))
         return Fail(50, "the picture's box is empty or out of range");
-    std::string bytes;
-    if (!ReadFileBytes(file, bytes))
-        return Fail(51, "cannot read the picture " + file);
-    const std::string extension = PictureExtension(bytes);
-    if (extension.empty())
-        return Fail(52, "not a picture the workbook can hold: " + file);
+    return DrawingAddImage(ReadPictureFile(file), x, y, 0, 0, width, height);
+}
+
+int Book::DrawingAddImage(const PictureBytes& picture, double x, double y, double, double, double width,
+                          double height)
+{
+    if (!m_selected || !Current())
+        return Fail(kErrorNoCellChosen, "no cell is chosen");
+    if (!ValidBox(x, y, width, height))
+        return Fail(50, "the picture's box is empty or out of range");
+    if (!picture.bytes)
+        return Fail(51, "cannot read the picture " + picture.name);
+    if (picture.extension.empty())
+        return Fail(52, "not a picture the workbook can hold: " + picture.name);
     DrawingObject object;
-    object.media = AddMedia(std::move(bytes), extension);
+    object.media = AddMedia(picture);
     object.anchor = AnchorAt(*Current(), m_selection.r0, m_selection.c0, MmToEmu(x), MmToEmu(y),
                              MmToEmu(width), MmToEmu(height));
     Current()->drawings.push_back(std::move(object));
@@ -227,6 +177,8 @@ std::string Book::DrawingXml(const Sheet& sheet, std::vector<int>& mediaOfRel) c
         "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    // A placed picture takes some 600 bytes: a sheet of thousands is grown once, not copied at each doubling.
+    out.reserve(out.size() + sheet.drawings.size() * 640);
     int id = 2;
     const std::string defaultFont = m_styles.DefaultFontName();
     // The relationship of each picture placed so far, by its media index: a sheet of thousands of

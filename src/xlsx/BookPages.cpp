@@ -161,6 +161,20 @@ int Book::StartCreate(int)
     return 1;
 }
 
+int Book::PagesDrop()
+{
+    if (!Started(false))
+        return 0;
+    m_sheets.clear();
+    m_media.clear();
+    m_mediaByHash.clear();
+    m_pending = DrawingProps();
+    m_selected = false;
+    m_begun = 0;
+    m_current = -1;
+    return 1;
+}
+
 int Book::PageBegin(const std::string& name, const std::string&)
 {
     if (!Started(false))

@@ -324,6 +324,35 @@ TEST_F(ExcelReportWriterTest, PicturesAreFittedTurnedAndTakenAsStored)
     EXPECT_EQ(file.size(), QSize(480, 640));
 }
 
+// A photo's picture is made on a worker and placed later by the writer: what goes into the workbook is
+// the picture as it was made, whatever happens to its file in between (the writer does not read it back).
+TEST_F(ExcelReportWriterTest, APictureGoesInAsItWasMadeWithoutBeingReadBack)
+{
+    m_writer.standardSize = 300;
+    ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
+    ASSERT_EQ(m_writer.Book().PageBegin("写真", "1"), 1);
+    const PhotoPicture stored = m_writer.MakePhotoPicture(12, 80, 60);   // the stored photo as it is
+    const PhotoPicture rendered = m_writer.MakePhotoPicture(13, 80, 60);  // turned: a scratch picture
+    ASSERT_TRUE(stored.made && rendered.made);
+    ASSERT_EQ(stored.file, m_photos.photos[12].storedFile);
+    const QByteArray storedBytes = ReadAll(stored.file), renderedBytes = ReadAll(rendered.file);
+    ASSERT_FALSE(renderedBytes.isEmpty());
+    // The photo is replaced and the scratch picture is gone before either is placed.
+    ASSERT_FALSE(WritePhoto(stored.file, 64, 48).isEmpty());
+    ASSERT_TRUE(QFile::remove(rendered.file));
+    ASSERT_TRUE(m_writer.PlacePhotoPicture(stored, "B2", 0, 0));
+    ASSERT_TRUE(m_writer.PlacePhotoPicture(rendered, "B20", 0, 0));
+    // The same picture placed again is stored once.
+    ASSERT_TRUE(m_writer.PlacePhotoPicture(rendered, "B40", 0, 0));
+
+    const QJsonObject dump = WriteAndDump("made");
+    EXPECT_EQ(dump["sheet"]["写真"]["images"].toArray().size(), 3);
+    const std::vector<QByteArray> media = Media(m_folder.file("made.xlsx"));
+    ASSERT_EQ(media.size(), 2u);
+    EXPECT_EQ(media[0], storedBytes);
+    EXPECT_EQ(media[1], renderedBytes);
+}
+
 TEST_F(ExcelReportWriterTest, RenderFollowsTheQualitySetting)
 {
     QImage image;

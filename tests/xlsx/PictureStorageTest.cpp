@@ -52,5 +52,55 @@ TEST(PictureStorage, SamePictureOnceAndLookAlikesApart)
     EXPECT_FALSE(zip.Has("xl/media/image3.jpeg"));
 }
 
+// Pictures given as their bytes (as the picture workers hand them over) and pictures read from files are
+// one store: the same content is kept once whichever way it came, and what cannot go in is refused by name.
+TEST(PictureStorage, PicturesGivenAsBytesShareTheStoreWithFiles)
+{
+    TempFolder folder;
+    std::string jpeg = "\xFF\xD8\xFF\xE0";
+    for (int i = 0; jpeg.size() < 20000; ++i)
+        jpeg += char('a' + i % 26);
+    const std::string png = std::string("\x89PNG\r\n\x1A\n") + std::string(100, 'p');
+    const std::string file = WriteBytes(folder, "a.jpg", jpeg);
+
+    Book book;
+    ASSERT_EQ(book.StartCreate(2013), 1);
+    ASSERT_EQ(book.PageBegin("写真", "1"), 1);
+    ASSERT_EQ(book.Cell("A1"), 1);
+    ASSERT_EQ(book.DrawingAddImage(PictureOfBytes(jpeg, "made"), 0, 0, 0, 0, 40, 30), 1);
+    ASSERT_EQ(book.DrawingAddImage(file, 0, 0, 0, 0, 40, 30), 1);
+    ASSERT_EQ(book.DrawingAddImage(ReadPictureFile(file), 0, 0, 0, 0, 40, 30), 1);
+    ASSERT_EQ(book.DrawingAddImage(PictureOfBytes(png, "drawn"), 0, 0, 0, 0, 40, 30), 1);
+    const struct
+    {
+        PictureBytes picture;
+        int error;
+        std::string named;
+    } refused[] = {
+        {ReadPictureFile(folder.file("none.jpg").toStdString()), 51, folder.file("none.jpg").toStdString()},
+        {ReadPictureFile(WriteBytes(folder, "empty.jpg", "")), 51, "empty.jpg"},
+        {PictureOfBytes("plain text", "notes"), 52, "notes"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(book.DrawingAddImage(c.picture, 0, 0, 0, 0, 40, 30), 0) << c.named;
+        EXPECT_EQ(book.ErrorNo(), c.error) << c.named;
+        EXPECT_NE(book.ErrorMessage().find(c.named), std::string::npos) << book.ErrorMessage();
+    }
+    ASSERT_EQ(book.PageEnd(), 1);
+    const std::string out = folder.file("bytes.xlsx").toStdString();
+    ASSERT_EQ(book.OutFile(out, -1), 1);
+
+    ZipReader zip;
+    std::string error;
+    ASSERT_TRUE(zip.Open(out, error)) << error;
+    std::string stored;
+    ASSERT_TRUE(zip.Read("xl/media/image1.jpeg", stored, error)) << error;
+    EXPECT_EQ(stored, jpeg);
+    ASSERT_TRUE(zip.Read("xl/media/image2.png", stored, error)) << error;
+    EXPECT_EQ(stored, png);
+    EXPECT_FALSE(zip.Has("xl/media/image3.jpeg"));
+    EXPECT_FALSE(zip.Has("xl/media/image3.png"));
+}
+
 }  // namespace
 }  // namespace xlsx

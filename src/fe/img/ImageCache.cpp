@@ -61,7 +61,7 @@ QString ImageCache::Path() const
     return m_dir ? m_dir->path() + u'/' : QString();
 }
 
-bool ImageCache::SaveImage(const QImage& image, int type, QString& path, int* errorCode)
+bool ImageCache::SaveImage(const QImage& image, int type, QString& path, int* errorCode, QByteArray* written)
 {
     static const char* const extensions[] = {"jpg", "png", "gif", "tif", "bmp"};
     if (errorCode)
@@ -76,7 +76,7 @@ bool ImageCache::SaveImage(const QImage& image, int type, QString& path, int* er
         return false;
     picture.Picture() = image.convertToFormat(QImage::Format_RGB32);
     // A fresh name in the cache's own folder: nothing to replace, and the file does not outlive the run.
-    return m_fileIO.SaveNewImage(path, picture, errorCode);
+    return m_fileIO.SaveNewImage(path, picture, errorCode, written);
 }
 
 void RemoveLeftPictureFolders()

@@ -8,6 +8,7 @@
 #include "fe/HeldRemoval.h"
 #include "fe/img/PictureFile.h"
 
+class QByteArray;
 class QImage;
 
 namespace fe::img {
@@ -40,8 +41,10 @@ public:
     // Saves the picture as "img<n>." + jpg, png, gif, tif or bmp for types 0 to 4 and gives its path.
     // False when there is no folder, for another type (the number is then kept), or when the save fails;
     // the running number moves on whatever the save gives. When given, `errorCode` receives the system's
-    // error number of a save that failed (ENOENT for a folder gone, ENOSPC, EFBIG, ...; 0 otherwise).
-    bool SaveImage(const QImage& image, int type, QString& path, int* errorCode = nullptr);
+    // error number of a save that failed (ENOENT for a folder gone, ENOSPC, EFBIG, ...; 0 otherwise), and
+    // `written` the bytes of the file saved.
+    bool SaveImage(const QImage& image, int type, QString& path, int* errorCode = nullptr,
+                   QByteArray* written = nullptr);
 
 private:
     std::atomic<int> m_number = 0;

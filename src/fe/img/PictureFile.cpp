@@ -95,7 +95,7 @@ bool FileIO::SaveImage(const QString& fileName, const Image& image) const
     return file.commit();
 }
 
-bool FileIO::SaveNewImage(const QString& fileName, const Image& image, int* errorCode) const
+bool FileIO::SaveNewImage(const QString& fileName, const Image& image, int* errorCode, QByteArray* written) const
 {
     if (errorCode)
         *errorCode = 0;
@@ -111,7 +111,11 @@ bool FileIO::SaveNewImage(const QString& fileName, const Image& image, int* erro
         return false;
     // Only a name that is not there yet is written, so no file of anyone's is ever cut short; a failed
     // write leaves nothing under the name.
-    return fe::WriteNewFile(fileName, bytes, errorCode) == fe::NewFileWrite::kWritten;
+    if (fe::WriteNewFile(fileName, bytes, errorCode) != fe::NewFileWrite::kWritten)
+        return false;
+    if (written)
+        *written = std::move(bytes);
+    return true;
 }
 
 }  // namespace fe::img

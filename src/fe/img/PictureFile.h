@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QByteArray;
+
 namespace fe::img {
 class Image;
 }
@@ -45,8 +47,10 @@ public:
     // yet, directly and without flushing it to disk: for fresh scratch pictures in a temporary folder that
     // outlive no run. False as well when the file is already there (it is then left as it was); a failed
     // write leaves no file. When given, `errorCode` receives the system's error number of a write that
-    // failed (ENOSPC, EFBIG, EEXIST, ...), 0 when the picture could not be encoded.
-    bool SaveNewImage(const QString& fileName, const Image& image, int* errorCode) const;
+    // failed (ENOSPC, EFBIG, EEXIST, ...), 0 when the picture could not be encoded. When given, `written`
+    // receives the bytes of a file written, so that a caller who places them needs not read them back.
+    bool SaveNewImage(const QString& fileName, const Image& image, int* errorCode,
+                      QByteArray* written = nullptr) const;
     bool SaveNewImage(const QString& fileName, const Image& image) const
     {
         return SaveNewImage(fileName, image, nullptr);
