@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "TempFolder.h"
 #include "xlsx/Book.h"
@@ -15,6 +16,27 @@ std::string WriteBytes(const TempFolder& folder, const char* name, const std::st
     const std::string path = folder.file(name).toStdString();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
+}
+
+// Ends the page, writes the workbook and gives its pictures by part name.
+std::map<std::string, std::string> WrittenMedia(Book& book, const TempFolder& folder, const char* name)
+{
+    std::map<std::string, std::string> media;
+    const std::string out = folder.file(name).toStdString();
+    EXPECT_EQ(book.PageEnd(), 1);
+    EXPECT_EQ(book.OutFile(out, -1), 1) << book.ErrorMessage();
+    ZipReader zip;
+    std::string error;
+    EXPECT_TRUE(zip.Open(out, error)) << error;
+    for (int i = 1; i <= 9; ++i) {
+        for (const char* extension : {"jpeg", "png"}) {
+            const std::string part = "xl/media/image" + std::to_string(i) + "." + extension;
+            std::string bytes;
+            if (zip.Has(part) && zip.Read(part, bytes, error))
+                media[part] = bytes;
+        }
+    }
+    return media;
 }
 
 TEST(PictureStorage, SamePictureOnceAndLookAlikesApart)
@@ -37,19 +59,9 @@ TEST(PictureStorage, SamePictureOnceAndLookAlikesApart)
     ASSERT_EQ(book.Cell("A1"), 1);
     for (const std::string& path : {a, b, a, aAgain})
         ASSERT_EQ(book.DrawingAddImage(path, 0, 0, 0, 0, 40, 30), 1);
-    ASSERT_EQ(book.PageEnd(), 1);
-    const std::string out = folder.file("pictures.xlsx").toStdString();
-    ASSERT_EQ(book.OutFile(out, -1), 1);
-
-    ZipReader zip;
-    std::string error;
-    ASSERT_TRUE(zip.Open(out, error)) << error;
-    std::string stored;
-    ASSERT_TRUE(zip.Read("xl/media/image1.jpeg", stored, error)) << error;
-    EXPECT_EQ(stored, first);
-    ASSERT_TRUE(zip.Read("xl/media/image2.jpeg", stored, error)) << error;
-    EXPECT_EQ(stored, second);
-    EXPECT_FALSE(zip.Has("xl/media/image3.jpeg"));
+    const std::map<std::string, std::string> stored = {{"xl/media/image1.jpeg", first},
+                                                       {"xl/media/image2.jpeg", second}};
+    EXPECT_EQ(WrittenMedia(book, folder, "pictures.xlsx"), stored);
 }
 
 // Pictures given as their bytes (as the picture workers hand them over) and pictures read from files are
@@ -86,20 +98,8 @@ TEST(PictureStorage, PicturesGivenAsBytesShareTheStoreWithFiles)
         EXPECT_EQ(book.ErrorNo(), c.error) << c.named;
         EXPECT_NE(book.ErrorMessage().find(c.named), std::string::npos) << book.ErrorMessage();
     }
-    ASSERT_EQ(book.PageEnd(), 1);
-    const std::string out = folder.file("bytes.xlsx").toStdString();
-    ASSERT_EQ(book.OutFile(out, -1), 1);
-
-    ZipReader zip;
-    std::string error;
-    ASSERT_TRUE(zip.Open(out, error)) << error;
-    std::string stored;
-    ASSERT_TRUE(zip.Read("xl/media/image1.jpeg", stored, error)) << error;
-    EXPECT_EQ(stored, jpeg);
-    ASSERT_TRUE(zip.Read("xl/media/image2.png", stored, error)) << error;
-    EXPECT_EQ(stored, png);
-    EXPECT_FALSE(zip.Has("xl/media/image3.jpeg"));
-    EXPECT_FALSE(zip.Has("xl/media/image3.png"));
+    const std::map<std::string, std::string> stored = {{"xl/media/image1.jpeg", jpeg}, {"xl/media/image2.png", png}};
+    EXPECT_EQ(WrittenMedia(book, folder, "bytes.xlsx"), stored);
 }
 
 }  // namespace
