@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <algorithm>
 #include <utility>
@@ -110,11 +111,11 @@ void CReportLocPhotoDlg::SortAlongLine()
 void CReportLocPhotoDlg::OnCellChanged(int, int)
 {
     // What the edit changed reaches the photo list and the photo properties through the notice.
-    if (m_closingEditor) {
-        m_editEnded = true;
+    if (m_takingEditorText) {
+        m_endedEditUnwritten = true;
         return;
     }
-    if (m_filling)
+    if (m_writingCells)
         return;
     ReadGrid();
 }
@@ -124,9 +125,10 @@ void CReportLocPhotoDlg::OnRightClick(int col, int row, const QPoint& global)
     if (row <= 0 || row > m_grid->Rows())
         return;
     if (row != m_currentRow || col != m_grid->ActiveCol()) {
-        m_filling = true;
-        m_grid->SetActiveCell(col, row);
-        m_filling = false;
+        {
+            const QScopedValueRollback<bool> writing(m_writingCells, true);
+            m_grid->SetActiveCell(col, row);
+        }
         m_preview->ResetZoom();
         SetCurrentRow(row);
         m_host.ClearOverlapStrip();

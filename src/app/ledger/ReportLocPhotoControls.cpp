@@ -155,7 +155,7 @@ void CReportLocPhotoDlg::BuildControls()
         OnCurrentCellChanged(row + 1, previousRow + 1);
         const bool edit = m_editOnArrival && col + 1 == kColComment;
         m_editOnArrival = false;
-        if (edit && !m_filling && m_ledger.HasRow(row + 1) && !m_ledger.Row(row + 1).locked)
+        if (edit && !m_writingCells && m_ledger.HasRow(row + 1) && !m_ledger.Row(row + 1).locked)
             m_grid->SetEditMode(true);
     });
     connect(m_grid, &CSpread7U::RightClick, this, [this](int kind, int col, int row, int x, int y) {

@@ -45,11 +45,11 @@ CReportLocPhotoDlg::CReportLocPhotoDlg(CTavrelDoc& doc, LedgerHost& host, const 
     // of the maps themselves is the frame's to follow, which binds the ledger to the map then current.
     connect(&m_doc, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
         const ProjectChanges kinds = notice.kinds;
-        if (m_changing || m_inFill || kinds == kWholeProject || WindowEnded(this))
+        if (m_ownChange || kinds == kWholeProject || WindowEnded(this))
             return;
         if (!(kinds & ProjectChange::Maps) && (kinds & (ProjectChange::PlacedPhotos | ProjectChange::Photos)))
             FollowChange(notice);
-        if (!m_choosing && (kinds & (ProjectChange::Selection | ProjectChange::PlacedPhotos | ProjectChange::Photos)))
+        if (!m_rowSelectionInStep && (kinds & (ProjectChange::Selection | ProjectChange::PlacedPhotos | ProjectChange::Photos)))
             FollowSelection();
     });
 }
@@ -109,7 +109,7 @@ bool CReportLocPhotoDlg::ChangeMap(const ProjectNotice& what,
 {
     if (!Bound())
         return false;
-    const QScopedValueRollback<bool> changing(m_changing, true);
+    const QScopedValueRollback<bool> own(m_ownChange, true);
     const int index = m_mapIndex;
     return m_doc
         .Change(what,
@@ -125,18 +125,19 @@ void CReportLocPhotoDlg::SetCurrentRow(int row)
 {
     const int n = m_grid->Rows();
     m_currentRow = row > 0 && row <= n ? row : 0;
-    m_filling = true;
-    if (m_currentRow > 0)
-        m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), m_currentRow);
-    else
-        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
-    m_filling = false;
+    {
+        const QScopedValueRollback<bool> writing(m_writingCells, true);
+        if (m_currentRow > 0)
+            m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), m_currentRow);
+        else
+            m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
+    }
     ApplyColours();
     LoadPreviewPhoto(false);
     LoadVisibleThumbnails();
-    if (!m_following) {
+    if (!m_rowSelectionInStep) {
         // The selection the row makes is the ledger's own: its notice leaves the row where it is.
-        const QScopedValueRollback<bool> choosing(m_choosing, true);
+        const QScopedValueRollback<bool> choosing(m_rowSelectionInStep, true);
         m_host.CurrentRowChanged();
     }
     UpdateControls();
@@ -146,9 +147,8 @@ void CReportLocPhotoDlg::FollowRow(int row)
 {
     if (row > 0 && row == m_currentRow)
         return;
-    m_following = true;
+    const QScopedValueRollback<bool> following(m_rowSelectionInStep, true);
     SetCurrentRow(row);
-    m_following = false;
 }
 
 int CReportLocPhotoDlg::GetCurrentPhotoIndex() const
@@ -194,7 +194,7 @@ bool CReportLocPhotoDlg::NumberingDialogShown() const
 
 void CReportLocPhotoDlg::OnCurrentCellChanged(int row, int previousRow)
 {
-    if (m_filling || row <= 0 || row == previousRow || row == m_currentRow)
+    if (m_writingCells || row <= 0 || row == previousRow || row == m_currentRow)
         return;
     m_preview->ResetZoom();
     SetCurrentRow(row);

@@ -223,14 +223,19 @@ private:
     int m_sortedColumn = 0;
     bool m_ascending = true;
     bool m_lineSwitch = false;
-    bool m_filling = false;
-    bool m_following = false;
-    bool m_choosing = false;  // the current row is making its photo the selection
-    bool m_changing = false;       // a change of the ledger's own runs through the document
-    bool m_inFill = false;         // FillGrid runs
+    // Re-entry guards, each raised for the length of a scope (QScopedValueRollback):
+    // - the dialog writes the grid's cells or its active cell: the grid's signals of that are not the user's;
+    bool m_writingCells = false;
+    // - the current row and the selection are being put in step, one following the other (the row making
+    //   its photo the selection, or the row following a selection made elsewhere): neither follows back;
+    bool m_rowSelectionInStep = false;
+    // - a change of the ledger's own runs through the document (an edit, or the renumbering dialog
+    //   rebound by a fill storing its fields): its notice is not followed;
+    bool m_ownChange = false;
+    // - TakeCellTexts closes the open cell editor: its commit is noted in m_endedEditUnwritten, not handled.
+    bool m_takingEditorText = false;
     bool m_editOnArrival = false;  // the user is moving the active cell into the comment column
-    bool m_closingEditor = false;  // TakeCellTexts closes the open cell editor
-    bool m_editEnded = false;      // that editor's commit changed a cell, which is still to be written
+    bool m_endedEditUnwritten = false;  // that editor's commit changed a cell, which is still to be written
     int m_currentRow = 0;
     int m_firstThumb = 0;
     int m_lastThumb = 0;

@@ -1,6 +1,7 @@
 // The photo ledger follows a change made elsewhere: the rows of the photos a notice names, the whole grid
 // when the map's entries changed, and the current row on the selection.
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "app/controls/Spread7U.h"
@@ -13,7 +14,7 @@ namespace app {
 void CReportLocPhotoDlg::RefillKeepingEdits()
 {
     const LocationMap* map = Map();
-    if (!map || m_filling)
+    if (!map || m_writingCells)
         return;
     TakeCellTexts();
     const std::vector<int> before = m_ledger.PhotoIds();
@@ -38,7 +39,7 @@ void CReportLocPhotoDlg::ShowRefilled(const std::vector<int>& idsBefore, int sho
 void CReportLocPhotoDlg::FollowChange(const ProjectNotice& notice)
 {
     const LocationMap* map = Map();
-    if (!map || m_filling)
+    if (!map || m_writingCells)
         return;
     // Placed photos changed on other maps only: this ledger's entries are as they were.
     if (!(notice.kinds & ProjectChange::Photos) && !notice.MayTouchMap(map->id))
@@ -57,10 +58,11 @@ void CReportLocPhotoDlg::FollowChange(const ProjectNotice& notice)
     }
     if (follow.updated.empty())
         return;
-    m_filling = true;
-    for (const int r : follow.updated)
-        ShowRowTexts(r);
-    m_filling = false;
+    {
+        const QScopedValueRollback<bool> writing(m_writingCells, true);
+        for (const int r : follow.updated)
+            ShowRowTexts(r);
+    }
     ApplyDateLock();
     ApplyColours();
     // A photo's own change (a turn) may have made its thumbnail and its preview anew.

@@ -41,29 +41,30 @@ void CReportLocPhotoDlg::FillGrid(bool keepRow)
 void CReportLocPhotoDlg::ShowRows(int row)
 {
     // Rebinding the renumbering dialog stores its fields, a change of the document the fill must not follow.
-    const QScopedValueRollback<bool> filling(m_inFill, true);
-    m_filling = true;
-    ++m_fillCount;
-    m_grid->SetPainting(false);
-    const int count = m_ledger.Count();
-    m_grid->SetRows(0);  // every picture and colour of the last fill goes
-    m_grid->SetRows(count);
-    m_grid->SetCol(kColWorkNumber);
-    m_grid->SetColHidden(!NumberingDialogShown());
-    for (int r = 1; r <= count; ++r)
-        ShowRowTexts(r);
-    ApplyDateLock();
-    m_firstThumb = m_lastThumb = 0;
-    m_currentRow = row > 0 && row <= count ? row : 0;
-    if (m_currentRow > 0)
-        m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), m_currentRow);
-    else
-        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
-    ApplyColours();
-    WidenCommentColumn();
-    m_grid->SetPainting(true);
-    m_grid->viewport()->update();
-    m_filling = false;
+    const QScopedValueRollback<bool> own(m_ownChange, true);
+    {
+        const QScopedValueRollback<bool> writing(m_writingCells, true);
+        ++m_fillCount;
+        m_grid->SetPainting(false);
+        const int count = m_ledger.Count();
+        m_grid->SetRows(0);  // every picture and colour of the last fill goes
+        m_grid->SetRows(count);
+        m_grid->SetCol(kColWorkNumber);
+        m_grid->SetColHidden(!NumberingDialogShown());
+        for (int r = 1; r <= count; ++r)
+            ShowRowTexts(r);
+        ApplyDateLock();
+        m_firstThumb = m_lastThumb = 0;
+        m_currentRow = row > 0 && row <= count ? row : 0;
+        if (m_currentRow > 0)
+            m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), m_currentRow);
+        else
+            m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
+        ApplyColours();
+        WidenCommentColumn();
+        m_grid->SetPainting(true);
+        m_grid->viewport()->update();
+    }
     LoadVisibleThumbnails();
     if (m_numbering && m_numbering->isVisible()) {
         if (CSetNumberingIdDlg* numbering = m_host.RebindNumberingDialog(*this, *m_numbering, m_mapIndex))
@@ -90,7 +91,7 @@ void CReportLocPhotoDlg::TakeCellTexts()
         // noted (the edit has ended and is written once the texts are taken, WriteEndedEdit): handled on
         // its own it would read the grid back and close the same editor a second time from inside its
         // own commit.
-        const QScopedValueRollback<bool> closing(m_closingEditor, true);
+        const QScopedValueRollback<bool> closing(m_takingEditorText, true);
         m_grid->SetEditMode(false);
     }
     const int rows = std::min(m_grid->Rows(), m_ledger.Count());
@@ -156,10 +157,10 @@ void CReportLocPhotoDlg::WidenCommentColumn()
 
 void CReportLocPhotoDlg::ReadGrid()
 {
-    if (!Bound() || m_filling)
+    if (!Bound() || m_writingCells)
         return;
     TakeCellTexts();
-    m_editEnded = false;  // written below
+    m_endedEditUnwritten = false;  // written below
     const LedgerRefusal refused = m_ledger.RefuseUnreadTimes();
     for (const int r : refused.rows) {
         SetSpreadCellText(*m_grid, kColDate, r, m_ledger.Row(r).shown.date);
@@ -192,7 +193,7 @@ void CReportLocPhotoDlg::ReadGrid()
 
 void CReportLocPhotoDlg::WriteEndedEdit()
 {
-    if (std::exchange(m_editEnded, false))
+    if (std::exchange(m_endedEditUnwritten, false))
         ReadGrid();
 }
 
