@@ -269,7 +269,6 @@ public:
         fe::geo::TileSite site = Site();
         m_settings.tileCacheFolder = QFileInfo(made).absolutePath() + QStringLiteral("/../tiles");
         m_settings.tileSites = {site, site, site};
-        m_document.appSettings = &m_settings;
         m_frame = std::make_unique<CMainFrame>(m_document);
         m_frame->setAnimated(false);
         m_view = new CTavrelView(m_document, m_frame->MainViewHost());
@@ -459,7 +458,7 @@ private:
     QString m_copy;
     QString m_file;
     AppSettings m_settings;
-    CTavrelDoc m_document;
+    CTavrelDoc m_document{m_settings};
     std::unique_ptr<CMainFrame> m_frame;
     CTavrelView* m_view = nullptr;
     qint64 m_resultShown = -1;

@@ -31,7 +31,7 @@ struct Scene
 {
     QTemporaryDir folder;
     AppSettings settings;
-    CTavrelDoc document;
+    CTavrelDoc document{settings};
     // The program's own window around the view, which answers what the view asks of it.
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CTavrelView> view;
@@ -59,7 +59,6 @@ Scene& TheScene(int photos)
         site.baseUrl = "http://127.0.0.1:1";
         made->settings.tileCacheFolder = made->folder.path() + "/geocache";
         made->settings.tileSites = {site, site, site};
-        made->document.appSettings = &made->settings;
 
         // A web map of about 1.1 km x 0.8 km with the photos placed over it.
         const Rect2 box(139.7350, 35.6545, 139.7470, 35.6615);

@@ -47,12 +47,16 @@ QByteArray Jpeg(int width, int height, int shade)
 struct Site
 {
     QTemporaryDir folder;
-    CTavrelDoc doc;
     AppSettings settings;
+    CTavrelDoc doc{settings};
+    // The survey's output button is not pressed here.
+    struct : app::SurveyBookOutput
+    {
+        void OutputSurveyBooks() override {}
+    } noOutput;
 
     explicit Site(int photos)
     {
-        doc.appSettings = &settings;
         (void)doc.Change(ProjectChange::Photos, [&](Project& project) {
             (void)project.CreateNew(QStringLiteral("現場"), folder.path());
             const QByteArray photo = Jpeg(640, 480, 90);
@@ -97,7 +101,7 @@ void BM_OpenSurveyDialog(benchmark::State& state)
     App();
     Site& site = SiteOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        app::CReservoirPhotoDlg dialog(site.doc, 0);
+        app::CReservoirPhotoDlg dialog(site.doc, 0, site.noOutput);
         dialog.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(dialog.LoadedLast());

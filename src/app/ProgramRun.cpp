@@ -67,8 +67,7 @@ ProgramRun::ProgramRun(const QStringList& arguments)
     (void)m_settings.Load(m_settingsPath);
 
     const StartupOptions options = ParseStartupArguments(arguments);
-    m_document = std::make_unique<CTavrelDoc>();
-    m_document->appSettings = &m_settings;
+    m_document = std::make_unique<CTavrelDoc>(m_settings);
     m_frame = std::make_unique<CMainFrame>(*m_document);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto* view = new CTavrelView(*m_document, m_frame->MainViewHost());

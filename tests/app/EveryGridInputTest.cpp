@@ -68,6 +68,10 @@ struct Program : PhotoFrame
     RecordingLedgerHost ledgerHost;
     RecordingTrackHost trackHost;
     QuietSiteMapHost siteMapHost;
+    struct : app::SurveyBookOutput
+    {
+        void OutputSurveyBooks() override {}
+    } surveyOutputs;
     FixedItemNames presets;
     LocationMap mapCopy;
     Project working;  // what the CAD output works on: a copy of the project, as its command gives it
@@ -124,7 +128,10 @@ struct Program : PhotoFrame
         ledger->SetCurrentRow(1);
         return Keep(std::move(ledger));
     }
-    app::CReservoirPhotoDlg& Survey() { return Keep(std::make_unique<app::CReservoirPhotoDlg>(document, 0)); }
+    app::CReservoirPhotoDlg& Survey()
+    {
+        return Keep(std::make_unique<app::CReservoirPhotoDlg>(document, 0, surveyOutputs));
+    }
     app::CIchimillLocusDlg& Tracks()
     {
         auto& dialog = Keep(std::make_unique<app::CIchimillLocusDlg>(document, settings, temp.file("track.bin"),

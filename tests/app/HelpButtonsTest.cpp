@@ -22,6 +22,7 @@
 #include "app/panes/PanePhotoDlg.h"
 #include "app/report/OutputDlg.h"
 #include "app/settings/SetMarkChildDlg.h"
+#include "app/settings/SetMarkDlg.h"
 #include "app/settings/SetTileDlg.h"
 #include "model/AppSettings.h"
 #include "model/FixedItemNames.h"
@@ -65,7 +66,8 @@ Shown ClickHelp(QAbstractButton& button)
 TEST(HelpButtons, TheMapPaneAndTheTileDialogOpenTheirPictures)
 {
     TempFolder temp;
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     CMainFrame frame(document);
     frame.show();
     CExpButton* mapHelp = frame.MapListPane().HelpButton();
@@ -87,7 +89,8 @@ TEST(HelpButtons, TheMapPaneAndTheTileDialogOpenTheirPictures)
 
 TEST(HelpButtons, EveryHelpButtonOpensItsOwnPictures)
 {
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     CMainFrame frame(document);
     frame.show();
     FixedItemNames presets;
@@ -99,9 +102,14 @@ TEST(HelpButtons, EveryHelpButtonOpensItsOwnPictures)
     AppSettings settings = AppSettings::Defaults();
     CSetCoordSystemNoDlg zone(settings, &frame);
     zone.show();
-    locmap::MarkSetting mark;
-    CSetMarkChildDlg markPage(0, mark);
-    markPage.show();
+    MarkStyle markStyle;
+    struct : LiveSettingView
+    {
+        void ShowLiveSetting() override {}
+    } markView;
+    CSetMarkDlg marks(markStyle, markView);
+    marks.show();
+    CSetMarkChildDlg& markPage = *marks.Page(0);
     const QList<CHelpButton*> outputHelp = output.findChildren<CHelpButton*>();
     ASSERT_EQ(outputHelp.size(), 2);
 

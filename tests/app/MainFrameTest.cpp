@@ -10,10 +10,12 @@
 #include "app/Startup.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
+#include "model/AppSettings.h"
 
 TEST(MainFrame, IsTitledWithTheProductNameAndVersion)
 {
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     CMainFrame frame(document);
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("ケルヴォル Version 2"));
 }

@@ -25,6 +25,7 @@
 #include "app/doc/TavrelDoc.h"
 #include "fe/AppFolders.h"
 #include "model/ProjectFile.h"
+#include "model/AppSettings.h"
 
 using namespace app;
 
@@ -295,7 +296,8 @@ struct CadDocument
                         .Ok());
         QObject::connect(&doc, &CTavrelDoc::ProjectChanged, [this] { ++announced; });
     }
-    CTavrelDoc doc;
+    AppSettings docSettings = AppSettings::Defaults();
+    CTavrelDoc doc{docSettings};
     int announced = 0;
 };
 
@@ -349,7 +351,8 @@ TEST(PhotoPositionOutputs, CadOutputNeedsAMap)
     EXPECT_EQ(prompts.asked()[0].text, "出力できるものがありません。");
     EXPECT_EQ(prompts.asked()[0].icon, PromptIcon::Warning);
 
-    CTavrelDoc noPath;
+    AppSettings noPathSettings = AppSettings::Defaults();
+    CTavrelDoc noPath{noPathSettings};
     EXPECT_EQ(OutputCad(nullptr, noPath, nullptr), 0);
     EXPECT_EQ(prompts.asked().size(), 1u);
 }

@@ -145,7 +145,8 @@ private:
 
 }  // namespace
 
-CTavrelDoc::CTavrelDoc() : startFolder(WithoutTrailingSeparator(fe::GetProjectStartFolder()))
+CTavrelDoc::CTavrelDoc(AppSettings& settings)
+    : startFolder(WithoutTrailingSeparator(fe::GetProjectStartFolder())), appSettings(settings)
 {
     m_project.Reset();
 }
@@ -304,9 +305,9 @@ QString CTavrelDoc::OpenDialogFolder() const
 {
     // The folder that holds the last project's folder, so that the user sees the project folders.
     QString folder;
-    if (appSettings && !appSettings->lastProjectPath.isEmpty()) {
+    if (!appSettings.lastProjectPath.isEmpty()) {
         const QString projectFolder =
-            WithoutTrailingSeparator(fe::GetPathFolder(appSettings->lastProjectPath));
+            WithoutTrailingSeparator(fe::GetPathFolder(appSettings.lastProjectPath));
         if (projectFolder.contains(u'/') || projectFolder.contains(u'\\'))
             folder = fe::GetPathFolder(projectFolder);
     }
@@ -401,10 +402,7 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath, const Projec
     }
     m_projectFileName = fe::GetPathFileName(path);
     m_projectFilePath = path;
-    if (addRecentProjectFile)
-        addRecentProjectFile(path);
-    if (appSettings)
-        appSettings->lastProjectPath = path;
+    appSettings.lastProjectPath = path;
     emit ProjectChanged(kWholeProject);
     // Told once the project is on screen, so that the tables named can be looked at.
     if (!cutTables.isEmpty())

@@ -79,7 +79,9 @@ class CTavrelDoc : public QObject
     Q_OBJECT
 
 public:
-    CTavrelDoc();
+    // `settings` are the program's live settings and outlive the document: their last project path starts
+    // the open dialog and follows every opened project.
+    explicit CTavrelDoc(AppSettings& settings);
 
     // Where the project dialogs start before a project was opened, without a trailing separator.
     QString startFolder;
@@ -89,11 +91,10 @@ public:
     std::int32_t overviewKind = 0;
     std::int32_t overviewZoom = 0;
 
-    // Set by the main frame: the view's live settings (their last project path starts the open dialog
-    // and follows every opened project), the parent of the document's dialogs and the recent-file list.
-    AppSettings* appSettings = nullptr;
+    // The program's live settings, given at construction; whoever uses them reaches them here.
+    AppSettings& appSettings;
+    // Set by the main frame: the parent of the document's dialogs.
     QWidget* dialogParent = nullptr;
-    std::function<void(const QString&)> addRecentProjectFile;
 
     // The open project, to read. It is changed only through Change.
     const Project& GetProject() const { return m_project; }

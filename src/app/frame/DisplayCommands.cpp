@@ -24,6 +24,21 @@ QString CoordinateText(double value)
     return QString::number(value, 'f', 7);
 }
 
+// The view shows the mark templates edited in place: the current one applied and drawn again.
+class ViewShowsMarks final : public LiveSettingView
+{
+public:
+    explicit ViewShowsMarks(CTavrelView& view) : m_view(view) {}
+    void ShowLiveSetting() override
+    {
+        m_view.ApplyCurrentMarkTemplate();
+        m_view.RequestRender();
+    }
+
+private:
+    CTavrelView& m_view;
+};
+
 }  // namespace
 
 QString WebMapPointAddress(const QString& base, double latitude, double longitude, int zoom)
@@ -73,13 +88,8 @@ void InstallDisplayCommands(CMainFrame& frame, CTavrelView& view)
 
     // The mark templates are the view's; it shows every edit while the dialog is open.
     frame.SetCommandHandler(kCmdMarkSettings, [&frame, v] {
-        EditMarkSettings(
-            &frame, v->MarkSettings(),
-            [v] {
-                v->ApplyCurrentMarkTemplate();
-                v->RequestRender();
-            },
-            [v] { return v->SaveMarkSettings(); });
+        ViewShowsMarks shown(*v);
+        EditMarkSettings(&frame, v->MarkSettings(), shown, [v] { return v->SaveMarkSettings(); });
     });
 
     InstallTileCommands(frame, view);

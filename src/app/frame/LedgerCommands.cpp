@@ -196,12 +196,10 @@ void CLedgerCommands::BindToCurrentMap()
 void EditFixedItemNames(CMainFrame& frame)
 {
     CTavrelDoc& document = frame.Document();
-    if (!document.appSettings)
-        return;
-    COutputItemEditDlg dialog(document.appSettings->fixedItemNames, &frame);
+    COutputItemEditDlg dialog(document.appSettings.fixedItemNames, &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    SaveSettingsFile(&frame, *document.appSettings);
+    SaveSettingsFile(&frame, document.appSettings);
 }
 
 void InstallLedgerCommands(CMainFrame& frame)

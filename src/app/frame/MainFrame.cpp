@@ -80,7 +80,11 @@ CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate
     RestorePlacement();
 
     m_document.dialogParent = this;
-    m_document.addRecentProjectFile = [this](const QString& path) { AddRecentProjectFile(path); };
+    // A project opened (the whole project's notice with a file behind it) goes to the top of the recent files.
+    connect(&m_document, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
+        if (notice.kinds == kWholeProject && !m_document.ProjectFilePath().isEmpty())
+            AddRecentProjectFile(m_document.ProjectFilePath());
+    });
     connect(&m_document, &CTavrelDoc::ProjectChanged, this, &CMainFrame::FollowProjectChange);
     // The toolbar has no menu that opens before it is used: its states follow a short timer.
     m_stateTimer = new QTimer(this);
@@ -102,10 +106,8 @@ CMainFrame::~CMainFrame()
         m_view = nullptr;
         m_viewPort = app::MakeOverviewOnlyView(m_document);
     }
-    if (m_document.dialogParent == this) {
+    if (m_document.dialogParent == this)
         m_document.dialogParent = nullptr;
-        m_document.addRecentProjectFile = nullptr;
-    }
 }
 
 void CMainFrame::SetMainView(CTavrelView* view)

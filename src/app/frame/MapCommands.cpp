@@ -106,13 +106,13 @@ void AddLocationMap(CMainFrame& frame)
 bool AddWebTileMap(CMainFrame& frame)
 {
     CTavrelDoc& doc = frame.Document();
-    if (!doc.appSettings || frame.CurrentState().viewMode != DisplayMode::Overview)
+    if (frame.CurrentState().viewMode != DisplayMode::Overview)
         return false;
     const SiteOverview overview = frame.ViewPort().Overview();
     // The zone is asked for the map over the shown overview: its centre must lie in the zone's area.
     const fe::geo::GeoPoint centre((overview.box.x0 + overview.box.x1) / 2,
                                    (overview.box.y0 + overview.box.y1) / 2);
-    CSetCoordSystemNoDlg zoneDialog(*doc.appSettings, centre, &frame);
+    CSetCoordSystemNoDlg zoneDialog(doc.appSettings, centre, &frame);
     const ProjectSwitchWatch watch(doc);
     if (zoneDialog.exec() != QDialog::Accepted || watch.Switched())
         return false;
@@ -264,8 +264,6 @@ void ResetMapArea(CMainFrame& frame)
 void ShowLocationMapInfo(CMainFrame& frame)
 {
     CTavrelDoc& doc = frame.Document();
-    if (!doc.appSettings)
-        return;
     int index = CurrentMap(frame);
     if (index < 0) {
         if (doc.GetProject().maps.Count() == 0)
@@ -276,7 +274,7 @@ void ShowLocationMapInfo(CMainFrame& frame)
     frame.HideModelessDialogs();
     const int viewZoom = frame.ViewPort().TileZoom();
     LocationMap edited = doc.GetProject().maps.maps[static_cast<size_t>(index)];
-    CReportLocInfoDlg dialog(edited, doc.appSettings->fixedItemNames, &frame);
+    CReportLocInfoDlg dialog(edited, doc.appSettings.fixedItemNames, &frame);
     const ProjectSwitchWatch watch(doc);
     if (dialog.exec() != QDialog::Accepted || watch.Switched())
         return;

@@ -62,9 +62,7 @@ void SetBackgroundImportToolPath(const QString& program)
 void ImportBackgroundMap(CMainFrame& frame)
 {
     CTavrelDoc& doc = frame.Document();
-    if (!doc.appSettings)
-        return;
-    AppSettings& settings = *doc.appSettings;
+    AppSettings& settings = doc.appSettings;
     frame.HideModelessDialogs();
     const QString path = Prompts().OpenFileName(
         &frame, QStringLiteral("位置図取込み"), settings.lastMapFolder,
@@ -91,9 +89,7 @@ void ImportBackgroundMap(CMainFrame& frame)
 bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
 {
     CTavrelDoc& doc = frame.Document();
-    if (!doc.appSettings)
-        return false;
-    AppSettings& settings = *doc.appSettings;
+    AppSettings& settings = doc.appSettings;
     std::int32_t zone = settings.planeZone;
     EmptyTempFolder();
     const fe::PathParts parts(path);

@@ -179,9 +179,7 @@ void WriteExifOfAllPhotos(CMainFrame& frame)
 void ImportPhotos(CMainFrame& frame)
 {
     CTavrelDoc& document = frame.Document();
-    if (!document.appSettings)
-        return;
-    AppSettings& settings = *document.appSettings;
+    AppSettings& settings = document.appSettings;
     BusyFrame busy(frame);
     // The modeless dialogs hand in what they hold and go: their edits would be refused while the import runs.
     frame.HideModelessDialogs();

@@ -24,7 +24,7 @@ void OutputReportCommand(CMainFrame& frame)
                     PromptIcon::Warning);
         return;
     }
-    COutputDlg dialog(document, document.appSettings ? &document.appSettings->fixedItemNames : nullptr,
+    COutputDlg dialog(document, &document.appSettings.fixedItemNames,
                       &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -27,15 +27,14 @@ int CurrentMapIndex(CTavrelDoc& document)
 }
 
 int RunReservoirSurvey(CTavrelDoc& document, QWidget* parent, const QString& settingsPath,
-                       const std::function<void()>& outputBook)
+                       SurveyBookOutput& bookOutput)
 {
-    CReservoirPhotoDlg dialog(document, CurrentMapIndex(document), parent);
-    dialog.SetOutputHandler(outputBook);
+    CReservoirPhotoDlg dialog(document, CurrentMapIndex(document), bookOutput, parent);
     if (dialog.exec() != QDialog::Accepted)
         return 1;
     // Every edit was saved, and a failed save told, as it was made: only the settings are left.
-    if (document.appSettings && !settingsPath.isEmpty())
-        (void)document.appSettings->Save(settingsPath);
+    if (!settingsPath.isEmpty())
+        (void)document.appSettings.Save(settingsPath);
     return 1;
 }
 
@@ -63,6 +62,21 @@ int OutputSurveyBooksOverSurvey(CMainFrame& frame)
     return 1;
 }
 
+namespace {
+
+// The survey's output button: the frame's survey workbook output over the survey dialog.
+class FrameSurveyBookOutput final : public SurveyBookOutput
+{
+public:
+    explicit FrameSurveyBookOutput(CMainFrame& frame) : m_frame(frame) {}
+    void OutputSurveyBooks() override { (void)OutputSurveyBooksOverSurvey(m_frame); }
+
+private:
+    CMainFrame& m_frame;
+};
+
+}  // namespace
+
 void InstallReservoirCommands(CMainFrame& frame)
 {
 
@@ -73,9 +87,9 @@ void InstallReservoirCommands(CMainFrame& frame)
             return 0;
         qintptr result = 0;
         const QString settingsPath = QDir(fe::GetWritableFolder()).filePath(QStringLiteral("setting.bin"));
-        const auto outputBook = [&frame] { (void)OutputSurveyBooksOverSurvey(frame); };
+        FrameSurveyBookOutput bookOutput(frame);
         if (!document.RunCommand(
-                [&] { result = RunReservoirSurvey(document, &frame, settingsPath, outputBook); }))
+                [&] { result = RunReservoirSurvey(document, &frame, settingsPath, bookOutput); }))
             return 0;
         frame.UpdateCommandStates();
         return result;

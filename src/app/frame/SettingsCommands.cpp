@@ -58,11 +58,9 @@ void EditTileSettings(CMainFrame& frame, CTavrelView& view)
     CSetTileDlg dialog(own.tileSites, own.tileCacheFolder, AppSettings::TileSiteListPath(), &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    AppSettings* live = frame.Document().appSettings;
-    if (live) {
-        (void)live->MergeTileSiteList();
-        SaveSettingsFile(&frame, *live);
-    }
+    AppSettings& live = frame.Document().appSettings;
+    (void)live.MergeTileSiteList();
+    SaveSettingsFile(&frame, live);
     // Clearing restarts the view's tile requests on the new list; without it they restart here.
     if (AskYesNo(&frame, QStringLiteral("地理院タイルキャッシュをクリアしますか？")))
         TellCacheClear(frame, view.ClearTileCache());
@@ -71,14 +69,13 @@ void EditTileSettings(CMainFrame& frame, CTavrelView& view)
     view.RequestRender();
 }
 
-void EditMarkSettings(QWidget* parent, MarkSettingSet& live, const std::function<void()>& refresh,
+void EditMarkSettings(QWidget* parent, MarkSettingSet& live, LiveSettingView& view,
                       const std::function<bool()>& save)
 {
-    CSetMarkTemplateDlg dialog(live, refresh, parent);
+    CSetMarkTemplateDlg dialog(live, view, parent);
     if (dialog.exec() == QDialog::Accepted && save && !save())
         Warn(parent, QStringLiteral("写真位置マークの設定を保存できませんでした。"));
-    if (refresh)
-        refresh();
+    view.ShowLiveSetting();
 }
 
 void ClearTileCacheCommand(CMainFrame& frame, CTavrelView& view)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "app/settings/LiveEdit.h"
+
 class AppSettings;
 class CMainFrame;
 class CTavrelView;
@@ -19,9 +21,9 @@ void EditCommentTemplates(CMainFrame& frame);
 // view's tile requests restart on the new list and the view is drawn again.
 void EditTileSettings(CMainFrame& frame, CTavrelView& view);
 
-// 設定 → 写真位置マークの設定 on the view's live set: `refresh` shows each change in the view, also after
-// キャンセル put the set back; after OK `save` writes MarkSetting.bin, and a failure is told.
-void EditMarkSettings(QWidget* parent, MarkSettingSet& live, const std::function<void()>& refresh,
+// 設定 → 写真位置マークの設定 on the view's live set: `view` shows each change, also after キャンセル put
+// the set back; after OK `save` writes MarkSetting.bin, and a failure is told.
+void EditMarkSettings(QWidget* parent, MarkSettingSet& live, LiveSettingView& view,
                       const std::function<bool()>& save);
 
 // 設定 → 地理院タイルキャッシュクリア, after the user agreed: the view clears its cache (CTavrelView::

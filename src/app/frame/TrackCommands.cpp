@@ -80,12 +80,10 @@ void CTrackCommands::OpenDialog()
         return;
     }
     CTavrelDoc& document = m_frame.Document();
-    if (!document.appSettings)
-        return;
     if (m_frame.CurrentState().currentMap)
         (void)m_frame.ViewPort().ShowWebMap(0);
     if (!m_dialog) {
-        m_dialog.Hold(new CIchimillLocusDlg(document, *document.appSettings, AppSettings::FilePath(), *m_host,
+        m_dialog.Hold(new CIchimillLocusDlg(document, document.appSettings, AppSettings::FilePath(), *m_host,
                                             &m_frame));
         m_dialog->setObjectName(QStringLiteral("IchimillLocusDlg"));
     }

@@ -26,7 +26,7 @@ MapThumbnailMaker::~MapThumbnailMaker()
         m_worker.join();
 }
 
-MapThumbnailMaker::Job MapThumbnailMaker::JobOf(const Project& project, int index, const AppSettings* settings,
+MapThumbnailMaker::Job MapThumbnailMaker::JobOf(const Project& project, int index, const AppSettings& settings,
                                                 QSize size, int row, std::uint64_t generation)
 {
     Job job;
@@ -37,12 +37,8 @@ MapThumbnailMaker::Job MapThumbnailMaker::JobOf(const Project& project, int inde
     job.map.name = project.name;
     if (project.maps.IsValidIndex(index))
         job.map.maps.maps.push_back(project.maps.maps[size_t(index)]);
-    if (settings) {
-        job.tiles.tileCacheFolder = settings->tileCacheFolder;
-        job.tiles.tileSites = settings->tileSites;
-    } else {
-        job.tiles = AppSettings::Defaults();
-    }
+    job.tiles.tileCacheFolder = settings.tileCacheFolder;
+    job.tiles.tileSites = settings.tileSites;
     return job;
 }
 
@@ -57,7 +53,7 @@ MapThumbnailMaker::Made MapThumbnailMaker::Make(const Job& job)
     if (map.IsPictureMap())
         made.thumbnail = PictureMapThumbnail(job.map, 0, job.size);
     else if (map.IsWebMap())
-        made.thumbnail = WebMapThumbnail(job.map, 0, job.size, &job.tiles, &made.comingInto);
+        made.thumbnail = WebMapThumbnail(job.map, 0, job.size, job.tiles, &made.comingInto);
     return made;
 }
 

@@ -47,7 +47,7 @@ public:
     MapThumbnailMaker& operator=(const MapThumbnailMaker&) = delete;
 
     // The job of a map of the project: its row and generation, made of a copy of what it needs.
-    static Job JobOf(const Project& project, int index, const AppSettings* settings, QSize size, int row,
+    static Job JobOf(const Project& project, int index, const AppSettings& settings, QSize size, int row,
                      std::uint64_t generation);
     // Makes the thumbnail of the job, on the calling thread.
     static Made Make(const Job& job);

@@ -116,7 +116,7 @@ QImage PictureMapThumbnail(const Project& project, int mapIndex, QSize size)
     return thumbnail;
 }
 
-QImage WebMapThumbnail(const Project& project, int mapIndex, QSize size, const AppSettings* settings,
+QImage WebMapThumbnail(const Project& project, int mapIndex, QSize size, const AppSettings& settings,
                        QString* comingInto)
 {
     if (comingInto)
@@ -127,11 +127,9 @@ QImage WebMapThumbnail(const Project& project, int mapIndex, QSize size, const A
     if (!map.IsWebMap())
         return QImage();
     locmap::ImageMaker maker;
-    if (settings) {
-        // The tiles the view showed are in the program's own cache, fetched from its own sites.
-        maker.settings.tileCacheFolder = settings->tileCacheFolder;
-        maker.settings.tileSites = settings->tileSites;
-    }
+    // The tiles the view showed are in the program's own cache, fetched from its own sites.
+    maker.settings.tileCacheFolder = settings.tileCacheFolder;
+    maker.settings.tileSites = settings.tileSites;
     if (maker.proxy.ReadRegistry() != 0)
         maker.proxy.SetEnabled(false);
     const size_t site = size_t(map.kind - LocationMap::kWebStandard);

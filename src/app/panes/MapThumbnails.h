@@ -27,13 +27,13 @@ void RotateThumbnailInto(const QImage& source, double angle, QImage& target);
 QImage PictureMapThumbnail(const Project& project, int mapIndex, QSize size);
 
 // The thumbnail of a web map (kinds 2 to 4): the tiles of its box at its zoom (a few levels out when that
-// picture would exceed 2048 × 2048 pixels), from the tile cache of `settings` (the program's defaults when
-// null) for the tile site of its kind, reduced into `size` on grey, or turned by the frame angle into the
+// picture would exceed 2048 × 2048 pixels), from the tile cache of `settings` for the tile site of its
+// kind, reduced into `size` on grey, or turned by the frame angle into the
 // whole thumbnail (white where the turned tiles do not reach). Tiles missing from the cache stay grey and are
 // asked for in the background, behind the view's; `comingInto`, when given, receives the cache folder they
 // will arrive in (empty when none is on its way), so that the thumbnail can be made again then. A null
 // picture for another kind or when the tiles cannot be drawn.
-QImage WebMapThumbnail(const Project& project, int mapIndex, QSize size, const AppSettings* settings,
+QImage WebMapThumbnail(const Project& project, int mapIndex, QSize size, const AppSettings& settings,
                        QString* comingInto = nullptr);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "app/defs/CommandRules.h"
+#include "app/thumbs/PhotoSetExporter.h"
 
 class QWidget;
 struct PhotoList;
@@ -11,7 +12,7 @@ namespace app {
 
 // What the docked panes ask of the main frame, given to each pane by reference when it is built: the
 // frame's implementation (MakeFramePaneHost) answers every call; a test gives its own.
-class PaneHost
+class PaneHost : public PhotoSetExporter
 {
 public:
     virtual ~PaneHost() = default;
@@ -33,7 +34,7 @@ public:
     // The photo list workbook of the current map, and the photo set workbook of the thumbnail wall's
     // list, `caller` disabled meanwhile.
     virtual void ExportPhotoList(QWidget* caller) = 0;
-    virtual void ExportPhotoSet(const PhotoList& photos, QWidget* caller) = 0;
+    void ExportPhotoSet(const PhotoList& photos, QWidget* caller) override = 0;
     // The widest the photo pane may be so that the main view keeps at least half of the window.
     virtual int PhotoPaneWidthLimit() const = 0;
 };

@@ -169,8 +169,7 @@ void CPanePhotoDlg::ListSelect()
     const int mapIndex = m_paneHost.CurrentMapIndex();
     m_paneHost.HideModelessDialogs();
     const ListSelectOutcome outcome =
-        RunListSelect(m_document, mapIndex, m_document.GetProject().photos.SelectedIds(), this,
-                      [this](const PhotoList& list, QWidget* caller) { m_paneHost.ExportPhotoSet(list, caller); },
+        RunListSelect(m_document, mapIndex, m_document.GetProject().photos.SelectedIds(), this, m_paneHost,
                       runPhotoWall);
     if (!outcome.accepted)
         return;

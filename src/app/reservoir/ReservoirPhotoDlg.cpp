@@ -52,8 +52,9 @@ QLabel* MakeLabel(const QString& text, const QRect& where, QWidget* parent)
 
 }  // namespace
 
-CReservoirPhotoDlg::CReservoirPhotoDlg(CTavrelDoc& document, int mapIndex, QWidget* parent)
-    : CKeyPolicyDialog(parent), m_document(document)
+CReservoirPhotoDlg::CReservoirPhotoDlg(CTavrelDoc& document, int mapIndex, SurveyBookOutput& bookOutput,
+                                       QWidget* parent)
+    : CKeyPolicyDialog(parent), m_document(document), m_bookOutput(bookOutput)
 {
     setWindowTitle(QStringLiteral("ため池劣化状況評価調査表"));
     const int mapCount = document.GetProject().maps.Count();
@@ -154,8 +155,7 @@ void CReservoirPhotoDlg::BuildControls()
     connect(m_change, &QPushButton::clicked, this, &CReservoirPhotoDlg::OnChange);
     connect(m_output, &QPushButton::clicked, this, [this] {
         SaveEdits();
-        if (m_outputHandler)
-            m_outputHandler();
+        m_bookOutput.OutputSurveyBooks();
     });
     connect(m_mapList, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_filling)
@@ -184,13 +184,6 @@ void CReservoirPhotoDlg::BuildControls()
             [this](int, int, int, int) { LoadVisibleThumbnails(); });
     connect(m_photoGrid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { LoadVisibleThumbnails(); });
-    SetOutputHandler({});
-}
-
-void CReservoirPhotoDlg::SetOutputHandler(std::function<void()> output)
-{
-    m_outputHandler = std::move(output);
-    m_output->setEnabled(static_cast<bool>(m_outputHandler));
 }
 
 void CReservoirPhotoDlg::FillMapList()

@@ -20,6 +20,17 @@ class CRsBookItemChildDlg;
 class CSpread7U;
 class PicturePreview;
 
+// The survey workbook output that the survey dialog's output button runs once its edits are stored: the
+// frame's (over the survey dialog), or a test's.
+class SurveyBookOutput
+{
+public:
+    virtual void OutputSurveyBooks() = 0;
+
+protected:
+    ~SurveyBookOutput() = default;
+};
+
 // "ため池劣化状況評価調査表": the modal editor of one location map's reservoir survey at a time. On the left
 // a photo preview, the map list and the map's placed photos; on the right the reservoir's ID, name and
 // survey date and the eight survey tables as tabs. A placed photo goes into the current table with the
@@ -32,13 +43,10 @@ class CReservoirPhotoDlg : public CKeyPolicyDialog
 public:
     static constexpr int kTableCount = 8;
 
-    // Opens on the map at `mapIndex`; -1 (or any index outside the list) selects the first map.
-    CReservoirPhotoDlg(CTavrelDoc& document, int mapIndex, QWidget* parent = nullptr);
+    // Opens on the map at `mapIndex`; -1 (or any index outside the list) selects the first map. `bookOutput`
+    // (outliving the dialog) is what the output button runs.
+    CReservoirPhotoDlg(CTavrelDoc& document, int mapIndex, SurveyBookOutput& bookOutput, QWidget* parent = nullptr);
     ~CReservoirPhotoDlg() override;
-
-    // What the output button runs after the edits were stored: the frame's survey workbook output. The
-    // button is disabled without one.
-    void SetOutputHandler(std::function<void()> output);
 
     int MapIndex() const { return m_mapIndex; }
     int CurrentTable() const { return m_tab; }
@@ -103,7 +111,7 @@ private:
     int m_sortColumn = -1;
     LoadedThumbnailRows m_loaded;
     QSize m_openingSize;
-    std::function<void()> m_outputHandler;
+    SurveyBookOutput& m_bookOutput;
     bool m_filling = false;
 
     PicturePreview* m_preview = nullptr;

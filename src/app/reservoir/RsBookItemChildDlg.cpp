@@ -271,9 +271,9 @@ void CRsBookItemChildDlg::OnLoadPicture()
 {
     if (!HasMap() || !ReservoirTableAt(m_kind).HasPicture())
         return;
-    AppSettings* settings = m_document.appSettings;
+    AppSettings& settings = m_document.appSettings;
     const QString path = Prompts().OpenFileName(
-        this, QStringLiteral("画像読込"), settings ? settings->lastSurveyPictureFolder : QString(),
+        this, QStringLiteral("画像読込"), settings.lastSurveyPictureFolder,
         QtFileFilter(
             QStringLiteral("PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|ビットマップ (*.bmp)|*.bmp|"
                            "全てのファイル (*.*)|*.*||")));
@@ -287,8 +287,7 @@ void CRsBookItemChildDlg::OnLoadPicture()
         Warn(this, PictureReadMessage(read, path));
         return;
     }
-    if (settings)
-        settings->lastSurveyPictureFolder = QFileInfo(path).absolutePath();
+    settings.lastSurveyPictureFolder = QFileInfo(path).absolutePath();
     const Project& project = m_document.GetProject();
     ReservoirPictureFile file(ReservoirImageFolder(project));
     if (file.folder.isEmpty())

@@ -1,9 +1,17 @@
 #pragma once
 
-#include <functional>
-#include <utility>
-
 namespace app {
+
+// What shows a setting that a dialog edits in place (the main view shows the mark templates): it shows
+// the live value again after each change.
+class LiveSettingView
+{
+public:
+    virtual void ShowLiveSetting() = 0;
+
+protected:
+    ~LiveSettingView() = default;
+};
 
 // A setting a dialog edits in place: every change goes into the live value at once and the view is drawn
 // again, so the user sees it while the dialog shows; Cancel puts back the value the dialog started from and
@@ -12,8 +20,8 @@ template <class T>
 class LiveEdit
 {
 public:
-    // refreshView: draws the view again after a change (may be empty where nothing shows the setting).
-    LiveEdit(T& live, std::function<void()> refreshView) : m_live(live), m_refreshView(std::move(refreshView))
+    // `view` shows the live value and outlives the edit.
+    LiveEdit(T& live, LiveSettingView& view) : m_live(live), m_view(view)
     {
         // Assigned rather than copied: a value type may keep some of its own fields on assignment.
         m_backup = live;
@@ -22,14 +30,10 @@ public:
     LiveEdit& operator=(const LiveEdit&) = delete;
 
     T& Live() const { return m_live; }
-    const std::function<void()>& RefreshView() const { return m_refreshView; }
+    LiveSettingView& View() const { return m_view; }
 
     // The live value was changed: the view shows it.
-    void Changed() const
-    {
-        if (m_refreshView)
-            m_refreshView();
-    }
+    void Changed() const { m_view.ShowLiveSetting(); }
     // Cancel: the value the dialog started from, shown again.
     void RollBack()
     {
@@ -40,7 +44,7 @@ public:
 private:
     T& m_live;
     T m_backup{};
-    std::function<void()> m_refreshView;
+    LiveSettingView& m_view;
 };
 
 }  // namespace app

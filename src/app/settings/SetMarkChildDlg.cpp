@@ -15,6 +15,7 @@
 #include "app/controls/BlankValues.h"
 #include "app/controls/ExpEdit.h"
 #include "app/controls/HelpButton.h"
+#include "app/settings/SetMarkDlg.h"
 
 namespace app {
 namespace {
@@ -97,8 +98,8 @@ bool ReadField(const CExpEdit& edit, int field, double& value)
 
 }  // namespace
 
-CSetMarkChildDlg::CSetMarkChildDlg(int page, locmap::MarkSetting& live, QWidget* parent)
-    : QWidget(parent), m_page(page), m_live(live)
+CSetMarkChildDlg::CSetMarkChildDlg(int page, locmap::MarkSetting& live, CSetMarkDlg& owner, QWidget* parent)
+    : QWidget(parent), m_page(page), m_live(live), m_owner(owner)
 {
     auto* grid = new QGridLayout;
     for (int f = 0; f < kFieldCount; ++f) {
@@ -256,8 +257,7 @@ void CSetMarkChildDlg::CopyFromOtherPage()
 
 void CSetMarkChildDlg::Changed()
 {
-    if (changed)
-        changed();
+    m_owner.Changed();
 }
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
 
 #include "model/MarkSetting.h"
 
@@ -14,6 +13,7 @@ class QToolButton;
 namespace app {
 
 class CExpEdit;
+class CSetMarkDlg;
 
 // One page of the mark detail dialog: the sizes and switches of one mark setting (page 0 the screen's,
 // page 1 the Excel output's), each size an edit with up/down arrows. Every change goes into the live
@@ -36,7 +36,8 @@ public:
         kFieldCount
     };
 
-    CSetMarkChildDlg(int page, locmap::MarkSetting& live, QWidget* parent = nullptr);
+    // `owner` is the dialog of the pages, told of every change that shows.
+    CSetMarkChildDlg(int page, locmap::MarkSetting& live, CSetMarkDlg& owner, QWidget* parent = nullptr);
 
     // The other page, asked about switch changes and copied from.
     void SetOtherPage(CSetMarkChildDlg* other) { m_other = other; }
@@ -61,14 +62,12 @@ public:
     QPushButton* CopyButton() const { return m_copy; }
     QLabel* PointUnit() const { return m_unit; }
 
-    // After every change that shows (the preview and the view are drawn again).
-    std::function<void()> changed;
-
 private:
     void Changed();
 
     int m_page;
     locmap::MarkSetting& m_live;
+    CSetMarkDlg& m_owner;
     CSetMarkChildDlg* m_other = nullptr;
     int m_kind = 0;
     bool m_filling = false;

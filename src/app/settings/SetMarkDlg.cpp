@@ -54,8 +54,8 @@ std::uint32_t RefOfColor(const QColor& color)
            (std::uint32_t(color.blue()) << 16);
 }
 
-CSetMarkDlg::CSetMarkDlg(MarkStyle& live, std::function<void()> refreshView, QWidget* parent)
-    : CKeyPolicyDialog(parent), m_edit(live, std::move(refreshView)), m_live(m_edit.Live())
+CSetMarkDlg::CSetMarkDlg(MarkStyle& live, LiveSettingView& view, QWidget* parent)
+    : CKeyPolicyDialog(parent), m_edit(live, view), m_live(m_edit.Live())
 {
     setWindowTitle(QStringLiteral("写真位置マークの詳細設定"));
     m_photoPoint = LoadPhotoPointPicture();
@@ -90,14 +90,12 @@ CSetMarkDlg::CSetMarkDlg(MarkStyle& live, std::function<void()> refreshView, QWi
     }
 
     m_tabs = new QTabWidget(this);
-    m_pages[0] = new CSetMarkChildDlg(0, m_live.screen, m_tabs);
-    m_pages[1] = new CSetMarkChildDlg(1, m_live.excel, m_tabs);
+    m_pages[0] = new CSetMarkChildDlg(0, m_live.screen, *this, m_tabs);
+    m_pages[1] = new CSetMarkChildDlg(1, m_live.excel, *this, m_tabs);
     m_pages[0]->SetOtherPage(m_pages[1]);
     m_pages[1]->SetOtherPage(m_pages[0]);
     m_tabs->addTab(m_pages[0], QStringLiteral("画面"));
     m_tabs->addTab(m_pages[1], QStringLiteral("Excel出力"));
-    for (CSetMarkChildDlg* page : m_pages)
-        page->changed = [this] { Changed(); };
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { Changed(); });
 
     m_shapes->button(m_live.kind == 1 ? 1 : 0)->setChecked(true);

@@ -19,7 +19,7 @@ class CSetMarkChildDlg;
 
 // "写真位置マークの詳細設定": the shape, the four colours and, on the pages "画面" and "Excel出力", the
 // sizes of one mark template. It edits the live template, so the view shows each change at once
-// (`refreshView` is called after each); キャンセル puts the template back as it was when the dialog opened.
+// (`view` shows each); キャンセル puts the template back as it was when the dialog opened.
 class CSetMarkDlg : public CKeyPolicyDialog
 {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
         kTextBackColor
     };
 
-    CSetMarkDlg(MarkStyle& live, std::function<void()> refreshView, QWidget* parent = nullptr);
+    CSetMarkDlg(MarkStyle& live, LiveSettingView& view, QWidget* parent = nullptr);
 
     void SetShapeKind(int kind);
     // Opens the colour dialog for one of the four colours.
@@ -47,9 +47,10 @@ public:
     QImage Preview() const { return m_preview; }
 
     void reject() override;
+    // The live template changed (a colour, the shape, a field of a page): the preview and the view show it.
+    void Changed();
 
 private:
-    void Changed();
 
     LiveEdit<MarkStyle> m_edit;
     MarkStyle& m_live;  // the style being edited (m_edit's)

@@ -27,9 +27,8 @@ QString MarkTemplateFileFilter()
     return QtFileFilter(QStringLiteral("写真位置マークテンプレートファイル(*.bin)|*.bin||"));
 }
 
-CSetMarkTemplateDlg::CSetMarkTemplateDlg(MarkSettingSet& live, std::function<void()> refreshView,
-                                         QWidget* parent)
-    : CKeyPolicyDialog(parent), m_edit(live, std::move(refreshView)), m_live(m_edit.Live())
+CSetMarkTemplateDlg::CSetMarkTemplateDlg(MarkSettingSet& live, LiveSettingView& view, QWidget* parent)
+    : CKeyPolicyDialog(parent), m_edit(live, view), m_live(m_edit.Live())
 {
     setWindowTitle(QStringLiteral("写真位置マークの設定"));
     m_photoPoint = LoadPhotoPointPicture();
@@ -135,13 +134,8 @@ void CSetMarkTemplateDlg::EditDetails()
     const int index = m_live.currentIndex;
     if (index < 0 || index >= int(m_live.styles.size()))
         return;
-    CSetMarkDlg dialog(m_live.styles[size_t(index)], m_edit.RefreshView(), this);
-    bool ended = false;
-    connect(&dialog, &QDialog::finished, this, [&ended] { ended = true; });
-    if (beforeDetails)
-        beforeDetails(dialog);
-    if (!ended)
-        (void)dialog.exec();
+    CSetMarkDlg dialog(m_live.styles[size_t(index)], m_edit.View(), this);
+    (void)dialog.exec();
     Changed();
 }
 

@@ -17,7 +17,7 @@ class CSetMarkDlg;
 
 // "写真位置マークの設定": chooses one of the six mark templates of the view's live set, shows its sample,
 // resets it to its factory state, opens the detail dialog on it, and imports or exports the whole set as a
-// template file. Every change reaches the live set at once and `refreshView` is called; キャンセル puts the
+// template file. Every change reaches the live set at once and `view` shows it; キャンセル puts the
 // set back as it was when the dialog opened (index and templates), undoing imports, resets and detail
 // edits. The caller saves MarkSetting.bin after OK.
 class CSetMarkTemplateDlg : public CKeyPolicyDialog
@@ -25,7 +25,7 @@ class CSetMarkTemplateDlg : public CKeyPolicyDialog
     Q_OBJECT
 
 public:
-    CSetMarkTemplateDlg(MarkSettingSet& live, std::function<void()> refreshView, QWidget* parent = nullptr);
+    CSetMarkTemplateDlg(MarkSettingSet& live, LiveSettingView& view, QWidget* parent = nullptr);
 
     void SelectTemplate(int index);
     void ResetSelected();
@@ -39,10 +39,6 @@ public:
 
     void accept() override;
     void reject() override;
-
-    // Runs before the detail dialog is shown (tests script it there); the dialog is shown modally unless
-    // it was already ended.
-    std::function<void(CSetMarkDlg&)> beforeDetails;
 
 private:
     void Changed();

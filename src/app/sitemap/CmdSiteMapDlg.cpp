@@ -361,7 +361,7 @@ void CCmdSiteMapDlg::OnSetZone()
 {
     StoreControls();
     // The picker starts on the site maps' zone and leaves the program's settings as they are.
-    AppSettings settings = m_document.appSettings ? *m_document.appSettings : AppSettings::Defaults();
+    AppSettings settings = m_document.appSettings;
     settings.planeZone = m_document.GetProject().siteMapZone;
     CSetCoordSystemNoDlg picker(settings, this);
     // Closed, or its project replaced, while the picker was up: the zone is for no project now.

@@ -11,14 +11,11 @@
 namespace app {
 
 ListSelectOutcome RunListSelect(CTavrelDoc& doc, int mapIndex, const std::vector<std::int32_t>& selectedIds,
-                                QWidget* parent, const PhotoSetExport& exportPhotoSet,
+                                QWidget* parent, PhotoSetExporter& exporter,
                                 const std::function<int(CPhotoGridViewerDlg&)>& run)
 {
     ListSelectOutcome outcome;
-    CPhotoGridViewerDlg dialog(doc, mapIndex, selectedIds, parent);
-    if (exportPhotoSet)
-        dialog.SetPhotoSetExport(
-            [&dialog, &exportPhotoSet](const PhotoList& photos) { exportPhotoSet(photos, &dialog); });
+    CPhotoGridViewerDlg dialog(doc, mapIndex, selectedIds, exporter, parent);
     // The marks and ticks are of the project the wall was opened on: nothing of them goes into another.
     const ProjectSwitchWatch watch(doc);
     const int result = run ? run(dialog) : dialog.exec();

@@ -1,4 +1,5 @@
 #include "app/thumbs/PhotoGridViewerDlg.h"
+#include "app/thumbs/PhotoSetExporter.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -170,9 +171,10 @@ void ThumbListView::contextMenuEvent(QContextMenuEvent* event)
 }
 
 CPhotoGridViewerDlg::CPhotoGridViewerDlg(CTavrelDoc& doc, int mapIndex, std::vector<std::int32_t> selectedIds,
-                                         QWidget* parent)
+                                         PhotoSetExporter& exporter, QWidget* parent)
     : CKeyPolicyDialog(parent),
       m_doc(doc),
+      m_exporter(exporter),
       m_wall(doc.GetProject().photos),
       m_scratch(std::make_unique<fe::img::Image>())
 {
@@ -229,7 +231,6 @@ CPhotoGridViewerDlg::CPhotoGridViewerDlg(CTavrelDoc& doc, int mapIndex, std::vec
     connect(m_unmarkAction, &QAction::triggered, this, [this] { SetMarkOfMenuPhoto(false); });
 
     m_excel = new QPushButton(QStringLiteral(" Excel出力"), this);
-    m_excel->setEnabled(false);
     connect(m_excel, &QPushButton::clicked, this, &CPhotoGridViewerDlg::ExportPhotoSet);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
@@ -266,12 +267,6 @@ CPhotoGridViewerDlg::CPhotoGridViewerDlg(CTavrelDoc& doc, int mapIndex, std::vec
 }
 
 CPhotoGridViewerDlg::~CPhotoGridViewerDlg() = default;
-
-void CPhotoGridViewerDlg::SetPhotoSetExport(std::function<void(const PhotoList&)> exportPhotoSet)
-{
-    m_exportPhotoSet = std::move(exportPhotoSet);
-    m_excel->setEnabled(static_cast<bool>(m_exportPhotoSet));
-}
 
 QString CPhotoGridViewerDlg::Label(std::int32_t photoId) const
 {
@@ -460,10 +455,8 @@ void CPhotoGridViewerDlg::SetMarkOfMenuPhoto(bool marked)
 
 void CPhotoGridViewerDlg::ExportPhotoSet()
 {
-    if (!m_exportPhotoSet)
-        return;
     setEnabled(false);
-    m_exportPhotoSet(m_wall.PhotoSetList());
+    m_exporter.ExportPhotoSet(m_wall.PhotoSetList(), this);
     setEnabled(true);
 }
 

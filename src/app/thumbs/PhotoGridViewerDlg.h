@@ -20,6 +20,8 @@ class QPushButton;
 
 namespace app {
 
+class PhotoSetExporter;
+
 class CExpButton;
 class ThumbWallModel;
 
@@ -63,14 +65,12 @@ class CPhotoGridViewerDlg : public CKeyPolicyDialog
     Q_OBJECT
 
 public:
-    // `doc` (not owned) outlives the dialog. `mapIndex` is the current location map (-1 for none), whose
-    // number texts label the thumbnails; `selectedIds` the photos ticked at the start.
+    // `doc` and `exporter` (not owned) outlive the dialog. `mapIndex` is the current location map (-1 for
+    // none), whose number texts label the thumbnails; `selectedIds` the photos ticked at the start.
+    // " Excel出力" hands the wall's list to `exporter`, the wall disabled meanwhile.
     CPhotoGridViewerDlg(CTavrelDoc& doc, int mapIndex, std::vector<std::int32_t> selectedIds,
-                        QWidget* parent = nullptr);
+                        PhotoSetExporter& exporter, QWidget* parent = nullptr);
     ~CPhotoGridViewerDlg() override;
-
-    // Writes the photo set workbook of the list it is given (" Excel出力"); the button is off without it.
-    void SetPhotoSetExport(std::function<void(const PhotoList&)> exportPhotoSet);
 
     const PhotoWall& Wall() const { return m_wall; }
     const std::vector<std::int32_t>& SelectedIds() const { return m_wall.SelectedIds(); }
@@ -127,6 +127,7 @@ private:
     void ExportPhotoSet();
 
     CTavrelDoc& m_doc;
+    PhotoSetExporter& m_exporter;
     int m_mapIndex = -1;
     PhotoWall m_wall;
     int m_sizeIndex = 1;
@@ -135,7 +136,6 @@ private:
     bool m_readPending = false;
     ThumbCellFonts m_fonts;
     std::unique_ptr<fe::img::Image> m_scratch;
-    std::function<void(const PhotoList&)> m_exportPhotoSet;
     int m_menuRow = -1;
 
     ThumbWallModel* m_model = nullptr;

@@ -45,11 +45,6 @@ CTavrelView::CTavrelView(CTavrelDoc& document, app::ViewHost& host, QWidget* par
     setMouseTracking(true);
     // The menus open from the right button's release and from the menu key, never from Qt's own event.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    m_settings = m_document.appSettings;
-    if (!m_settings) {
-        m_ownSettings = std::make_unique<AppSettings>(AppSettings::Defaults());
-        m_settings = m_ownSettings.get();
-    }
     m_menuIcons = app::LoadMenuIcons();
     // The view draws the same marks pass after pass: its drawers keep them as pictures.
     m_gsi.keepMarkPictures = true;
@@ -94,12 +89,12 @@ bool CTavrelView::SaveMarkSettings() const
 
 bool CTavrelView::SaveAppSettings() const
 {
-    return m_settings->Save(WritableFile("setting.bin"));
+    return m_document.appSettings.Save(WritableFile("setting.bin"));
 }
 
 QString CTavrelView::TileCacheFolder() const
 {
-    return locmap::ResolveTileCacheFolder(m_settings->tileCacheFolder, fe::GetWritableFolder());
+    return locmap::ResolveTileCacheFolder(m_document.appSettings.tileCacheFolder, fe::GetWritableFolder());
 }
 
 void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
@@ -188,8 +183,9 @@ void CTavrelView::InitViewAfterCreate()
     ClearCurrentMaps();
     SetMode(DisplayMode::Overview);
     m_timer->start();
+    const AppSettings& settings = m_document.appSettings;
     const fe::geo::TileSite& site =
-        m_settings->tileSites.empty() ? m_settings->currentTileSite : m_settings->tileSites.front();
+        settings.tileSites.empty() ? settings.currentTileSite : settings.tileSites.front();
     if (OpenTileServer(site)) {
         m_map.SetCenter(fe::geo::GeoPoint(kStartLongitude, kStartLatitude));
         RaiseTileFlag();
@@ -229,9 +225,9 @@ bool CTavrelView::OnTileTimer()
 bool CTavrelView::RestartTileRequests()
 {
     const int kind = m_document.overviewKind;
-    if (kind < 2 || kind > 4 || size_t(kind - 2) >= m_settings->tileSites.size())
+    if (kind < 2 || kind > 4 || size_t(kind - 2) >= m_document.appSettings.tileSites.size())
         return false;
-    const fe::geo::TileSite site = m_settings->tileSites[size_t(kind - 2)];
+    const fe::geo::TileSite site = m_document.appSettings.tileSites[size_t(kind - 2)];
     m_map.Close();
     if (OpenTileServer(site))
         StartWorker();

@@ -52,8 +52,7 @@ public:
     static constexpr std::uint32_t kBackground = 0x888888;
 
     // The document and the host (the window around the view: the main frame's, or a test's) must outlive
-    // the view. The settings are the document's (its appSettings); a document without them gets the view's
-    // own defaults.
+    // the view. The settings are the document's (its appSettings).
     CTavrelView(CTavrelDoc& document, app::ViewHost& host, QWidget* parent = nullptr);
     ~CTavrelView() override;
 
@@ -143,7 +142,7 @@ public:
     fe::geo::MapServer& MapServer() { return m_map; }
     // The back buffer as the screen shows it: a render still waiting runs first.
     const fe::img::Image& BackBuffer();
-    AppSettings& Settings() { return *m_settings; }
+    AppSettings& Settings() { return m_document.appSettings; }
     MarkSettingSet& MarkSettings() { return m_markSettings; }
     // The drawers over web tiles and over a background picture, as the view set them up for its last render.
     const locmap::ViewGsi& WebDrawer() const { return m_gsi; }
@@ -321,8 +320,6 @@ private:
 
     CTavrelDoc& m_document;
     app::ViewHost& m_host;
-    std::unique_ptr<AppSettings> m_ownSettings;
-    AppSettings* m_settings = nullptr;
     MarkSettingSet m_markSettings;
 
     // What the view shows: its mode, its map and its switches.

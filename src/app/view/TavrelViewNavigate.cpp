@@ -152,8 +152,8 @@ void CTavrelView::FitCurrentMap()
         return;
     const int kind = map->IsWebMap() ? map->kind : LocationMap::kWebPhoto;
     const size_t site = size_t(kind - LocationMap::kWebStandard);
-    if (site < m_settings->tileSites.size())
-        SetMapKind(map->kind, m_settings->tileSites[site]);
+    if (site < m_document.appSettings.tileSites.size())
+        SetMapKind(map->kind, m_document.appSettings.tileSites[site]);
     m_map.SetCenter(fe::geo::MercatorCentre(map->box));
     RaiseTileFlag();
     m_map.SetZoom(map->tileZoom);

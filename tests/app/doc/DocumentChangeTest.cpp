@@ -14,6 +14,7 @@
 #include "app/doc/TavrelDoc.h"
 #include "fe/PumpMessages.h"
 #include "model/ProjectFile.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ struct ChangingDocument
     };
 
     TempFolder temp;
-    CTavrelDoc doc;
+    AppSettings docSettings = AppSettings::Defaults();
+    CTavrelDoc doc{docSettings};
     std::vector<Announcement> announced;
 
     ChangingDocument()

@@ -78,12 +78,16 @@ struct Document
     app::ScriptedPrompts prompts;
     AppSettings settings;
     QStringList recent;
-    CTavrelDoc doc;
+    CTavrelDoc doc{settings};
 
+    // The projects the document told as opened: a whole-project notice with a file behind it, which the
+    // frame's recent files follow.
     Document()
     {
-        doc.appSettings = &settings;
-        doc.addRecentProjectFile = [this](const QString& path) { recent.append(path); };
+        QObject::connect(&doc, &CTavrelDoc::ProjectChanged, [this](const ProjectNotice& notice) {
+            if (notice.kinds == kWholeProject && !doc.ProjectFilePath().isEmpty())
+                recent.append(doc.ProjectFilePath());
+        });
     }
 
     QStringList Messages() const

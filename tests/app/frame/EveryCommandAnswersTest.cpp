@@ -32,6 +32,7 @@
 #include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PhotoRows.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -89,7 +90,6 @@ public:
         site.baseUrl = QStringLiteral("http://127.0.0.1:9");  // nothing answers: the view draws placeholders
         m_settings.tileCacheFolder = m_temp.file(QStringLiteral("cache"));
         m_settings.tileSites = {site, site, site};
-        m_document.appSettings = &m_settings;
         app::SetFolderOpener([this](const QString&) { return ++m_opened > 0; });
         app::SetFileOpener([this](const QString&) { return ++m_opened > 0; });
         QObject::connect(&m_document, &CTavrelDoc::ProjectChanged, [this] { ++m_notices; });
@@ -278,7 +278,7 @@ private:
     app::ScriptedPrompts m_prompts;
     userinput::ModalCloser m_closer;
     AppSettings m_settings;
-    CTavrelDoc m_document;
+    CTavrelDoc m_document{m_settings};
     int m_notices = 0;
     int m_opened = 0;
     std::unique_ptr<CMainFrame> m_frame;

@@ -27,11 +27,13 @@
 #include "app/controls/ExpButton.h"
 #include "app/panes/PaneFlowDlg.h"
 #include "fe/AppFolders.h"
+#include "model/AppSettings.h"
 
 TEST(FrameLook, EveryToolbarButtonHasItsOwnPictureAndTheAttributionFollowsTheMap)
 {
     QFile::remove(app::ProfilePath());
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     CMainFrame frame(document);
     auto* toolbar = frame.findChild<QToolBar*>(QStringLiteral("MainToolbar"));
     ASSERT_NE(toolbar, nullptr);
@@ -67,7 +69,8 @@ TEST(FrameLook, EveryToolbarButtonHasItsOwnPictureAndTheAttributionFollowsTheMap
 TEST(FrameLook, TheBusyStateTurnsThePanesOnAppliesTheRulesThenTurnsThemOff)
 {
     QFile::remove(app::ProfilePath());
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     CMainFrame frame(document);
     // The flow pane's steps: 新規作成 is always allowed, 写真取込 needs a project.
     const auto enabled = [&frame] {
@@ -102,7 +105,8 @@ TEST(AboutDialog, ShowsTheLongVersionAndOpensTheReadmeOfTheProgramFolder)
 TEST(AboutDialog, EscClosesItOpenedFromTheHelpMenu)
 {
     QFile::remove(app::ProfilePath());
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     CMainFrame frame(document);
     frame.show();
     bool shown = false;
@@ -158,7 +162,8 @@ TEST(StartupArguments, TheLastNamedFileIsTheProjectAndTheSplashCanBeTurnedOff)
 TEST(FrameLook, StatusTextsLoseTheirTabsAndTakeTheirAlignment)
 {
     QFile::remove(app::ProfilePath());
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     CMainFrame frame(document);
     frame.UpdateStatusCoordSystem(DisplayMode::PlaneMap, true, 9);
     EXPECT_EQ(frame.StatusTexts()[0], QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅸ"));

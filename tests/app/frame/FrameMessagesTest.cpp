@@ -48,14 +48,13 @@ struct MessageFrame
     TempFolder temp;
     app::ScriptedPrompts prompts;
     AppSettings settings;
-    CTavrelDoc document;
+    CTavrelDoc document{settings};
     std::unique_ptr<CMainFrame> frame;
     PaneRows rows{frame};
 
     explicit MessageFrame(const std::vector<double>& latitudes = {})
     {
         QFile::remove(app::ProfilePath());
-        document.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(document);
         prompts.QueueFiles({temp.file("Site.kvr2")});
         frame->Action(app::kCmdFileNew)->trigger();
@@ -162,7 +161,8 @@ TEST(FrameMessages, SortingKeepsTheSelectionOnItsPhotosAndIsSaved)
     EXPECT_EQ(f.rows, std::vector<int>({2}));
 
     // The order is in the project file: quitting right after a sort keeps it.
-    CTavrelDoc reread;
+    AppSettings rereadSettings = AppSettings::Defaults();
+    CTavrelDoc reread{rereadSettings};
     ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
     EXPECT_EQ(Ids(reread.GetProject().photos.photos), std::vector<int>({1, 3, 2}));
 }
@@ -199,7 +199,8 @@ TEST(FrameMessages, MovingPhotosSavesTheOrderAndReselectsTheBlock)
     // Rows beyond the list move nothing and leave the selection.
     EXPECT_EQ(f.frame->SendAppMessage(app::kMsgMovePhotosUp, 40, 50), 0);
     EXPECT_EQ(f.rows, std::vector<int>({4}));
-    CTavrelDoc reread;
+    AppSettings rereadSettings = AppSettings::Defaults();
+    CTavrelDoc reread{rereadSettings};
     ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
     EXPECT_EQ(Ids(reread.GetProject().photos.photos), std::vector<int>({1, 2, 4, 3}));
 }
@@ -273,7 +274,8 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
     EXPECT_EQ(f.prompts.asked().size(), 1u);
 
     // Without a project (no photos) the messages do nothing.
-    CTavrelDoc empty;
+    AppSettings emptySettings = AppSettings::Defaults();
+    CTavrelDoc empty{emptySettings};
     CMainFrame bare(empty);
     EXPECT_EQ(bare.SendAppMessage(app::kMsgSortLatAsc), 0);
     EXPECT_EQ(bare.SendAppMessage(app::kMsgSelectPhoto, 1), 0);
@@ -285,7 +287,8 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
 TEST(FrameMessages, EveryMessageOfAPartReachesItsHandler)
 {
     MessageFrame f;
-    CTavrelDoc empty;
+    AppSettings emptySettings = AppSettings::Defaults();
+    CTavrelDoc empty{emptySettings};
     CMainFrame bare(empty);
     for (const CMainFrame* frame : {f.frame.get(), &bare}) {
         EXPECT_EQ(frame->MessagesWithoutHandler(app::MessageOwner::Part), std::vector<int>());

@@ -35,7 +35,7 @@ struct Frame
 {
     app::ScriptedPrompts prompts;
     AppSettings settings;
-    CTavrelDoc document;
+    CTavrelDoc document{settings};
     std::unique_ptr<CMainFrame> frame;
 
     // A frame of a first start; one that keeps the profile reads the recent files written before it.
@@ -43,7 +43,6 @@ struct Frame
     {
         if (!keepProfile)
             QFile::remove(app::ProfilePath());
-        document.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(document);
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
@@ -292,7 +291,8 @@ TEST(MainFrameWindow, ClosingStoresThePlacementAndTheNextFrameRestoresIt)
     const int left = profile.value("Kelvor_Info/left").toInt();
     const int right = profile.value("Kelvor_Info/right").toInt();
     EXPECT_EQ(right - left, 900);
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     CMainFrame again(document);
     EXPECT_EQ(again.size(), QSize(900, 700));
     EXPECT_EQ(again.pos().x(), left);
@@ -425,7 +425,8 @@ TEST(MainFrameWindow, ImportsChosenPhotosAsOneChangeAndTellsHowMany)
     EXPECT_FALSE(f.frame->IsBusy());
     EXPECT_TRUE(f.frame->menuBar()->isEnabled());
     // The project on disk holds them: reopening it gives the same photos.
-    CTavrelDoc reread;
+    AppSettings rereadSettings = AppSettings::Defaults();
+    CTavrelDoc reread{rereadSettings};
     ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
     EXPECT_EQ(reread.GetProject().photos.photos.size(), 3u);
 

@@ -59,13 +59,11 @@ struct LoopFrame
     LedgerDocument d;
     LedgerDocument other;
     ScriptedPrompts prompts;
-    AppSettings settings;
     std::unique_ptr<CMainFrame> frame;
 
     LoopFrame()
     {
         QFile::remove(ProfilePath());
-        d.doc.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(d.doc);
         frame->MapListPane().RequestFill();
         frame->MapListPane().SelectMap(0);

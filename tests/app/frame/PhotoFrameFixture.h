@@ -22,7 +22,7 @@ struct PhotoFrame
     TempFolder temp;
     app::ScriptedPrompts prompts;
     AppSettings settings;
-    CTavrelDoc document;
+    CTavrelDoc document{settings};
     std::unique_ptr<CMainFrame> frame;
     PaneRows rows{frame};  // the photo pane's selection
 
@@ -30,7 +30,6 @@ struct PhotoFrame
     explicit PhotoFrame(int count)
     {
         QFile::remove(app::ProfilePath());
-        document.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(document);
         prompts.QueueFiles({temp.file("P.kvr2")});
         frame->Action(app::kCmdFileNew)->trigger();
@@ -85,7 +84,8 @@ struct PhotoFrame
     }
     std::vector<PhotoRecord> Reread() const
     {
-        CTavrelDoc reread;
+        AppSettings rereadSettings = AppSettings::Defaults();
+        CTavrelDoc reread{rereadSettings};
         EXPECT_EQ(reread.OpenProjectFile(document.ProjectFilePath()), kDocOpened);
         return reread.GetProject().photos.photos;
     }

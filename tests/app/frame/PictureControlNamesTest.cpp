@@ -59,7 +59,11 @@ TEST(PictureControlNames, EveryPictureButtonHasItsJapaneseName)
     }
 
     MarkStyle style;
-    app::CSetMarkDlg marks(style, [] {});
+    struct : app::LiveSettingView
+    {
+        void ShowLiveSetting() override {}
+    } markView;
+    app::CSetMarkDlg marks(style, markView);
     EXPECT_EQ(UnnamedButtons(marks).join(u',').toStdString(), "");
     app::CSetCoordSystemNoDlg zones(f.settings);
     EXPECT_EQ(UnnamedButtons(zones).join(u',').toStdString(), "");

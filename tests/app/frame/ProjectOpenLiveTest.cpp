@@ -5,6 +5,7 @@
 // that cannot be read, leaves the project file open before untouched.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -43,7 +44,7 @@ struct OpeningFrame
     TempFolder temp;
     app::ScriptedPrompts prompts;
     AppSettings settings;
-    CTavrelDoc document;
+    CTavrelDoc document{settings};
     WindowAnswersGate gate;
     std::unique_ptr<CMainFrame> frame;
     QString before;  // the project open before, and the large one to open
@@ -62,7 +63,6 @@ struct OpeningFrame
         shape.maps = 4;
         large = large_project::Write(temp.path(), QStringLiteral("large"), shape);
         EXPECT_FALSE(before.isEmpty() || large.isEmpty());
-        document.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(document, nullptr, gate);
         frame->resize(1200, 800);
         frame->show();
@@ -146,6 +146,8 @@ TEST(ProjectOpenLive, TheWindowAnswersWhileAProjectIsReadAndTheOpenedProjectIsTh
     ASSERT_EQ(f.document.ProjectFilePath(), f.large);
     EXPECT_TRUE(f.prompts.asked().size() == 1u) << "only the file dialog";
     EXPECT_TRUE(f.frame->windowTitle().contains(QStringLiteral("large")));
+    // The opened project heads the recent files, the one open before next.
+    EXPECT_EQ(f.frame->Recent().Paths(), QStringList({QDir::cleanPath(f.large), QDir::cleanPath(f.before)}));
 
     // What opened is what a read on the window's thread gives, record for record.
     const ProjectRead here = ReadProjectHere(f.large);
@@ -198,6 +200,8 @@ TEST(ProjectOpenLive, ACancelledOrFailedOpenLeavesTheProjectOpenBeforeUntouched)
             c.cancel);
         EXPECT_EQ(f.gate.CancelReachedTheHeldRun(), c.cancel);
         EXPECT_EQ(VisibleProgress(), nullptr);
+        // Only a project that opened goes into the recent files.
+        EXPECT_EQ(f.frame->Recent().Paths(), QStringList({QDir::cleanPath(f.before)}));
         if (c.keepsTheProject) {
             EXPECT_TRUE(f.prompts.asked().size() == 1u) << "only the file dialog";
             EXPECT_EQ(f.document.ProjectFilePath(), f.before);

@@ -88,7 +88,11 @@ TEST(SilentSaves, AFailedSaveIsToldExactlyOncePerAction)
          [](const SiteFrame& f) { return f.document.GetProject().maps.maps[0].photos.Count() == 0; }},
         {"survey sorts the map's photos by number",
          [](SiteFrame& f) {
-             app::CReservoirPhotoDlg survey(f.document, 0);
+             struct : app::SurveyBookOutput
+             {
+                 void OutputSurveyBooks() override {}
+             } noOutput;
+             app::CReservoirPhotoDlg survey(f.document, 0, noOutput);
              gridinput::ClickHeader(*survey.PhotoGrid(), 1);
          },
          [](const SiteFrame& f) {

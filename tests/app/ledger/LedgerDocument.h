@@ -15,6 +15,7 @@
 #include "TempFolder.h"
 #include "app/doc/TavrelDoc.h"
 #include "model/ProjectFile.h"
+#include "model/AppSettings.h"
 
 namespace ledger_test {
 
@@ -51,7 +52,8 @@ inline QImage QuarterPicture()
 struct LedgerDocument
 {
     TempFolder temp;
-    CTavrelDoc doc;
+    AppSettings settings;
+    CTavrelDoc doc{settings};
 
     LedgerDocument()
     {

@@ -67,7 +67,6 @@ struct LedgerFrame
 {
     LedgerDocument d;
     ScriptedPrompts prompts;
-    AppSettings settings;
     CancelGate gate;  // the frame's outputs pass it
     std::unique_ptr<CMainFrame> frame;
     PaneRows rows{frame};
@@ -75,7 +74,6 @@ struct LedgerFrame
     LedgerFrame()
     {
         QFile::remove(ProfilePath());
-        d.doc.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(d.doc, nullptr, gate);
         // The project was there before the frame: the map list shows it as after its opening.
         frame->MapListPane().RequestFill();

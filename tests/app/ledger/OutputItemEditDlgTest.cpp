@@ -125,8 +125,7 @@ TEST(OutputItemEditDlg, TheFrameWritesSettingBinAfterOk)
     ScriptedPrompts prompts;
     QFile::remove(ProfilePath());
     AppSettings settings;
-    CTavrelDoc document;
-    document.appSettings = &settings;
+    CTavrelDoc document{settings};
     CMainFrame frame(document);
     QFile::remove(SettingsFilePath());
     const auto answer = [](const QString& text, bool ok) {

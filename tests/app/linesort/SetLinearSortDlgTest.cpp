@@ -9,13 +9,15 @@
 #include "TempFolder.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/linesort/SetLinearSortDlg.h"
+#include "model/AppSettings.h"
 
 namespace {
 
 struct MapDocument
 {
     TempFolder temp;
-    CTavrelDoc doc;
+    AppSettings docSettings = AppSettings::Defaults();
+    CTavrelDoc doc{docSettings};
     std::vector<ProjectChanges> announced;
 
     MapDocument()

@@ -99,7 +99,6 @@ protected:
         settings.tileCacheFolder = temp.file("tiles");
         QDir().mkpath(settings.tileCacheFolder);
         settings.planeZone = 9;
-        doc.appSettings = &settings;
         doc.overviewKind = LocationMap::kWebPale;
         doc.overviewBox = Rect2(139.70, 35.60, 139.80, 35.70);
         doc.overviewZoom = 16;
@@ -210,7 +209,7 @@ protected:
     TempFolder temp;
     ScriptedPrompts prompts;
     AppSettings settings;
-    CTavrelDoc doc;
+    CTavrelDoc doc{settings};
     std::unique_ptr<CMainFrame> frame;
     RecordingView* view = nullptr;  // owned by the frame
     std::vector<int> mapsWhenLedgerClosed;

@@ -21,6 +21,7 @@
 #include "app/panes/PaneFlowDlg.h"
 #include "app/panes/PaneHost.h"
 #include "app/panes/PaneVarious.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -186,7 +187,8 @@ TEST(FlowPane, HeadersAndStepsSendTheirMessages)
 TEST(FlowPane, InTheFrameEveryStepIsOffWhileBusyAndTheStageFollowsTheFrame)
 {
     QFile::remove(app::ProfilePath());
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     CMainFrame frame(document);
     auto* various = qobject_cast<app::CPaneVarious*>(frame.FlowPane()->widget());
     ASSERT_NE(various, nullptr);
@@ -230,7 +232,8 @@ TEST(FlowPane, InTheFrameAStepIsEnabledExactlyWhenItsMenuItemIs)
     };
     {
         QFile::remove(app::ProfilePath());
-        CTavrelDoc document;
+        AppSettings documentSettings = AppSettings::Defaults();
+        CTavrelDoc document{documentSettings};
         CMainFrame frame(document);
         expectTwinsAgree(frame, "no project");
     }

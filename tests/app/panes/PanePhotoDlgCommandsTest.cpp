@@ -22,6 +22,7 @@
 #include "app/panes/PanePhotoDlg.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 #include "fe/BackgroundRemoval.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -185,12 +186,14 @@ TEST(PhotoPaneMenus, EachItemReachesItsFrameCommandAndTheProjectFile)
     f.pane->ApplyViewMode(DisplayMode::TileMap, 1);
     f.pane->SetSelectedPhotos({1, 2});
     f.Choose(kCmdPlaceOnMap);
-    CTavrelDoc reread;
+    AppSettings rereadSettings = AppSettings::Defaults();
+    CTavrelDoc reread{rereadSettings};
     ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
     EXPECT_EQ(reread.GetProject().maps.maps[0].photos.Count(), 2);
     f.pane->SetSelectedPhotos({1});
     f.Choose(kCmdRemoveFromMap);
-    CTavrelDoc again;
+    AppSettings againSettings = AppSettings::Defaults();
+    CTavrelDoc again{againSettings};
     ASSERT_EQ(again.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
     EXPECT_EQ(again.GetProject().maps.maps[0].photos.Count(), 1);
 }
@@ -235,7 +238,8 @@ TEST(PhotoPaneBox, ABoxClickedWithCtrlOrShiftPlacesOrTakesOffTheSelection)
         EXPECT_EQ(ticked(), std::vector<int>({1, 3}));
         ASSERT_EQ(f.prompts.asked().size(), 1u);
         EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("1件既に配置済みの写真です。"));
-        CTavrelDoc saved;
+        AppSettings savedSettings = AppSettings::Defaults();
+        CTavrelDoc saved{savedSettings};
         ASSERT_EQ(saved.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
         EXPECT_EQ(saved.GetProject().maps.maps[0].photos.Count(), 2);
 

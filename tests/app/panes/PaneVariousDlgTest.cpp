@@ -142,7 +142,8 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     EXPECT_EQ(f.document.GetProject().maps.maps[1].id, firstId);
     EXPECT_EQ(pane->SelectedMap(), 1);
     EXPECT_EQ(selected.back(), std::make_pair(1, -1));
-    CTavrelDoc reread;
+    AppSettings rereadSettings = AppSettings::Defaults();
+    CTavrelDoc reread{rereadSettings};
     ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
     EXPECT_EQ(reread.GetProject().maps.maps[1].id, firstId);
 

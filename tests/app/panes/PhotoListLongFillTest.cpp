@@ -33,7 +33,7 @@ struct LongList
     TempFolder temp;
     app::ScriptedPrompts prompts;
     AppSettings settings;
-    CTavrelDoc document;
+    CTavrelDoc document{settings};
     std::unique_ptr<CMainFrame> frame;
 
     LongList()
@@ -47,7 +47,6 @@ struct LongList
         shape.photoSize = QSize(65, 48);
         const QString file = large_project::Write(temp.path(), QStringLiteral("job"), shape);
         EXPECT_FALSE(file.isEmpty());
-        document.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(document);
         frame->resize(1400, 900);
         frame->show();

@@ -22,7 +22,8 @@ namespace {
 struct Fixture
 {
     TempFolder temp;
-    CTavrelDoc doc;
+    AppSettings docSettings = AppSettings::Defaults();
+    CTavrelDoc doc{docSettings};
     AppSettings settings;
     QStringList files;
     std::vector<ProjectChanges> announced;

@@ -17,6 +17,7 @@
 #include "app/photos/SetConfigPhotoImportDlg.h"
 #include "app/photos/YearFirstDate.h"
 #include "fe/img/ExifInfo.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ TEST(ImportConditionsDialog, TheFramesCommandSavesOkAndTheNextImportKeepsToTheRa
         dialog->OkButton()->click();
     });
     f.frame->Action(app::kCmdImportSettings)->trigger();
-    CTavrelDoc reread;
+    AppSettings rereadSettings = AppSettings::Defaults();
+    CTavrelDoc reread{rereadSettings};
     ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
     EXPECT_EQ(reread.GetProject().importSettings.fromDate, QStringLiteral("2024/04/01"));
     EXPECT_EQ(reread.GetProject().importSettings.toDate, QStringLiteral("2024/04/30"));

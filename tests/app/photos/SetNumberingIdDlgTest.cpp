@@ -8,6 +8,7 @@
 #include "app/controls/ExpEdit.h"
 #include "app/ledger/WorkingNumbers.h"
 #include "app/photos/SetNumberingIdDlg.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ struct NumberingFixture : PhotoFrame
     }
     PlacedPhotoList Saved() const
     {
-        CTavrelDoc reread;
+        AppSettings rereadSettings = AppSettings::Defaults();
+        CTavrelDoc reread{rereadSettings};
         EXPECT_EQ(reread.OpenProjectFile(document.ProjectFilePath()), kDocOpened);
         return reread.GetProject().maps.maps.at(0).photos;
     }

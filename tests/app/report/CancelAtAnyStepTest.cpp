@@ -42,6 +42,7 @@
 #include "app/reservoir/OutputRsBookDlg.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 #include "fe/AppFolders.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -175,7 +176,8 @@ struct CancelFrame
     RecordedOpeners openers{temp.path()};  // before the frame, which goes first
     QStringList& opened = openers.opened;
     app::ScriptedPrompts prompts;
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     CancelGate gate;  // never armed: the runs go at their own pace
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<localserver::Server> tiles;

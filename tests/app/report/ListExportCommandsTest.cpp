@@ -34,6 +34,7 @@
 #include "app/panes/PanePhotoDlg.h"
 #include "app/progress/SubProgressDlg.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ struct ExportFrame
 {
     TempFolder temp;
     app::ScriptedPrompts prompts;
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     CancelGate gate;  // the frame's outputs pass it
     std::unique_ptr<CMainFrame> frame;
     QStringList opened;

@@ -11,11 +11,13 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/progress/ReportRunGate.h"
 #include "app/report/LocationMapReportRun.h"
+#include "model/AppSettings.h"
 
 TEST(LocationMapReportRun, OpensTheFolderAfterACompleteRunAndTellsAFailure)
 {
     TempFolder temp;
-    CTavrelDoc doc;
+    AppSettings docSettings = AppSettings::Defaults();
+    CTavrelDoc doc{docSettings};
     ASSERT_TRUE(doc.Change(ProjectChange::Settings, [&](Project& project) {
                        EXPECT_EQ(project.CreateNew(QStringLiteral("現場"), temp.path()), kProjectOk);
                        project.outputOptions.outputMapSheets = project.outputOptions.outputLedger = 0;

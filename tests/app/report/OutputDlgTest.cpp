@@ -25,6 +25,7 @@
 #include "app/report/OutputDlg.h"
 #include "model/FixedItemNames.h"
 #include "model/ProjectFile.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ namespace {
 struct OutputDocument
 {
     TempFolder temp;
-    CTavrelDoc doc;
+    AppSettings docSettings = AppSettings::Defaults();
+    CTavrelDoc doc{docSettings};
 
     OutputDocument()
     {

@@ -41,6 +41,7 @@
 #include "report/PhotoSetReport.h"
 #include "report/ProjectPhotoSource.h"
 #include "report/SiteMapReport.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -136,7 +137,8 @@ struct OutputFrame
     RecordedOpeners openers{temp.path()};  // before the frame, which goes first
     QStringList& opened = openers.opened;
     app::ScriptedPrompts prompts;
-    CTavrelDoc document;
+    AppSettings documentSettings = AppSettings::Defaults();
+    CTavrelDoc document{documentSettings};
     WindowAnswersGate gate;  // the frame's outputs pass it
     std::unique_ptr<CMainFrame> frame;
 

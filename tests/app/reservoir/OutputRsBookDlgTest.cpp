@@ -20,6 +20,7 @@
 #include "app/reservoir/OutputRsBookDlg.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
 #include "model/ProjectFile.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ const QString kBankBook = QStringLiteral("3堤A_劣化状況評価調査表.xlsx
 struct SurveyOutput : ::testing::Test
 {
     TempFolder root;
-    CTavrelDoc doc;
+    AppSettings docSettings = AppSettings::Defaults();
+    CTavrelDoc doc{docSettings};
     app::ScriptedPrompts prompts;
     QStringList opened;
 

@@ -11,6 +11,7 @@
 #include "app/frame/ReservoirCommands.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
 #include "model/ProjectResult.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(ReservoirCommands, SurveyOpensOnTheCurrentMapAndWritesTheSettings)
     int shownMap = -2;
     CloseSurveyWhenShown([&](app::CReservoirPhotoDlg& dialog) { shownMap = dialog.MapIndex(); });
     const QString settingsPath = site.temp.file(QStringLiteral("setting.bin"));
-    EXPECT_EQ(app::RunReservoirSurvey(site.doc, nullptr, settingsPath), 1);
+    EXPECT_EQ(app::RunReservoirSurvey(site.doc, nullptr, settingsPath, site.outputs), 1);
     EXPECT_EQ(shownMap, 1);
     EXPECT_TRUE(QFileInfo::exists(settingsPath));
     EXPECT_TRUE(prompts.asked().empty());
@@ -66,7 +67,7 @@ TEST(ReservoirCommands, EachFailedSaveIsToldOnceWhileTheSurveyIsOpen)
         dialog.OnHeaderClicked(1);
         toldBeforeClosing = prompts.asked().size();
     });
-    EXPECT_EQ(app::RunReservoirSurvey(site.doc, nullptr, QString()), 1);
+    EXPECT_EQ(app::RunReservoirSurvey(site.doc, nullptr, QString(), site.outputs), 1);
     EXPECT_EQ(toldBeforeClosing, 2u);
     ASSERT_EQ(prompts.asked().size(), 2u);
     for (const auto& asked : prompts.asked())
@@ -85,7 +86,8 @@ TEST(ReservoirCommands, FlowMessageRunsTheSurvey)
     EXPECT_TRUE(shown);
     EXPECT_FALSE(site.doc.IsBusy());
 
-    CTavrelDoc empty;
+    AppSettings emptySettings = AppSettings::Defaults();
+    CTavrelDoc empty{emptySettings};
     CMainFrame emptyFrame(empty);
     EXPECT_EQ(emptyFrame.SendAppMessage(app::kMsgReservoirSurvey), 0);
 }

@@ -15,6 +15,7 @@
 #include "app/controls/Spread7U.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
 #include "app/reservoir/RsBookItemChildDlg.h"
+#include "model/AppSettings.h"
 
 using app::CReservoirPhotoDlg;
 
@@ -61,7 +62,7 @@ TEST(ReservoirPhotoDlg, OpensOnTheFirstMapWhenNoneIsCurrent)
 {
     SurveyDocument site;
     for (int index : {-1, 7}) {
-        CReservoirPhotoDlg dialog(site.doc, index);
+        CReservoirPhotoDlg dialog(site.doc, index, site.outputs);
         EXPECT_EQ(dialog.MapIndex(), 0);
         EXPECT_EQ(dialog.MapList()->currentText(), QStringLiteral("堤A"));
         ASSERT_EQ(dialog.PhotoGrid()->Rows(), 5);
@@ -77,8 +78,10 @@ TEST(ReservoirPhotoDlg, OpensOnTheFirstMapWhenNoneIsCurrent)
         EXPECT_EQ(dialog.Tabs()->tabText(3), QStringLiteral("表4-1"));
     }
     Project empty;
-    CTavrelDoc noMaps;
-    CReservoirPhotoDlg dialog(noMaps, -1);
+    AppSettings noMapsSettings = AppSettings::Defaults();
+    CTavrelDoc noMaps{noMapsSettings};
+    CountedSurveyOutputs outputs;
+    CReservoirPhotoDlg dialog(noMaps, -1, outputs);
     EXPECT_EQ(dialog.MapIndex(), -1);
     EXPECT_EQ(dialog.PhotoGrid()->Rows(), 0);
     EXPECT_FALSE(dialog.AddButton()->isEnabled());
@@ -90,7 +93,7 @@ TEST(ReservoirPhotoDlg, OpensOnTheFirstMapWhenNoneIsCurrent)
 TEST(ReservoirPhotoDlg, AddAndChangeFillTheCurrentTable)
 {
     SurveyDocument site;
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     dialog.SelectTable(2);
     ChoosePhotoRow(dialog, 1);
     ASSERT_TRUE(dialog.AddButton()->isEnabled());
@@ -122,6 +125,10 @@ TEST(ReservoirPhotoDlg, AddAndChangeFillTheCurrentTable)
     dialog.SelectTable(0);
     EXPECT_TRUE(dialog.AddButton()->isEnabled());
     ExpectSurveyOnDisk(site);
+    // The output button runs the survey workbook output it was given, once.
+    ASSERT_TRUE(dialog.OutputButton()->isEnabled());
+    QTest::mouseClick(dialog.OutputButton(), Qt::LeftButton);
+    EXPECT_EQ(site.outputs.count, 1);
 }
 
 // A click on 撮影日 sorts the map's own placed photos, descending first, then ascending; both shot-time
@@ -129,7 +136,7 @@ TEST(ReservoirPhotoDlg, AddAndChangeFillTheCurrentTable)
 TEST(ReservoirPhotoDlg, ShotDateHeaderSortsTheMapBothWays)
 {
     SurveyDocument site;
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     ChoosePhotoRow(dialog, 1);
     QHeaderView* header = dialog.PhotoGrid()->horizontalHeader();
     const QPoint date(header->sectionViewportPosition(2) + 5, header->height() / 2);
@@ -152,7 +159,7 @@ TEST(ReservoirPhotoDlg, ShotDateHeaderSortsTheMapBothWays)
 TEST(ReservoirPhotoDlg, SwitchingMapsKeepsTypedTexts)
 {
     SurveyDocument site;
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     dialog.SelectTable(1);
     ChoosePhotoRow(dialog, 4);
     dialog.OnAdd();
@@ -186,7 +193,7 @@ TEST(ReservoirPhotoDlg, PreviewTurnsThePhotoFromEitherSide)
                                 return true;
                             })
                     .Ok());
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     dialog.show();
     ChoosePhotoRow(dialog, 1);
     const QImage fromRow = dialog.Preview()->Picture();
@@ -202,7 +209,7 @@ TEST(ReservoirPhotoDlg, PreviewTurnsThePhotoFromEitherSide)
 TEST(ReservoirPhotoDlg, ResizingChangesOnlyTheHeight)
 {
     SurveyDocument site;
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QSize opened = dialog.size();
@@ -247,7 +254,7 @@ TEST(ReservoirPhotoDlg, DamagedStoredSurveysOpen)
                         .Ok());
         ASSERT_EQ(site.doc.OpenProjectFile(site.project().ProjectFilePath()), kDocOpened);
         ASSERT_GE(site.project().maps.maps[0].reservoir.items.size(), 8u);
-        CReservoirPhotoDlg dialog(site.doc, 0);
+        CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
         dialog.show();
         for (int table = 0; table < 8; ++table) {
             dialog.SelectTable(table);
@@ -289,7 +296,7 @@ TEST(ReservoirPhotoDlg, ThumbnailsLoadOnlyForRowsInView)
         }
         return true;
     }).Ok());
-    CReservoirPhotoDlg dialog(site.doc, 1);
+    CReservoirPhotoDlg dialog(site.doc, 1, site.outputs);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     app::CSpread7U& grid = *dialog.PhotoGrid();
@@ -320,7 +327,7 @@ TEST(ReservoirPhotoDlg, AFullTableRefusesAnotherPhotoWithAMessage)
                                                                   ReservoirPhotoRef{2, QString(), 0});
         return true;
     });
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     dialog.SelectTable(2);
     ChoosePhotoRow(dialog, 1);
     ASSERT_TRUE(dialog.AddButton()->isEnabled());

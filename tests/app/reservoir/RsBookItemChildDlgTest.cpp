@@ -77,7 +77,7 @@ QString JpegWithOrientation(const SurveyDocument& site, const QString& name, int
 TEST(RsBookItemChildDlg, TablesWithoutADrawingShowOnlyTheirRows)
 {
     SurveyDocument site;
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     dialog.show();
     for (int table = 0; table < 8; ++table) {
         SCOPED_TRACE(table);
@@ -99,7 +99,7 @@ TEST(RsBookItemChildDlg, LoadedPicturesAreCopiedAndTurnedByTheirOrientation)
 {
     SurveyDocument site;
     app::ScriptedPrompts prompts;
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     dialog.show();
     const QString turned = JpegWithOrientation(site, QStringLiteral("turned.jpg"), 6);
     if (turned.isEmpty())
@@ -149,7 +149,7 @@ TEST(RsBookItemChildDlg, DeletingASharedPictureKeepsTheFile)
     const QString png = site.temp.file(QStringLiteral("図.png"));
     QImage(30, 20, QImage::Format_RGB32).save(png);
     {
-        CReservoirPhotoDlg dialog(site.doc, 0);
+        CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
         dialog.SelectTable(5);
         prompts.QueueFiles({png});
         dialog.Page(5)->OnLoadPicture();
@@ -164,7 +164,7 @@ TEST(RsBookItemChildDlg, DeletingASharedPictureKeepsTheFile)
                             })
                     .Ok());
     ASSERT_EQ(Table(site.project(), 5, 1).pictureFile, QStringLiteral("図.png"));
-    CReservoirPhotoDlg dialog(site.doc, 1);
+    CReservoirPhotoDlg dialog(site.doc, 1, site.outputs);
     dialog.SelectTable(5);
     dialog.Page(5)->OnDeletePicture();
     EXPECT_EQ(Table(site.project(), 5, 1).pictureFile, QString());
@@ -195,7 +195,7 @@ TEST(RsBookItemChildDlg, BadPicturesAreRefusedWithAMessage)
          site.WriteFile(QStringLiteral("huge.jpg"), damagedjpeg::ClaimingSize(jpeg, 30000, 30000)),
          QStringLiteral("画像が大きすぎるため読み込めません。\nhuge.jpg")},
     };
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     dialog.SelectTable(3);
     const QByteArray before = ReadAll(site.project().ProjectFilePath());
     for (const auto& c : cases) {
@@ -215,7 +215,7 @@ TEST(RsBookItemChildDlg, BadPicturesAreRefusedWithAMessage)
 TEST(RsBookItemChildDlg, RowEditsKeepTypedDescriptions)
 {
     SurveyDocument site;
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     FillTable(dialog, 6, 4);
     CRsBookItemChildDlg* page = dialog.Page(6);
     ASSERT_EQ(page->RowCount(), 4);
@@ -247,7 +247,7 @@ TEST(RsBookItemChildDlg, RowEditsKeepTypedDescriptions)
 TEST(RsBookItemChildDlg, RowsOfPhotosOffTheMapShowWhatTheyCan)
 {
     SurveyDocument site;
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     FillTable(dialog, 7, 5);  // the fifth is the entry whose photo was deleted
     dialog.SelectMap(1);
     FillTable(dialog, 7, 1);
@@ -283,7 +283,7 @@ TEST(RsBookItemChildDlg, ThumbnailsLoadOnlyForRowsInView)
                                 return true;
                             })
                     .Ok());
-    CReservoirPhotoDlg dialog(site.doc, 0);
+    CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.SelectTable(6);

@@ -13,14 +13,23 @@
 #include "FileBytes.h"
 #include "TempFolder.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/reservoir/ReservoirPhotoDlg.h"
 #include "model/AppSettings.h"
 #include "model/ProjectFile.h"
 
+// The survey dialog's output button outside the frame: how often it was pressed.
+struct CountedSurveyOutputs final : app::SurveyBookOutput
+{
+    int count = 0;
+    void OutputSurveyBooks() override { ++count; }
+};
+
 struct SurveyDocument
 {
+    CountedSurveyOutputs outputs;
     TempFolder temp;
-    CTavrelDoc doc;
     AppSettings settings;
+    CTavrelDoc doc{settings};
 
     static QByteArray Jpeg(int width, int height, QColor colour)
     {
@@ -35,7 +44,6 @@ struct SurveyDocument
 
     explicit SurveyDocument(int placedOnFirstMap = 4)
     {
-        doc.appSettings = &settings;
         const ProjectChangeOutcome made = doc.Change(ProjectChange::Photos, [&](Project& project) {
             EXPECT_EQ(project.CreateNew(QStringLiteral("現場"), temp.path()), kProjectOk);
             // Shot on days 3, 1, 4, 2 and 5.

@@ -6,7 +6,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -14,6 +16,7 @@
 #include "RealSaveDialog.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
+#include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
 #include "app/frame/SettingsCommands.h"
 #include "app/settings/MarkSample.h"
@@ -27,6 +30,15 @@ using namespace app;
 namespace {
 
 const QColor kSampleGround(220, 220, 220);
+
+// The push button of `window` that shows `text`, or null.
+QPushButton* ButtonWithText(const QWidget& window, const QString& text)
+{
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
 
 QColor PixelOf(const QImage& image, int x, int y)
 {
@@ -93,7 +105,8 @@ QByteArray Bytes(const MarkSettingSet& set, const TempFolder& temp)
     return ReadAll(path);
 }
 
-class MarkDialogsTest : public testing::Test
+// The dialogs' view counts how often it was asked to show the live templates.
+class MarkDialogsTest : public testing::Test, public LiveSettingView
 {
 protected:
     void SetUp() override
@@ -102,10 +115,7 @@ protected:
         live.currentIndex = 0;
     }
 
-    std::function<void()> Refresh()
-    {
-        return [this] { ++refreshes; };
-    }
+    void ShowLiveSetting() override { ++refreshes; }
 
     TempFolder temp;
     ScriptedPrompts prompts;
@@ -123,7 +133,7 @@ TEST_F(MarkDialogsTest, CancelPutsBackChoiceImportResetAndDetails)
     other.currentIndex = 4;
     ASSERT_TRUE(other.Save(temp.file("other.bin")));
 
-    CSetMarkTemplateDlg dialog(live, Refresh());
+    CSetMarkTemplateDlg dialog(live, *this);
     dialog.SelectTemplate(2);
     EXPECT_EQ(live.currentIndex, 2);
     prompts.QueueFiles({temp.file("other.bin")});
@@ -136,13 +146,36 @@ TEST_F(MarkDialogsTest, CancelPutsBackChoiceImportResetAndDetails)
                   s.SetPreset4();
                   return s;
               }()));
-    dialog.beforeDetails = [this](CSetMarkDlg& details) {
+    // 詳細編集 opens the details dialog modally; the user's hand, arranged before, picks a draw colour,
+    // types a radius and presses OK in it (a bound only a hang reaches closes it instead).
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    bool answered = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&, waited = 0]() mutable {
+        auto* details = qobject_cast<CSetMarkDlg*>(QApplication::activeModalWidget());
+        if (!details && (waited += hand.interval()) < 20000)
+            return;
+        hand.stop();
+        if (!details)
+            return;
         prompts.QueueColor(QColor(1, 2, 3));
-        details.ChooseColor(CSetMarkDlg::kDrawColor);
-        details.Page(0)->Edit(CSetMarkChildDlg::kCoreRadius)->setText(QStringLiteral("17"));
-        details.accept();
-    };
-    dialog.EditDetails();
+        QTest::mouseClick(details->ColorButtonOf(CSetMarkDlg::kDrawColor), Qt::LeftButton);
+        details->Page(0)->Edit(CSetMarkChildDlg::kCoreRadius)->setText(QStringLiteral("17"));
+        QPushButton* ok = ButtonWithText(*details, QStringLiteral("OK"));
+        if (!ok) {
+            details->reject();
+            return;
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
+        answered = !details->isVisible();
+    });
+    hand.start(5);
+    QPushButton* detailsButton = ButtonWithText(dialog, QStringLiteral("詳細編集"));
+    ASSERT_NE(detailsButton, nullptr);
+    QTest::mouseClick(detailsButton, Qt::LeftButton);
+    hand.stop();
+    EXPECT_TRUE(answered);
     EXPECT_EQ(live.styles[4].drawColor, 0x030201u);
     EXPECT_EQ(live.styles[4].screen.coreRadius, 17);
     EXPECT_GT(refreshes, 4);
@@ -156,7 +189,7 @@ TEST_F(MarkDialogsTest, ResetTouchesOnlyTheSelectedTemplate)
     for (MarkStyle& style : live.styles)
         style.drawColor = 0x123456;
     const MarkSettingSet edited = live;
-    CSetMarkTemplateDlg dialog(live, Refresh());
+    CSetMarkTemplateDlg dialog(live, *this);
     dialog.SelectTemplate(5);
     dialog.ResetSelected();
     MarkStyle preset5;
@@ -177,7 +210,7 @@ TEST_F(MarkDialogsTest, FailedImportAndExportAreToldAndChangeNothing)
     live.currentIndex = 1;
     const QByteArray before = Bytes(live, temp);
     WriteAll(temp.file("bad.bin"), QByteArray("not a template file"));
-    CSetMarkTemplateDlg dialog(live, Refresh());
+    CSetMarkTemplateDlg dialog(live, *this);
     prompts.QueueFiles({temp.file("bad.bin")});
     dialog.Import();
     ASSERT_EQ(prompts.asked().size(), 2u);
@@ -213,7 +246,7 @@ TEST_F(MarkDialogsTest, FailedImportAndExportAreToldAndChangeNothing)
 TEST_F(MarkDialogsTest, PageAsksOnlyAboutSwitchesAndKeepsBadNumbers)
 {
     MarkStyle& style = live.styles[0];
-    CSetMarkDlg dialog(style, Refresh());
+    CSetMarkDlg dialog(style, *this);
     CSetMarkChildDlg& screen = *dialog.Page(0);
 
     // A size asks nothing and reaches the live setting.
@@ -249,7 +282,7 @@ TEST_F(MarkDialogsTest, PageAsksOnlyAboutSwitchesAndKeepsBadNumbers)
 TEST_F(MarkDialogsTest, ArrowsStepAndStopAtTheirLimits)
 {
     MarkStyle& style = live.styles[0];
-    CSetMarkDlg dialog(style, Refresh());
+    CSetMarkDlg dialog(style, *this);
     CSetMarkChildDlg& page = *dialog.Page(0);
     page.Edit(CSetMarkChildDlg::kArrowLength)->setText(QStringLiteral("12.0"));
     page.UpArrow(CSetMarkChildDlg::kArrowLength)->click();
@@ -270,7 +303,7 @@ TEST_F(MarkDialogsTest, ShapeTwoDisablesLabelFieldsAndCancelRestoresTheTemplate)
 {
     MarkStyle& style = live.styles[0];
     const MarkStyle before = style;
-    CSetMarkDlg dialog(style, Refresh());
+    CSetMarkDlg dialog(style, *this);
     EXPECT_TRUE(dialog.Page(0)->PointUnit()->isVisibleTo(dialog.Page(0)));
     EXPECT_FALSE(dialog.Page(1)->PointUnit()->isVisibleTo(dialog.Page(1)));
     dialog.Shapes()->button(1)->click();
@@ -301,7 +334,7 @@ TEST_F(MarkDialogsTest, OkSavesAFileThatReadsBackEqual)
         dialog->SelectTemplate(3);
         dialog->accept();
     });
-    EditMarkSettings(nullptr, live, Refresh(), [&] {
+    EditMarkSettings(nullptr, live, *this, [&] {
         saved = true;
         return live.Save(path);
     });
@@ -317,7 +350,7 @@ TEST_F(MarkDialogsTest, OkSavesAFileThatReadsBackEqual)
             dialog->accept();
     });
     prompts.clear();
-    EditMarkSettings(nullptr, live, Refresh(), [] { return false; });
+    EditMarkSettings(nullptr, live, *this, [] { return false; });
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("写真位置マークの設定を保存できませんでした。"));
 }

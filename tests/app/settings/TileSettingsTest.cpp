@@ -180,8 +180,7 @@ TEST_F(TileSettingsTest, TheFrameReloadsTheListSavesTheSettingsAndClearsTheCache
     live.tileCacheFolder = m_temp.file("geocache");
     ASSERT_TRUE(QDir().mkpath(live.tileCacheFolder + "/_xyz_pale/5"));
     WriteAll(live.tileCacheFolder + "/_xyz_pale/5/tile.png", "tile");
-    CTavrelDoc document;
-    document.appSettings = &live;
+    CTavrelDoc document{live};
     CMainFrame frame(document);
     // The view is never shown, so it draws nothing and asks for no tile.
     auto* view = new CTavrelView(document, frame.MainViewHost());
@@ -222,8 +221,7 @@ TEST_F(TileSettingsTest, EveryControlAndColumnIsWholeAtTheDefaultSize)
 {
     QFile::remove(AppSettings::TileSiteListPath());
     AppSettings live = AppSettings::Defaults();
-    CTavrelDoc document;
-    document.appSettings = &live;
+    CTavrelDoc document{live};
     CMainFrame frame(document);
     auto* view = new CTavrelView(document, frame.MainViewHost());
     app::InstallMainView(frame, view);

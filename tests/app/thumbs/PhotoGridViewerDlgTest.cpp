@@ -27,7 +27,7 @@ struct Viewer : WallFixture
     explicit Viewer(int count = 12, int mapIndex = -1, Ids ticked = {})
         : WallFixture(count)
     {
-        dialog = std::make_unique<CPhotoGridViewerDlg>(doc, mapIndex, std::move(ticked));
+        dialog = std::make_unique<CPhotoGridViewerDlg>(doc, mapIndex, std::move(ticked), exports);
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         EXPECT_TRUE(WaitForShownPictures(*dialog));
@@ -130,6 +130,14 @@ TEST(PhotoGridViewerDlg, SortButtonsAndSizes)
     v.dialog->ShotTimeSortButton()->click();
     EXPECT_EQ(v.dialog->ShotTimeSortButton()->text(), QStringLiteral("撮影日時▼"));
     EXPECT_EQ(v.dialog->Wall().IdAt(0), v.Id(11));
+    // " Excel出力" hands the exporter the list in the wall's order, the wall taking no input meanwhile.
+    QTest::mouseClick(v.dialog->ExcelButton(), Qt::LeftButton);
+    ASSERT_EQ(v.exports.lists.size(), 1u);
+    ASSERT_EQ(v.exports.lists[0].photos.size(), 12u);
+    EXPECT_EQ(v.exports.lists[0].photos.front().id, v.Id(11));
+    EXPECT_EQ(v.exports.caller, v.dialog.get());
+    EXPECT_FALSE(v.exports.callerEnabled);
+    EXPECT_TRUE(v.dialog->isEnabled());
     v.dialog->FileNameSortButton()->click();
     EXPECT_EQ(v.dialog->FileNameSortButton()->text(), QStringLiteral("ファイル名▲"));
     EXPECT_EQ(v.dialog->ShotTimeSortButton()->text(), QStringLiteral("撮影日時－"));
@@ -218,7 +226,7 @@ TEST(PhotoGridViewerDlg, AMarkCoversAPortraitPictureWhereItStands)
     QImage portrait(60, 120, QImage::Format_RGB32);
     portrait.fill(QColor(0, 0, 200));
     ASSERT_TRUE(portrait.save(f.doc.GetProject().ThumbFolderM() + QStringLiteral("p000002.jpg"), "JPG", 100));
-    CPhotoGridViewerDlg dialog(f.doc, -1, {});
+    CPhotoGridViewerDlg dialog(f.doc, -1, {}, f.exports);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     ASSERT_TRUE(WaitForShownPictures(dialog));
@@ -254,11 +262,11 @@ TEST(PhotoGridViewerDlg, LabelsAreTheCurrentMapsNumbers)
         return true;
     });
     ASSERT_FALSE(placed.refused);
-    CPhotoGridViewerDlg onMap(f.doc, 0, {});
+    CPhotoGridViewerDlg onMap(f.doc, 0, {}, f.exports);
     EXPECT_EQ(onMap.Label(f.Id(0)), QStringLiteral("A-1"));
     EXPECT_EQ(onMap.Label(f.Id(1)), QStringLiteral("**"));
     EXPECT_EQ(onMap.Label(f.Id(2)), QString());
-    CPhotoGridViewerDlg noMap(f.doc, 1, {});
+    CPhotoGridViewerDlg noMap(f.doc, 1, {}, f.exports);
     EXPECT_EQ(noMap.Label(f.Id(0)), QString());
 }
 
@@ -274,7 +282,7 @@ TEST(PhotoGridViewerDlg, ListSelectDeletesTheMarkedAndSelectsTheTicked)
 
     // Cancel: nothing changes, whatever was ticked or marked.
     app::ListSelectOutcome outcome =
-        app::RunListSelect(f.doc, -1, {1}, nullptr, {}, [](CPhotoGridViewerDlg& d) {
+        app::RunListSelect(f.doc, -1, {1}, nullptr, f.exports, [](CPhotoGridViewerDlg& d) {
             d.PrepareContextMenu(d.List()->visualRect(d.List()->model()->index(1, 0)).center());
             d.MarkAction()->trigger();
             return int(QDialog::Rejected);
@@ -283,7 +291,7 @@ TEST(PhotoGridViewerDlg, ListSelectDeletesTheMarkedAndSelectsTheTicked)
     EXPECT_EQ(f.doc.GetProject().photos.photos.size(), 6u);
 
     // OK: photo 2 marked (and ticked), photos 5 and 1 ticked.
-    outcome = app::RunListSelect(f.doc, -1, {5}, nullptr, {}, [](CPhotoGridViewerDlg& d) {
+    outcome = app::RunListSelect(f.doc, -1, {5}, nullptr, f.exports, [](CPhotoGridViewerDlg& d) {
         d.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
         for (int row : {1, 0}) {

@@ -18,12 +18,30 @@
 #include "TempFolder.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
+#include "app/thumbs/PhotoSetExporter.h"
 #include "app/thumbs/ThumbCell.h"
+#include "model/AppSettings.h"
+
+// The wall's " Excel出力" outside the frame: the lists it was handed and the window that asked.
+struct RecordedPhotoSetExports final : app::PhotoSetExporter
+{
+    std::vector<PhotoList> lists;
+    QWidget* caller = nullptr;
+    bool callerEnabled = true;  // whether the asking window took input while the list was written
+    void ExportPhotoSet(const PhotoList& photos, QWidget* asking) override
+    {
+        lists.push_back(photos);
+        caller = asking;
+        callerEnabled = asking && asking->isEnabled();
+    }
+};
 
 struct WallFixture
 {
     TempFolder temp;
-    CTavrelDoc doc;
+    RecordedPhotoSetExports exports;
+    AppSettings docSettings = AppSettings::Defaults();
+    CTavrelDoc doc{docSettings};
     static constexpr int kMissing = 4;  // the place of the photo without thumbnails
 
     // Photos shot one per day (the first the oldest), ids 1 to count; every third has no position.

@@ -19,7 +19,7 @@ using namespace app;
 TEST(WallLayout, WholeColumnsFillTheWidthAtEverySize)
 {
     WallFixture wall(40);
-    CPhotoGridViewerDlg dialog(wall.doc, -1, {});
+    CPhotoGridViewerDlg dialog(wall.doc, -1, {}, wall.exports);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const char* names[kThumbSizeCount] = {"large", "medium", "small"};
@@ -49,7 +49,7 @@ TEST(WallLayout, WholeColumnsFillTheWidthAtEverySize)
 TEST(WallLayout, CaptionsStayAStripAlongThePicturesFoot)
 {
     WallFixture wall(3);
-    CPhotoGridViewerDlg dialog(wall.doc, -1, {});
+    CPhotoGridViewerDlg dialog(wall.doc, -1, {}, wall.exports);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     for (int k = 0; k < 3; ++k)
@@ -108,7 +108,7 @@ QRect PictureBox(const QImage& shot, const QRect& cell, const QColor& colour)
 TEST(WallLayout, WidenedCellsKeepTheirProportionsAndTheirCaptionStrip)
 {
     WallFixture wall(6);
-    CPhotoGridViewerDlg dialog(wall.doc, -1, {});
+    CPhotoGridViewerDlg dialog(wall.doc, -1, {}, wall.exports);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QColor base = WallFixture::Colour(0);

@@ -14,6 +14,7 @@
 #include "WallFixture.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -31,10 +32,12 @@ TEST(WallMemory, ScrolledThroughEightThousandPhotosItHoldsBoundedPicturesEachThe
     shape.thumbnails[0] = shape.thumbnails[2] = false;  // the wall opens at 中
     const QString file = large_project::Write(temp.path(), QStringLiteral("job"), shape);
     ASSERT_FALSE(file.isEmpty());
-    CTavrelDoc doc;
+    AppSettings docSettings = AppSettings::Defaults();
+    CTavrelDoc doc{docSettings};
     ASSERT_EQ(doc.OpenProjectFile(file), kDocOpened);
 
-    CPhotoGridViewerDlg dialog(doc, -1, {});
+    RecordedPhotoSetExports exports;
+    CPhotoGridViewerDlg dialog(doc, -1, {}, exports);
     dialog.resize(1400, 1000);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -17,6 +17,7 @@
 #include "app/thumbs/PhotoGridViewerDlg.h"
 #include "app/thumbs/ThumbPictures.h"
 #include "model/PhotoRecord.h"
+#include "model/AppSettings.h"
 
 namespace {
 
@@ -70,7 +71,9 @@ bool WaitForReads(const ThumbPictures& pictures)
 struct LargeWall
 {
     TempFolder temp;
-    CTavrelDoc doc;
+    AppSettings docSettings = AppSettings::Defaults();
+    CTavrelDoc doc{docSettings};
+    RecordedPhotoSetExports exports;
     std::unique_ptr<CPhotoGridViewerDlg> dialog;
 
     explicit LargeWall(int count)
@@ -87,7 +90,7 @@ struct LargeWall
             return true;
         });
         EXPECT_TRUE(made.Ok());
-        dialog = std::make_unique<CPhotoGridViewerDlg>(doc, -1, std::vector<std::int32_t>{});
+        dialog = std::make_unique<CPhotoGridViewerDlg>(doc, -1, std::vector<std::int32_t>{}, exports);
         dialog->resize(1000, 700);
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));

@@ -14,8 +14,8 @@
 struct TrackDocument
 {
     TempFolder temp;
-    CTavrelDoc doc;
     AppSettings settings;
+    CTavrelDoc doc{settings};
     int announced = 0;
 
     TrackDocument()

@@ -45,7 +45,6 @@ struct FrameFixture : TrackDocument
     FrameFixture()
     {
         QFile::remove(app::ProfilePath());
-        doc.appSettings = &settings;
         frame = std::make_unique<CMainFrame>(doc);
         port = &RecordViewOf(*frame, doc);
         port->viewState = [this](app::UiState& s) {

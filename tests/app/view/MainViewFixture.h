@@ -175,7 +175,6 @@ protected:
         settings.tileCacheFolder = cacheFolder;
         settings.tileSites = {site, site, site};
         settings.tileSites[1].title = QStringLiteral("淡色地図");
-        document.appSettings = &settings;
         const ProjectChangeOutcome made = document.Change(ProjectChange::Photos, [&](Project& project) {
             EXPECT_EQ(project.CreateNew(QStringLiteral("現場"), temp.path()), kProjectOk);
             PhotoRecord photo(project.photos.nextId++);
@@ -231,7 +230,7 @@ protected:
     TempFolder temp;
     QString cacheFolder;
     AppSettings settings;
-    CTavrelDoc document;
+    CTavrelDoc document{settings};
     // The host outlives the view that reaches it.
     std::unique_ptr<RecordingHost> recording;
     RecordingHost* host = nullptr;
