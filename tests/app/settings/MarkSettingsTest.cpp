@@ -297,6 +297,11 @@ TEST_F(MarkDialogsTest, ArrowsStepAndStopAtTheirLimits)
     page.Edit(CSetMarkChildDlg::kCoreRadius)->setText(QStringLiteral("1"));
     page.StepField(CSetMarkChildDlg::kCoreRadius, -1);
     EXPECT_EQ(style.screen.coreRadius, 1);
+    // A step the user makes on a page reaches the dialog, which has the view show it.
+    const int shown = refreshes;
+    QTest::mouseClick(page.UpArrow(CSetMarkChildDlg::kCoreRadius), Qt::LeftButton);
+    EXPECT_EQ(style.screen.coreRadius, 2);
+    EXPECT_GT(refreshes, shown);
 }
 
 TEST_F(MarkDialogsTest, ShapeTwoDisablesLabelFieldsAndCancelRestoresTheTemplate)
