@@ -88,6 +88,9 @@ QPixmap PictureOfRow(const Project& project, int row, const QImage& thumbnail)
     return thumbnail.isNull() ? ReducedPhoto(project, row - 1) : QPixmap::fromImage(thumbnail);
 }
 
+// A screenful of small thumbnails is read at once by one worker: more would only hold memory of their own.
+constexpr int kThumbnailReaders = 1;
+
 // A worker's read of a small thumbnail: the file as it is stored, null when it cannot be read.
 QImage ReadSmallThumbnail(const QString& path, QSize)
 {
@@ -97,7 +100,7 @@ QImage ReadSmallThumbnail(const QString& path, QSize)
 }  // namespace
 
 CPanePhotoDlg::CPanePhotoDlg(CTavrelDoc& document, PaneHost& host, QWidget* parent)
-    : QWidget(parent), m_paneHost(host), m_document(document), m_thumbs(ReadSmallThumbnail)
+    : QWidget(parent), m_paneHost(host), m_document(document), m_thumbs(ReadSmallThumbnail, kThumbnailReaders)
 {
     setObjectName(QStringLiteral("PhotoList"));
     modifiers = [] { return QApplication::keyboardModifiers(); };

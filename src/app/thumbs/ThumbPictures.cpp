@@ -21,11 +21,11 @@ constexpr int kLeastCapacity = 128;
 
 }  // namespace
 
-ThumbPictures::ThumbPictures() : ThumbPictures(LoadPlainThumb) {}
+ThumbPictures::ThumbPictures() : ThumbPictures(LoadPlainThumb, WorkerCount()) {}
 
-ThumbPictures::ThumbPictures(Reader read) : m_read(std::move(read))
+ThumbPictures::ThumbPictures(Reader read, int workers) : m_read(std::move(read))
 {
-    for (int k = 0; k < WorkerCount(); ++k) {
+    for (int k = 0; k < std::max(1, workers); ++k) {
         try {
             m_workers.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {

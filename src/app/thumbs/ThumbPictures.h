@@ -33,7 +33,8 @@ public:
 
     // The wall's pictures: fitted into their cell, a missing or broken file drawn as such (LoadPlainThumb).
     ThumbPictures();
-    explicit ThumbPictures(Reader read);
+    // Pictures read by `read` on `workers` threads (at least one is tried).
+    ThumbPictures(Reader read, int workers);
     ~ThumbPictures() override;
     ThumbPictures(const ThumbPictures&) = delete;
     ThumbPictures& operator=(const ThumbPictures&) = delete;
