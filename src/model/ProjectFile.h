@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "model/ProjectResult.h"
 
@@ -13,7 +14,9 @@ struct Project;
 // it exists but cannot be opened, else the reader's code (see ReadProjectFile). After 0 the placed
 // photos are brought in step with the photo list. On failure the caller resets the project. `cutTables`,
 // when given, names the survey tables whose rows past what a table holds were left out (ReadProjectFile).
-[[nodiscard]] ProjectResult LoadProject(Project& project, const QString& path, QStringList* cutTables = nullptr);
+// `stopped`, when given, is asked between records and ends a long read early (ReadProjectFile).
+[[nodiscard]] ProjectResult LoadProject(Project& project, const QString& path, QStringList* cutTables = nullptr,
+                                        const std::function<bool()>& stopped = {});
 
 // The current-format project file a first-version file converts into: <folder><name>.kvr2 beside it, named
 // as LoadProject names the project. Empty for a path without a file name or extension.

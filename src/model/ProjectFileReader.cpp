@@ -1,6 +1,7 @@
 #include "model/ProjectFileReader.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "fe/File.h"
@@ -17,6 +18,21 @@ namespace {
 struct SectionFailed
 {
 };
+
+// Thrown inside the reader when its caller asked it to stop: reading ends with 1.
+struct ReadStopped
+{
+};
+
+// How many photo records are read between two questions whether the read is to stop.
+constexpr std::int32_t kPhotosPerStopCheck = 256;
+
+void StopWhenAsked(const std::function<bool()>& stopped)
+{
+    if (stopped && stopped()) {
+        throw ReadStopped();
+    }
+}
 
 std::int32_t ReadInt(fe::FileRB& in)
 {
@@ -263,13 +279,15 @@ bool ReadMap(fe::FileRB& in, std::int32_t version, ReadPlace& place, LocationMap
     return true;
 }
 
-void ReadMapList(fe::FileRB& in, std::int32_t version, ReadPlace&& place, LocationMapList& list)
+void ReadMapList(fe::FileRB& in, std::int32_t version, ReadPlace&& place, LocationMapList& list,
+                 const std::function<bool()>& stopped)
 {
     list.Clear();
     list.nextId = ReadInt(in);
     list.nextNumber = ReadInt(in);
     const std::int32_t count = ReadCount(in);
     for (std::int32_t k = 0; k < count; ++k) {
+        StopWhenAsked(stopped);
         LocationMap map(-1, -1);
         if (!ReadMap(in, version, place, map)) {
             throw SectionFailed();
@@ -294,12 +312,15 @@ void CheckMapIds(LocationMapList& list)
     list.nextId = NextIdPast(list.nextId, largest);
 }
 
-void ReadPhotos(fe::FileRB& in, PhotoList& list)
+void ReadPhotos(fe::FileRB& in, PhotoList& list, const std::function<bool()>& stopped)
 {
     list.Reset();
     list.nextId = ReadInt(in);
     const std::int32_t count = ReadCount(in);
     for (std::int32_t k = 0; k < count; ++k) {
+        if (k % kPhotosPerStopCheck == 0) {
+            StopWhenAsked(stopped);
+        }
         PhotoRecord photo(-1);
         photo.id = ReadInt(in);
         photo.position.latitude = ReadDouble(in);
@@ -441,7 +462,8 @@ QStringList SplitIntoLines(const QStringList& texts)
     return lines;
 }
 
-ProjectResult ReadProjectFile(Project& project, fe::FileRB& in, QStringList* cutTables)
+ProjectResult ReadProjectFile(Project& project, fe::FileRB& in, QStringList* cutTables,
+                              const std::function<bool()>& stopped)
 {
     QStringList cut;
     if (cutTables != nullptr) {
@@ -457,9 +479,9 @@ ProjectResult ReadProjectFile(Project& project, fe::FileRB& in, QStringList* cut
         if (version < fmt::kOldestVersion || version > fmt::kNewestVersion) {
             return kProjectUnsupportedVersion;
         }
-        ReadMapList(in, version, {QStringLiteral("位置図"), cut}, project.maps);
+        ReadMapList(in, version, {QStringLiteral("位置図"), cut}, project.maps, stopped);
         CheckMapIds(project.maps);
-        ReadPhotos(in, project.photos);
+        ReadPhotos(in, project.photos, stopped);
         ReadHeader(in, project.headerLabels);
         ReadHeader(in, project.headerValues);
         ReadOptions(in, version, project.outputOptions);
@@ -470,9 +492,11 @@ ProjectResult ReadProjectFile(Project& project, fe::FileRB& in, QStringList* cut
             ReadTracks(in, project.tracks);
         }
         if (version >= fmt::kCurrentFormatSince) {
-            ReadMapList(in, version, {QStringLiteral("現場位置図"), cut}, project.siteMaps);
+            ReadMapList(in, version, {QStringLiteral("現場位置図"), cut}, project.siteMaps, stopped);
             project.siteMapZone = ReadInt(in);
         }
+    } catch (const ReadStopped&) {
+        return kProjectSomeError;
     } catch (const SectionFailed&) {
         return kProjectLoadFailed;
     } catch (const fe::Failure&) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "model/ProjectResult.h"
 
@@ -21,7 +22,11 @@ struct Project;
 // A survey table of more photo rows than one holds (ReservoirItem::kMaxPhotoRows; a file written before
 // the bound existed) keeps its first rows; after 0, `cutTables` (when given) names each such table with
 // its map and stored row count ("位置図「現場A」の調査表3（10001行）"), in the order of the file.
-[[nodiscard]] ProjectResult ReadProjectFile(Project& project, fe::FileRB& file, QStringList* cutTables = nullptr);
+//
+// `stopped`, when given, is asked before each map and every few hundred photos: once it
+// answers true the read ends with 1 (kProjectSomeError), the project holding what was read so far.
+[[nodiscard]] ProjectResult ReadProjectFile(Project& project, fe::FileRB& file, QStringList* cutTables = nullptr,
+                                            const std::function<bool()>& stopped = {});
 
 // Splits every text at its line feeds, a carriage return before a line feed dropped, so that a stored
 // comment holding line breaks becomes one entry per line.

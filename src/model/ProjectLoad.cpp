@@ -9,7 +9,8 @@
 #include "model/ProjectFileReader.h"
 #include "model/ProjectResult.h"
 
-ProjectResult LoadProject(Project& project, const QString& path, QStringList* cutTables)
+ProjectResult LoadProject(Project& project, const QString& path, QStringList* cutTables,
+                          const std::function<bool()>& stopped)
 {
     project.Reset();
     const fe::PathParts parts(path);
@@ -30,7 +31,7 @@ ProjectResult LoadProject(Project& project, const QString& path, QStringList* cu
     if (!file.open(info.absoluteFilePath())) {
         return kProjectFileCannotOpen;
     }
-    const ProjectResult result = ReadProjectFile(project, file, cutTables);
+    const ProjectResult result = ReadProjectFile(project, file, cutTables, stopped);
     if (result == kProjectOk) {
         project.SyncPlacedPhotos();
     }

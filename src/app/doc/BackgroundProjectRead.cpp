@@ -17,8 +17,9 @@ ProjectRead ReadProjectInBackground(const QString& path, QWidget* parent, Report
             read.cancelled = true;
             return 0;
         }
-        read.code = LoadProject(read.project, path, &read.cutTables);
-        // A キャンセル pressed while the file was read drops what was read: the open project stays.
+        // A キャンセル ends the read between its records; whenever it was pressed, what was read is dropped and
+        // the open project stays.
+        read.code = LoadProject(read.project, path, &read.cutTables, [&progress] { return progress->Cancelled(); });
         read.cancelled = progress->Cancelled();
         return 0;
     });

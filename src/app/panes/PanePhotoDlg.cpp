@@ -21,8 +21,21 @@
 
 namespace app {
 
+namespace {
+
+// A screenful of small thumbnails is read at once by one worker: more would only hold memory of their own.
+constexpr int kThumbnailReaders = 1;
+
+// A worker's read of a small thumbnail: the file as it is stored, null when it cannot be read.
+QImage ReadSmallThumbnail(const QString& path, QSize)
+{
+    return QImage(path);
+}
+
+}  // namespace
+
 CPanePhotoDlg::CPanePhotoDlg(CTavrelDoc& document, PaneHost& host, QWidget* parent)
-    : QWidget(parent), m_paneHost(host), m_document(document)
+    : QWidget(parent), m_paneHost(host), m_document(document), m_thumbs(ReadSmallThumbnail, kThumbnailReaders)
 {
     setObjectName(QStringLiteral("PhotoList"));
     modifiers = [] { return QApplication::keyboardModifiers(); };
@@ -69,6 +82,8 @@ CPanePhotoDlg::CPanePhotoDlg(CTavrelDoc& document, PaneHost& host, QWidget* pare
     });
     // A taller list shows more rows: their pictures are loaded once the grid has its new size.
     m_grid->viewport()->installEventFilter(this);
+
+    connect(&m_thumbs, &ThumbPictures::Arrived, this, &CPanePhotoDlg::ShowArrivedThumbnails);
 
     m_fillRest = new QTimer(this);
     m_fillRest->setInterval(0);
@@ -153,6 +168,7 @@ void CPanePhotoDlg::ClearList()
     m_sortColumn = -1;
     m_ascending = true;
     m_firstThumb = m_lastThumb = 0;
+    ForgetThumbnails();
     ResetHeaders();
     UpdateControls();
 }

@@ -12,6 +12,7 @@
 #include "app/defs/CommandRules.h"
 #include "app/doc/ProjectChange.h"
 #include "app/panes/PhotoRows.h"
+#include "app/thumbs/ThumbPictures.h"
 #include "app/view/ViewContextMenu.h"
 #include "fe/geo/MapHelmart.h"
 
@@ -181,7 +182,12 @@ private:
     // Paints the numbers of the rows, in runs of rows that follow each other.
     void PaintNumbers(const std::vector<int>& rows, const QColor& colour);
     void PutActiveCellOnSelection();
+    // The rows in view show their thumbnails: those held at once, the others once a worker has read them
+    // (ShowArrivedThumbnails); the rows gone out of view let theirs go.
     void LoadVisibleThumbnails();
+    void ShowArrivedThumbnails(const std::vector<std::int32_t>& photoIds);
+    // Forgets the thumbnails held, as the folder they came from or their files changed.
+    void ForgetThumbnails();
     void SelectionChangedByUser();
     void OnLeaveCell(int newCol, int newRow);
     void OnClick(int col, int row);
@@ -210,6 +216,8 @@ private:
     DisplayMode m_viewMode = DisplayMode::Overview;
     int m_firstThumb = 0;
     int m_lastThumb = 0;
+    ThumbPictures m_thumbs;
+    QString m_thumbFolder;  // the folder m_thumbs reads from
     int m_leastWidth = 0;
     int m_fillCount = 0;
     bool m_activeFromSelection = false;  // the pending fill puts the active cell on the selection

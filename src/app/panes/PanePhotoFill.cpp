@@ -40,17 +40,26 @@ void PaintBase(CSpread7U& grid, const PhotoRecord& photo, int row)
     PaintMissingValues(grid, photo, row);
 }
 
-// The photo's small thumbnail, or the photo itself reduced when the thumbnail cannot be read.
-QPixmap ThumbnailOf(const Project& project, int index)
+// The photo itself reduced, for a row whose small thumbnail cannot be read.
+QPixmap ReducedPhoto(const Project& project, int index)
 {
-    const PhotoRecord& photo = project.photos.photos[size_t(index)];
-    QImage thumbnail(project.ThumbFolderS() + photo.FileName());
-    if (!thumbnail.isNull())
-        return QPixmap::fromImage(thumbnail);
     fe::img::Image picture;
     if (project.LoadPhotoImage(picture, index, QSize(CPanePhotoDlg::kThumbWidth, CPanePhotoDlg::kThumbHeight)))
         return QPixmap::fromImage(picture.Picture());
     return QPixmap();
+}
+
+// The photo's small thumbnail, or the photo itself reduced when the thumbnail cannot be read.
+QPixmap ThumbnailOf(const Project& project, int index)
+{
+    const QImage thumbnail(project.ThumbFolderS() + project.photos.photos[size_t(index)].FileName());
+    return thumbnail.isNull() ? ReducedPhoto(project, index) : QPixmap::fromImage(thumbnail);
+}
+
+// What the row shows of its photo's thumbnail as read: the photo itself reduced when it could not be read.
+QPixmap PictureOfRow(const Project& project, int row, const QImage& thumbnail)
+{
+    return thumbnail.isNull() ? ReducedPhoto(project, row - 1) : QPixmap::fromImage(thumbnail);
 }
 
 }  // namespace
@@ -281,7 +290,8 @@ void CPanePhotoDlg::UpdateRowsOfPhotos(const std::vector<int>& photoIds)
         rows.push_back(index + 1);
     }
     UpdatePhotoRows(rows);
-    // A turned photo has a new thumbnail.
+    // A turned photo has a new thumbnail: the ones held may be old.
+    ForgetThumbnails();
     m_grid->SetCol(kColThumbnail);
     for (const int row : rows)
         if (m_firstThumb > 0 && row >= m_firstThumb && row <= m_lastThumb) {
@@ -318,8 +328,11 @@ void CPanePhotoDlg::LoadVisibleThumbnails()
     const int last = std::min(m_grid->Rows(), top + inView);
     if (m_firstThumb == top && m_lastThumb >= last)
         return;
-    // Only the rows in view hold a picture, so a project of any size keeps one screenful of them.
+    // Only the rows in view hold a picture, so a project of any size keeps one screenful of them. The files
+    // are read by workers: the window's thread never waits on a screenful of reads.
     const Project& project = m_document.GetProject();
+    if (project.ThumbFolderS() != m_thumbFolder)
+        ForgetThumbnails();
     m_grid->SetCol(kColThumbnail);
     for (int row = 1; row <= m_grid->Rows(); ++row) {
         const bool wasLoaded = m_firstThumb > 0 && row >= m_firstThumb && row <= m_lastThumb;
@@ -327,10 +340,38 @@ void CPanePhotoDlg::LoadVisibleThumbnails()
         if (wanted == wasLoaded)
             continue;
         m_grid->SetRow(row);
-        m_grid->SetCellPicture(wanted ? ThumbnailOf(project, row - 1) : QPixmap());
+        const QImage* held = wanted ? m_thumbs.Find(project.photos.photos[size_t(row - 1)].id) : nullptr;
+        m_grid->SetCellPicture(held ? PictureOfRow(project, row, *held) : QPixmap());
     }
     m_firstThumb = top;
     m_lastThumb = last;
+    std::vector<std::int32_t> missing;
+    for (int row = top; row <= last; ++row)
+        if (const std::int32_t id = project.photos.photos[size_t(row - 1)].id; !m_thumbs.Holds(id))
+            missing.push_back(id);
+    m_thumbs.Want(missing);
+}
+
+void CPanePhotoDlg::ShowArrivedThumbnails(const std::vector<std::int32_t>& photoIds)
+{
+    const Project& project = m_document.GetProject();
+    if (m_firstThumb <= 0 || m_grid->Rows() != int(project.photos.photos.size()))
+        return;
+    m_grid->SetCol(kColThumbnail);
+    for (const std::int32_t id : photoIds) {
+        const int row = project.photos.IndexOfId(id) + 1;
+        const QImage* held = m_thumbs.Find(id);
+        if (row < m_firstThumb || row > m_lastThumb || !held)
+            continue;
+        m_grid->SetRow(row);
+        m_grid->SetCellPicture(PictureOfRow(project, row, *held));
+    }
+}
+
+void CPanePhotoDlg::ForgetThumbnails()
+{
+    m_thumbFolder = m_document.GetProject().ThumbFolderS();
+    m_thumbs.Reset(m_thumbFolder, QSize(kThumbWidth, kThumbHeight));
 }
 
 void CPanePhotoDlg::RequestFill()

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <utility>
 
 #include "app/thumbs/ThumbCell.h"
 #include "model/PhotoRecord.h"
@@ -20,9 +21,11 @@ constexpr int kLeastCapacity = 128;
 
 }  // namespace
 
-ThumbPictures::ThumbPictures()
+ThumbPictures::ThumbPictures() : ThumbPictures(LoadPlainThumb, WorkerCount()) {}
+
+ThumbPictures::ThumbPictures(Reader read, int workers) : m_read(std::move(read))
 {
-    for (int k = 0; k < WorkerCount(); ++k) {
+    for (int k = 0; k < std::max(1, workers); ++k) {
         try {
             m_workers.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
@@ -111,7 +114,7 @@ void ThumbPictures::Work()
         const QSize cell = m_cell;
         m_inFlight.push_back(id);
         lock.unlock();
-        QImage picture = LoadPlainThumb(path, cell);
+        QImage picture = m_read(path, cell);
         lock.lock();
         m_inFlight.erase(std::find(m_inFlight.begin(), m_inFlight.end(), id));
         if (generation != m_generation)

@@ -8,16 +8,17 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace app {
 
-// The thumbnail wall's pictures of one size: each thumbnail file is read on worker threads when its cell
-// is wanted (shown), and at most Capacity() pictures are held at once; the ones shown longest ago go
-// first. Made and used on the window's thread; the workers only read files. A picture read after the size
-// changed is dropped.
+// Thumbnails of one size for a list or wall of photos: each thumbnail file is read on worker threads when
+// its cell is wanted (shown), and at most Capacity() pictures are held at once; the ones shown longest ago
+// go first. Made and used on the window's thread; the workers only read files. A picture read after the
+// size changed is dropped.
 class ThumbPictures : public QObject
 {
     Q_OBJECT
@@ -26,7 +27,14 @@ public:
     // The memory the pictures of one size may take together.
     static constexpr qint64 kBudgetBytes = 64LL * 1024 * 1024;
 
+    // How a worker reads the file at the path into a picture for a cell of the size; it must touch nothing
+    // but the file.
+    using Reader = std::function<QImage(const QString& path, QSize cell)>;
+
+    // The wall's pictures: fitted into their cell, a missing or broken file drawn as such (LoadPlainThumb).
     ThumbPictures();
+    // Pictures read by `read` on `workers` threads (at least one is tried).
+    ThumbPictures(Reader read, int workers);
     ~ThumbPictures() override;
     ThumbPictures(const ThumbPictures&) = delete;
     ThumbPictures& operator=(const ThumbPictures&) = delete;
@@ -74,6 +82,7 @@ private:
     // Lets go of the pictures shown longest ago, down to the capacity.
     void Trim();
 
+    const Reader m_read;
     QHash<std::int32_t, HeldPicture> m_held;
     std::uint64_t m_clock = 0;
     int m_capacity = 0;

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCellDelegate.h"
 #include "app/defs/CommandIds.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
@@ -75,13 +79,14 @@ struct OpeningFrame
 
     // Opens `path` through the open command (ファイルを開く and the file dialog), while `whileHeld` runs on the
     // window's thread, at each turn of a timer, once the read waits at the gate before it reads the file,
-    // until it returns true. The read then goes on; or, with `untilCancelled`, once its キャンセル reached it.
-    void OpenHeld(const QString& path, const std::function<bool()>& whileHeld, bool untilCancelled = false)
+    // until it returns true. The read then goes on; or, with `cancelledAt`, it is held at that asking
+    // (1: before the file is read, more: between its records) until its キャンセル reached it.
+    void OpenHeld(const QString& path, const std::function<bool()>& whileHeld, int cancelledAt = 0)
     {
         std::atomic<bool> done{false};
         gate.Recount();
-        if (untilCancelled)
-            gate.HoldAtFirstAsking();
+        if (cancelledAt > 0)
+            gate.HoldAt([cancelledAt](const app::ReportRunPoint& point) { return point.asked == cancelledAt; });
         else
             gate.HoldUntil([](const app::ReportRunPoint&) { return true; }, [&done] { return done.load(); });
         QTimer looks;
@@ -164,24 +169,100 @@ TEST(ProjectOpenLive, TheWindowAnswersWhileAProjectIsReadAndTheOpenedProjectIsTh
     EXPECT_TRUE(f.frame->Action(app::kCmdFileOpen)->isEnabled());
 }
 
+// The rows of the photo list the grid shows now.
+std::vector<int> RowsInView(app::CSpread7U& grid)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+        if (grid.visualRect(grid.model()->index(row, 0)).intersects(grid.viewport()->rect()))
+            rows.push_back(row + 1);
+    return rows;
+}
+
+// The picture the row's thumbnail cell shows; null for none.
+QImage ThumbnailShown(app::CSpread7U& grid, int row)
+{
+    const QVariant picture = grid.model()->index(row - 1, app::kColThumbnail - 1).data(app::kSpreadPictureRole);
+    return picture.isValid() ? picture.value<QPixmap>().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// Lets the window's events through until every row in view shows a thumbnail; only a hang takes the bound.
+bool UntilTheRowsInViewShowThumbnails(app::CSpread7U& grid)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const std::vector<int> rows = RowsInView(grid);
+        if (!rows.empty() && std::all_of(rows.begin(), rows.end(),
+                                         [&grid](int row) { return !ThumbnailShown(grid, row).isNull(); }))
+            return true;
+        if (waited.elapsed() > kHangMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// The thumbnails are read off the window's thread once the project is open: the rows in view show each its
+// own photo's small thumbnail as they arrive, after the open and after a scroll, and the rows out of view
+// hold none.
+TEST(ProjectOpenLive, TheRowsInViewShowTheirOwnThumbnailsOnceOpenAndAfterAScroll)
+{
+    OpeningFrame f;
+    large_project::Shape shape;
+    shape.photoFiles = false;
+    shape.thumbnails[0] = shape.thumbnails[1] = false;
+    shape.photos = 300;
+    shape.maps = 2;
+    const QString pictured = large_project::Write(f.temp.path(), QStringLiteral("pictured"), shape);
+    ASSERT_FALSE(pictured.isEmpty());
+    f.frame->OpenProjectPath(pictured);
+    ASSERT_EQ(f.document.ProjectFilePath(), pictured);
+    app::CSpread7U& grid = *f.frame->PhotoListPane().Grid();
+    const Project& project = f.document.GetProject();
+    const auto expectOwnThumbnails = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(UntilTheRowsInViewShowThumbnails(grid));
+        const std::vector<int> shown = RowsInView(grid);
+        for (int row : shown) {
+            const QImage own(project.ThumbFolderS() + project.photos.photos[size_t(row - 1)].FileName());
+            ASSERT_FALSE(own.isNull());
+            EXPECT_EQ(ThumbnailShown(grid, row), own.convertToFormat(QImage::Format_RGB32)) << "row " << row;
+        }
+        for (int row : {1, grid.Rows()}) {
+            if (row < shown.front() || row > shown.back() + 1) {
+                EXPECT_TRUE(ThumbnailShown(grid, row).isNull()) << "row " << row << " out of view";
+            }
+        }
+    };
+    expectOwnThumbnails("opened");
+    QScrollBar& bar = *grid.verticalScrollBar();
+    QTest::keyClick(&bar, Qt::Key_End);
+    ASSERT_GT(RowsInView(grid).front(), 1);
+    expectOwnThumbnails("scrolled to the end");
+}
+
 TEST(ProjectOpenLive, ACancelledOrFailedOpenLeavesTheProjectOpenBeforeUntouched)
 {
     struct Case
     {
         const char* what;
-        bool cancel;           // キャンセル in the read's progress window; else the file is damaged
+        int cancelledAt;       // キャンセル in the read's progress window at this asking; 0: the file is damaged
+        int askedInAll;        // how often the cancelled run asked: it went no further than the キャンセル
         bool keepsTheProject;  // the project open before stays open (a failure goes to the empty project)
     };
     const Case cases[] = {
-        {"cancelled", true, true},
-        {"the file cannot be read", false, false},
+        {"cancelled before the file is read", 1, 1, true},
+        // The file holds four maps: the read is held before its second one, and asks once more as it ends.
+        {"cancelled between the maps read", 3, 4, true},
+        {"the file cannot be read", 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OpeningFrame f;
         const QByteArray beforeBytes = ReadAll(f.before);
         const QString title = f.frame->windowTitle();
-        if (!c.cancel) {
+        const bool cancel = c.cancelledAt > 0;
+        if (!cancel) {
             // The header holds, the records end half-way.
             QByteArray bytes = ReadAll(f.large);
             bytes.truncate(bytes.size() / 2);
@@ -193,12 +274,15 @@ TEST(ProjectOpenLive, ACancelledOrFailedOpenLeavesTheProjectOpenBeforeUntouched)
                 CSubProgressDlg* progress = VisibleProgress();
                 if (!progress)
                     return false;
-                if (c.cancel)
+                if (cancel)
                     QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
                 return true;
             },
-            c.cancel);
-        EXPECT_EQ(f.gate.CancelReachedTheHeldRun(), c.cancel);
+            c.cancelledAt);
+        EXPECT_EQ(f.gate.CancelReachedTheHeldRun(), cancel);
+        if (cancel) {
+            EXPECT_EQ(f.gate.Asked(), c.askedInAll);
+        }
         EXPECT_EQ(VisibleProgress(), nullptr);
         // Only a project that opened goes into the recent files.
         EXPECT_EQ(f.frame->Recent().Paths(), QStringList({QDir::cleanPath(f.before)}));
