@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "../progress/CancelGate.h"
 #include "FileBytes.h"
@@ -183,7 +184,21 @@ struct CancelFrame
     std::unique_ptr<localserver::Server> tiles;
 };
 
-TEST(CancelAtAnyStep, EveryOutputKeepsTheEarlierFilesWhenItsCancelIsPressedAtAnyStep)
+// The outputs walked, each in a process of its own: each walk runs its output six times over.
+enum class OutputKind
+{
+    PhotoSetFromTheWall,
+    PhotoList,
+    LedgerList,
+    SiteMap,
+    LocationMapReport,
+};
+
+class EachOutputCancel : public testing::TestWithParam<OutputKind>
+{
+};
+
+TEST_P(EachOutputCancel, KeepsTheEarlierFilesWhenItsCancelIsPressedAtAnyStep)
 {
     CancelFrame f;
     f.tiles = localserver::StartMisbehavingServer(f.scripts.path(), localserver::SolidPng(qRgb(210, 230, 200)),
@@ -245,11 +260,23 @@ TEST(CancelAtAnyStep, EveryOutputKeepsTheEarlierFilesWhenItsCancelIsPressedAtAny
         {"写真位置図・写真台帳", excel,
          [&] { (void)app::OutputLocationMapReport(f.document, f.frame.get(), f.gate); }},
     };
-    for (const Output& output : outputs) {
-        SCOPED_TRACE(output.name);
-        ExpectEveryStepCancels(f.prompts, f.opened, f.document, output.folder, output.run);
-    }
+    const Output& output = outputs[int(GetParam())];
+    SCOPED_TRACE(output.name);
+    ExpectEveryStepCancels(f.prompts, f.opened, f.document, output.folder, output.run);
 }
+
+std::string OutputNameOf(const testing::TestParamInfo<OutputKind>& info)
+{
+    static const char* const kNames[] = {"PhotoSetFromTheWall", "PhotoList", "LedgerList", "SiteMap",
+                                         "LocationMapReport"};
+    return kNames[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, EachOutputCancel,
+                         testing::Values(OutputKind::PhotoSetFromTheWall, OutputKind::PhotoList,
+                                         OutputKind::LedgerList, OutputKind::SiteMap,
+                                         OutputKind::LocationMapReport),
+                         OutputNameOf);
 
 // The survey book is made on the window's thread, its progress window taking the キャンセル between steps.
 TEST(CancelAtAnyStep, TheSurveyBookKeepsTheEarlierBookWhenItsCancelIsPressedAtAnyStep)
