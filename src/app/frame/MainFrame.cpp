@@ -111,7 +111,7 @@ CMainFrame::~CMainFrame()
 void CMainFrame::SetMainView(CTavrelView* view)
 {
     m_view = view;
-    m_viewPort = app::MakeMainViewPort(*this, *view);
+    m_viewPort = app::MakeMainViewPort(*view);
     setCentralWidget(view);
 }
 
@@ -228,9 +228,9 @@ void CMainFrame::SetStatusPixel(int x, int y)
 
 void CMainFrame::UpdatePhotoPaneTitle()
 {
-    // The caption counts the photos and those placed on the location-map pane's current map.
-    const int current = PaneMapIndex();
+    // The caption counts the photos and those placed on the project's current map.
     const Project& project = m_document.GetProject();
+    const int current = project.maps.CurrentIndex();
     const bool hasCurrentMap = project.maps.IsValidIndex(current);
     const int placedOnCurrent = hasCurrentMap ? project.maps.maps[size_t(current)].photos.Count() : 0;
     m_photoPane->setWindowTitle(
@@ -268,10 +268,9 @@ void CMainFrame::ClearPanes()
 {
     m_photoList->ClearList();
     m_photoList->SetOverlapPhotos({});
-    MapListPane().ClearList();
-    (void)m_viewPort->ShowWebMap(0);
+    // The map list, the view and the ledger follow the document, which opens every project on the
+    // overview with no current map.
     (void)m_document.SelectPhotos({});
-    (void)TakeCurrentMapFromPane();
 }
 
 bool CMainFrame::IsBusy() const

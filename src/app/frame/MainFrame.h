@@ -76,8 +76,6 @@ public:
     app::CPanePhotoDlg& PhotoListPane() const { return *m_photoList; }
     app::CPaneFlowDlg& FlowStagePane() const;
     app::CPaneVariousDlg& MapListPane() const;
-    // The location-map pane's current map (-1 for none), its list filled first when a fill waits.
-    int PaneMapIndex() const;
 
     // The main view, once InstallMainView put it in the centre (the frame owns it); null in a frame built
     // without it, as the tests of its commands build it.
@@ -159,9 +157,6 @@ public:
     // parts. The photo pane's selected rows become the selection (CTavrelDoc::SelectPhotos, never
     // saved), which the list, the view, the ledger's row and the photo properties follow.
     qintptr TakePhotoSelectionFromPane();
-    // The location-map pane's selected map becomes the current map (kind CurrentMap when another map
-    // became current), the selection let go with it unless the ledger shows.
-    qintptr TakeCurrentMapFromPane();
     // The photo of `photoId` becomes the only selected photo, or joins the selection with `add`; -1 (or
     // an id of no photo) clears it.
     qintptr SelectPhotoById(qintptr photoId, bool add);
@@ -214,7 +209,6 @@ private:
     void ShowAbout();
     void CommitBeforeSwitch();
     qintptr OnPhotoSelectionChanged(const std::vector<int>& rows);
-    qintptr OnCurrentMapChanged();
     qintptr OnSelectPhoto(qintptr photoId, bool add);
     qintptr OnSortPhotos(app::PhotoSortOrder order);
     qintptr OnMovePhotos(qintptr wParam, qintptr lParam, bool up);

@@ -21,13 +21,6 @@ app::CPaneVariousDlg& CMainFrame::MapListPane() const
     return *m_leftPane->Maps();
 }
 
-int CMainFrame::PaneMapIndex() const
-{
-    app::CPaneVariousDlg& maps = MapListPane();
-    maps.SettleFill();
-    return maps.SelectedMap();
-}
-
 void CMainFrame::RefreshView()
 {
     if (m_view)

@@ -165,7 +165,7 @@ void CPanePhotoDlg::ResetHeaders()
 
 const LocationMap* CPanePhotoDlg::CurrentMap() const
 {
-    const int index = m_paneHost.CurrentMapIndex();
+    const int index = m_document.GetProject().maps.CurrentIndex();
     const LocationMapList& maps = m_document.GetProject().maps;
     return maps.IsValidIndex(index) ? &maps.maps[size_t(index)] : nullptr;
 }
