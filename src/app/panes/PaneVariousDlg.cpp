@@ -219,8 +219,13 @@ void CPaneVariousDlg::FillList()
 
 void CPaneVariousDlg::FollowChange(const ProjectNotice& notice)
 {
+    FollowMaps(notice);
     if (notice.kinds & ProjectChange::CurrentMap)
         FollowCurrentMap();
+}
+
+void CPaneVariousDlg::FollowMaps(const ProjectNotice& notice)
+{
     const bool maps = notice.kinds & ProjectChange::Maps;
     const bool placed = notice.kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos);
     // A row shows the map's name and thumbnail: texts of the photos and their places change neither.
@@ -271,6 +276,7 @@ void CPaneVariousDlg::RemakeStaleRows()
 
 QImage CPaneVariousDlg::Thumbnail(int index)
 {
+    SettleFill();
     if (index < 0 || index >= int(m_thumbs.size()))
         return QImage();
     const QImage& cached = m_thumbs[size_t(index)];
@@ -355,10 +361,10 @@ void CPaneVariousDlg::ShowThumbnails()
 
 void CPaneVariousDlg::FollowCurrentMap()
 {
+    m_selected = m_document.GetProject().maps.CurrentIndex();
     // A fill that waits shows the row with the new rows.
     if (m_fill.Pending())
         return;
-    m_selected = m_document.GetProject().maps.CurrentIndex();
     if (m_selected >= m_grid->Rows())
         m_selected = -1;
     ShowSelectedRow();

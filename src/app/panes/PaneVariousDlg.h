@@ -79,7 +79,7 @@ public:
     CExpButton* DownButton() const { return m_down; }
     CExpButton* HelpButton() const { return m_help; }
     // The cached thumbnail of a map, made now when it is not there yet (a web map's from the tiles of its
-    // box); null when the picture or the tiles cannot be read. The list shows the thumbnails as they are
+    // box), the list filled first when a fill waits; null when the picture or the tiles cannot be read. The list shows the thumbnails as they are
     // made on a thread of their own (MapThumbnailMaker). A web map's thumbnail that lacked tiles is made
     // and shown again when tiles arrive in the cache.
     QImage Thumbnail(int index);
@@ -89,6 +89,8 @@ public:
 private:
     // The project's current map becomes the selected row: at once, or by the fill that waits.
     void FollowCurrentMap();
+    // A change of the maps or of what is placed on them: a fill, or the rows of the maps named made again.
+    void FollowMaps(const ProjectNotice& notice);
     void ChooseRow(int row);
     void ShowSelectedRow();
     void CheckKindButtons(int kind);

@@ -33,8 +33,10 @@ protected:
             p.maps.Append(plane);
             ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.77, 37.60, 136.79, 37.62), 16, false));
         });
-        QObject::connect(&document, &CTavrelDoc::ProjectChanged, frame.get(),
-                         [this](const ProjectNotice& notice) { notices.push_back(notice.kinds); });
+        QObject::connect(&document, &CTavrelDoc::ProjectChanged, frame.get(), [this](const ProjectNotice& notice) {
+            if (notice.kinds & ProjectChange::CurrentMap)
+                notices.push_back(notice.kinds);
+        });
         pane = &frame->MapListPane();
     }
 
@@ -65,7 +67,7 @@ protected:
 
     app::ScriptedPrompts prompts;
     app::CPaneVariousDlg* pane = nullptr;
-    std::vector<ProjectChanges> notices;
+    std::vector<ProjectChanges> notices;  // the notices of a change of the current map
 };
 
 TEST_F(CurrentMapFollowersTest, EveryWayToAnotherCurrentMapReachesEveryFollowerThroughOneNotice)
