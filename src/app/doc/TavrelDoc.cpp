@@ -219,10 +219,13 @@ ProjectChangeOutcome CTavrelDoc::MakeMapCurrent(int index, bool letGoSelection)
     if (letGoSelection)
         kinds |= ProjectChange::Selection;
     return Change(kinds, [index, letGoSelection](Project& project) {
-        (void)project.maps.MakeCurrent(project.maps.IsValidIndex(index) ? index : -1);
-        if (letGoSelection)
+        const int target = project.maps.IsValidIndex(index) ? index : -1;
+        const bool moved = project.maps.CurrentIndex() != target;
+        (void)project.maps.MakeCurrent(target);
+        const bool letGo = letGoSelection && !project.photos.SelectedIds().empty();
+        if (letGo)
             project.photos.ClearSelection();
-        return true;
+        return moved || letGo;
     });
 }
 

@@ -128,7 +128,7 @@ public:
     int BaseMapKind() const { return m_baseMapKind; }
     // The map at `index` becomes the current map (-1: none; the overview shows on the base map kept), and
     // with `letGoSelection` no photo stays selected: one change of kind CurrentMap (and Selection), never
-    // saved. Announced also when the map was current already, so that the view shows it afresh.
+    // saved; a map current already with no photo to let go changes nothing and announces nothing.
     ProjectChangeOutcome MakeMapCurrent(int index, bool letGoSelection);
     // No map is current and the overview shows base map `kind` (0 to 2; another keeps the kind): one
     // change of kind CurrentMap, announced also when nothing changed, so that the view shows it afresh.

@@ -253,13 +253,17 @@ void CMainFrame::LockUI(bool busy)
 
 void CMainFrame::UpdatePaneControls(bool busy)
 {
-    const app::UiState state = CurrentState();
+    UpdatePaneControls(CurrentState(), busy);
+}
+
+void CMainFrame::UpdatePaneControls(const app::UiState& state, bool busy)
+{
     if (m_attribution)
         m_attribution->setVisible(state.viewMode == DisplayMode::Overview ||
                                   state.viewMode == DisplayMode::TileMap);
     // All on, then the rules, then all off again when busy: the rules leave no state of the busy time.
     m_leftPane->EnableAll(true);
-    UpdatePaneButtons();
+    UpdatePaneButtons(state);
     if (busy)
         m_leftPane->EnableAll(false);
 }

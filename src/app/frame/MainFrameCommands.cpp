@@ -190,6 +190,7 @@ void CMainFrame::SetCommandHandler(int command, std::function<void()> handler)
 
 app::UiState CMainFrame::CurrentState() const
 {
+    ++m_stateGatherings;
     app::UiState state;
     state.busy = IsBusy();
     state.recentFiles = int(m_recent.Paths().size());
@@ -252,7 +253,7 @@ void CMainFrame::UpdateCommandStates()
             it.value()->setChecked(app::CommandChecked(id, state));
     }
     // The panes' buttons follow the same timer as the toolbar.
-    UpdatePaneControls(state.busy);
+    UpdatePaneControls(state, state.busy);
 }
 
 void CMainFrame::Trigger(int command)

@@ -27,12 +27,11 @@ void CMainFrame::RefreshView()
         m_view->RequestRender();
 }
 
-void CMainFrame::UpdatePaneButtons()
+void CMainFrame::UpdatePaneButtons(const app::UiState& state)
 {
-    const app::UiState state = CurrentState();
     FlowStagePane().UpdateButtons(state);
     MapListPane().UpdateButtons(state);
-    m_photoList->UpdateControls();
+    m_photoList->UpdateControls(state);
 }
 
 void CMainFrame::CloseModelessDialogs()

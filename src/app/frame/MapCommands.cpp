@@ -281,14 +281,16 @@ void ShowLocationMapInfo(CMainFrame& frame)
     if (dialog.exec() != QDialog::Accepted || watch.Switched())
         return;
     WaitCursor wait;
-    (void)doc.Change(ProjectChange::Maps, [&](Project& project) {
+    // Another kind of map is shown afresh: the change names the current map too, which the view follows.
+    ProjectChanges kinds(ProjectChange::Maps);
+    if (edited.kind != dialog.RecordedKind())
+        kinds |= ProjectChange::CurrentMap;
+    (void)doc.Change(kinds, [&](Project& project) {
         if (!project.maps.IsValidIndex(index))
             return false;
         project.maps.maps[static_cast<size_t>(index)] = edited;
         return true;
     });
-    if (edited.kind != dialog.RecordedKind())
-        ShowMap(frame, index);
     if (edited.tileZoom != dialog.RecordedZoom() || edited.tileZoom != viewZoom)
         frame.ViewPort().FitCurrentMap();
 }

@@ -141,7 +141,11 @@ int CPanePhotoDlg::ButtonRowBottom() const
 
 void CPanePhotoDlg::UpdateControls()
 {
-    const UiState state = m_paneHost.State();
+    UpdateControls(m_paneHost.State());
+}
+
+void CPanePhotoDlg::UpdateControls(const UiState& state)
+{
     if (state.siteMapDialogVisible) {
         setEnabled(false);
         return;

@@ -165,10 +165,11 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     // that a press released on another row (a drag) chooses its row all the same.
     connect(m_grid, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
         const int row = index.row() + 1;
-        if (index.isValid() && !m_grid->PressLeftCell()) {
+        if (index.isValid() && !m_grid->PressLeftCell())
             ChooseRow(row);
-            UpdateOwnButtons();
-        }
+        // The press has put the active cell where it goes; with no map current it leaves the rows.
+        ShowSelectedRow();
+        UpdateOwnButtons();
     });
     connect(m_grid, &CSpread7U::DblClick, this, [this](int col, int row) {
         if (row > 0 && col == 2 && !(modifiers() & Qt::ControlModifier))
@@ -184,7 +185,11 @@ void CPaneVariousDlg::ChooseRow(int row)
     // photos selected go with the map left: one change, which the pane, the view and the ledger follow.
     const bool none = row <= 0 || ((modifiers() & Qt::ControlModifier) && row - 1 == m_selected);
     m_paneHost.CommitLedger();
+    // The click or key that chose the row moves the active cell itself: the pane follows the notice
+    // without moving it under the grid's own move.
+    m_choosing = true;
     (void)m_document.MakeMapCurrent(none ? -1 : row - 1, !m_paneHost.State().ledgerDialogVisible);
+    m_choosing = false;
 }
 
 void CPaneVariousDlg::FillList()
@@ -362,9 +367,11 @@ void CPaneVariousDlg::ShowThumbnails()
 void CPaneVariousDlg::FollowCurrentMap()
 {
     m_selected = m_document.GetProject().maps.CurrentIndex();
-    // A fill that waits shows the row with the new rows.
-    if (m_fill.Pending())
+    // A fill that waits shows the row with the new rows; the base-map buttons need no rows.
+    if (m_fill.Pending()) {
+        CheckKindButtons(m_selected < 0 ? m_document.BaseMapKind() : -1);
         return;
+    }
     if (m_selected >= m_grid->Rows())
         m_selected = -1;
     ShowSelectedRow();
@@ -374,6 +381,10 @@ void CPaneVariousDlg::FollowCurrentMap()
 
 void CPaneVariousDlg::ShowSelectedRow()
 {
+    if (m_choosing) {
+        CheckKindButtons(m_selected < 0 ? m_document.BaseMapKind() : -1);
+        return;
+    }
     if (m_selected < 0) {
         m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
         CheckKindButtons(m_document.BaseMapKind());

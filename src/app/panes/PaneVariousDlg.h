@@ -133,6 +133,7 @@ private:
     QTimer m_arrivalCheck;
     int m_selected = -1;  // the row of the project's current map, as the pane last followed it
     bool m_siteMapDialog = false;
+    bool m_choosing = false;  // a row chosen by the user's click or key is being made the current map
     int m_fillCount = 0;
     int m_thumbnailCount = 0;
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};

@@ -362,4 +362,21 @@ TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotic
     EXPECT_EQ(shownThumbnail(1), otherBefore);
 }
 
+// The toolbar's timer, every 250 ms, sets the commands' states and the panes' controls from the rules: the
+// state they read is gathered once for all of them.
+TEST_F(RefreshCountTest, OneUpdateOfTheCommandsGathersTheStateOnce)
+{
+    AddWebMaps();
+    ClickMap(0);
+    SettleEvents();
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy);
+        frame->LockUI(busy);
+        const int before = frame->StateGatherings();
+        frame->UpdateCommandStates();
+        EXPECT_EQ(frame->StateGatherings() - before, 1);
+    }
+    frame->LockUI(false);
+}
+
 }  // namespace

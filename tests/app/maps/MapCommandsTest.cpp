@@ -568,6 +568,8 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
         // The overview lies in Tokyo, outside zone XII's area: OK asks first, and is answered Yes.
         if (c.button == 0)
             prompts.QueueAnswer(PromptAnswer::Yes);
+        // The overview first: a click on a row, before the dialog is awaited.
+        SetCurrent(-1);
         WhenModal<CSetCoordSystemNoDlg>([button = c.button](CSetCoordSystemNoDlg& dialog) {
             dialog.OnGridClick(1, 12);
             if (button == 0)
@@ -577,7 +579,6 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
             else
                 dialog.CancelButton()->click();
         });
-        SetCurrent(-1);
         AddWebTileMap(*frame);
         ASSERT_EQ(project().maps.Count(), c.maps);
         const LocationMap& map = project().maps.maps.back();
@@ -585,9 +586,10 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
         EXPECT_EQ(map.box, doc.overviewBox);
         EXPECT_EQ(map.zone, c.zone);
         EXPECT_EQ(settings.planeZone, c.settingsZone);
-        // A new map is the current map, its row selected in the pane by the change's notice.
-        EXPECT_EQ(project().maps.CurrentIndex(), c.maps - 1);
-        EXPECT_EQ(frame->MapListPane().SelectedMap(), c.button == 2 ? -1 : c.maps - 1);
+        // A new map is the current map, its row selected in the pane by the change's notice; a cancel
+        // leaves the overview the user was on, in the project as in the pane.
+        EXPECT_EQ(project().maps.CurrentIndex(), c.button == 2 ? -1 : c.maps - 1);
+        EXPECT_EQ(frame->MapListPane().SelectedMap(), project().maps.CurrentIndex());
     }
 }
 
@@ -623,6 +625,8 @@ TEST_F(MapCommands, AZoneWhoseAreaDoesNotHoldTheMapIsAskedAbout)
         if (c.asked)
             prompts.QueueAnswer(c.answer);
         bool stayedOpen = false;
+        // The overview first: a click on a row, before the dialog is awaited.
+        SetCurrent(-1);
         WhenModal<CSetCoordSystemNoDlg>([&c, &stayedOpen](CSetCoordSystemNoDlg& dialog) {
             CSpread7U& grid = *dialog.Grid();
             QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
@@ -632,7 +636,6 @@ TEST_F(MapCommands, AZoneWhoseAreaDoesNotHoldTheMapIsAskedAbout)
             if (stayedOpen)
                 QTest::mouseClick(dialog.NoZoneButton(), Qt::LeftButton);
         });
-        SetCurrent(-1);
         AddWebTileMap(*frame);
         EXPECT_EQ(stayedOpen, c.noZoneAfter);
         ASSERT_EQ(project().maps.Count(), ++maps);
