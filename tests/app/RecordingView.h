@@ -13,8 +13,7 @@
 #include "app/frame/MainFrame.h"
 
 // A frame's view port for tests of the commands and panes without the main view: the document's site
-// overview, a picture centre the test sets, and the overviews, base maps and location maps it was asked
-// to show; the command state the test gives it stands for what a view and its dialogs would show.
+// overview, a picture centre the test sets, and the overviews it was asked to show; the command state the test gives it stands for what a view and its dialogs would show.
 struct RecordingView final : app::FrameView
 {
     explicit RecordingView(const CTavrelDoc& document) : overview(app::MakeOverviewOnlyView(document)) {}
@@ -29,35 +28,15 @@ struct RecordingView final : app::FrameView
     QSize Size() const override { return QSize(800, 600); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { overviews.emplace_back(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
-    int ShowWebMap(int choice) override
-    {
-        webMaps.push_back(choice);
-        return 1;
-    }
-    int ShowLocationMap(int index, int previous) override
-    {
-        locationMaps.emplace_back(index, previous);
-        return 1;
-    }
     void AddViewState(app::UiState& state) const override
     {
         if (viewState)
             viewState(state);
     }
-    // The indexes of the location maps shown, in order.
-    std::vector<int> ShownMaps() const
-    {
-        std::vector<int> indexes;
-        for (const auto& shown : locationMaps)
-            indexes.push_back(shown.first);
-        return indexes;
-    }
 
     std::unique_ptr<app::FrameView> overview;
     Point2 pictureCentre;
     std::vector<std::pair<fe::geo::GeoPoint, int>> overviews;
-    std::vector<int> webMaps;
-    std::vector<std::pair<int, int>> locationMaps;  // index, previous
     std::function<void(app::UiState&)> viewState;
 };
 

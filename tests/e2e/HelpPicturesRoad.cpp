@@ -224,7 +224,6 @@ TEST(Roads, HelpPictures)
           {QStringLiteral("写真を選び、地図の上で右クリックして位置を設定できます。")}});
 
     // The ledger of the first map (写真の出力順編集, マウスでソート).
-    (void)frame.SendAppMessage(app::kMsgSelectLocationMap, 0, -1);
     (void)frame.SendAppMessage(app::kMsgOpenLedgerDlg, 0, 0);
     (void)road.WaitUntil([&] { return frame.Ledger().Dialog() != nullptr; }, 5000);
     if (QDialog* ledger = frame.Ledger().Dialog()) {

@@ -500,6 +500,8 @@ void CSpread7U::mousePressEvent(QMouseEvent* event)
         // A press from no active cell moves it without a leave.
         const bool leaves = currentIndex().isValid() && EventEnabled(kSpreadEventLeaveCell);
         m_leaveAsked = true;
+        // Known already while the press runs: its pressed() comes from inside the base class's press.
+        m_pressLeftCell = leaves;
         QTableWidget::mousePressEvent(event);
         m_leaveAsked = false;
         m_pressLeftCell = leaves && currentIndex() == index;

@@ -32,9 +32,6 @@ enum AppMessage : int
     kMsgMovePhotosUp = 0x8322,    // wParam, lParam: first and last index of the block
     kMsgMovePhotosDown = 0x8323,  // wParam, lParam: first and last index of the block
     kMsgPhotoSelectionChanged = 0x8324,
-    kMsgCurrentMapChanged = 0x8328,
-    kMsgShowWebMap = 0x832A,         // wParam 0 standard, 1 pale, 2 aerial photo tiles
-    kMsgSelectLocationMap = 0x832B,  // wParam map index, lParam previous index or -1
     kMsgSelectPhoto = 0x8333,        // wParam photo id or -1
     kMsgSortLatDesc = 0x833E,
     kMsgSortLatAsc = 0x833F,
@@ -69,14 +66,11 @@ constexpr MessageOwner OwnerOf(int message)
         case kMsgMovePhotosUp:
         case kMsgMovePhotosDown:
         case kMsgPhotoSelectionChanged:
-        case kMsgCurrentMapChanged:
         case kMsgSelectPhoto:
         case kMsgSortLatDesc:
         case kMsgSortLatAsc:
         case kMsgSortLonAsc:
         case kMsgSortLonDesc:
-        case kMsgShowWebMap:
-        case kMsgSelectLocationMap:
             return MessageOwner::Frame;
         case kMsgOpenSiteMapDlg:
         case kMsgReservoirSurvey:

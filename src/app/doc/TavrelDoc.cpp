@@ -214,6 +214,32 @@ ProjectChangeOutcome CTavrelDoc::SelectPhotos(const std::vector<int>& photoIds)
     });
 }
 
+ProjectChangeOutcome CTavrelDoc::MakeMapCurrent(int index, bool letGoSelection)
+{
+    ProjectChanges kinds(ProjectChange::CurrentMap);
+    if (letGoSelection)
+        kinds |= ProjectChange::Selection;
+    return Change(kinds, [index, letGoSelection](Project& project) {
+        const int target = project.maps.IsValidIndex(index) ? index : -1;
+        const bool moved = project.maps.CurrentIndex() != target;
+        (void)project.maps.MakeCurrent(target);
+        const bool letGo = letGoSelection && !project.photos.SelectedIds().empty();
+        if (letGo)
+            project.photos.ClearSelection();
+        return moved || letGo;
+    });
+}
+
+ProjectChangeOutcome CTavrelDoc::ShowBaseMap(int kind)
+{
+    return Change(ProjectChange::CurrentMap, [this, kind](Project& project) {
+        (void)project.maps.MakeCurrent(-1);
+        if (kind >= 0 && kind <= 2)
+            m_baseMapKind = kind;
+        return true;
+    });
+}
+
 ProjectResult CTavrelDoc::SaveProject()
 {
     const ProjectResult saved = Save();
@@ -290,9 +316,16 @@ void CTavrelDoc::ClearProject()
     m_projectFileName.clear();
 }
 
+void CTavrelDoc::StartOnOverview()
+{
+    (void)m_project.maps.MakeCurrent(-1);
+    m_baseMapKind = 0;
+}
+
 void CTavrelDoc::ResetProject()
 {
     ClearProject();
+    StartOnOverview();
     emit ProjectChanged(kWholeProject);
 }
 
@@ -403,6 +436,7 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath, const Projec
     m_projectFileName = fe::GetPathFileName(path);
     m_projectFilePath = path;
     appSettings.lastProjectPath = path;
+    StartOnOverview();
     emit ProjectChanged(kWholeProject);
     // Told once the project is on screen, so that the tables named can be looked at.
     if (!cutTables.isEmpty())

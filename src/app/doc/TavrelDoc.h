@@ -123,6 +123,17 @@ public:
     // the one way the photo list, the view, the ledger and the dialogs change which photos are selected.
     // A change of kind Selection, never saved, naming the photos whose selection changed.
     ProjectChangeOutcome SelectPhotos(const std::vector<int>& photoIds);
+    // What the view shows is kept here and nowhere else: the project's current map
+    // (LocationMapList::CurrentIndex), and with none the site overview on base map BaseMapKind() (0 standard,
+    // 1 pale, 2 aerial photo). The location-map pane, the view and the ledger follow the notice.
+    int BaseMapKind() const { return m_baseMapKind; }
+    // The map at `index` becomes the current map (-1: none; the overview shows on the base map kept), and
+    // with `letGoSelection` no photo stays selected: one change of kind CurrentMap (and Selection), never
+    // saved; a map current already with no photo to let go changes nothing and announces nothing.
+    ProjectChangeOutcome MakeMapCurrent(int index, bool letGoSelection);
+    // No map is current and the overview shows base map `kind` (0 to 2; another keeps the kind): one
+    // change of kind CurrentMap, announced also when nothing changed, so that the view shows it afresh.
+    ProjectChangeOutcome ShowBaseMap(int kind);
     // Writes the open project to its file again, as a change does, and tells a failure the same way.
     ProjectResult SaveProject();
     // Before the open project is closed (exit, another project): true at once when nothing is unsaved;
@@ -157,6 +168,8 @@ signals:
 
 private:
     void ClearProject();
+    // A project opened, created or emptied starts on the site overview on the standard base map.
+    void StartOnOverview();
     bool ConvertFirstVersion(const QString& openedPath, std::unique_ptr<CSubProgressDlg> progress);
     void Warn(const QString& text) const;
     // Saves the project, keeping the reason of a failure and whether the project is unsaved.
@@ -175,6 +188,7 @@ private:
     bool m_commandRunning = false;
     bool m_changeRunning = false;
     bool m_reading = false;      // a project file is being read to replace the open project
+    int m_baseMapKind = 0;       // the overview's base map while no map is current
     bool m_unsaved = false;      // the last save failed: the file lacks changes the project holds
     QString m_saveFailure;       // why the last save failed
 };

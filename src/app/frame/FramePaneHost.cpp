@@ -22,12 +22,11 @@ public:
     void RunCommand(int command) override { m_frame.RunCommand(command); }
     void RunHandler(int command) override { m_frame.RunHandler(command); }
     UiState State() const override { return m_frame.CurrentState(); }
-    int CurrentMapIndex() const override { return m_frame.PaneMapIndex(); }
     void HideModelessDialogs() override { m_frame.HideModelessDialogs(); }
     void CommitLedger() override { m_frame.CommitLedgerGrid(); }
     void ExportPhotoList(QWidget* caller) override
     {
-        ExportPhotoListExcel(m_frame, m_frame.PaneMapIndex(), caller);
+        ExportPhotoListExcel(m_frame, m_frame.Document().GetProject().maps.CurrentIndex(), caller);
     }
     void ExportPhotoSet(const PhotoList& photos, QWidget* caller) override
     {

@@ -3,8 +3,6 @@
 
 #include "app/defs/CommandRules.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/MapViewMessages.h"
 #include "app/view/TavrelView.h"
 #include "fe/geo/MapServer.h"
 #include "model/LocationMap.h"
@@ -34,8 +32,6 @@ public:
     QSize Size() const override { return QSize(); }
     void ShowOverview(const fe::geo::GeoPoint&, int) override {}
     const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
-    int ShowWebMap(int) override { return 0; }
-    int ShowLocationMap(int, int) override { return 0; }
     void AddViewState(UiState&) const override {}
 
 private:
@@ -45,13 +41,12 @@ private:
 class MainViewPort final : public FrameView
 {
 public:
-    MainViewPort(CMainFrame& frame, CTavrelView& view) : m_frame(frame), m_view(view) {}
+    explicit MainViewPort(CTavrelView& view) : m_view(view) {}
 
     void Restart() override
     {
         m_view.InitViewAfterCreate();
         m_view.RequestRender();
-        FollowShownMap(m_frame, m_view);
     }
     void FitToPhotos(int first) override { m_view.FitToPhotos(first); }
     void FitCurrentMap() override { m_view.FitCurrentMap(); }
@@ -62,11 +57,6 @@ public:
     QSize Size() const override { return m_view.ClientSize(); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { m_view.ShowOverviewAt(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return m_view.MarkSettings().Current(); }
-    int ShowWebMap(int choice) override { return ShowWebMapInView(m_frame, m_view, choice); }
-    int ShowLocationMap(int index, int previous) override
-    {
-        return ShowLocationMapInView(m_frame, m_view, index, previous);
-    }
     void AddViewState(UiState& state) const override
     {
         state.viewMode = m_view.ViewMode();
@@ -89,7 +79,6 @@ public:
     }
 
 private:
-    CMainFrame& m_frame;
     CTavrelView& m_view;
 };
 
@@ -100,9 +89,9 @@ std::unique_ptr<FrameView> MakeOverviewOnlyView(const CTavrelDoc& document)
     return std::make_unique<OverviewOnlyView>(document);
 }
 
-std::unique_ptr<FrameView> MakeMainViewPort(CMainFrame& frame, CTavrelView& view)
+std::unique_ptr<FrameView> MakeMainViewPort(CTavrelView& view)
 {
-    return std::make_unique<MainViewPort>(frame, view);
+    return std::make_unique<MainViewPort>(view);
 }
 
 }  // namespace app

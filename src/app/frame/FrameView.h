@@ -44,12 +44,6 @@ public:
     // The mark template the view draws with, copied into the drawings (null without the view: the template's
     // defaults are used then).
     virtual const MarkStyle* CurrentMarkStyle() const = 0;
-    // What the view shows, with the panes, the ledger and the dialogs that follow it (MapViewMessages.h):
-    // the overview on web base map `choice` (0 standard, 1 pale, 2 aerial photo tiles), and the map of
-    // `index` (the site map while its dialog shows) after the map of `previous` (-1 for none). 1 when the
-    // view changed; 0 without the view, and for a base map while a site map shows.
-    virtual int ShowWebMap(int choice) = 0;
-    virtual int ShowLocationMap(int index, int previous) = 0;
     // The view's part of the command state: its mode, the map it shows (in place of the location-map
     // pane's choice), and the 表示 menu's switches and photo-number kind. Nothing without the view.
     virtual void AddViewState(UiState& state) const = 0;
@@ -58,7 +52,7 @@ public:
 // The frame's view before the main view is put in: no picture; the centre and zoom of the document's
 // site overview.
 std::unique_ptr<FrameView> MakeOverviewOnlyView(const CTavrelDoc& document);
-// The main view as the commands of `frame` reach it.
-std::unique_ptr<FrameView> MakeMainViewPort(CMainFrame& frame, CTavrelView& view);
+// The main view as the frame's commands reach it.
+std::unique_ptr<FrameView> MakeMainViewPort(CTavrelView& view);
 
 }  // namespace app

@@ -20,13 +20,9 @@ CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host)
         various->setMinimumSize(old->minimumSize());
     dock->setWidget(various);
     CPaneVariousDlg* maps = various->Maps();
-    // The list follows every change of the maps (the rows of the maps a change names are made again); its
-    // selected row is the current map.
-    QObject::connect(&document, &CTavrelDoc::ProjectChanged, maps, [maps](const ProjectNotice& notice) {
-        maps->FollowChange(notice);
-        if ((notice.kinds & ProjectChange::CurrentMap) && notice.kinds != kWholeProject)
-            maps->FollowCurrentMap();
-    });
+    // The list follows every change of the maps (the rows of the maps a change names are made again) and
+    // of the current map, which is its selected row.
+    QObject::connect(&document, &CTavrelDoc::ProjectChanged, maps, &CPaneVariousDlg::FollowChange);
     return *various;
 }
 

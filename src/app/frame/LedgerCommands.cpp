@@ -77,7 +77,7 @@ CLedgerCommands::CLedgerCommands(CMainFrame& frame)
         if (kinds == kWholeProject)
             Destroy();
         // The dialog follows the photos, their placing and the selection itself; a change of the maps or
-        // of the current map binds it to the map then current.
+        // of the current map binds it to the map then current, and with none current it goes.
         else if (kinds & (ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap))
             BindToCurrentMap();
     });
@@ -99,7 +99,7 @@ qintptr CLedgerCommands::Open()
 {
     CTavrelDoc& document = m_frame.Document();
     m_frame.PhotoProperties().Close();
-    int map = mapcmd::CurrentMap(m_frame);
+    int map = document.GetProject().maps.CurrentIndex();
     if (map < 0) {
         if (document.GetProject().maps.Count() == 0)
             return 0;
@@ -183,11 +183,15 @@ void CLedgerCommands::BindToCurrentMap()
 {
     if (!m_dialog)
         return;
+    // The map is the project's current map; the ledger shows no other. Whatever switched the map wrote
+    // the ledger's edits first; anything left is written before the ledger goes or turns to the map.
+    const int map = m_frame.Document().GetProject().maps.CurrentIndex();
+    if (map < 0) {
+        (void)Close(true);
+        return;
+    }
     Commit();
-    // The project's current map, else the map the location-map pane shows.
-    const int current = m_frame.Document().GetProject().maps.CurrentIndex();
-    const int map = current >= 0 ? current : mapcmd::CurrentMap(m_frame);
-    if (map >= 0 && map != m_dialog->MapIndex())
+    if (map != m_dialog->MapIndex())
         m_dialog->SetLocationMap(map);
     m_dialog->SetLedgerTitle();
     m_dialog->FillGrid(true);

@@ -113,7 +113,7 @@ CMainFrame::~CMainFrame()
 void CMainFrame::SetMainView(CTavrelView* view)
 {
     m_view = view;
-    m_viewPort = app::MakeMainViewPort(*this, *view);
+    m_viewPort = app::MakeMainViewPort(*view);
     setCentralWidget(view);
 }
 
@@ -230,9 +230,9 @@ void CMainFrame::SetStatusPixel(int x, int y)
 
 void CMainFrame::UpdatePhotoPaneTitle()
 {
-    // The caption counts the photos and those placed on the location-map pane's current map.
-    const int current = PaneMapIndex();
+    // The caption counts the photos and those placed on the project's current map.
     const Project& project = m_document.GetProject();
+    const int current = project.maps.CurrentIndex();
     const bool hasCurrentMap = project.maps.IsValidIndex(current);
     const int placedOnCurrent = hasCurrentMap ? project.maps.maps[size_t(current)].photos.Count() : 0;
     m_photoPane->setWindowTitle(
@@ -255,13 +255,17 @@ void CMainFrame::LockUI(bool busy)
 
 void CMainFrame::UpdatePaneControls(bool busy)
 {
-    const app::UiState state = CurrentState();
+    UpdatePaneControls(CurrentState(), busy);
+}
+
+void CMainFrame::UpdatePaneControls(const app::UiState& state, bool busy)
+{
     if (m_attribution)
         m_attribution->setVisible(state.viewMode == DisplayMode::Overview ||
                                   state.viewMode == DisplayMode::TileMap);
     // All on, then the rules, then all off again when busy: the rules leave no state of the busy time.
     m_leftPane->EnableAll(true);
-    UpdatePaneButtons();
+    UpdatePaneButtons(state);
     if (busy)
         m_leftPane->EnableAll(false);
 }
@@ -270,10 +274,9 @@ void CMainFrame::ClearPanes()
 {
     m_photoList->ClearList();
     m_photoList->SetOverlapPhotos({});
-    MapListPane().ClearList();
-    (void)m_viewPort->ShowWebMap(0);
+    // The map list, the view and the ledger follow the document, which opens every project on the
+    // overview with no current map.
     (void)m_document.SelectPhotos({});
-    (void)TakeCurrentMapFromPane();
 }
 
 bool CMainFrame::IsBusy() const

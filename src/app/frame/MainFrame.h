@@ -76,8 +76,6 @@ public:
     app::CPanePhotoDlg& PhotoListPane() const { return *m_photoList; }
     app::CPaneFlowDlg& FlowStagePane() const;
     app::CPaneVariousDlg& MapListPane() const;
-    // The location-map pane's current map (-1 for none), its list filled first when a fill waits.
-    int PaneMapIndex() const;
 
     // The main view, once InstallMainView put it in the centre (the frame owns it); null in a frame built
     // without it, as the tests of its commands build it.
@@ -101,9 +99,11 @@ public:
     // Runs `handler` as one command of the document (refused while busy: 0), then updates the command states.
     qintptr RunAsCommand(const std::function<qintptr()>& handler);
     // The state the command rules read, gathered here from the frame's parts: busy, the document's project,
-    // the project's selected photos and the location-map pane's current map, the modeless dialogs, and
-    // what the view port says of the view (its mode, the map it shows, its display switches).
+    // the project's selected photos and its current map, the modeless dialogs, and what the view port
+    // says of the view (its mode, the map it shows, its display switches).
     app::UiState CurrentState() const;
+    // How many times the state was gathered: one update of the commands and panes gathers it once.
+    int StateGatherings() const { return m_stateGatherings; }
     // Sets every action's enabled and checked state from the rules.
     void UpdateCommandStates();
 
@@ -114,6 +114,7 @@ public:
     // Turns every pane control on, lets each pane apply its rules, then turns them off again when busy;
     // shows the tile attribution only over web tiles.
     void UpdatePaneControls(bool busy);
+    void UpdatePaneControls(const app::UiState& state, bool busy);
     // Empties the photo list, the map list and the overlap strip, and shows the standard web map.
     void ClearPanes();
 
@@ -159,9 +160,6 @@ public:
     // parts. The photo pane's selected rows become the selection (CTavrelDoc::SelectPhotos, never
     // saved), which the list, the view, the ledger's row and the photo properties follow.
     qintptr TakePhotoSelectionFromPane();
-    // The location-map pane's selected map becomes the current map (kind CurrentMap when another map
-    // became current), the selection let go with it unless the ledger shows.
-    qintptr TakeCurrentMapFromPane();
     // The photo of `photoId` becomes the only selected photo, or joins the selection with `add`; -1 (or
     // an id of no photo) clears it.
     qintptr SelectPhotoById(qintptr photoId, bool add);
@@ -176,7 +174,7 @@ public:
     // The view draws its picture again on the next turn (for what no notice of the document says).
     void RefreshView();
     // The pane's buttons follow the rules of the frame's state.
-    void UpdatePaneButtons();
+    void UpdatePaneButtons(const app::UiState& state);
     // The widest the docked photo pane may be: the view keeps at least half of the window, the flow
     // pane and the separators take their share of the rest. Unbounded while the pane floats.
     int PhotoPaneWidthLimit() const;
@@ -214,7 +212,6 @@ private:
     void ShowAbout();
     void CommitBeforeSwitch();
     qintptr OnPhotoSelectionChanged(const std::vector<int>& rows);
-    qintptr OnCurrentMapChanged();
     qintptr OnSelectPhoto(qintptr photoId, bool add);
     qintptr OnSortPhotos(app::PhotoSortOrder order);
     qintptr OnMovePhotos(qintptr wParam, qintptr lParam, bool up);
@@ -241,6 +238,7 @@ private:
     QHash<int, std::function<void()>> m_handlers;
     QHash<int, app::AppMessageHandler> m_messageHandlers;
     int m_flowStage = 0;
+    mutable int m_stateGatherings = 0;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_recentMenu = nullptr;
     QAction* m_recentAnchor = nullptr;

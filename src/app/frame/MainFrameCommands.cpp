@@ -190,6 +190,7 @@ void CMainFrame::SetCommandHandler(int command, std::function<void()> handler)
 
 app::UiState CMainFrame::CurrentState() const
 {
+    ++m_stateGatherings;
     app::UiState state;
     state.busy = IsBusy();
     state.recentFiles = int(m_recent.Paths().size());
@@ -200,8 +201,8 @@ app::UiState CMainFrame::CurrentState() const
     // While the frame builds its panes, a pane under construction asks for the state before the frame
     // holds it: there is no selection and no current map yet.
     if (m_leftPane && m_photoList) {
-        // The selected photos and the location-map pane's current map, as the rules see them.
-        const int current = PaneMapIndex();
+        // The selected photos and the project's current map, as the rules see them.
+        const int current = project.maps.CurrentIndex();
         const LocationMap* map = project.maps.IsValidIndex(current) ? &project.maps.maps[size_t(current)] : nullptr;
         // The photos placed on the map, looked up by id: a selection of thousands on a map of thousands is
         // gathered in one pass over each (the toolbar asks every 250 ms).
@@ -252,7 +253,7 @@ void CMainFrame::UpdateCommandStates()
             it.value()->setChecked(app::CommandChecked(id, state));
     }
     // The panes' buttons follow the same timer as the toolbar.
-    UpdatePaneControls(state.busy);
+    UpdatePaneControls(state, state.busy);
 }
 
 void CMainFrame::Trigger(int command)

@@ -1,5 +1,5 @@
 // The main frame's private messages: one synchronous dispatch, the handlers the frame carries out itself
-// (flow stages, a new project, photo selection, current map, sorting and moving photos), and the hand-over
+// (flow stages, a new project, photo selection, sorting and moving photos), and the hand-over
 // of the others to the handlers their owners set.
 #include <QStringList>
 #include <QWidget>
@@ -93,14 +93,8 @@ qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
     switch (message) {
         case app::kMsgPhotoSelectionChanged:
             return TakePhotoSelectionFromPane();
-        case app::kMsgCurrentMapChanged:
-            return TakeCurrentMapFromPane();
         case app::kMsgSelectPhoto:
             return SelectPhotoById(wParam, false);
-        case app::kMsgShowWebMap:
-            return m_viewPort->ShowWebMap(int(wParam));
-        case app::kMsgSelectLocationMap:
-            return m_viewPort->ShowLocationMap(int(wParam), int(lParam));
         case app::kMsgSortLatDesc:
         case app::kMsgSortLatAsc:
         case app::kMsgSortLonAsc:
@@ -127,11 +121,6 @@ qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
 qintptr CMainFrame::TakePhotoSelectionFromPane()
 {
     return OnPhotoSelectionChanged(m_photoList->GetSelectedRows());
-}
-
-qintptr CMainFrame::TakeCurrentMapFromPane()
-{
-    return OnCurrentMapChanged();
 }
 
 qintptr CMainFrame::SelectPhotoById(qintptr photoId, bool add)
@@ -183,37 +172,6 @@ qintptr CMainFrame::OnPhotoSelectionChanged(const std::vector<int>& rows)
             ids.push_back(photos.photos[size_t(row - 1)].id);
     // The list, the view, the ledger and the photo properties follow the change's notice.
     (void)m_document.SelectPhotos(ids);
-    return 1;
-}
-
-qintptr CMainFrame::OnCurrentMapChanged()
-{
-    const int current = PaneMapIndex();
-    // The photo list shows the numbers and placing of the current map: another current map is a change
-    // of its own kind, which the list follows.
-    const LocationMapList& maps = m_document.GetProject().maps;
-    bool moved = false;
-    for (int k = 0; k < maps.Count(); ++k)
-        moved = moved || maps.maps[size_t(k)].IsCurrent() != (k == current);
-    // Without the ledger the photos selected on the last map are let go in the same change: the lists,
-    // the ledger and the photo properties follow the notice, the view shows the new current map.
-    const bool letGoSelection = !m_ledger->DialogVisible();
-    ProjectChanges kinds;
-    if (moved)
-        kinds |= ProjectChange::CurrentMap;
-    if (letGoSelection)
-        kinds |= ProjectChange::Selection;
-    if (!kinds)
-        return 1;
-    // The ledger's pending edits go into the map it shows before another map becomes current.
-    if (moved)
-        CommitBeforeSwitch();
-    (void)m_document.Change(kinds, [current, letGoSelection](Project& project) {
-        (void)project.maps.MakeCurrent(current);
-        if (letGoSelection)
-            project.photos.ClearSelection();
-        return true;
-    });
     return 1;
 }
 

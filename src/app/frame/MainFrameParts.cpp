@@ -21,25 +21,17 @@ app::CPaneVariousDlg& CMainFrame::MapListPane() const
     return *m_leftPane->Maps();
 }
 
-int CMainFrame::PaneMapIndex() const
-{
-    app::CPaneVariousDlg& maps = MapListPane();
-    maps.SettleFill();
-    return maps.SelectedMap();
-}
-
 void CMainFrame::RefreshView()
 {
     if (m_view)
         m_view->RequestRender();
 }
 
-void CMainFrame::UpdatePaneButtons()
+void CMainFrame::UpdatePaneButtons(const app::UiState& state)
 {
-    const app::UiState state = CurrentState();
     FlowStagePane().UpdateButtons(state);
     MapListPane().UpdateButtons(state);
-    m_photoList->UpdateControls();
+    m_photoList->UpdateControls(state);
 }
 
 void CMainFrame::CloseModelessDialogs()

@@ -208,10 +208,7 @@ void CMainFrame::OnProjectLoaded()
     m_viewPort->Restart();
     ClearPanes();
     m_busy = false;
-    (void)m_viewPort->ShowWebMap(0);
     m_photoList->RequestFill();
-    MapListPane().RequestFill();
-    (void)TakeCurrentMapFromPane();
     UpdatePaneControls(false);
     CloseModelessDialogs();
     UpdateWindowTitle(m_document.GetProject().name);

@@ -68,7 +68,6 @@ public:
         if (CIchimillLocusDlg* dialog = m_tracks.Dialog())
             dialog->SelectTrackPoint(pointIndex);
     }
-    int PaneMapIndex() const override { return m_frame.PaneMapIndex(); }
     void SelectPhoto(int photoId) override { (void)m_frame.SelectPhotoById(photoId, false); }
     void AddPhotoToSelection(int photoId) override { (void)m_frame.SelectPhotoById(photoId, true); }
 
@@ -117,13 +116,9 @@ void InstallMainView(CMainFrame& frame, CTavrelView* view)
 {
     frame.SetMainView(view);
     InstallDisplayCommands(frame, *view);
-    // A notice that made the view show another map (another current map, a map gone, another project)
-    // brings the frame's parts beside it along. Connected after the view's own follower, so it runs after
-    // the view has followed the notice; it goes with the view.
-    QObject::connect(&frame.Document(), &CTavrelDoc::ProjectChanged, view, [&frame, view] {
-        if (view->NoticeChangedMap())
-            FollowShownMap(frame, *view);
-    });
+    // The view says when it shows another map or mode, whatever made it (the document's current map, a map
+    // gone, another project, a site map): the frame's parts beside it follow what it says.
+    QObject::connect(view, &CTavrelView::DisplayChanged, &frame, [&frame, view] { FollowShownMap(frame, *view); });
     FollowShownMap(frame, *view);
 }
 

@@ -7,11 +7,10 @@ class CMainFrame;
 // Helpers shared by the files of the location-map commands.
 namespace app::mapcmd {
 
-// The current map of the location-map pane when it names a map of the project, else -1.
-int CurrentMap(CMainFrame& frame);
-// The pane selects the map and the view shows it; -1 returns to the site overview.
+// Another current map lets the photos selected go, unless the ledger shows (it keeps its own row).
+bool LetsGoSelection(const CMainFrame& frame);
+// The map at `index` becomes the current map (the pane, the view and the ledger follow the notice), as a
+// click on its row does; an index of no map returns to the site overview on the standard base map.
 void ShowMap(CMainFrame& frame, int index);
-// A map just added: selected in the pane, made the current map and shown, as a click on its row does.
-void ShowNewMap(CMainFrame& frame, int index);
 
 }  // namespace app::mapcmd

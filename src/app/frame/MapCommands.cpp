@@ -23,30 +23,20 @@
 namespace app {
 namespace mapcmd {
 
-int CurrentMap(CMainFrame& frame)
+bool LetsGoSelection(const CMainFrame& frame)
 {
-    const int index = frame.PaneMapIndex();
-    const CTavrelDoc& doc = frame.Document();
-    return doc.GetProject().maps.IsValidIndex(index) ? index : -1;
+    return !frame.Ledger().DialogVisible();
 }
 
 void ShowMap(CMainFrame& frame, int index)
 {
-    // The pane selects the map (its list filled first) and the view shows it.
-    CPaneVariousDlg& maps = frame.MapListPane();
-    maps.SelectMap(index);
-    if (maps.SelectedMap() >= 0)
-        (void)frame.ViewPort().ShowLocationMap(maps.SelectedMap(), -1);
-    if (index < 0)
-        (void)frame.ViewPort().ShowWebMap(0);
-}
-
-void ShowNewMap(CMainFrame& frame, int index)
-{
-    // As a click on its row: selected in the list, made the current map, then shown.
-    frame.MapListPane().SelectMap(index);
-    (void)frame.TakeCurrentMapFromPane();
-    ShowMap(frame, index);
+    // What the ledger and the photo properties hold typed goes into the map they show first.
+    frame.CommitLedgerGrid();
+    CTavrelDoc& doc = frame.Document();
+    if (doc.GetProject().maps.IsValidIndex(index))
+        (void)doc.MakeMapCurrent(index, LetsGoSelection(frame));
+    else
+        (void)doc.ShowBaseMap(0);
 }
 
 void CloseLedger(CMainFrame& frame)
@@ -64,7 +54,7 @@ using namespace mapcmd;
 bool ChangeCurrentMap(CMainFrame& frame, ProjectChanges kinds, const std::function<bool(Project&, int)>& edit)
 {
     CTavrelDoc& doc = frame.Document();
-    const int index = CurrentMap(frame);
+    const int index = doc.GetProject().maps.CurrentIndex();
     if (index < 0)
         return false;
     return doc.Change(kinds, [&](Project& project) { return edit(project, index); }).changed;
@@ -95,10 +85,10 @@ void AddLocationMap(CMainFrame& frame)
         ShowMessage(&frame, kNoMapIdLeftText, QStringLiteral("ケルヴォル"), PromptIcon::Warning);
         return;
     }
-    if (CurrentMap(frame) >= 0)
+    if (doc.GetProject().maps.CurrentIndex() >= 0)
         ShowMap(frame, -1);
     CLocmapAddDlg chooser(
-        doc.GetProject().HasPath(), CurrentMap(frame), [&frame] { ImportBackgroundMap(frame); },
+        doc.GetProject().HasPath(), doc.GetProject().maps.CurrentIndex(), [&frame] { ImportBackgroundMap(frame); },
         [&frame] { (void)AddWebTileMap(frame); }, &frame);
     chooser.exec();
 }
@@ -119,7 +109,7 @@ bool AddWebTileMap(CMainFrame& frame)
     const bool setZone = zoneDialog.ZoneChosen() == 1;
     const int zone = zoneDialog.SelectedZone();
     // Without the ledger the photos selected on the overview are let go, as when a map is chosen.
-    const bool letGoSelection = !frame.Ledger().DialogVisible();
+    const bool letGoSelection = LetsGoSelection(frame);
     // One change: the map over the shown overview is added and made the current map. The map pane
     // selects its row and the view shows it, both from the notice.
     const std::int32_t newId = doc.GetProject().maps.nextId;
@@ -142,7 +132,7 @@ bool AddWebTileMap(CMainFrame& frame)
 void CopyLocationMap(CMainFrame& frame)
 {
     CTavrelDoc& doc = frame.Document();
-    const int index = CurrentMap(frame);
+    const int index = doc.GetProject().maps.CurrentIndex();
     if (index < 0)
         return;
     if (!doc.GetProject().maps.HasFreeId()) {
@@ -151,14 +141,21 @@ void CopyLocationMap(CMainFrame& frame)
     }
     // The ledger writes its edits into its own map before the maps change.
     CloseLedger(frame);
-    const ProjectChangeOutcome outcome =
-        doc.Change(ProjectChange::Maps, [index](Project& project) { return project.CopyMap(index); });
+    // One change: the copy is added and becomes the current map, the photos selected let go.
+    const ProjectChanges kinds =
+        ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap | ProjectChange::Selection;
+    const ProjectChangeOutcome outcome = doc.Change(kinds, [index](Project& project) {
+        if (!project.CopyMap(index))
+            return false;
+        (void)project.maps.MakeCurrent(project.maps.Count() - 1);
+        project.photos.ClearSelection();
+        return true;
+    });
     if (!outcome.changed) {
         ShowMessage(&frame, QStringLiteral("位置図No.%1のコピーに失敗しました。").arg(index + 1));
         return;
     }
     const int count = doc.GetProject().maps.Count();
-    ShowMap(frame, count - 1);
     ShowMessage(&frame,
                 QStringLiteral("No.%1の背景地図をコピーして、No.%2の位置図を作成しました。").arg(index + 1).arg(count));
 }
@@ -166,7 +163,7 @@ void CopyLocationMap(CMainFrame& frame)
 void DeleteLocationMap(CMainFrame& frame)
 {
     CTavrelDoc& doc = frame.Document();
-    const int index = CurrentMap(frame);
+    const int index = doc.GetProject().maps.CurrentIndex();
     if (index < 0)
         return;
     const ProjectSwitchWatch watch(doc);
@@ -177,21 +174,24 @@ void DeleteLocationMap(CMainFrame& frame)
     // The ledger of the map is closed (its edits written back) while its map is still there, so that
     // nothing of it reaches the map that takes the index.
     CloseLedger(frame);
-    (void)doc.Change(ProjectChanges(ProjectChange::Maps) | ProjectChange::PlacedPhotos,
-                     [index](Project& project) {
-                         if (!project.maps.IsValidIndex(index))
-                             return false;
-                         project.maps.DeleteMap(index, project.MapFolder());
-                         return true;
-                     });
-    const int count = doc.GetProject().maps.Count();
-    ShowMap(frame, count == 0 ? -1 : std::min(index, count - 1));
+    // One change: the map goes and the one that takes its place (else the one before it) becomes the
+    // current map, the photos selected let go; with no map left the overview shows.
+    const ProjectChanges kinds = ProjectChanges(ProjectChange::Maps) | ProjectChange::PlacedPhotos |
+                                 ProjectChange::CurrentMap | ProjectChange::Selection;
+    (void)doc.Change(kinds, [index](Project& project) {
+        if (!project.maps.IsValidIndex(index))
+            return false;
+        project.maps.DeleteMap(index, project.MapFolder());
+        (void)project.maps.MakeCurrent(std::min(index, project.maps.Count() - 1));
+        project.photos.ClearSelection();
+        return true;
+    });
 }
 
 void PlacePhotosOnLocationMap(CMainFrame& frame)
 {
     CTavrelDoc& doc = frame.Document();
-    const int index = CurrentMap(frame);
+    const int index = doc.GetProject().maps.CurrentIndex();
     const std::vector<int> rows = SelectedPhotos(frame);
     if (index < 0 || rows.empty())
         return;
@@ -264,7 +264,7 @@ void ResetMapArea(CMainFrame& frame)
 void ShowLocationMapInfo(CMainFrame& frame)
 {
     CTavrelDoc& doc = frame.Document();
-    int index = CurrentMap(frame);
+    int index = doc.GetProject().maps.CurrentIndex();
     if (index < 0) {
         if (doc.GetProject().maps.Count() == 0)
             return;
@@ -279,14 +279,16 @@ void ShowLocationMapInfo(CMainFrame& frame)
     if (dialog.exec() != QDialog::Accepted || watch.Switched())
         return;
     WaitCursor wait;
-    (void)doc.Change(ProjectChange::Maps, [&](Project& project) {
+    // Another kind of map is shown afresh: the change names the current map too, which the view follows.
+    ProjectChanges kinds(ProjectChange::Maps);
+    if (edited.kind != dialog.RecordedKind())
+        kinds |= ProjectChange::CurrentMap;
+    (void)doc.Change(kinds, [&](Project& project) {
         if (!project.maps.IsValidIndex(index))
             return false;
         project.maps.maps[static_cast<size_t>(index)] = edited;
         return true;
     });
-    if (edited.kind != dialog.RecordedKind())
-        ShowMap(frame, index);
     if (edited.tileZoom != dialog.RecordedZoom() || edited.tileZoom != viewZoom)
         frame.ViewPort().FitCurrentMap();
 }

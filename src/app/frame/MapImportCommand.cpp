@@ -130,9 +130,19 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
     bool registrationRefused = false;
     {
         WaitCursor wait;
-        (void)doc.Change(ProjectChange::Maps, [&](Project& project) {
+        // One change: the map is added and becomes the current map, as a click on its row makes it.
+        const bool letGoSelection = LetsGoSelection(frame);
+        ProjectChanges kinds = ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap;
+        if (letGoSelection)
+            kinds |= ProjectChange::Selection;
+        (void)doc.Change(kinds, [&](Project& project) {
             added = project.AddImportedMap(picture, zone, &registrationRefused);
-            return added;
+            if (!added)
+                return false;
+            (void)project.maps.MakeCurrent(project.maps.Count() - 1);
+            if (letGoSelection)
+                project.photos.ClearSelection();
+            return true;
         });
     }
     QString registration;
@@ -142,7 +152,6 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
         return false;
     settings.planeZone = zone;
     (void)settings.Save(AppSettings::FilePath());
-    ShowNewMap(frame, doc.GetProject().maps.Count() - 1);
     if (registrationRefused)
         Warn(&frame, QStringLiteral("座標登録ファイル「%1」の値では図面の位置が定まらないため、"
                                     "座標のない位置図として取り込みました。")

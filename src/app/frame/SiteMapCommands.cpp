@@ -9,8 +9,8 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"
-#include "app/frame/MapViewMessages.h"
 #include "app/panes/PaneVariousDlg.h"
 #include "app/progress/BackgroundReportRun.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
@@ -68,12 +68,9 @@ bool CSiteMapCommands::DialogVisible() const
 qintptr CSiteMapCommands::Open()
 {
     CTavrelDoc& document = m_frame.Document();
-    CTavrelView* view = m_frame.MainView();
     // The view leaves a location map for the overview; the dialog then shows the site map.
-    if (view && view->CurrentMap()) {
-        m_frame.MapListPane().SelectMap(-1);
-        (void)m_frame.ViewPort().ShowWebMap(0);
-    }
+    if (document.GetProject().maps.CurrentIndex() >= 0)
+        mapcmd::ShowMap(m_frame, -1);
     if (!m_dialog)
         m_dialog.Hold(new CCmdSiteMapDlg(document, *m_host, &m_frame));
     m_dialog.Show(true);
@@ -99,7 +96,8 @@ qintptr CSiteMapCommands::End(bool save)
     if (save)
         (void)m_frame.Document().SaveProject();
     (void)m_dialog.Destroy();
-    (void)m_frame.ViewPort().ShowLocationMap(0, 0);
+    // The view leaves the site map for the overview on the base map kept.
+    (void)m_frame.Document().ShowBaseMap(-1);
     m_frame.UpdatePaneControls(false);
     m_frame.menuBar()->setEnabled(!m_frame.IsBusy());
     m_frame.UpdateCommandStates();
@@ -117,14 +115,13 @@ qintptr CSiteMapCommands::ShowSiteMaps()
         return 0;
     CTavrelView* view = m_frame.MainView();
     WaitCursor wait;
+    // The view says what it now shows, and the frame follows it.
     if (view) {
         if (m_frame.Document().GetProject().siteMaps.Count() > 0)
             (void)view->SelectSiteMap(0);
         else
-            ShowOverviewOnPaneBaseMap(m_frame, *view);
+            view->ShowBaseMapOverview();
     }
-    m_frame.MapListPane().SetMapKind(3);
-    FinishViewChange(m_frame, view);
     return 1;
 }
 

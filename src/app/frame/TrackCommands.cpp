@@ -6,6 +6,7 @@
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"
 #include "app/track/IchimillLocusDlg.h"
 #include "app/track/TrackActions.h"
@@ -80,8 +81,8 @@ void CTrackCommands::OpenDialog()
         return;
     }
     CTavrelDoc& document = m_frame.Document();
-    if (m_frame.CurrentState().currentMap)
-        (void)m_frame.ViewPort().ShowWebMap(0);
+    if (document.GetProject().maps.CurrentIndex() >= 0)
+        mapcmd::ShowMap(m_frame, -1);
     if (!m_dialog) {
         m_dialog.Hold(new CIchimillLocusDlg(document, document.appSettings, AppSettings::FilePath(), *m_host,
                                             &m_frame));

@@ -26,8 +26,6 @@ public:
     virtual void RunHandler(int command) = 0;
     // The frame's command state (the dialogs shown, the view mode).
     virtual UiState State() const = 0;
-    // The location-map pane's current map (-1 for none).
-    virtual int CurrentMapIndex() const = 0;
     // The modeless dialogs step aside before a modal one; the ledger's pending edits go into the project.
     virtual void HideModelessDialogs() = 0;
     virtual void CommitLedger() = 0;

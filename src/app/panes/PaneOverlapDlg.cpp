@@ -91,7 +91,7 @@ void CPaneOverlapDlg::Clear()
 void CPaneOverlapDlg::WriteRows()
 {
     const Project& project = m_document.GetProject();
-    const int mapIndex = m_paneHost.CurrentMapIndex();
+    const int mapIndex = m_document.GetProject().maps.CurrentIndex();
     const LocationMap* map = project.maps.IsValidIndex(mapIndex) ? &project.maps.maps[size_t(mapIndex)] : nullptr;
     const bool mapNumbers = m_viewMode != DisplayMode::Overview && m_numberKind == 1;
     m_grid->SetRows(int(m_ids.size()));

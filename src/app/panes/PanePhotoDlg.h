@@ -126,6 +126,8 @@ public:
     // The buttons' enabled states from the project, the rows and the selection; the whole pane is off
     // while the site-map dialog shows.
     void UpdateControls();
+    // The same from the state the frame gathered for its commands.
+    void UpdateControls(const UiState& state);
     CExpButton* Button(int id) const;
     // The small mouse at the right edge of the thumbnail column's header, shown while that column is.
     QLabel* MouseHint() const { return m_mouseHint; }

@@ -141,7 +141,11 @@ int CPanePhotoDlg::ButtonRowBottom() const
 
 void CPanePhotoDlg::UpdateControls()
 {
-    const UiState state = m_paneHost.State();
+    UpdateControls(m_paneHost.State());
+}
+
+void CPanePhotoDlg::UpdateControls(const UiState& state)
+{
     if (state.siteMapDialogVisible) {
         setEnabled(false);
         return;
@@ -166,7 +170,7 @@ void CPanePhotoDlg::SelectAll()
 
 void CPanePhotoDlg::ListSelect()
 {
-    const int mapIndex = m_paneHost.CurrentMapIndex();
+    const int mapIndex = m_document.GetProject().maps.CurrentIndex();
     m_paneHost.HideModelessDialogs();
     const ListSelectOutcome outcome =
         RunListSelect(m_document, mapIndex, m_document.GetProject().photos.SelectedIds(), this, m_paneHost,
@@ -201,7 +205,7 @@ std::unique_ptr<QMenu> CPanePhotoDlg::BuildContextMenu()
     std::vector<int> ids;
     for (int row : m_selection.Rows())
         ids.push_back(row >= 1 && row <= int(photos.size()) ? photos[size_t(row - 1)].id : -1);
-    FillMenuState(state, m_document.GetProject(), m_paneHost.CurrentMapIndex(), ids);
+    FillMenuState(state, m_document.GetProject(), m_document.GetProject().maps.CurrentIndex(), ids);
     std::unique_ptr<QMenu> menu = BuildViewContextMenu(state, m_menuIcons, this);
     connect(menu.get(), &QMenu::triggered, this, [this](QAction* action) { RunMenuCommand(action->data().toInt()); });
     return menu;

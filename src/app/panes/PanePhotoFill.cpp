@@ -66,7 +66,7 @@ QPixmap PictureOfRow(const Project& project, int row, const QImage& thumbnail)
 
 const LocationMap* CPanePhotoDlg::CurrentMap() const
 {
-    const int index = m_paneHost.CurrentMapIndex();
+    const int index = m_document.GetProject().maps.CurrentIndex();
     const LocationMapList& maps = m_document.GetProject().maps;
     return maps.IsValidIndex(index) ? &maps.maps[size_t(index)] : nullptr;
 }

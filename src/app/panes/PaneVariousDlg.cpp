@@ -86,9 +86,10 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
         button->setToolTip(kindTexts[k]);
         button->setAccessibleName(kindTexts[k]);
         button->setObjectName(QStringLiteral("MapKind%1").arg(k));
+        // No map is current and the overview shows this base map: the pane follows the notice.
         connect(button, &CExpButton::clicked, this, [this, k] {
-            m_paneHost.SendMessage(kMsgShowWebMap, k, 0);
-            SetMapKind(k);
+            m_paneHost.CommitLedger();
+            (void)m_document.ShowBaseMap(k);
         });
         kinds->addWidget(button);
         m_kinds[size_t(k)] = button;
@@ -154,11 +155,9 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     layout->addWidget(m_grid, 1);
 
-    connect(m_grid, &CSpread7U::LeaveCell, this, [this](int, int row, int, int newRow, bool*) {
-        if (newRow > 0) {
-            ClickRow(newRow);
-            SelectionByUser(newRow - 1, row - 1);
-        }
+    connect(m_grid, &CSpread7U::LeaveCell, this, [this](int, int, int, int newRow, bool*) {
+        if (newRow > 0)
+            ChooseRow(newRow);
         UpdateOwnButtons();
     });
     // A press chooses its row unless it moved the active cell there, whose leave chose the row already: a
@@ -166,25 +165,31 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     // that a press released on another row (a drag) chooses its row all the same.
     connect(m_grid, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
         const int row = index.row() + 1;
-        if (index.isValid() && !m_grid->PressLeftCell()) {
-            ClickRow(row);
-            SelectionByUser(row - 1, row - 1);
-            UpdateOwnButtons();
-        }
+        if (index.isValid() && !m_grid->PressLeftCell())
+            ChooseRow(row);
+        // The press has put the active cell where it goes; with no map current it leaves the rows.
+        ShowSelectedRow();
+        UpdateOwnButtons();
     });
     connect(m_grid, &CSpread7U::DblClick, this, [this](int col, int row) {
         if (row > 0 && col == 2 && !(modifiers() & Qt::ControlModifier))
             m_paneHost.SendMessage(kMsgLocationMapInfo, 0, 0);
     });
-    CheckKindButtons(m_kind);
+    CheckKindButtons(m_document.BaseMapKind());
     UpdateOwnButtons();
 }
 
-void CPaneVariousDlg::SelectionByUser(int index, int previous)
+void CPaneVariousDlg::ChooseRow(int row)
 {
-    // The frame makes the selected map the current map (the view follows), then shows it or the overview.
-    m_paneHost.SendMessage(kMsgCurrentMapChanged, 0, 0);
-    m_paneHost.SendMessage(kMsgSelectLocationMap, index, previous);
+    // The row's map becomes the current map (Ctrl on the current row: none), and without the ledger the
+    // photos selected go with the map left: one change, which the pane, the view and the ledger follow.
+    const bool none = row <= 0 || ((modifiers() & Qt::ControlModifier) && row - 1 == m_selected);
+    m_paneHost.CommitLedger();
+    // The click or key that chose the row moves the active cell itself: the pane follows the notice
+    // without moving it under the grid's own move.
+    m_choosing = true;
+    (void)m_document.MakeMapCurrent(none ? -1 : row - 1, !m_paneHost.State().ledgerDialogVisible);
+    m_choosing = false;
 }
 
 void CPaneVariousDlg::FillList()
@@ -210,19 +215,21 @@ void CPaneVariousDlg::FillList()
         m_grid->SetText(map.name);
         m_grid->setRowHeight(row - 1, kThumbHeight + 4);
     }
-    if (m_selected >= count)
-        m_selected = -1;
+    m_selected = m_document.GetProject().maps.CurrentIndex();
     ShowThumbnails();
-    if (m_showCurrentAtFill)
-        ShowSelectedRow();
-    else if (m_grid->ActiveRow() == 1 && m_selected < 0)
-        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
-    m_showCurrentAtFill = false;
+    ShowSelectedRow();
     ColorRows();
     UpdateOwnButtons();
 }
 
 void CPaneVariousDlg::FollowChange(const ProjectNotice& notice)
+{
+    FollowMaps(notice);
+    if (notice.kinds & ProjectChange::CurrentMap)
+        FollowCurrentMap();
+}
+
+void CPaneVariousDlg::FollowMaps(const ProjectNotice& notice)
 {
     const bool maps = notice.kinds & ProjectChange::Maps;
     const bool placed = notice.kinds & (ProjectChange::Photos | ProjectChange::PlacedPhotos);
@@ -272,27 +279,9 @@ void CPaneVariousDlg::RemakeStaleRows()
     }
 }
 
-void CPaneVariousDlg::ClearList()
-{
-    m_fill.Done();
-    m_rowRefresh.Done();
-    m_staleMapIds.clear();
-    m_rowMapIds.clear();
-    m_showCurrentAtFill = false;
-    m_selected = -1;
-    m_maker->Clear();
-    m_thumbs.clear();
-    m_thumbGenerations.clear();
-    m_tilesComing.clear();
-    m_arrivalCheck.stop();
-    m_arrivals.Stop();
-    m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
-    m_grid->SetRows(0);
-    UpdateOwnButtons();
-}
-
 QImage CPaneVariousDlg::Thumbnail(int index)
 {
+    SettleFill();
     if (index < 0 || index >= int(m_thumbs.size()))
         return QImage();
     const QImage& cached = m_thumbs[size_t(index)];
@@ -375,38 +364,12 @@ void CPaneVariousDlg::ShowThumbnails()
     }
 }
 
-void CPaneVariousDlg::ClickRow(int row)
-{
-    if (row <= 0)
-        m_selected = -1;
-    else if ((modifiers() & Qt::ControlModifier) && row - 1 == m_selected)
-        m_selected = -1;
-    else
-        m_selected = row - 1;
-    if (m_selected < 0)
-        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
-    ColorRows();
-    CheckKindButtons(m_selected < 0 ? m_kind : -1);
-}
-
-void CPaneVariousDlg::SelectMap(int index)
-{
-    SettleFill();
-    m_selected = index >= 0 && index < m_grid->Rows() ? index : -1;
-    ShowSelectedRow();
-    ColorRows();
-    UpdateOwnButtons();
-}
-
 void CPaneVariousDlg::FollowCurrentMap()
 {
-    const int current = m_document.GetProject().maps.CurrentIndex();
-    if (current == m_selected)
-        return;
-    m_selected = current;
-    // A fill that waits shows the row with the new rows.
+    m_selected = m_document.GetProject().maps.CurrentIndex();
+    // A fill that waits shows the row with the new rows; the base-map buttons need no rows.
     if (m_fill.Pending()) {
-        m_showCurrentAtFill = true;
+        CheckKindButtons(m_selected < 0 ? m_document.BaseMapKind() : -1);
         return;
     }
     if (m_selected >= m_grid->Rows())
@@ -418,26 +381,16 @@ void CPaneVariousDlg::FollowCurrentMap()
 
 void CPaneVariousDlg::ShowSelectedRow()
 {
+    if (m_choosing) {
+        CheckKindButtons(m_selected < 0 ? m_document.BaseMapKind() : -1);
+        return;
+    }
     if (m_selected < 0) {
         m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
-        CheckKindButtons(m_kind);
+        CheckKindButtons(m_document.BaseMapKind());
     } else {
         m_grid->SetActiveCell(std::max(1, m_grid->ActiveCol()), m_selected + 1);
         CheckKindButtons(-1);
-    }
-}
-
-void CPaneVariousDlg::SetMapKind(int kind)
-{
-    CheckKindButtons(kind);
-    if (kind >= 0 && kind <= 2) {
-        m_kind = kind;
-        m_selected = -1;
-        m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
-        ColorRows();
-        UpdateOwnButtons();
-    } else if (kind == 3) {
-        CheckKindButtons(m_kind);
     }
 }
 
@@ -507,16 +460,21 @@ void CPaneVariousDlg::MoveMap(int step)
     if (!m_document.GetProject().HasPath() || from < 0 || to < 0 || to >= count)
         return;
     m_paneHost.CommitLedger();
-    (void)m_document.Change(ProjectChange::Maps, [from, to](Project& project) {
+    // The moved map stays the current map in its new row, shown afresh, and without the ledger the photos
+    // selected go: one change, which the pane, the view and the ledger follow.
+    const bool letGoSelection = !m_paneHost.State().ledgerDialogVisible;
+    ProjectChanges kinds = ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap;
+    if (letGoSelection)
+        kinds |= ProjectChange::Selection;
+    (void)m_document.Change(kinds, [from, to, letGoSelection](Project& project) {
         if (!project.maps.IsValidIndex(from) || !project.maps.IsValidIndex(to))
             return false;
         std::swap(project.maps.maps[size_t(from)], project.maps.maps[size_t(to)]);
+        (void)project.maps.MakeCurrent(to);
+        if (letGoSelection)
+            project.photos.ClearSelection();
         return true;
     });
-    // The list follows the change; the moved map stays selected in its new row.
-    m_selected = to;
-    SelectMap(to);
-    m_paneHost.SendMessage(kMsgSelectLocationMap, to, -1);
 }
 
 }  // namespace app

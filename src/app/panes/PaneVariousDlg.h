@@ -48,8 +48,8 @@ public:
     // anything that reads or sets the rows or the selection in between gets them filled first.
     void RequestFill() { m_fill.Request(); }
     void SettleFill() { m_fill.Settle(); }
-    // Follows a change of the document: a change of the maps that names none, or whose maps are not the
-    // rows shown, fills the list again; one that names maps shown makes their rows again (name and
+    // Follows a change of the document: another current map (or base map) is the row (button) chosen; a
+    // change of the maps that names none, or whose maps are not the rows shown, fills the list again; one that names maps shown makes their rows again (name and
     // thumbnail), and so does a change of what is placed on them, on the next turn of the event loop.
     void FollowChange(const ProjectNotice& notice);
     // How many times the list was filled: the tests count them to see that one action fills once.
@@ -57,17 +57,10 @@ public:
     // How many thumbnails a fill or a change's notice had made again: the tests count them as they count
     // the fills.
     int ThumbnailCount() const { return m_thumbnailCount; }
-    // No rows and no selection.
-    void ClearList();
-    // The selected map (-1: none, the stored base-map kind's button checked again).
-    void SelectMap(int index);
-    // The project's current map becomes the selected row: at once, or by the fill that waits.
-    void FollowCurrentMap();
+    // The row of the project's current map, the one chosen, coloured; with none, the document's base map's
+    // button checked. A row clicked and a base-map button pressed change the document, and the pane
+    // follows its notice (FollowChange), as every other change of the current map.
     int SelectedMap() const { return m_selected; }
-    // Checks base-map button k; 0 to 2 also store the kind and clear the selection, 3 checks the stored
-    // kind's button again, other values check none.
-    void SetMapKind(int kind);
-    int MapKind() const { return m_kind; }
     // Enabled states: only the base-map buttons while the site-map dialog is visible.
     void UpdateButtons(const UiState& state);
     // Every control on or off (the busy state).
@@ -86,7 +79,7 @@ public:
     CExpButton* DownButton() const { return m_down; }
     CExpButton* HelpButton() const { return m_help; }
     // The cached thumbnail of a map, made now when it is not there yet (a web map's from the tiles of its
-    // box); null when the picture or the tiles cannot be read. The list shows the thumbnails as they are
+    // box), the list filled first when a fill waits; null when the picture or the tiles cannot be read. The list shows the thumbnails as they are
     // made on a thread of their own (MapThumbnailMaker). A web map's thumbnail that lacked tiles is made
     // and shown again when tiles arrive in the cache.
     QImage Thumbnail(int index);
@@ -94,7 +87,11 @@ public:
     bool MakingThumbnails() const { return m_maker->Busy(); }
 
 private:
-    void ClickRow(int row);
+    // The project's current map becomes the selected row: at once, or by the fill that waits.
+    void FollowCurrentMap();
+    // A change of the maps or of what is placed on them: a fill, or the rows of the maps named made again.
+    void FollowMaps(const ProjectNotice& notice);
+    void ChooseRow(int row);
     void ShowSelectedRow();
     void CheckKindButtons(int kind);
     void ColorRows();
@@ -112,7 +109,6 @@ private:
     // Makes again the thumbnails whose tiles were on their way, when tiles have arrived since.
     void RemakeWhenTilesArrived();
     void MoveMap(int step);
-    void SelectionByUser(int index, int previous);
     void UpdateOwnButtons();
 
     PaneHost& m_paneHost;
@@ -135,10 +131,9 @@ private:
     std::vector<char> m_tilesComing;
     fe::geo::TileArrivals m_arrivals;
     QTimer m_arrivalCheck;
-    int m_selected = -1;
-    int m_kind = 0;
+    int m_selected = -1;  // the row of the project's current map, as the pane last followed it
     bool m_siteMapDialog = false;
-    bool m_showCurrentAtFill = false;  // the waiting fill puts the active cell on the current map's row
+    bool m_choosing = false;  // a row chosen by the user's click or key is being made the current map
     int m_fillCount = 0;
     int m_thumbnailCount = 0;
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};

@@ -100,48 +100,65 @@ QString CTavrelView::TileCacheFolder() const
 void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
 {
     const ProjectChanges kinds = notice.kinds;
-    const ViewDisplay before = m_display;
-    m_followedMapId = -1;
     // Opening, creating or emptying a project: the frame restarts the view afterwards.
     if (kinds == kWholeProject) {
         // A drag's draft belongs to the project it was taken from.
         m_edit = EditState();
         ClearCurrentMaps();
         SetMode(DisplayMode::Overview);
-    } else {
-        // Another current map is shown; a map that is gone leaves the view on the overview.
-        const bool followed = (kinds & ProjectChange::CurrentMap) && FollowCurrentMap();
-        if (!followed && m_display.mapId >= 0 && CurrentMap() == nullptr)
-            (void)SelectLocationMap(-1);
+        ShowBaseMapOverview();
+    } else if (kinds & ProjectChange::CurrentMap) {
+        FollowCurrentMap();
+    } else if (m_display.mapId >= 0 && CurrentMap() == nullptr) {
+        // A map that is gone leaves the view on the overview.
+        (void)SelectLocationMap(-1);
     }
-    m_noticeChangedMap = !m_display.ShowsSameMapAs(before);
+    AnnounceDisplay();
     // Several changes of one action render once; texts the view does not draw (comments, shot dates and
     // times) render nothing.
     if (notice.MayChangeDrawing())
         RequestRender();
 }
 
-bool CTavrelView::FollowCurrentMap()
+void CTavrelView::FollowCurrentMap()
 {
-    // The site-map dialog keeps its own map in the view.
-    if (m_host.IsSiteMapDialogVisible())
-        return false;
+    // The site-map dialog keeps the site map it shows in the view.
+    if (m_display.siteMap && m_host.IsSiteMapDialogVisible())
+        return;
     const LocationMapList& maps = m_document.GetProject().maps;
     const int current = maps.CurrentIndex();
-    if (current < 0 || maps.maps[size_t(current)].id == m_display.mapId)
-        return false;
-    // Another map than the one left shows everything again.
-    ShowEveryLayer();
-    if (!SelectLocationMap(current))
-        return false;
-    m_followedMapId = m_display.mapId;
-    return true;
+    if (current >= 0) {
+        // Another map than the one left shows everything again; the same map is fitted afresh.
+        if (maps.maps[size_t(current)].id != m_display.mapId)
+            ShowEveryLayer();
+        (void)SelectLocationMap(current);
+        return;
+    }
+    // Leaving a web map keeps its zoom on the overview.
+    const LocationMap* leaving = CurrentMap();
+    const int zoom = leaving && leaving->IsWebMap() ? leaving->tileZoom : -1;
+    ShowBaseMapOverview();
+    if (zoom >= 0)
+        ShowOverviewAt(m_map.Center(), zoom);
 }
 
-bool CTavrelView::FollowedCurrentMap(int index) const
+void CTavrelView::ShowBaseMapOverview()
 {
-    const LocationMap* map = CurrentMap();
-    return map && m_followedMapId == map->id && CurrentMapIndex() == index;
+    (void)SelectLocationMap(-1);
+    // Base map 0 to 2 is map kind 2 to 4 on tile site 0 to 2 of the settings; a site the settings lack
+    // leaves the tiles as they are.
+    const int base = m_document.BaseMapKind();
+    const AppSettings& settings = m_document.appSettings;
+    if (size_t(base) < settings.tileSites.size())
+        SetMapKind(base + LocationMap::kWebStandard, settings.tileSites[size_t(base)]);
+}
+
+void CTavrelView::AnnounceDisplay()
+{
+    if (m_display.ShowsSameMapAs(m_announced))
+        return;
+    m_announced = m_display;
+    emit DisplayChanged(m_display);
 }
 
 void CTavrelView::ShowEveryLayer()
@@ -199,6 +216,7 @@ void CTavrelView::InitViewAfterCreate()
     m_startPending = false;
     m_gsi.LoadPointIcons();
     m_picture.LoadPointIcons();
+    AnnounceDisplay();
 }
 
 bool CTavrelView::OpenTileServer(const fe::geo::TileSite& site)

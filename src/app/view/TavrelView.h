@@ -130,9 +130,6 @@ public:
     // the overview, for a site map and when the map is gone.
     const LocationMap* CurrentMap() const;
     int CurrentMapIndex() const;
-    // The last notice made the map at `index` the one shown (no other notice and no other choice of map
-    // came since): showing it again would only repeat that work.
-    bool FollowedCurrentMap(int index) const;
     // The client centre in the shown picture map's pixels; (0, 0) when no picture map is shown.
     Point2 ClientCentreOnPicture() const;
     const LocationMap* CurrentSiteMap() const;
@@ -160,15 +157,18 @@ public:
     // What the view shows (ViewDisplay), changed only through these methods and the choice of map above,
     // each of which asks for its own render; the drawers follow it.
     const ViewDisplay& Display() const { return m_display; }
-    // The last notice of the document changed the mode or the map shown (the view followed another current
-    // map, left a map that is gone, or went back to the overview with another project): what the frame
-    // shows beside the view follows that notice.
-    bool NoticeChangedMap() const { return m_noticeChangedMap; }
+    // The site overview on the document's base map (CTavrelDoc::BaseMapKind), leaving any map shown.
+    void ShowBaseMapOverview();
     void SetDisplaySwitch(ViewDisplay::Switch which, bool on);
     void ToggleDisplaySwitch(ViewDisplay::Switch which) { SetDisplaySwitch(which, !m_display.Shows(which)); }
     void SetNumberKind(int kind);
     // Every switch but the tracks' on: another map than the one left shows everything again.
     void ShowEveryLayer();
+
+signals:
+    // The mode or the map shown changed (another current map, a map gone, the overview, a site map): what
+    // the frame shows beside the view (status bar, photo pane's columns, track dialog) follows `shown`.
+    void DisplayChanged(const ViewDisplay& shown);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -182,8 +182,11 @@ protected:
 
 private:
     void OnProjectChanged(const ProjectNotice& notice);
-    // Shows the project's current map when it is another than the one shown; whether it did.
-    bool FollowCurrentMap();
+    // Shows what the document makes current: its current map (afresh when it is the one shown), else the
+    // overview on its base map. The site-map dialog keeps the site map it shows.
+    void FollowCurrentMap();
+    // Says DisplayChanged when the mode or the map shown differ from what it said last.
+    void AnnounceDisplay();
     bool OpenTileServer(const fe::geo::TileSite& site);
     void StartWorker();
     locmap::WebViewGeometry Geometry(int zoom) const;
@@ -324,9 +327,7 @@ private:
 
     // What the view shows: its mode, its map and its switches.
     ViewDisplay m_display;
-    // The last notice changed the mode or the map shown.
-    bool m_noticeChangedMap = false;
-    int m_followedMapId = -1;  // the map the last notice made the view show, else -1
+    ViewDisplay m_announced;  // what DisplayChanged said last
     bool m_startPending = true;
     QSize m_client;
     fe::img::Image m_buffer;

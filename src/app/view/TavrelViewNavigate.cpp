@@ -77,9 +77,10 @@ bool CTavrelView::SelectLocationMap(int index)
         returnBox = BoundsOfGeoPoints(leaving->outline);
     const DisplayMode oldMode = m_display.mode;
     ClearCurrentMaps();
-    m_followedMapId = -1;
-    if (index >= m_document.GetProject().maps.Count())
+    if (index >= m_document.GetProject().maps.Count()) {
+        AnnounceDisplay();
         return false;
+    }
     DisplayMode mode = m_display.mode;
     if (index < 0) {
         mode = DisplayMode::Overview;
@@ -113,6 +114,7 @@ bool CTavrelView::SelectLocationMap(int index)
         RaiseTileFlag();
     }
     RequestRender();
+    AnnounceDisplay();
     return true;
 }
 
@@ -121,8 +123,10 @@ bool CTavrelView::SelectSiteMap(int index)
     if (!m_host.IsSiteMapDialogVisible())
         return false;
     ClearCurrentMaps();
-    if (index >= m_document.GetProject().siteMaps.Count())
+    if (index >= m_document.GetProject().siteMaps.Count()) {
+        AnnounceDisplay();
         return false;
+    }
     if (index >= 0 && m_document.GetProject().siteMaps.Count() > 0) {
         // The site-map dialog always shows the first site map, whichever row was asked for.
         m_display.siteMap = true;
@@ -132,6 +136,7 @@ bool CTavrelView::SelectSiteMap(int index)
         SetMode(DisplayMode::Overview);
     }
     RequestRender();
+    AnnounceDisplay();
     return true;
 }
 

@@ -36,9 +36,8 @@ public:
     // The photo pane's strip of overlapping marks; empty clears it.
     virtual void ShowOverlapCandidates(const std::vector<int>& photoIds) = 0;
 
-    // What the context menus read besides the project's selection: the location-map pane's current map
-    // (an index of the project's maps; −1 for none), the track dialog shown, the photo ledger open.
-    virtual int PaneMapIndex() const = 0;
+    // What the context menus read besides the project's selection and current map: the track dialog
+    // shown, the photo ledger open.
     virtual bool IsTrackDialogVisible() const = 0;
     // The track dialog makes the point of its selected track its current point.
     virtual void SelectTrackPoint(int pointIndex) = 0;

@@ -12,6 +12,7 @@
 
 #include "../view/MainViewFixture.h"
 #include "FileBytes.h"
+#include "GridInput.h"
 #include "SettleEvents.h"
 #include "app/FolderOpener.h"
 #include "app/controls/ExpButton.h"
@@ -264,9 +265,7 @@ TEST_F(DisplayFrameTest, PhotoListNumberColumnFollowsTheViewsNumberKind)
     ASSERT_NE(maps, nullptr);
     QTest::mouseClick(maps->KindButton(0), Qt::LeftButton);
     ASSERT_EQ(shown->ViewMode(), DisplayMode::Overview);
-    maps->SelectMap(0);
-    (void)frame->SendAppMessage(app::kMsgCurrentMapChanged);
-    ASSERT_EQ(frame->SendAppMessage(app::kMsgSelectLocationMap, 0, -1), 1);
+    gridinput::ClickCell(*maps->Grid(), 2, 1);
     ASSERT_EQ(shown->ViewMode(), DisplayMode::TileMap);
     EXPECT_FALSE(showsMapNumbers());
     frame->RunCommand(kCmdMapPhotoNumbers);

@@ -143,7 +143,7 @@ public:
                           QString::number(m_view->MapServer().Center().latitude, 'f', 9),
                           QString::number(m_view->MapServer().Center().longitude, 'f', 9),
                           QString::number(m_frame->MapListPane().SelectedMap()),
-                          QString::number(m_frame->MapListPane().MapKind()),
+                          QString::number(m_document.BaseMapKind()),
                           QString::number(s.numberKind)};
         for (const bool flag : {s.showShotPhotos, s.showOverviewFrames, s.showMapPhotos, s.showMapFrames,
                                 s.showGreyMarks, s.showTracks, s.currentMapNorthArrow, s.currentMapScaleBar})
@@ -191,7 +191,7 @@ private:
                           QString::number(project.photos.photos.size()),
                           QString::number(project.maps.Count()),
                           QString::number(project.siteMaps.Count()),
-                          QString::number(m_frame->PaneMapIndex()),
+                          QString::number(project.maps.CurrentIndex()),
                           QString::number(int(m_view->ViewMode()))};
         for (const PhotoRecord& photo : project.photos.photos)
             parts << QStringLiteral("%1:%2:%3:%4")

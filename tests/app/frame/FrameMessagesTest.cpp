@@ -10,6 +10,7 @@
 
 #include "../RecordingView.h"
 #include "../PaneRows.h"
+#include "GridInput.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
@@ -212,8 +213,8 @@ TEST(FrameMessages, TheCurrentMapFlagFollowsTheMapPane)
         return project.maps.AddWebMap(2, Rect2(139.0, 35.0, 139.1, 35.1), 16, false) &&
                project.maps.AddWebMap(2, Rect2(139.2, 35.0, 139.3, 35.1), 16, false);
     });
-    f.frame->MapListPane().SelectMap(1);
-    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgCurrentMapChanged), 1);
+    // A click on a row makes its map the current map; Ctrl and a click on it again lets it go.
+    gridinput::ClickCell(*f.frame->MapListPane().Grid(), 2, 2);
     const auto flags = [&f] {
         std::vector<bool> current;
         for (const LocationMap& map : f.document.GetProject().maps.maps)
@@ -221,8 +222,7 @@ TEST(FrameMessages, TheCurrentMapFlagFollowsTheMapPane)
         return current;
     };
     EXPECT_EQ(flags(), std::vector<bool>({false, true}));
-    f.frame->MapListPane().SelectMap(-1);
-    f.frame->SendAppMessage(app::kMsgCurrentMapChanged);
+    gridinput::ClickCell(*f.frame->MapListPane().Grid(), 2, 2, Qt::ControlModifier);
     EXPECT_EQ(flags(), std::vector<bool>({false, false}));
 }
 

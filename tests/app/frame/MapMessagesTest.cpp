@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "GridInput.h"
 #include "SettleEvents.h"
 #include "../view/MainViewFixture.h"
 #include "app/ScriptedPrompts.h"
@@ -51,13 +52,17 @@ protected:
         ASSERT_EQ(pane->Grid()->Rows(), 2);
     }
 
-    // The pane's click on a row, as its grid sends it: the row is selected, then the messages.
-    void ClickMap(int index, int previous)
+    // A click on the map's row in the pane; -1: Ctrl and a click on the row of the map shown, which lets
+    // it go.
+    void ClickMap(int index)
     {
-        pane->SelectMap(index);
-        (void)frame->SendAppMessage(app::kMsgCurrentMapChanged);
-        EXPECT_EQ(frame->SendAppMessage(app::kMsgSelectLocationMap, index, previous), 1);
+        if (index >= 0)
+            gridinput::ClickCell(*pane->Grid(), 2, index + 1);
+        else
+            gridinput::ClickCell(*pane->Grid(), 2, pane->SelectedMap() + 1, Qt::ControlModifier);
+        EXPECT_EQ(document.GetProject().maps.CurrentIndex(), index);
     }
+    void ClickBaseMap(int kind) { QTest::mouseClick(pane->KindButton(kind), Qt::LeftButton); }
 
     std::vector<int> SwitchValues() const
     {
@@ -91,7 +96,7 @@ TEST_F(MapMessagesTest, ChoosingAMapShowsItAndSwitchesTheDisplayOnOnlyForAnother
 {
     AddWebMaps();
     // The frame makes the clicked map the current map; the pane's title counts its photos.
-    ClickMap(1, -1);
+    ClickMap(1);
     EXPECT_TRUE(document.GetProject().maps.maps[1].IsCurrent());
     EXPECT_FALSE(document.GetProject().maps.maps[0].IsCurrent());
     EXPECT_TRUE(frame->PhotoPane()->windowTitle().endsWith(QStringLiteral(" / 位置図内(0)")));
@@ -101,7 +106,7 @@ TEST_F(MapMessagesTest, ChoosingAMapShowsItAndSwitchesTheDisplayOnOnlyForAnother
 
     // A click on the row already shown leaves the switches as the user set them.
     SwitchAllOff();
-    ClickMap(1, 1);
+    ClickMap(1);
     EXPECT_EQ(SwitchValues(), std::vector<int>({0, 0, 0, 0, 0}));
     EXPECT_EQ(shown->CurrentMapIndex(), 1);
     EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
@@ -112,18 +117,16 @@ TEST_F(MapMessagesTest, ChoosingAMapShowsItAndSwitchesTheDisplayOnOnlyForAnother
     EXPECT_EQ(frame->PhotoListPane().GetSelectedRows(), std::vector<int>());
 
     // Moving to another map shows everything again.
-    ClickMap(0, 1);
+    ClickMap(0);
     EXPECT_EQ(SwitchValues(), std::vector<int>({1, 1, 1, 1, 1}));
     EXPECT_EQ(shown->CurrentMapIndex(), 0);
-    // The up/down buttons' message (new index, -1) counts as another map too.
-    SwitchAllOff();
-    ClickMap(0, -1);
-    EXPECT_EQ(SwitchValues(), std::vector<int>({1, 1, 1, 1, 1}));
 
-    // No row selected (a Ctrl+click on the shown map): the overview over the pane's base map, whose
+    // No row selected (a Ctrl+click on the shown map): the overview over the base map chosen last, whose
     // button is checked again.
-    pane->SetMapKind(1);
-    ClickMap(-1, 0);
+    ClickBaseMap(1);
+    ClickMap(0);
+    EXPECT_EQ(KindChecks(), std::vector<bool>({false, false, false}));
+    ClickMap(-1);
     EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
     EXPECT_EQ(shown->CurrentMap(), nullptr);
     EXPECT_EQ(document.overviewKind, 3);
@@ -154,7 +157,7 @@ TEST_F(MapMessagesTest, TheStatusBarFollowsTheMapShownWhateverMadeTheViewShowIt)
     EXPECT_EQ(coordinateSystem(), latLong);
 
     // Shown again from the pane's row, then deleted: the view leaves it for the overview.
-    ClickMap(0, -1);
+    ClickMap(0);
     ASSERT_EQ(shown->ViewMode(), DisplayMode::PlaneMap);
     ASSERT_EQ(coordinateSystem(), QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅸ"));
     Edit([](Project& project) { project.maps.DeleteMap(0, project.MapFolder()); });
@@ -165,24 +168,24 @@ TEST_F(MapMessagesTest, TheStatusBarFollowsTheMapShownWhateverMadeTheViewShowIt)
 TEST_F(MapMessagesTest, AWebBaseMapLeavesTheMapAtItsZoomAndClosesTheLedger)
 {
     AddWebMaps();
-    ClickMap(1, -1);
+    ClickMap(1);
     ASSERT_EQ(frame->SendAppMessage(app::kMsgOpenLedgerDlg), 1);
     ASSERT_NE(Ledger()->Dialog(), nullptr);
 
-    // The pane's "淡色地図" button: its message, then the button's own check.
-    ASSERT_EQ(frame->SendAppMessage(app::kMsgShowWebMap, 1), 1);
+    // The pane's "淡色地図" button.
+    ClickBaseMap(1);
     EXPECT_EQ(Ledger()->Dialog(), nullptr);
     EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
     EXPECT_EQ(shown->CurrentMap(), nullptr);
     EXPECT_EQ(shown->Zoom(), 16);  // the zoom of the web map left
     EXPECT_EQ(document.overviewKind, 3);
     EXPECT_EQ(pane->SelectedMap(), -1);
-    EXPECT_EQ(pane->MapKind(), 1);
+    EXPECT_EQ(document.BaseMapKind(), 1);
     EXPECT_EQ(KindChecks(), std::vector<bool>({false, true, false}));
 
     // From the overview the zoom stays where the user had it.
     shown->MapServer().SetZoom(9);
-    ASSERT_EQ(frame->SendAppMessage(app::kMsgShowWebMap, 2), 1);
+    ClickBaseMap(2);
     EXPECT_EQ(shown->Zoom(), 9);
     EXPECT_EQ(document.overviewKind, 4);
     EXPECT_EQ(KindChecks(), std::vector<bool>({false, false, true}));
@@ -191,27 +194,26 @@ TEST_F(MapMessagesTest, AWebBaseMapLeavesTheMapAtItsZoomAndClosesTheLedger)
 TEST_F(MapMessagesTest, WhileTheSiteMapDialogShowsTheViewKeepsToTheSiteMap)
 {
     AddWebMaps();
-    ClickMap(0, -1);
+    ClickMap(0);
     ASSERT_EQ(frame->SendAppMessage(app::kMsgOpenSiteMapDlg), 1);
     // Opening it left the map for the overview; without site maps the base maps still change the view.
     EXPECT_EQ(pane->SelectedMap(), -1);
     EXPECT_EQ(shown->CurrentMap(), nullptr);
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgShowWebMap, 2), 1);
+    ClickBaseMap(2);
     EXPECT_EQ(document.overviewKind, 4);
 
     Edit([](Project& p) { ASSERT_TRUE(p.AddSiteMap(3, Rect2(136.74, 37.58, 136.84, 37.66), 12)); });
-    // Whatever row the dialog is on, its first site map shows; the pane checks its stored kind again.
+    // Whatever row the dialog is on, its first site map shows; the pane keeps the base map's button.
     app::CCmdSiteMapDlg* dialog = frame->SiteMaps().Dialog();
     ASSERT_NE(dialog, nullptr);
     dialog->Grid()->SetActiveCell(1, 2);
-    pane->SetMapKind(-1);
     dialog->ShowSiteMapsInView();
     EXPECT_EQ(shown->CurrentSiteMap(), &document.GetProject().siteMaps.maps[0]);
     EXPECT_EQ(shown->ViewMode(), DisplayMode::TileMap);
     EXPECT_EQ(KindChecks(), std::vector<bool>({false, false, true}));
     // A base map now does nothing: the site map stays on its own tiles.
     const int siteKind = document.overviewKind;
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgShowWebMap, 0), 0);
+    ClickBaseMap(0);
     EXPECT_EQ(shown->CurrentSiteMap(), &document.GetProject().siteMaps.maps[0]);
     EXPECT_EQ(document.overviewKind, siteKind);
 
@@ -238,7 +240,7 @@ TEST_F(MapMessagesTest, TheLedgersRowBecomesThePhotoSelection)
         placed.y = 37.62;
         ASSERT_TRUE(p.maps.maps[0].photos.Add(placed));
     });
-    ClickMap(0, -1);
+    ClickMap(0);
     ASSERT_EQ(frame->SendAppMessage(app::kMsgOpenLedgerDlg), 1);
     ASSERT_NE(Ledger()->Dialog(), nullptr);
     ASSERT_EQ(Ledger()->Dialog()->GetCurrentPhotoIndex(), 0);
@@ -251,7 +253,7 @@ TEST_F(MapMessagesTest, TheLedgersRowBecomesThePhotoSelection)
     EXPECT_GT(shown->RenderCount(), renders);
 
     // The ledger open, another map keeps the photo selection and rebinds the ledger to that map.
-    ClickMap(1, 0);
+    ClickMap(1);
     EXPECT_TRUE(PhotoSelected());
     EXPECT_EQ(Ledger()->Dialog()->MapIndex(), 1);
 }

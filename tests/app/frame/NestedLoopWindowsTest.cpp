@@ -66,7 +66,7 @@ struct LoopFrame
         QFile::remove(ProfilePath());
         frame = std::make_unique<CMainFrame>(d.doc);
         frame->MapListPane().RequestFill();
-        frame->MapListPane().SelectMap(0);
+        gridinput::ClickCell(*frame->MapListPane().Grid(), 2, 1);
         frame->resize(1200, 800);
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));

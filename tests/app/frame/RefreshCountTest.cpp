@@ -129,14 +129,14 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
          [this] { QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); },
          {0, 1, 0, 0, 0}},
         // The map pane's 淡色地図 button: the overview on the pale base map, the photo list with its columns
-        // of the overview; nothing of the project changes.
+        // of the overview; one change of the run-time current map, nothing saved.
         {"show the overview on the pale map",
          [this] {
              QTest::mouseClick(maps->KindButton(1), Qt::LeftButton);
              EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
              EXPECT_EQ(maps->SelectedMap(), -1);
          },
-         {0, 1, 1, 0, 0}},
+         {1, 1, 1, 0, 0}},
         // 位置図 → 写真位置図作成 from the menu bar, the chooser's 地理院地図取込み, the zone dialog's OK:
         // one
         // change as above.
@@ -360,6 +360,23 @@ TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotic
         << std::hex << now;
     // The other map's row is as it was.
     EXPECT_EQ(shownThumbnail(1), otherBefore);
+}
+
+// The toolbar's timer, every 250 ms, sets the commands' states and the panes' controls from the rules: the
+// state they read is gathered once for all of them.
+TEST_F(RefreshCountTest, OneUpdateOfTheCommandsGathersTheStateOnce)
+{
+    AddWebMaps();
+    ClickMap(0);
+    SettleEvents();
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy);
+        frame->LockUI(busy);
+        const int before = frame->StateGatherings();
+        frame->UpdateCommandStates();
+        EXPECT_EQ(frame->StateGatherings() - before, 1);
+    }
+    frame->LockUI(false);
 }
 
 }  // namespace

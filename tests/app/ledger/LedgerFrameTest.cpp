@@ -77,7 +77,7 @@ struct LedgerFrame
         frame = std::make_unique<CMainFrame>(d.doc, nullptr, gate);
         // The project was there before the frame: the map list shows it as after its opening.
         frame->MapListPane().RequestFill();
-        frame->MapListPane().SelectMap(0);
+        gridinput::ClickCell(*frame->MapListPane().Grid(), 2, 1);
         EXPECT_EQ(frame->SendAppMessage(kMsgOpenLedgerDlg), 1);
     }
     Dlg* ledger() const { return frame->Ledger().Dialog(); }

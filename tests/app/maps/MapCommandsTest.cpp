@@ -19,6 +19,7 @@
 
 #include "../RecordingView.h"
 #include "FileBytes.h"
+#include "GridInput.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpButton.h"
@@ -111,10 +112,20 @@ protected:
         view = port.get();
         frame->SetViewPort(std::move(port));
         view->viewState = [this](UiState& state) {
-            const int current = frame->PaneMapIndex();
+            const int current = frame->MapListPane().SelectedMap();
             state.currentMap = current >= 0;
             state.viewMode = current < 0 ? DisplayMode::Overview : DisplayMode::PictureMap;
         };
+        // What the changes of the current map made the view show: a map, or the overview.
+        QObject::connect(&doc, &CTavrelDoc::ProjectChanged, frame.get(), [this](const ProjectNotice& notice) {
+            if (!(notice.kinds & ProjectChange::CurrentMap) || notice.kinds == kWholeProject)
+                return;
+            const int current = doc.GetProject().maps.CurrentIndex();
+            if (current >= 0)
+                shownMaps.push_back(current);
+            else
+                ++overviewsShown;
+        });
     }
     void TearDown() override
     {
@@ -124,8 +135,17 @@ protected:
     }
 
     const Project& project() const { return doc.GetProject(); }
-    // The location-map pane's current map, as a click on its row leaves it.
-    void SetCurrent(int index) { frame->MapListPane().SelectMap(index); }
+    // The current map chosen as the user chooses it, by a click on its row; -1 lets the current map go
+    // (Ctrl and a click on its row).
+    void SetCurrent(int index)
+    {
+        CPaneVariousDlg& pane = frame->MapListPane();
+        if (index >= 0)
+            gridinput::ClickCell(*pane.Grid(), 2, index + 1);
+        else if (pane.SelectedMap() >= 0)
+            gridinput::ClickCell(*pane.Grid(), 2, pane.SelectedMap() + 1, Qt::ControlModifier);
+        ASSERT_EQ(project().maps.CurrentIndex(), index);
+    }
     // The photo pane's selection as photo indices, in selection order.
     void SelectPhotos(const std::vector<int>& photos)
     {
@@ -212,6 +232,8 @@ protected:
     CTavrelDoc doc{settings};
     std::unique_ptr<CMainFrame> frame;
     RecordingView* view = nullptr;  // owned by the frame
+    std::vector<int> shownMaps;     // the current map after each change of it that left one
+    int overviewsShown = 0;         // changes of the current map that left none
     std::vector<int> mapsWhenLedgerClosed;
 };
 
@@ -232,7 +254,7 @@ TEST_F(MapCommands, ImportAddsTheToolsRegisteredPicture)
     EXPECT_EQ(map.zone, 9);
     EXPECT_EQ(map.pictureWidth, 200);
     EXPECT_EQ(ReadAll(project().MapCadRegistrationPath(0)), QByteArray("cad registration"));
-    EXPECT_EQ(view->ShownMaps(), std::vector<int>{0});
+    EXPECT_EQ(shownMaps, std::vector<int>{0});
     EXPECT_FALSE(QFileInfo::exists(fe::GetTempFolderPath()));
     EXPECT_EQ(settings.lastMapFolder, temp.path() + u'/');
 
@@ -545,6 +567,8 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
         // The overview lies in Tokyo, outside zone XII's area: OK asks first, and is answered Yes.
         if (c.button == 0)
             prompts.QueueAnswer(PromptAnswer::Yes);
+        // The overview first: a click on a row, before the dialog is awaited.
+        SetCurrent(-1);
         WhenModal<CSetCoordSystemNoDlg>([button = c.button](CSetCoordSystemNoDlg& dialog) {
             dialog.OnGridClick(1, 12);
             if (button == 0)
@@ -554,7 +578,6 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
             else
                 dialog.CancelButton()->click();
         });
-        SetCurrent(-1);
         AddWebTileMap(*frame);
         ASSERT_EQ(project().maps.Count(), c.maps);
         const LocationMap& map = project().maps.maps.back();
@@ -562,9 +585,10 @@ TEST_F(MapCommands, WebMapTakesTheZoneChosenInTheDialog)
         EXPECT_EQ(map.box, doc.overviewBox);
         EXPECT_EQ(map.zone, c.zone);
         EXPECT_EQ(settings.planeZone, c.settingsZone);
-        // A new map is the current map, its row selected in the pane by the change's notice.
-        EXPECT_EQ(project().maps.CurrentIndex(), c.maps - 1);
-        EXPECT_EQ(frame->MapListPane().SelectedMap(), c.button == 2 ? -1 : c.maps - 1);
+        // A new map is the current map, its row selected in the pane by the change's notice; a cancel
+        // leaves the overview the user was on, in the project as in the pane.
+        EXPECT_EQ(project().maps.CurrentIndex(), c.button == 2 ? -1 : c.maps - 1);
+        EXPECT_EQ(frame->MapListPane().SelectedMap(), project().maps.CurrentIndex());
     }
 }
 
@@ -600,6 +624,8 @@ TEST_F(MapCommands, AZoneWhoseAreaDoesNotHoldTheMapIsAskedAbout)
         if (c.asked)
             prompts.QueueAnswer(c.answer);
         bool stayedOpen = false;
+        // The overview first: a click on a row, before the dialog is awaited.
+        SetCurrent(-1);
         WhenModal<CSetCoordSystemNoDlg>([&c, &stayedOpen](CSetCoordSystemNoDlg& dialog) {
             CSpread7U& grid = *dialog.Grid();
             QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
@@ -609,7 +635,6 @@ TEST_F(MapCommands, AZoneWhoseAreaDoesNotHoldTheMapIsAskedAbout)
             if (stayedOpen)
                 QTest::mouseClick(dialog.NoZoneButton(), Qt::LeftButton);
         });
-        SetCurrent(-1);
         AddWebTileMap(*frame);
         EXPECT_EQ(stayedOpen, c.noZoneAfter);
         ASSERT_EQ(project().maps.Count(), ++maps);
@@ -646,7 +671,7 @@ TEST_F(MapCommands, ChooserRunsTheWebMapFromTheMenu)
     frame->UpdateCommandStates();
     frame->Action(kCmdAddLocationMap)->trigger();
     EXPECT_EQ(project().maps.Count(), 2);
-    EXPECT_EQ(view->webMaps, std::vector<int>{0});  // the overview, on the way to the chooser
+    EXPECT_EQ(overviewsShown, 1);  // the overview, on the way to the chooser
     EXPECT_EQ(project().maps.CurrentIndex(), 1);
     EXPECT_EQ(frame->MapListPane().SelectedMap(), 1);
 }
@@ -676,13 +701,13 @@ TEST_F(MapCommands, DeleteSelectsTheMapThatTookThePlace)
         EXPECT_EQ(prompts.asked().back().caption, QStringLiteral("ケルヴォル"));
         EXPECT_EQ(prompts.asked().back().icon, PromptIcon::Question);
         EXPECT_EQ(project().maps.Count(), before - 1);
-        EXPECT_EQ(frame->PaneMapIndex(), c.shownAfter);
+        EXPECT_EQ(frame->MapListPane().SelectedMap(), c.shownAfter);
         // The ledger was closed while its map was still there.
         ASSERT_FALSE(mapsWhenLedgerClosed.empty());
         EXPECT_EQ(mapsWhenLedgerClosed.back(), before);
     }
     // The last one gone, the view returns to the standard web map.
-    EXPECT_EQ(view->webMaps, std::vector<int>{0});
+    EXPECT_EQ(overviewsShown, 1);
     // No: nothing happens.
     AddWebMaps(1);
     SetCurrent(0);
@@ -698,7 +723,7 @@ TEST_F(MapCommands, CopyTellsWhatItMade)
     CopyLocationMap(*frame);
     ASSERT_EQ(project().maps.Count(), 3);
     EXPECT_EQ(Messages().back(), QStringLiteral("No.2の背景地図をコピーして、No.3の位置図を作成しました。"));
-    EXPECT_EQ(view->ShownMaps().back(), 2);
+    EXPECT_EQ(shownMaps.back(), 2);
 }
 
 // Once the map ids are used up, adding or copying a map says so and changes nothing: no chooser, no file.
@@ -814,7 +839,7 @@ TEST_F(MapCommands, NameAndAttributesChangeTheBaseMap)
     });
     ShowLocationMapInfo(*frame);
     // Without a current map the first one is taken.
-    EXPECT_EQ(view->ShownMaps(), (std::vector<int>{0, 0}));
+    EXPECT_EQ(shownMaps, (std::vector<int>{0, 0}));
     EXPECT_EQ(project().maps.maps[0].kind, LocationMap::kWebPhoto);
     Project onDisk;
     ASSERT_EQ(LoadProject(onDisk, project().ProjectFilePath()), kProjectOk);

@@ -42,7 +42,6 @@ struct RecordingHost final : app::PaneHost
     }
     void RunHandler(int) override {}
     app::UiState State() const override { return {}; }
-    int CurrentMapIndex() const override { return -1; }
     void HideModelessDialogs() override {}
     void CommitLedger() override {}
     void ExportPhotoList(QWidget*) override {}

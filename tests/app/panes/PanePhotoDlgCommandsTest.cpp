@@ -126,7 +126,7 @@ TEST(PhotoPaneMenus, ItemsAndTheirEnabledStatesFollowTheSelection)
         {"map, ledger open", DisplayMode::TileMap, {1, 3}, true, {{kCmdSelectAllOnMap, false}, {kCmdRemoveFromMap, true}}},
     };
     f.PlaceOnMap({1, 3});
-    f.frame->MapListPane().SelectMap(0);
+    gridinput::ClickCell(*f.frame->MapListPane().Grid(), 2, 1);
     for (const Case& c : cases) {
         f.pane->ApplyViewMode(c.viewMode, 1);
         f.pane->SetSelectedPhotos(c.rows);
@@ -182,7 +182,7 @@ TEST(PhotoPaneMenus, EachItemReachesItsFrameCommandAndTheProjectFile)
     EXPECT_EQ(f.pane->GetSelectedRows(true), std::vector<int>({1, 2, 3, 4}));
 
     // On the location map: place the selection, take one off again.
-    f.frame->MapListPane().SelectMap(0);
+    gridinput::ClickCell(*f.frame->MapListPane().Grid(), 2, 1);
     f.pane->ApplyViewMode(DisplayMode::TileMap, 1);
     f.pane->SetSelectedPhotos({1, 2});
     f.Choose(kCmdPlaceOnMap);
@@ -208,7 +208,7 @@ TEST(PhotoPaneBox, ABoxClickedWithCtrlOrShiftPlacesOrTakesOffTheSelection)
         PaneFrame f(4);
         f.SetPositions({35.1, 35.2, 35.3, 35.4});
         f.PlaceOnMap({1});
-        f.frame->MapListPane().SelectMap(0);
+        gridinput::ClickCell(*f.frame->MapListPane().Grid(), 2, 1);
         f.pane->ApplyViewMode(DisplayMode::TileMap, 1);
         f.pane->FillList();
         app::CSpread7U& grid = *f.pane->Grid();
@@ -263,7 +263,7 @@ TEST(PhotoPaneToolbar, AButtonStillEnabledAfterTheSelectionChangedDoesNothing)
     PaneFrame f(4);
     f.SetPositions({35.1, kUnset, 35.3, kUnset});
     f.PlaceOnMap({1});
-    f.frame->MapListPane().SelectMap(0);
+    gridinput::ClickCell(*f.frame->MapListPane().Grid(), 2, 1);
     auto* toolbar = f.frame->findChild<QToolBar*>(QStringLiteral("MainToolbar"));
     ASSERT_NE(toolbar, nullptr);
     const struct
@@ -373,7 +373,7 @@ TEST(OverlapStrip, ListsStackedPhotosAndSelectsTheFirst)
         project.maps.maps[0].photos.entries[0].numberText = QStringLiteral("P12");
         return true;
     });
-    f.frame->MapListPane().SelectMap(0);
+    gridinput::ClickCell(*f.frame->MapListPane().Grid(), 2, 1);
     f.pane->ApplyViewMode(DisplayMode::TileMap, 1);
     EXPECT_EQ(cell(1), QStringLiteral("P12"));
     EXPECT_EQ(cell(2), QStringLiteral("**"));
@@ -411,7 +411,7 @@ TEST(OverlapStrip, PhotosTakenOffTheMapLeaveTheStrip)
     PaneFrame f(4);
     f.SetPositions({35.1, 35.1, 35.1, 35.1});
     f.PlaceOnMap({1, 2, 3});
-    f.frame->MapListPane().SelectMap(0);
+    gridinput::ClickCell(*f.frame->MapListPane().Grid(), 2, 1);
     f.pane->ApplyViewMode(DisplayMode::TileMap, 1);
     SettleEvents();
     const std::vector<int> ids = f.Ids();

@@ -106,9 +106,13 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     PhotoFrame f(0);
     app::CPaneVariousDlg* pane = MapPaneOf(*f.frame);
     ASSERT_NE(pane, nullptr);
-    // The maps the pane has the view show, through the frame's view port.
     RecordingView& port = RecordViewOf(*f.frame, f.document);
-    const std::vector<std::pair<int, int>>& selected = port.locationMaps;
+    // The current maps the pane's clicks made, one notice each, and every message the pane sent.
+    std::vector<int> selected;
+    QObject::connect(&f.document, &CTavrelDoc::ProjectChanged, f.frame.get(), [&](const ProjectNotice& notice) {
+        if (notice.kinds & ProjectChange::CurrentMap)
+            selected.push_back(f.document.GetProject().maps.CurrentIndex());
+    });
     f.frame->UpdatePaneControls(false);
     EXPECT_EQ(pane->Grid()->Rows(), 0);
     EXPECT_FALSE(pane->CopyButton()->isEnabled());
@@ -124,10 +128,10 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     pane->Grid()->SetRow(2);
     EXPECT_EQ(pane->Grid()->Text(), f.document.GetProject().maps.maps[1].name);
 
-    // A click on row 1 while no row is active: one selection message, for that row.
+    // A click on row 1 while no row is active: one change of the current map, to that row's map.
     gridinput::ClickCell(*pane->Grid(), 2, 1);
     ASSERT_EQ(selected.size(), 1u);
-    EXPECT_EQ(selected[0].first, 0);
+    EXPECT_EQ(selected[0], 0);
     EXPECT_EQ(pane->SelectedMap(), 0);
     EXPECT_TRUE(f.document.GetProject().maps.maps[0].IsCurrent());
     EXPECT_EQ(f.frame->PhotoPane()->windowTitle(), QStringLiteral("撮影写真　枚数：全て(0) / 位置図内(0)"));
@@ -141,7 +145,7 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     QTest::mouseClick(pane->DownButton(), Qt::LeftButton);
     EXPECT_EQ(f.document.GetProject().maps.maps[1].id, firstId);
     EXPECT_EQ(pane->SelectedMap(), 1);
-    EXPECT_EQ(selected.back(), std::make_pair(1, -1));
+    EXPECT_EQ(selected.back(), 1);
     AppSettings rereadSettings = AppSettings::Defaults();
     CTavrelDoc reread{rereadSettings};
     ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
@@ -150,11 +154,12 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     // Ctrl+click on the chosen row lets it go, and the base-map button shows again.
     gridinput::ClickCell(*pane->Grid(), 2, 2, Qt::ControlModifier);
     EXPECT_EQ(pane->SelectedMap(), -1);
-    EXPECT_TRUE(pane->KindButton(pane->MapKind())->checked);
+    EXPECT_TRUE(pane->KindButton(f.document.BaseMapKind())->checked);
     EXPECT_FALSE(pane->CopyButton()->isEnabled());
 
     // While the site maps are edited only the base-map buttons react.
-    pane->SelectMap(2);
+    gridinput::ClickCell(*pane->Grid(), 2, 3);
+    ASSERT_EQ(pane->SelectedMap(), 2);
     port.viewState = [](app::UiState& s) { s.siteMapDialogVisible = true; };
     f.frame->UpdatePaneControls(false);
     EXPECT_FALSE(pane->Grid()->isEnabled());

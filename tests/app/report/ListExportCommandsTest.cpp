@@ -350,7 +350,7 @@ TEST_F(PhotoListOfTheCurrentMap, CarriesThatMapsNumbersAndPlaneCoordinates)
         for (int turn = 0; turn < 1000 && !maps->Grid()->isEnabled(); ++turn)
             QTest::qWait(10);
         gridinput::ClickCell(*maps->Grid(), 2, c.row);
-        ASSERT_EQ(frame->PaneMapIndex(), c.row - 1);
+        ASSERT_EQ(frame->MapListPane().SelectedMap(), c.row - 1);
         ASSERT_EQ(frame->CurrentState().viewMode, c.viewMode);
         const QString path = temp.file(QStringLiteral("list%1.xlsx").arg(c.row));
         prompts.QueueFiles({path});

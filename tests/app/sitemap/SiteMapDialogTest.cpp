@@ -296,7 +296,7 @@ TEST_F(SiteMapDialogTest, PlacingPhotosIsGreyedWhileTheDialogShowsItsMap)
     app::CPaneVariousDlg& maps = *qobject_cast<app::CPaneVarious*>(frame->FlowPane()->widget())->Maps();
     maps.SettleFill();
     gridinput::ClickCell(*maps.Grid(), 2, 2);
-    ASSERT_EQ(frame->PaneMapIndex(), 1);
+    ASSERT_EQ(frame->MapListPane().SelectedMap(), 1);
     auto* photoList = qobject_cast<app::CPanePhotoDlg*>(frame->PhotoPane()->widget());
     ASSERT_NE(photoList, nullptr);
     gridinput::ClickCell(*photoList->Grid(), app::kColFileName, 1);

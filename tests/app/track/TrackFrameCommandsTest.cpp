@@ -39,6 +39,7 @@ struct FrameFixture : TrackDocument
     app::ScriptedPrompts prompts;
     app::UiState pane;      // what the panes and the view would report
     RecordingView* port = nullptr;  // the frame's view port, owned by the frame
+    int overviewsShown = 0;         // changes that left the current map for the overview
     std::unique_ptr<CMainFrame> frame;
     PaneRows rows{frame};  // the photo pane's selected rows (photo index + 1)
 
@@ -54,6 +55,10 @@ struct FrameFixture : TrackDocument
             s.currentMapZone = pane.currentMapZone;
             s.selected = pane.selected;
         };
+        QObject::connect(&doc, &CTavrelDoc::ProjectChanged, frame.get(), [this](const ProjectNotice& notice) {
+            if ((notice.kinds & ProjectChange::CurrentMap) && doc.GetProject().maps.CurrentIndex() < 0)
+                ++overviewsShown;
+        });
         frame->show();
     }
     ~FrameFixture() { frame.reset(); }
@@ -113,13 +118,17 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
     f.Select({0});
     EXPECT_FALSE(f.PlaceEnabled());
 
+    // A map shows: the dialog leaves it for the overview.
+    (void)f.doc.Change(ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap, [](Project& project) {
+        return project.maps.AddWebMap(2, Rect2(139.0, 35.0, 139.1, 35.1), 16, false) && project.maps.MakeCurrent(0);
+    });
     f.pane.currentMap = true;
     f.Open();
     QPointer<app::CIchimillLocusDlg> first = f.Dialog();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->parentWidget(), f.frame.get());
-    EXPECT_EQ(f.port->webMaps, std::vector<int>({0}));
+    EXPECT_EQ(f.overviewsShown, 1);
     EXPECT_TRUE(f.PlaceEnabled());
     // The view's context menu asks the frame's host the same question.
     EXPECT_TRUE(f.frame->MainViewHost().IsTrackDialogVisible());
@@ -129,7 +138,7 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
     // A second opening brings the same dialog forward and leaves the view alone.
     f.Open();
     EXPECT_EQ(f.Dialog(), first.data());
-    EXPECT_EQ(f.port->webMaps, std::vector<int>({0}));
+    EXPECT_EQ(f.overviewsShown, 1);
 
     first->CloseButton()->click();
     EXPECT_EQ(f.Dialog(), nullptr);
@@ -146,7 +155,7 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
     f.Open();
     ASSERT_NE(f.Dialog(), nullptr);
     EXPECT_NE(f.Dialog(), first.data());
-    EXPECT_EQ(f.port->webMaps, std::vector<int>({0}));
+    EXPECT_EQ(f.overviewsShown, 1);
 
     // Before a modal run the frame hides it; the next opening shows the same dialog again.
     QPointer<app::CIchimillLocusDlg> second = f.Dialog();

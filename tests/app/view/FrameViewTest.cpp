@@ -20,6 +20,7 @@
 #include "app/frame/PhotoCommands.h"
 #include "app/frame/TrackCommands.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
+#include "app/controls/ExpButton.h"
 #include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PaneVarious.h"
 #include "app/track/IchimillLocusDlg.h"
@@ -31,12 +32,11 @@ namespace {
 TEST_F(MainViewTest, FrameShowsTheViewAndTakesItsModeAndMap)
 {
     CMainFrame frame(document);
-    // The messages that choose what the view shows change nothing until the view is put in.
-    EXPECT_EQ(frame.SendAppMessage(app::kMsgShowWebMap, 1), 0);
     CTavrelView* shown = ShowViewInFrame(document, frame);
-    EXPECT_EQ(frame.SendAppMessage(app::kMsgShowWebMap, 1), 1);
+    // The location-map pane's base-map buttons choose the tiles the view shows.
+    QTest::mouseClick(frame.MapListPane().KindButton(1), Qt::LeftButton);
     EXPECT_EQ(document.overviewKind, LocationMap::kWebPale);
-    EXPECT_EQ(frame.SendAppMessage(app::kMsgShowWebMap, 0), 1);
+    QTest::mouseClick(frame.MapListPane().KindButton(0), Qt::LeftButton);
     EXPECT_EQ(frame.centralWidget(), shown);
     EXPECT_EQ(frame.CurrentState().viewMode, DisplayMode::Overview);
     EXPECT_FALSE(frame.CurrentState().currentMap);
@@ -127,7 +127,7 @@ TEST_F(MainViewTest, MapCommandsShowTheirMapInThePaneAndTheView)
     app::ScriptedPrompts prompts;
     CMainFrame frame(document);
     CTavrelView* shown = ShowViewInFrame(document, frame);
-    const auto paneMap = [&frame] { return frame.PaneMapIndex(); };
+    const auto paneMap = [&frame] { return frame.MapListPane().SelectedMap(); };
 
     // A new web map from the overview: the pane selects it and the view shows it. The settings' zone (I)
     // is not the overview's: OK asks first, and is answered Yes.
@@ -275,7 +275,7 @@ TEST_F(MainViewTest, ChoosingAnotherMapInThePaneLeavesTheProjectFileAlone)
         return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? qint64(status.st_ino) : -1;
     };
     choose(1);
-    ASSERT_EQ(frame.PaneMapIndex(), 0);
+    ASSERT_EQ(frame.MapListPane().SelectedMap(), 0);
     const QByteArray bytes = ReadAll(file);
     const qint64 written = inode();
     for (const bool ledger : {false, true}) {
@@ -285,7 +285,7 @@ TEST_F(MainViewTest, ChoosingAnotherMapInThePaneLeavesTheProjectFileAlone)
         }
         for (const int row : {2, 1}) {
             choose(row);
-            ASSERT_EQ(frame.PaneMapIndex(), row - 1);
+            ASSERT_EQ(frame.MapListPane().SelectedMap(), row - 1);
             EXPECT_EQ(ReadAll(file), bytes);
             EXPECT_EQ(inode(), written) << "the project file was replaced";
         }
@@ -296,7 +296,7 @@ TEST_F(MainViewTest, ChoosingAnotherMapInThePaneLeavesTheProjectFileAlone)
     prompts.clear();
     for (const int row : {2, 1, 2}) {
         choose(row);
-        ASSERT_EQ(frame.PaneMapIndex(), row - 1);
+        ASSERT_EQ(frame.MapListPane().SelectedMap(), row - 1);
     }
     EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().front().text.toStdString();
 }

@@ -36,7 +36,6 @@ struct RecordingHost : app::ViewHost
     void ShowOverlapCandidates(const std::vector<int>& ids) override { strips.push_back(ids); }
     bool IsLedgerDialogVisible() const override { return ledgerVisible; }
     bool LedgerLineSwitch() const override { return lineSwitch; }
-    int PaneMapIndex() const override { return paneMap; }
     void RunFrameCommand(int command) override { commands.push_back(command); }
     void SelectPhoto(int id) override { selections.push_back(id); }
     void AddPhotoToSelection(int id) override { additions.push_back(id); }
@@ -57,7 +56,6 @@ struct RecordingHost : app::ViewHost
     std::vector<std::vector<int>> strips;
     bool ledgerVisible = false;
     bool lineSwitch = false;
-    int paneMap = -1;
     std::vector<int> commands;
     std::vector<int> selections;
     std::vector<int> additions;
