@@ -35,7 +35,7 @@ int COutputCommands::OutputShapefile()
 void COutputCommands::ExportCurrentMapDxf()
 {
     CTavrelDoc& document = m_frame.Document();
-    (void)ExportMapDxf(&m_frame, document.GetProject(), CurrentMapIndex(document),
+    (void)ExportMapDxf(&m_frame, document.GetProject(), document.GetProject().maps.CurrentIndex(),
                        m_frame.ViewPort().CurrentMarkStyle());
 }
 

@@ -16,20 +16,10 @@
 
 namespace app {
 
-int CurrentMapIndex(CTavrelDoc& document)
-{
-    const auto& maps = document.GetProject().maps.maps;
-    for (size_t k = 0; k < maps.size(); ++k) {
-        if (maps[k].IsCurrent())
-            return static_cast<int>(k);
-    }
-    return -1;
-}
-
 int RunReservoirSurvey(CTavrelDoc& document, QWidget* parent, const QString& settingsPath,
                        SurveyBookOutput& bookOutput)
 {
-    CReservoirPhotoDlg dialog(document, CurrentMapIndex(document), bookOutput, parent);
+    CReservoirPhotoDlg dialog(document, document.GetProject().maps.CurrentIndex(), bookOutput, parent);
     if (dialog.exec() != QDialog::Accepted)
         return 1;
     // Every edit was saved, and a failed save told, as it was made: only the settings are left.

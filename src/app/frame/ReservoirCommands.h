@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class CMainFrame;
 class CTavrelDoc;
@@ -10,9 +9,6 @@ class QWidget;
 namespace app {
 
 class SurveyBookOutput;
-
-// The index of the map the location-map pane made current (the one with the current flag), -1 for none.
-int CurrentMapIndex(CTavrelDoc& document);
 
 // The survey message of the flow pane: runs the survey dialog on the current map (the first map when there is
 // none); its output button runs `bookOutput`. Its edits are changes of the document,

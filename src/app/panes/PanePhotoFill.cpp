@@ -49,17 +49,17 @@ QPixmap ReducedPhoto(const Project& project, int index)
     return QPixmap();
 }
 
-// The photo's small thumbnail, or the photo itself reduced when the thumbnail cannot be read.
-QPixmap ThumbnailOf(const Project& project, int index)
-{
-    const QImage thumbnail(project.ThumbFolderS() + project.photos.photos[size_t(index)].FileName());
-    return thumbnail.isNull() ? ReducedPhoto(project, index) : QPixmap::fromImage(thumbnail);
-}
-
 // What the row shows of its photo's thumbnail as read: the photo itself reduced when it could not be read.
 QPixmap PictureOfRow(const Project& project, int row, const QImage& thumbnail)
 {
     return thumbnail.isNull() ? ReducedPhoto(project, row - 1) : QPixmap::fromImage(thumbnail);
+}
+
+// The photo's small thumbnail read at once, or the photo itself reduced when it cannot be read.
+QPixmap ThumbnailOf(const Project& project, int index)
+{
+    const QImage thumbnail(project.ThumbFolderS() + project.photos.photos[size_t(index)].FileName());
+    return PictureOfRow(project, index + 1, thumbnail);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(ReservoirCommands, SurveyOpensOnTheCurrentMapAndWritesTheSettings)
                                 return true;
                             })
                     .Ok());
-    EXPECT_EQ(app::CurrentMapIndex(site.doc), 1);
+    EXPECT_EQ(site.doc.GetProject().maps.CurrentIndex(), 1);
     app::ScriptedPrompts prompts;
     int shownMap = -2;
     CloseSurveyWhenShown([&](app::CReservoirPhotoDlg& dialog) { shownMap = dialog.MapIndex(); });
