@@ -15,7 +15,8 @@ struct Project;
 // photos are brought in step with the photo list. On failure the caller resets the project. `cutTables`,
 // when given, names the survey tables whose rows past what a table holds were left out (ReadProjectFile).
 // `stopped`, when given, is asked between records and ends a long read early (ReadProjectFile).
-[[nodiscard]] ProjectResult LoadProject(Project& project, const QString& path, QStringList* cutTables = nullptr,
+[[nodiscard]] ProjectResult LoadProject(Project& project, const QString& path,
+                                        QStringList* cutTables = nullptr,
                                         const std::function<bool()>& stopped = {});
 
 // The current-format project file a first-version file converts into: <folder><name>.kvr2 beside it, named

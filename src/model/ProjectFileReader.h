@@ -25,7 +25,8 @@ struct Project;
 //
 // `stopped`, when given, is asked before each map and every few hundred photos: once it
 // answers true the read ends with 1 (kProjectSomeError), the project holding what was read so far.
-[[nodiscard]] ProjectResult ReadProjectFile(Project& project, fe::FileRB& file, QStringList* cutTables = nullptr,
+[[nodiscard]] ProjectResult ReadProjectFile(Project& project, fe::FileRB& file,
+                                            QStringList* cutTables = nullptr,
                                             const std::function<bool()>& stopped = {});
 
 // Splits every text at its line feeds, a carriage return before a line feed dropped, so that a stored

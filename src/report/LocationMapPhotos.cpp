@@ -299,8 +299,8 @@ CExcelReportWriter::RenderResult LocationMapReport::RenderPlacedPhoto(QImage& ta
     return kPhotoDrawn;
 }
 
-bool LocationMapReport::PlacePicture(const xlsx::PictureBytes& picture, const QString& cell, double x, double y,
-                                     double width, double height)
+bool LocationMapReport::PlacePicture(const xlsx::PictureBytes& picture, const QString& cell, double x,
+                                     double y, double width, double height)
 {
     return HasBook() && Cell(cell).DrawingAddImage(picture, x, y, 0, 0, width, height) != 0;
 }

@@ -119,8 +119,8 @@ private:
     int WriteReportSheets();
     int WriteCoverOnly();
     int WriteMapWorkbook(int mapIndex);
-    bool PlacePicture(const xlsx::PictureBytes& picture, const QString& cell, double x, double y, double width,
-                      double height);
+    bool PlacePicture(const xlsx::PictureBytes& picture, const QString& cell, double x, double y,
+                      double width, double height);
     bool PutPicture(const PhotoPicture& picture, const QString& cell, bool inset, double insetX, double insetY);
     // How the note about photos outside the print area names the entry: its number, or, without one, its
     // place in the photo list and its file name, which the user finds in the photo list.

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "xlsx/SharedStrings.h"
 #include "xlsx/PictureBytes.h"
+#include "xlsx/SharedStrings.h"
 #include "xlsx/Sheet.h"
 #include "xlsx/Styles.h"
 #include "xlsx/ZipPackage.h"

@@ -20,12 +20,12 @@
 #include "app/cad/OutputPhotoPosDlg.h"
 #include "app/cad/PhotoPositionOutputs.h"
 #include "app/controls/ExpStatic.h"
-#include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCells.h"
 #include "app/doc/TavrelDoc.h"
 #include "fe/AppFolders.h"
-#include "model/ProjectFile.h"
 #include "model/AppSettings.h"
+#include "model/ProjectFile.h"
 
 using namespace app;
 

@@ -13,7 +13,8 @@
 #include "app/frame/MainFrame.h"
 
 // A frame's view port for tests of the commands and panes without the main view: the document's site
-// overview, a picture centre the test sets, and the overviews it was asked to show; the command state the test gives it stands for what a view and its dialogs would show.
+// overview, a picture centre the test sets, and the overviews it was asked to show; the command state the
+// test gives it stands for what a view and its dialogs would show.
 struct RecordingView final : app::FrameView
 {
     explicit RecordingView(const CTavrelDoc& document) : overview(app::MakeOverviewOnlyView(document)) {}

@@ -331,7 +331,7 @@ TEST_F(ExcelReportWriterTest, APictureGoesInAsItWasMadeWithoutBeingReadBack)
     m_writer.standardSize = 300;
     ASSERT_EQ(m_writer.StartNewWorkbook(), 0);
     ASSERT_EQ(m_writer.Book().PageBegin("写真", "1"), 1);
-    const PhotoPicture stored = m_writer.MakePhotoPicture(12, 80, 60);   // the stored photo as it is
+    const PhotoPicture stored = m_writer.MakePhotoPicture(12, 80, 60);    // the stored photo as it is
     const PhotoPicture rendered = m_writer.MakePhotoPicture(13, 80, 60);  // turned: a scratch picture
     ASSERT_TRUE(stored.made && rendered.made);
     ASSERT_EQ(stored.file, m_photos.photos[12].storedFile);

@@ -98,7 +98,8 @@ TEST(PictureStorage, PicturesGivenAsBytesShareTheStoreWithFiles)
         EXPECT_EQ(book.ErrorNo(), c.error) << c.named;
         EXPECT_NE(book.ErrorMessage().find(c.named), std::string::npos) << book.ErrorMessage();
     }
-    const std::map<std::string, std::string> stored = {{"xl/media/image1.jpeg", jpeg}, {"xl/media/image2.png", png}};
+    const std::map<std::string, std::string> stored = {{"xl/media/image1.jpeg", jpeg},
+                                                       {"xl/media/image2.png", png}};
     EXPECT_EQ(WrittenMedia(book, folder, "bytes.xlsx"), stored);
 }
 

@@ -32,7 +32,7 @@ enum AppMessage : int
     kMsgMovePhotosUp = 0x8322,    // wParam, lParam: first and last index of the block
     kMsgMovePhotosDown = 0x8323,  // wParam, lParam: first and last index of the block
     kMsgPhotoSelectionChanged = 0x8324,
-    kMsgSelectPhoto = 0x8333,        // wParam photo id or -1
+    kMsgSelectPhoto = 0x8333,  // wParam photo id or -1
     kMsgSortLatDesc = 0x833E,
     kMsgSortLatAsc = 0x833F,
     kMsgSortLonAsc = 0x8340,

@@ -17,9 +17,10 @@ ProjectRead ReadProjectInBackground(const QString& path, QWidget* parent, Report
             read.cancelled = true;
             return 0;
         }
-        // A キャンセル ends the read between its records; whenever it was pressed, what was read is dropped and
-        // the open project stays.
-        read.code = LoadProject(read.project, path, &read.cutTables, [&progress] { return progress->Cancelled(); });
+        // A キャンセル ends the read between its records; whenever it was pressed, what was read is dropped
+        // and the open project stays.
+        read.code =
+            LoadProject(read.project, path, &read.cutTables, [&progress] { return progress->Cancelled(); });
         read.cancelled = progress->Cancelled();
         return 0;
     });

@@ -80,7 +80,8 @@ CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate
     RestorePlacement();
 
     m_document.dialogParent = this;
-    // A project opened (the whole project's notice with a file behind it) goes to the top of the recent files.
+    // A project opened (the whole project's notice with a file behind it) goes to the top of the recent
+    // files.
     connect(&m_document, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
         if (notice.kinds == kWholeProject && !m_document.ProjectFilePath().isEmpty())
             AddRecentProjectFile(m_document.ProjectFilePath());

@@ -118,7 +118,8 @@ void InstallMainView(CMainFrame& frame, CTavrelView* view)
     InstallDisplayCommands(frame, *view);
     // The view says when it shows another map or mode, whatever made it (the document's current map, a map
     // gone, another project, a site map): the frame's parts beside it follow what it says.
-    QObject::connect(view, &CTavrelView::DisplayChanged, &frame, [&frame, view] { FollowShownMap(frame, *view); });
+    QObject::connect(view, &CTavrelView::DisplayChanged, &frame,
+                     [&frame, view] { FollowShownMap(frame, *view); });
     FollowShownMap(frame, *view);
 }
 

@@ -88,8 +88,8 @@ void AddLocationMap(CMainFrame& frame)
     if (doc.GetProject().maps.CurrentIndex() >= 0)
         ShowMap(frame, -1);
     CLocmapAddDlg chooser(
-        doc.GetProject().HasPath(), doc.GetProject().maps.CurrentIndex(), [&frame] { ImportBackgroundMap(frame); },
-        [&frame] { (void)AddWebTileMap(frame); }, &frame);
+        doc.GetProject().HasPath(), doc.GetProject().maps.CurrentIndex(),
+        [&frame] { ImportBackgroundMap(frame); }, [&frame] { (void)AddWebTileMap(frame); }, &frame);
     chooser.exec();
 }
 

@@ -24,8 +24,7 @@ void OutputReportCommand(CMainFrame& frame)
                     PromptIcon::Warning);
         return;
     }
-    COutputDlg dialog(document, &document.appSettings.fixedItemNames,
-                      &frame);
+    COutputDlg dialog(document, &document.appSettings.fixedItemNames, &frame);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The dialog stored and saved the choices; the run reads the project as it now stands.

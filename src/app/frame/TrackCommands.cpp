@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"

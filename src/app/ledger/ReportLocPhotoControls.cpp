@@ -11,8 +11,8 @@
 #include "app/Prompts.h"
 #include "app/controls/GridPalette.h"
 #include "app/controls/HelpButton.h"
-#include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCells.h"
 #include "app/controls/TextLimit.h"
 #include "app/controls/WindowEnd.h"
 #include "app/ledger/CropFrame.h"
@@ -101,7 +101,8 @@ void CReportLocPhotoDlg::BuildControls()
     QObject::disconnect(header, SIGNAL(sectionPressed(int)), m_grid, nullptr);
     QObject::disconnect(header, SIGNAL(sectionEntered(int)), m_grid, nullptr);
     header->setHighlightSections(false);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int section) { OnHeaderClicked(section + 1); });
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int section) { OnHeaderClicked(section + 1); });
     middle->addWidget(m_grid, 1);
     auto* bottomRow = new QHBoxLayout;
     bottomRow->addWidget(button(kCtlExcel, QStringLiteral(" Excel出力")));
@@ -171,12 +172,14 @@ void CReportLocPhotoDlg::BuildControls()
     connect(m_controls[kCtlUp], &QAbstractButton::clicked, this, [this] { MoveCurrent(true); });
     connect(m_controls[kCtlDown], &QAbstractButton::clicked, this, [this] { MoveCurrent(false); });
     for (int k = 0; k < 4; ++k)
-        connect(m_controls[kCtlDirection1 + k], &QAbstractButton::clicked, this, [this, k] { OrderByDirection(k); });
+        connect(m_controls[kCtlDirection1 + k], &QAbstractButton::clicked, this,
+                [this, k] { OrderByDirection(k); });
     connect(m_controls[kCtlRemove], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::RemoveCurrentPhoto);
     connect(m_controls[kCtlClose], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::OnClose);
     connect(m_controls[kCtlCommentCategory], &QAbstractButton::clicked, this,
             &CReportLocPhotoDlg::ChooseCommentCategory);
-    connect(m_controls[kCtlNumbering], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::OpenNumberingDialog);
+    connect(m_controls[kCtlNumbering], &QAbstractButton::clicked, this,
+            &CReportLocPhotoDlg::OpenNumberingDialog);
     connect(m_controls[kCtlTurnLeft], &QAbstractButton::clicked, this, [this] { TurnPhoto(true); });
     connect(m_controls[kCtlTurnRight], &QAbstractButton::clicked, this, [this] { TurnPhoto(false); });
     connect(m_controls[kCtlFourByThree], &QAbstractButton::clicked, this, [this] {
@@ -215,6 +218,7 @@ void CReportLocPhotoDlg::BuildControls()
         UpdateControls();
         m_host.LineSwitchChanged();
     });
-    connect(m_controls[kCtlContactWidth], &QAbstractButton::clicked, this, &CReportLocPhotoDlg::EditContactWidth);
+    connect(m_controls[kCtlContactWidth], &QAbstractButton::clicked, this,
+            &CReportLocPhotoDlg::EditContactWidth);
 }
 }  // namespace app

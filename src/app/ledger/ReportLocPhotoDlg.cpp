@@ -49,7 +49,8 @@ CReportLocPhotoDlg::CReportLocPhotoDlg(CTavrelDoc& doc, LedgerHost& host, const 
             return;
         if (!(kinds & ProjectChange::Maps) && (kinds & (ProjectChange::PlacedPhotos | ProjectChange::Photos)))
             FollowChange(notice);
-        if (!m_rowSelectionInStep && (kinds & (ProjectChange::Selection | ProjectChange::PlacedPhotos | ProjectChange::Photos)))
+        if (!m_rowSelectionInStep &&
+            (kinds & (ProjectChange::Selection | ProjectChange::PlacedPhotos | ProjectChange::Photos)))
             FollowSelection();
     });
 }

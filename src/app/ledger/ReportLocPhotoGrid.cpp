@@ -7,8 +7,8 @@
 
 #include "app/Prompts.h"
 #include "app/controls/GridPalette.h"
-#include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCells.h"
 #include "app/controls/WindowEnd.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/ledger/ReportLocPhotoDlg.h"

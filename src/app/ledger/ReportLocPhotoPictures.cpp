@@ -31,7 +31,8 @@ void CReportLocPhotoDlg::LoadVisibleThumbnails()
     if (n == 0)
         return;
     const int top = std::max(1, m_grid->TopRow());
-    const int inView = std::max(1, m_grid->viewport()->height() / m_grid->verticalHeader()->defaultSectionSize() + 1);
+    const int inView =
+        std::max(1, m_grid->viewport()->height() / m_grid->verticalHeader()->defaultSectionSize() + 1);
     const int last = std::min(n, top + inView);
     if (m_firstThumb == top && m_lastThumb >= last)
         return;

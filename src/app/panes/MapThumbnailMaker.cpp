@@ -26,8 +26,9 @@ MapThumbnailMaker::~MapThumbnailMaker()
         m_worker.join();
 }
 
-MapThumbnailMaker::Job MapThumbnailMaker::JobOf(const Project& project, int index, const AppSettings& settings,
-                                                QSize size, int row, std::uint64_t generation)
+MapThumbnailMaker::Job MapThumbnailMaker::JobOf(const Project& project, int index,
+                                                const AppSettings& settings, QSize size, int row,
+                                                std::uint64_t generation)
 {
     Job job;
     job.row = row;

@@ -172,9 +172,8 @@ void CPanePhotoDlg::ListSelect()
 {
     const int mapIndex = m_document.GetProject().maps.CurrentIndex();
     m_paneHost.HideModelessDialogs();
-    const ListSelectOutcome outcome =
-        RunListSelect(m_document, mapIndex, m_document.GetProject().photos.SelectedIds(), this, m_paneHost,
-                      runPhotoWall);
+    const ListSelectOutcome outcome = RunListSelect(
+        m_document, mapIndex, m_document.GetProject().photos.SelectedIds(), this, m_paneHost, runPhotoWall);
     if (!outcome.accepted)
         return;
     if (outcome.deleted > 0) {

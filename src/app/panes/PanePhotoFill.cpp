@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "app/controls/GridPalette.h"
-#include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCells.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/panes/PaneHost.h"
 #include "app/panes/PanePhotoDlg.h"
@@ -44,7 +44,8 @@ void PaintBase(CSpread7U& grid, const PhotoRecord& photo, int row)
 QPixmap ReducedPhoto(const Project& project, int index)
 {
     fe::img::Image picture;
-    if (project.LoadPhotoImage(picture, index, QSize(CPanePhotoDlg::kThumbWidth, CPanePhotoDlg::kThumbHeight)))
+    if (project.LoadPhotoImage(picture, index,
+                               QSize(CPanePhotoDlg::kThumbWidth, CPanePhotoDlg::kThumbHeight)))
         return QPixmap::fromImage(picture.Picture());
     return QPixmap();
 }

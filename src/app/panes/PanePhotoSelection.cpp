@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "app/controls/GridPalette.h"
-#include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCells.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/panes/PanePhotoDlg.h"
 
@@ -35,8 +35,10 @@ void CPanePhotoDlg::ColorSelection()
             now.push_back(row);
     // Only the rows whose colour changes are painted: a click costs the rows it selected and let go.
     std::vector<int> gone, came;
-    std::set_difference(m_colouredRows.begin(), m_colouredRows.end(), now.begin(), now.end(), std::back_inserter(gone));
-    std::set_difference(now.begin(), now.end(), m_colouredRows.begin(), m_colouredRows.end(), std::back_inserter(came));
+    std::set_difference(m_colouredRows.begin(), m_colouredRows.end(), now.begin(), now.end(),
+                        std::back_inserter(gone));
+    std::set_difference(now.begin(), now.end(), m_colouredRows.begin(), m_colouredRows.end(),
+                        std::back_inserter(came));
     PaintNumbers(gone, kWhite);
     PaintNumbers(came, kSelectedRow);
     m_colouredRows = std::move(now);

@@ -49,8 +49,9 @@ public:
     void RequestFill() { m_fill.Request(); }
     void SettleFill() { m_fill.Settle(); }
     // Follows a change of the document: another current map (or base map) is the row (button) chosen; a
-    // change of the maps that names none, or whose maps are not the rows shown, fills the list again; one that names maps shown makes their rows again (name and
-    // thumbnail), and so does a change of what is placed on them, on the next turn of the event loop.
+    // change of the maps that names none, or whose maps are not the rows shown, fills the list again; one
+    // that names maps shown makes their rows again (name and thumbnail), and so does a change of what is
+    // placed on them, on the next turn of the event loop.
     void FollowChange(const ProjectNotice& notice);
     // How many times the list was filled: the tests count them to see that one action fills once.
     int FillCount() const { return m_fillCount; }
@@ -79,9 +80,9 @@ public:
     CExpButton* DownButton() const { return m_down; }
     CExpButton* HelpButton() const { return m_help; }
     // The cached thumbnail of a map, made now when it is not there yet (a web map's from the tiles of its
-    // box), the list filled first when a fill waits; null when the picture or the tiles cannot be read. The list shows the thumbnails as they are
-    // made on a thread of their own (MapThumbnailMaker). A web map's thumbnail that lacked tiles is made
-    // and shown again when tiles arrive in the cache.
+    // box), the list filled first when a fill waits; null when the picture or the tiles cannot be read. The
+    // list shows the thumbnails as they are made on a thread of their own (MapThumbnailMaker). A web map's
+    // thumbnail that lacked tiles is made and shown again when tiles arrive in the cache.
     QImage Thumbnail(int index);
     // Whether thumbnails are still being made in the background.
     bool MakingThumbnails() const { return m_maker->Busy(); }

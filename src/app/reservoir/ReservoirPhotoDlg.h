@@ -45,7 +45,8 @@ public:
 
     // Opens on the map at `mapIndex`; -1 (or any index outside the list) selects the first map. `bookOutput`
     // (outliving the dialog) is what the output button runs.
-    CReservoirPhotoDlg(CTavrelDoc& document, int mapIndex, SurveyBookOutput& bookOutput, QWidget* parent = nullptr);
+    CReservoirPhotoDlg(CTavrelDoc& document, int mapIndex, SurveyBookOutput& bookOutput,
+                       QWidget* parent = nullptr);
     ~CReservoirPhotoDlg() override;
 
     int MapIndex() const { return m_mapIndex; }

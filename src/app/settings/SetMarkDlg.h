@@ -51,7 +51,6 @@ public:
     void Changed();
 
 private:
-
     LiveEdit<MarkStyle> m_edit;
     MarkStyle& m_live;  // the style being edited (m_edit's)
     QImage m_photoPoint;

@@ -1,5 +1,4 @@
 #include "app/thumbs/PhotoGridViewerDlg.h"
-#include "app/thumbs/PhotoSetExporter.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -11,14 +10,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/controls/ExpButton.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/thumbs/PhotoSetExporter.h"
 #include "fe/img/Image.h"
 
 namespace app {

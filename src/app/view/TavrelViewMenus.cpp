@@ -45,7 +45,8 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
     state.rules.numberKind = m_display.numberKind;
     const Project& project = m_document.GetProject();
     const std::vector<std::int32_t> selected = project.photos.SelectedIds();
-    app::FillMenuState(state, project, project.maps.CurrentIndex(), std::vector<int>(selected.begin(), selected.end()));
+    app::FillMenuState(state, project, project.maps.CurrentIndex(),
+                       std::vector<int>(selected.begin(), selected.end()));
     std::unique_ptr<QMenu> menu = app::BuildViewContextMenu(state, m_menuIcons, this);
     connect(menu.get(), &QMenu::triggered, this, [this](QAction* action) { RunMenuCommand(action->data().toInt()); });
     return menu;

@@ -95,7 +95,8 @@ bool FileIO::SaveImage(const QString& fileName, const Image& image) const
     return file.commit();
 }
 
-bool FileIO::SaveNewImage(const QString& fileName, const Image& image, int* errorCode, QByteArray* written) const
+bool FileIO::SaveNewImage(const QString& fileName, const Image& image, int* errorCode,
+                          QByteArray* written) const
 {
     if (errorCode)
         *errorCode = 0;

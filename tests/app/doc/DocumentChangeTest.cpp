@@ -13,8 +13,8 @@
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "fe/PumpMessages.h"
-#include "model/ProjectFile.h"
 #include "model/AppSettings.h"
+#include "model/ProjectFile.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the location-map pane, the ledger opened without one, a map deleted, a project opened), the one notice of
 // that change brings the pane's row and buttons, the view, the status bar and the ledger to it.
 #include <QFile>
-#include <functional>
 #include <QMenuBar>
 #include <QTest>
+#include <functional>
 
 #include "../view/MainViewFixture.h"
 #include "GridInput.h"
@@ -34,10 +34,11 @@ protected:
             p.maps.Append(plane);
             ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.77, 37.60, 136.79, 37.62), 16, false));
         });
-        QObject::connect(&document, &CTavrelDoc::ProjectChanged, frame.get(), [this](const ProjectNotice& notice) {
-            if (notice.kinds & ProjectChange::CurrentMap)
-                notices.push_back(notice.kinds);
-        });
+        QObject::connect(&document, &CTavrelDoc::ProjectChanged, frame.get(),
+                         [this](const ProjectNotice& notice) {
+                             if (notice.kinds & ProjectChange::CurrentMap)
+                                 notices.push_back(notice.kinds);
+                         });
         pane = &frame->MapListPane();
     }
 
@@ -53,9 +54,12 @@ protected:
             EXPECT_EQ(pane->KindButton(kind)->checked, current < 0 && kind == document.BaseMapKind()) << kind;
         // The view and the status bar.
         EXPECT_EQ(shown->CurrentMapIndex(), current);
-        EXPECT_EQ(shown->ViewMode(), current < 0 ? DisplayMode::Overview : current == 0 ? DisplayMode::PlaneMap : DisplayMode::TileMap);
-        EXPECT_EQ(frame->StatusTexts()[0], current == 0 ? QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅸ")
-                                                        : QStringLiteral(" 座標系： 緯度経度"));
+        EXPECT_EQ(shown->ViewMode(), current < 0    ? DisplayMode::Overview
+                                     : current == 0 ? DisplayMode::PlaneMap
+                                                    : DisplayMode::TileMap);
+        EXPECT_EQ(frame->StatusTexts()[0], current == 0
+                                               ? QStringLiteral(" 座標系： 平面直角座標系　系番号：Ⅸ")
+                                               : QStringLiteral(" 座標系： 緯度経度"));
         EXPECT_EQ(frame->CurrentState().viewMode, shown->ViewMode());
         // The ledger: on the current map, or gone with none.
         app::CReportLocPhotoDlg* ledger = frame->Ledger().Dialog();
@@ -84,10 +88,11 @@ TEST_F(CurrentMapFollowersTest, EveryWayToAnotherCurrentMapReachesEveryFollowerT
     } cases[] = {
         {"a row clicked", [this] { gridinput::ClickCell(*pane->Grid(), 2, 2); }, 1, false},
         // Ctrl and a click on it: no map is current, the overview shows on the base map.
-        {"the current row let go", [this] { gridinput::ClickCell(*pane->Grid(), 2, 2, Qt::ControlModifier); }, -1,
-         false},
+        {"the current row let go", [this] { gridinput::ClickCell(*pane->Grid(), 2, 2, Qt::ControlModifier); },
+         -1, false},
         // The ledger opened without a current map takes the first map and makes it current.
-        {"the ledger opened", [this] { ASSERT_EQ(frame->SendAppMessage(app::kMsgOpenLedgerDlg), 1); }, 0, true},
+        {"the ledger opened", [this] { ASSERT_EQ(frame->SendAppMessage(app::kMsgOpenLedgerDlg), 1); }, 0,
+         true},
         // With the ledger open another row, in another column than the active cell's: the ledger turns
         // to that map.
         {"a row clicked under the ledger", [this] { gridinput::ClickCell(*pane->Grid(), 3, 2); }, 1, true},

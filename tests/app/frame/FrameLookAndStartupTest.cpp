@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QSet>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -17,14 +17,14 @@
 
 #include "../RecordingView.h"
 #include "app/FolderOpener.h"
+#include "app/controls/ExpButton.h"
+#include "app/defs/CommandIds.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/AboutDlg.h"
-#include "app/defs/CommandIds.h"
 #include "app/frame/CommandLine.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MenuTable.h"
 #include "app/frame/Profile.h"
-#include "app/controls/ExpButton.h"
 #include "app/panes/PaneFlowDlg.h"
 #include "fe/AppFolders.h"
 #include "model/AppSettings.h"

@@ -8,20 +8,20 @@
 #include <QTest>
 #include <map>
 
-#include "../RecordingView.h"
 #include "../PaneRows.h"
+#include "../RecordingView.h"
 #include "GridInput.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
-#include "app/panes/PaneFlowDlg.h"
-#include "app/panes/PaneVariousDlg.h"
 #include "app/frame/PhotoOrdering.h"
 #include "app/frame/Profile.h"
+#include "app/panes/PaneFlowDlg.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "model/AppSettings.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "../view/MainViewFixture.h"
 #include "GridInput.h"
 #include "SettleEvents.h"
-#include "../view/MainViewFixture.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/Spread7U.h"
@@ -18,12 +18,12 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameViewHost.h"
-#include "app/ledger/ReportLocPhotoDlg.h"
-#include "app/panes/PaneVariousDlg.h"
-#include "app/panes/PaneVarious.h"
-#include "app/sitemap/CmdSiteMapDlg.h"
-#include "app/panes/PanePhotoDlg.h"
 #include "app/frame/SiteMapCommands.h"
+#include "app/ledger/ReportLocPhotoDlg.h"
+#include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PaneVarious.h"
+#include "app/panes/PaneVariousDlg.h"
+#include "app/sitemap/CmdSiteMapDlg.h"
 #include "fe/AppFolders.h"
 #include "model/LocationMap.h"
 #include "model/ProjectFile.h"

@@ -77,8 +77,8 @@ struct OpeningFrame
         prompts.clear();
     }
 
-    // Opens `path` through the open command (ファイルを開く and the file dialog), while `whileHeld` runs on the
-    // window's thread, at each turn of a timer, once the read waits at the gate before it reads the file,
+    // Opens `path` through the open command (ファイルを開く and the file dialog), while `whileHeld` runs on
+    // the window's thread, at each turn of a timer, once the read waits at the gate before it reads the file,
     // until it returns true. The read then goes on; or, with `cancelledAt`, it is held at that asking
     // (1: before the file is read, more: between its records) until its キャンセル reached it.
     void OpenHeld(const QString& path, const std::function<bool()>& whileHeld, int cancelledAt = 0)
@@ -86,7 +86,8 @@ struct OpeningFrame
         std::atomic<bool> done{false};
         gate.Recount();
         if (cancelledAt > 0)
-            gate.HoldAt([cancelledAt](const app::ReportRunPoint& point) { return point.asked == cancelledAt; });
+            gate.HoldAt(
+                [cancelledAt](const app::ReportRunPoint& point) { return point.asked == cancelledAt; });
         else
             gate.HoldUntil([](const app::ReportRunPoint&) { return true; }, [&done] { return done.load(); });
         QTimer looks;
@@ -182,8 +183,10 @@ std::vector<int> RowsInView(app::CSpread7U& grid)
 // The picture the row's thumbnail cell shows; null for none.
 QImage ThumbnailShown(app::CSpread7U& grid, int row)
 {
-    const QVariant picture = grid.model()->index(row - 1, app::kColThumbnail - 1).data(app::kSpreadPictureRole);
-    return picture.isValid() ? picture.value<QPixmap>().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    const QVariant picture =
+        grid.model()->index(row - 1, app::kColThumbnail - 1).data(app::kSpreadPictureRole);
+    return picture.isValid() ? picture.value<QPixmap>().toImage().convertToFormat(QImage::Format_RGB32)
+                             : QImage();
 }
 
 // Lets the window's events through until every row in view shows a thumbnail; only a hang takes the bound.
@@ -246,8 +249,8 @@ TEST(ProjectOpenLive, ACancelledOrFailedOpenLeavesTheProjectOpenBeforeUntouched)
     struct Case
     {
         const char* what;
-        int cancelledAt;       // キャンセル in the read's progress window at this asking; 0: the file is damaged
-        int askedInAll;        // how often the cancelled run asked: it went no further than the キャンセル
+        int cancelledAt;  // キャンセル in the read's progress window at this asking; 0: the file is damaged
+        int askedInAll;  // how often the cancelled run asked: it went no further than the キャンセル
         bool keepsTheProject;  // the project open before stays open (a failure goes to the empty project)
     };
     const Case cases[] = {

@@ -14,8 +14,8 @@
 #include "FileBytes.h"
 #include "TempFolder.h"
 #include "app/doc/TavrelDoc.h"
-#include "model/ProjectFile.h"
 #include "model/AppSettings.h"
+#include "model/ProjectFile.h"
 
 namespace ledger_test {
 

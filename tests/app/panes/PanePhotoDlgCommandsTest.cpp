@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
-#include <algorithm>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 
 #include "../RecordingView.h"
 #include "../frame/PhotoFrameFixture.h"
@@ -17,9 +17,9 @@
 #include "app/controls/ExpButton.h"
 #include "app/controls/Spread7U.h"
 #include "app/defs/FrameMessages.h"
-#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PaneOverlapDlg.h"
 #include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 #include "fe/BackgroundRemoval.h"
 #include "model/AppSettings.h"

@@ -109,10 +109,11 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     RecordingView& port = RecordViewOf(*f.frame, f.document);
     // The current maps the pane's clicks made, one notice each, and every message the pane sent.
     std::vector<int> selected;
-    QObject::connect(&f.document, &CTavrelDoc::ProjectChanged, f.frame.get(), [&](const ProjectNotice& notice) {
-        if (notice.kinds & ProjectChange::CurrentMap)
-            selected.push_back(f.document.GetProject().maps.CurrentIndex());
-    });
+    QObject::connect(&f.document, &CTavrelDoc::ProjectChanged, f.frame.get(),
+                     [&](const ProjectNotice& notice) {
+                         if (notice.kinds & ProjectChange::CurrentMap)
+                             selected.push_back(f.document.GetProject().maps.CurrentIndex());
+                     });
     f.frame->UpdatePaneControls(false);
     EXPECT_EQ(pane->Grid()->Rows(), 0);
     EXPECT_FALSE(pane->CopyButton()->isEnabled());

@@ -19,13 +19,13 @@
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/BitmapResources.h"
-#include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCells.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/report/OutputDlg.h"
+#include "model/AppSettings.h"
 #include "model/FixedItemNames.h"
 #include "model/ProjectFile.h"
-#include "model/AppSettings.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <functional>
 #include <memory>
 
-#include "FileBytes.h"
 #include "../progress/ProgressWindowWatch.h"
 #include "../progress/WindowAnswersGate.h"
+#include "FileBytes.h"
 #include "ListExportProject.h"
-#include "RecordedOpeners.h"
 #include "LocalServers.h"
+#include "RecordedOpeners.h"
 #include "TempFolder.h"
 #include "WorkbookCheck.h"
 #include "app/FolderOpener.h"
@@ -36,12 +36,12 @@
 #include "app/progress/ReportProgressWindow.h"
 #include "app/progress/SubProgressDlg.h"
 #include "fe/AppFolders.h"
+#include "model/AppSettings.h"
 #include "report/LedgerListReport.h"
 #include "report/PhotoListReport.h"
 #include "report/PhotoSetReport.h"
 #include "report/ProjectPhotoSource.h"
 #include "report/SiteMapReport.h"
-#include "model/AppSettings.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include "TempFolder.h"
 #include "app/FolderOpener.h"
 #include "app/ScriptedPrompts.h"
-#include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
-#include "app/doc/TavrelDoc.h"
+#include "app/controls/SpreadCells.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/ReservoirCommands.h"
 #include "app/reservoir/OutputRsBookDlg.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
-#include "model/ProjectFile.h"
 #include "model/AppSettings.h"
+#include "model/ProjectFile.h"
 
 namespace {
 

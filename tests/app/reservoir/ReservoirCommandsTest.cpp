@@ -10,8 +10,8 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/ReservoirCommands.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
-#include "model/ProjectResult.h"
 #include "model/AppSettings.h"
+#include "model/ProjectResult.h"
 
 namespace {
 

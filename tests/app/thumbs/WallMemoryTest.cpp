@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <iostream>
 #include <set>
 

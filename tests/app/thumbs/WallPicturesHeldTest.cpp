@@ -16,8 +16,8 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 #include "app/thumbs/ThumbPictures.h"
-#include "model/PhotoRecord.h"
 #include "model/AppSettings.h"
+#include "model/PhotoRecord.h"
 
 namespace {
 

@@ -120,7 +120,8 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
 
     // A map shows: the dialog leaves it for the overview.
     (void)f.doc.Change(ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap, [](Project& project) {
-        return project.maps.AddWebMap(2, Rect2(139.0, 35.0, 139.1, 35.1), 16, false) && project.maps.MakeCurrent(0);
+        return project.maps.AddWebMap(2, Rect2(139.0, 35.0, 139.1, 35.1), 16, false) &&
+               project.maps.MakeCurrent(0);
     });
     f.pane.currentMap = true;
     f.Open();
