@@ -7,6 +7,8 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <span>
+#include <string_view>
 
 #include "fe/AtomicSave.h"
 #include "fe/FileOpen.h"
@@ -35,11 +37,21 @@ std::string FolderOf(const std::string& path)
 // The written package goes through fe::AtomicSave: libzip writes the archive into this target as into a
 // file of its own (a new archive, so nothing is ever read back), and committing the write puts the new
 // file in place of the old one.
+//
+// libzip writes each part's local header, then the part, and then goes back to fill the header in with
+// the part's checksum and sizes. The archive's newest bytes are held here, and writes and seeks that
+// fall inside them never reach the file: a package of thousands of small pictures goes to the file in
+// large writes instead of two seeks, two writes and a flush for every part.
 struct PackageTarget
 {
+    static constexpr std::size_t kHeldBytes = 1 << 20;
+
     fe::AtomicSave save;
     zip_error_t error;
     zip_uint64_t end = 0;  // the largest position written so far: the size of the archive
+    zip_uint64_t at = 0;   // libzip's write position
+    std::string held;      // the archive's bytes from heldAt on, not yet in the file
+    zip_uint64_t heldAt = 0;
     PackageWriteChecks* checks = nullptr;
     zip_uint64_t checkedAt = 0;  // the size of the archive when `stop` was last asked
 
@@ -52,6 +64,38 @@ struct PackageTarget
         checkedAt = end;
         checks->stopped = checks->stop();
         return checks->stopped;
+    }
+
+    // Puts the held bytes into the file at their place.
+    bool Flush()
+    {
+        if (held.empty())
+            return true;
+        if (static_cast<zip_uint64_t>(save.pos()) != heldAt && !save.seek(static_cast<qint64>(heldAt)))
+            return false;
+        const std::string_view piece(held);
+        if (!save.write(std::span(&piece, 1)))
+            return false;
+        heldAt += held.size();
+        held.clear();
+        return true;
+    }
+
+    bool Write(const char* data, zip_uint64_t length)
+    {
+        // A write outside the held bytes (a header far back) first puts them in the file.
+        if (at < heldAt || at > heldAt + held.size()) {
+            if (!Flush())
+                return false;
+            heldAt = at;
+        }
+        const std::size_t offset = at - heldAt;
+        const std::size_t over = std::min<std::size_t>(length, held.size() - offset);
+        std::copy_n(data, over, held.begin() + static_cast<std::ptrdiff_t>(offset));
+        held.append(data + over, length - over);
+        at += length;
+        end = std::max(end, at);
+        return held.size() < kHeldBytes || Flush();
     }
 
     zip_int64_t Fail(int zipError, int systemError = 0)
@@ -75,21 +119,21 @@ zip_int64_t WriteIntoTarget(void* user, void* data, zip_uint64_t length, zip_sou
         case ZIP_SOURCE_BEGIN_WRITE:
             return save.isOpen() ? 0 : target->Fail(ZIP_ER_OPEN, EIO);
         case ZIP_SOURCE_WRITE:
-            if (!save.write(static_cast<const char*>(data), static_cast<qint64>(length)))
+            if (!target->Write(static_cast<const char*>(data), length))
                 return target->Fail(ZIP_ER_WRITE, EIO);
-            target->end = std::max(target->end, static_cast<zip_uint64_t>(save.pos()));
             if (target->Stopped())
                 return target->Fail(ZIP_ER_CANCELLED);
             return static_cast<zip_int64_t>(length);
         case ZIP_SOURCE_SEEK_WRITE: {
-            const zip_int64_t at = zip_source_seek_compute_offset(static_cast<zip_uint64_t>(save.pos()),
-                                                                  target->end, data, length, &target->error);
-            if (at < 0 || !save.seek(at))
+            const zip_int64_t at =
+                zip_source_seek_compute_offset(target->at, target->end, data, length, &target->error);
+            if (at < 0)
                 return target->Fail(ZIP_ER_SEEK, EIO);
+            target->at = static_cast<zip_uint64_t>(at);
             return 0;
         }
         case ZIP_SOURCE_TELL_WRITE:
-            return save.pos();
+            return static_cast<zip_int64_t>(target->at);
         case ZIP_SOURCE_COMMIT_WRITE:
             // The owner's last word comes before the new file takes the target's place.
             if (target->checks && target->checks->mayReplace && !target->checks->mayReplace()) {
@@ -97,7 +141,7 @@ zip_int64_t WriteIntoTarget(void* user, void* data, zip_uint64_t length, zip_sou
                 save.cancel();
                 return target->Fail(ZIP_ER_CANCELLED);
             }
-            return save.commit() ? 0 : target->Fail(ZIP_ER_WRITE, EIO);
+            return target->Flush() && save.commit() ? 0 : target->Fail(ZIP_ER_WRITE, EIO);
         case ZIP_SOURCE_ROLLBACK_WRITE:
         case ZIP_SOURCE_REMOVE:
             save.cancel();
