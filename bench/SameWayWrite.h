@@ -12,6 +12,22 @@
 #include <QFileInfo>
 #include <cstdio>
 
+// Flushes a file written elsewhere (by libzip, which renames its own new file over the target) and its
+// folder to disk, as every save of the program ends.
+inline bool FlushFileAndFolder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    ok = folder >= 0 && ::fsync(folder) == 0 && ok;
+    if (folder >= 0)
+        ::close(folder);
+    return ok;
+}
+
 inline bool WriteNewFlushedRenamed(const QString& path, const char* data, std::size_t size)
 {
     const QByteArray target = QFile::encodeName(path);
