@@ -90,12 +90,20 @@ struct DrawingProps
     double textMargin = -1;  // millimetres between the box's edges and its text; negative: the reader's own
 };
 
+// The text of a text box and how it looks.
+struct TextBox
+{
+    std::string text;
+    DrawingProps props;
+};
+
+// A picture or a text box. A sheet may hold thousands of pictures, each a few words: a text box's text
+// and look are held apart, shared by the copies of a sheet.
 struct DrawingObject
 {
     Anchor anchor;
-    int media = -1;    // picture: index into the book's media list
-    std::string text;  // text box when media < 0
-    DrawingProps props;
+    int media = -1;                      // picture: index into the book's media list
+    std::shared_ptr<const TextBox> box;  // text box when media < 0
 };
 
 // A run of rows laid out as one printed page.
