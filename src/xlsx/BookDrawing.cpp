@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 
 #include "xlsx/Book.h"
@@ -34,18 +35,18 @@ std::string Rgb(std::uint32_t colour)
 
 void AppendAnchor(std::string& out, const Anchor& a)
 {
-    out += "<xdr:from><xdr:col>";
-    AppendNumber(out, a.col);
-    out += "</xdr:col><xdr:colOff>";
-    AppendNumber(out, a.colOff);
-    out += "</xdr:colOff><xdr:row>";
-    AppendNumber(out, a.row);
-    out += "</xdr:row><xdr:rowOff>";
-    AppendNumber(out, a.rowOff);
-    out += "</xdr:rowOff></xdr:from><xdr:ext cx=\"";
-    AppendNumber(out, a.cx);
-    out += "\" cy=\"";
-    AppendNumber(out, a.cy);
+    const std::pair<const char*, std::int64_t> pieces[] = {
+        {"<xdr:from><xdr:col>", a.col},
+        {"</xdr:col><xdr:colOff>", a.colOff},
+        {"</xdr:colOff><xdr:row>", a.row},
+        {"</xdr:row><xdr:rowOff>", a.rowOff},
+        {"</xdr:rowOff></xdr:from><xdr:ext cx=\"", a.cx},
+        {"\" cy=\"", a.cy},
+    };
+    for (const auto& [text, value] : pieces) {
+        out += text;
+        AppendNumber(out, value);
+    }
     out += "\"/>";
 }
 
