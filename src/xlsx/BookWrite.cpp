@@ -380,6 +380,8 @@ bool Book::BuildPackage(std::vector<PackagePart>& parts)
                 {"xl/worksheets/_rels/sheet" + std::to_string(i + 1) + ".xml.rels", Data(sheetRels.Text())});
             std::vector<int> mediaOfRel;
             parts.push_back({"xl/drawings/drawing" + n + ".xml", Data(DrawingXml(sheet, mediaOfRel))});
+            // Large parts are deflated while the next ones are made.
+            StartDeflate(parts.back());
             override("xl/drawings/drawing" + n + ".xml",
                      "application/vnd.openxmlformats-officedocument.drawing+xml");
             Relationships drawingRels;
@@ -393,8 +395,10 @@ bool Book::BuildPackage(std::vector<PackagePart>& parts)
                 drawingRels.Add("image", target);
             }
             parts.push_back({"xl/drawings/_rels/drawing" + n + ".xml.rels", Data(drawingRels.Text())});
+            StartDeflate(parts.back());
         }
         parts.push_back({sheetPart, Data(SheetXml(sheet, static_cast<int>(i), drawingRel))});
+        StartDeflate(parts.back());
     }
     bookRels.Add("styles", "styles.xml");
     override("xl/styles.xml", sml + "styles+xml");

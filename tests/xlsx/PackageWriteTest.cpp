@@ -93,6 +93,14 @@ TEST(PackageWrite, EveryPartReadsBackAsGivenWhateverItsSizeAndPlace)
                  parts.push_back(Part("after/" + part.name, *part.data, false));
              return parts;
          }()},
+        {"more large deflated parts than cores",
+         [] {
+             std::vector<PackagePart> parts;
+             for (int i = 0; i < 40; ++i)
+                 parts.push_back(Part("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
+                                      Repeated((300u << 10) + i, "<row r=\"" + std::to_string(i) + "\"/>"), true));
+             return parts;
+         }()},
         {"deflated parts large and small, an empty one",
          {Part("[Content_Types].xml", Repeated(2000, "<Default/>"), true),
           Part("xl/worksheets/sheet1.xml", Repeated(9u << 20, "<c r=\"B2\"><v>1</v></c>"), true),
