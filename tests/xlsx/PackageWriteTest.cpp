@@ -61,8 +61,10 @@ std::vector<std::pair<std::string, std::string>> ReadChecked(const std::string& 
         zip_stat_t st;
         zip_file_t* file = zip_stat_index(archive, i, 0, &st) == 0 ? zip_fopen_index(archive, i, 0) : nullptr;
         std::string bytes(file ? st.size : 0, '\0');
-        // A part whose checksum does not match its bytes fails here.
-        const bool read = file && zip_fread(file, bytes.data(), st.size) == zip_int64_t(st.size);
+        // Read to its end, a part whose checksum does not match its bytes fails.
+        char past = 0;
+        const bool read =
+            file && zip_fread(file, bytes.data(), st.size) == zip_int64_t(st.size) && zip_fread(file, &past, 1) == 0;
         if (file)
             zip_fclose(file);
         parts.emplace_back(st.name, read ? bytes : "(unreadable)");
