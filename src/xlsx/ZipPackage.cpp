@@ -50,13 +50,23 @@ std::string FolderOf(const std::string& path)
 // large writes instead of two seeks, two writes and a flush for every part.
 struct PackageTarget
 {
-    static constexpr std::size_t kHeldBytes = 1 << 20;
+    static constexpr std::size_t kHeldBytes = 256 << 10;
+
+    // The room of the held bytes, kept by the thread from one package to the next: fresh room would be
+    // brought into memory page by page at every write.
+    static std::string& HeldRoom()
+    {
+        thread_local std::string room;
+        room.clear();
+        room.reserve(kHeldBytes + (64 << 10));  // a write past the limit still fits before the flush
+        return room;
+    }
 
     fe::AtomicSave save;
     zip_error_t error;
     zip_uint64_t end = 0;  // the largest position written so far: the size of the archive
     zip_uint64_t at = 0;   // libzip's write position
-    std::string held;      // the archive's bytes from heldAt on, not yet in the file
+    std::string& held = HeldRoom();  // the archive's bytes from heldAt on, not yet in the file
     zip_uint64_t heldAt = 0;
     PackageWriteChecks* checks = nullptr;
     zip_uint64_t checkedAt = 0;  // the size of the archive when `stop` was last asked
