@@ -50,14 +50,24 @@ void AppendAnchor(std::string& out, const Anchor& a)
     out += "\"/>";
 }
 
+// The drawing object's id and name ("Picture 3" for id 4).
+void AppendObjectName(std::string& out, int id, const char* kind)
+{
+    out += "<xdr:cNvPr id=\"";
+    AppendNumber(out, id);
+    out += "\" name=\"";
+    out += kind;
+    out += ' ';
+    AppendNumber(out, id - 1);
+    out += "\"/>";
+}
+
 void AppendPicture(std::string& out, int id, std::size_t rel)
 {
-    out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"";
-    AppendNumber(out, id);
-    out += "\" name=\"Picture ";
-    AppendNumber(out, id - 1);
+    out += "<xdr:pic><xdr:nvPicPr>";
+    AppendObjectName(out, id, "Picture");
     out +=
-        "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+        "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
         "<xdr:blipFill><a:blip r:embed=\"rId";
     AppendNumber(out, static_cast<long long>(rel));
     out +=
@@ -68,12 +78,10 @@ void AppendPicture(std::string& out, int id, std::size_t rel)
 void AppendTextBox(std::string& out, const TextBox& box, int id, const std::string& defaultFont)
 {
     const DrawingProps& p = box.props;
-    out += "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"";
-    AppendNumber(out, id);
-    out += "\" name=\"TextBox ";
-    AppendNumber(out, id - 1);
+    out += "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr>";
+    AppendObjectName(out, id, "TextBox");
     out +=
-        "\"/><xdr:cNvSpPr txBox=\"1\"/></xdr:nvSpPr><xdr:spPr>"
+        "<xdr:cNvSpPr txBox=\"1\"/></xdr:nvSpPr><xdr:spPr>"
         "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
     out += p.fillColor < 0 ? "<a:noFill/>"
                            : "<a:solidFill><a:srgbClr val=\"" + Rgb(static_cast<std::uint32_t>(p.fillColor)) +
