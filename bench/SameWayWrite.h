@@ -12,6 +12,28 @@
 #include <QFileInfo>
 #include <cstdio>
 
+// Flushes the folder of the path to disk, so that a new name in it survives a crash.
+inline bool FlushFolderOf(const QString& path)
+{
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    const bool ok = folder >= 0 && ::fsync(folder) == 0;
+    if (folder >= 0)
+        ::close(folder);
+    return ok;
+}
+
+// Flushes a file written elsewhere (by libzip, which renames its own new file over the target) and its
+// folder to disk, as every save of the program ends.
+inline bool FlushFileAndFolder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return FlushFolderOf(path) && ok;
+}
+
 inline bool WriteNewFlushedRenamed(const QString& path, const char* data, std::size_t size)
 {
     const QByteArray target = QFile::encodeName(path);
@@ -28,10 +50,5 @@ inline bool WriteNewFlushedRenamed(const QString& path, const char* data, std::s
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.constData(), target.constData()) == 0;
-    const int folder =
-        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    ok = folder >= 0 && ::fsync(folder) == 0 && ok;
-    if (folder >= 0)
-        ::close(folder);
-    return ok;
+    return FlushFolderOf(path) && ok;
 }

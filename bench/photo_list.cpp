@@ -1,12 +1,10 @@
 // The photo list workbook of a project of 5,000 photos (stored as 640 × 480 JPEGs), standard quality,
 // against zipping the same parts with libzip alone (pictures stored, XML deflated at the workbook's level,
-// flushed to disk), as the workbook library's own benchmark measures it. One run gives the whole export,
-// the share of it the writer spent making the photos' pictures (reading, reducing and saving each one: its
-// own timer, taken in the same export), and the export without that picture making, each beside the plain
-// zip.
+// the file and its folder flushed to disk), as the workbook library's own benchmark measures it. One run
+// gives the whole export, the share of it the writer spent making the photos' pictures (reading, reducing
+// and saving each one: its own timer, taken in the same export), and the export without that picture
+// making, each beside the plain zip.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <QColor>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "SameWayWrite.h"
 #include "model/Project.h"
 #include "report/PhotoListReport.h"
 #include "report/ProjectPhotoSource.h"
@@ -95,12 +94,9 @@ double ZipSameParts(const QString& book, const QString& out)
         // The workbook's own settings: pictures stored, XML deflated at zlib's standard level.
         zip_set_file_compression(z, index, picture ? ZIP_CM_STORE : ZIP_CM_DEFLATE, picture ? 0 : 6);
     }
-    if (zip_close(z) != 0)
+    // Ended as the workbook's save ends: the file and its folder flushed to disk.
+    if (zip_close(z) != 0 || !FlushFileAndFolder(QString::fromStdString(path)))
         return -1;
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0)
-        return -1;
-    ::close(fd);
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 

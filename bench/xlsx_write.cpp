@@ -3,12 +3,10 @@
 // zlib's standard level, as the workbook deflates it).
 //
 // Both sides end the same way: they write a temporary file in the target folder, rename it over the
-// target (libzip does so by itself) and flush the file to disk (the workbook before the rename, the
-// plain zip after it), since a saved workbook must survive a crash. The plain zip takes every part
+// target (libzip does so by itself) and flush the file and its folder to disk (the workbook's file before
+// the rename, the plain zip's after it), since a saved workbook must survive a crash. The plain zip takes every part
 // from memory; the workbook reads each picture from its file when it is placed.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <QColor>
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "SameWayWrite.h"
 #include "xlsx/Book.h"
 #include "xlsx/ZipPackage.h"
 
@@ -121,11 +120,8 @@ void BM_ZipSamePartsWithLibzip(benchmark::State& state)
         }
         if (zip_close(z) != 0)
             state.SkipWithError("zip failed");
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd < 0 || ::fsync(fd) != 0)
+        if (!FlushFileAndFolder(QString::fromStdString(path)))
             state.SkipWithError("sync failed");
-        if (fd >= 0)
-            ::close(fd);
     }
 }
 BENCHMARK(BM_ZipSamePartsWithLibzip)->Unit(benchmark::kMillisecond);

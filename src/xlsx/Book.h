@@ -215,7 +215,7 @@ private:
     CellRange m_selection;
     bool m_selected = false;
     std::vector<Media> m_media;
-    std::unordered_map<std::size_t, std::vector<int>> m_mediaByHash;
+    std::unordered_multimap<std::size_t, int> m_mediaByHash;  // media indices by their picture's key
     DrawingProps m_pending;
     std::string m_defaultCell;
     std::map<std::string, std::string> m_printer;

@@ -153,7 +153,13 @@ xlsx::Cell* Book::Target()
 {
     if (!m_selected || !Current())
         return nullptr;
-    return &Current()->cells[{m_selection.r0, m_selection.c0}];
+    auto& cells = Current()->cells;
+    const std::pair key{m_selection.r0, m_selection.c0};
+    // A sheet is mostly written row by row, left to right: a cell past the last one goes in at the end
+    // without a search from the top.
+    if (cells.empty() || cells.rbegin()->first < key)
+        return &cells.emplace_hint(cells.end(), key, xlsx::Cell())->second;
+    return &cells[key];
 }
 
 int Book::PutValueString(const std::string& text)

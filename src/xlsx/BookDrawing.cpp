@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string_view>
+#include <utility>
 #include <unordered_map>
 
 #include "xlsx/Book.h"
@@ -30,21 +33,56 @@ std::string Rgb(std::uint32_t colour)
     return text;
 }
 
-std::string AnchorXml(const Anchor& a)
+void AppendAnchor(std::string& out, const Anchor& a)
 {
-    return "<xdr:from><xdr:col>" + std::to_string(a.col) + "</xdr:col><xdr:colOff>" +
-           std::to_string(a.colOff) + "</xdr:colOff><xdr:row>" + std::to_string(a.row) +
-           "</xdr:row><xdr:rowOff>" + std::to_string(a.rowOff) + "</xdr:rowOff></xdr:from><xdr:ext cx=\"" +
-           std::to_string(a.cx) + "\" cy=\"" + std::to_string(a.cy) + "\"/>";
+    const std::pair<const char*, std::int64_t> pieces[] = {
+        {"<xdr:from><xdr:col>", a.col},
+        {"</xdr:col><xdr:colOff>", a.colOff},
+        {"</xdr:colOff><xdr:row>", a.row},
+        {"</xdr:row><xdr:rowOff>", a.rowOff},
+        {"</xdr:rowOff></xdr:from><xdr:ext cx=\"", a.cx},
+        {"\" cy=\"", a.cy},
+    };
+    for (const auto& [text, value] : pieces) {
+        out += text;
+        AppendNumber(out, value);
+    }
+    out += "\"/>";
 }
 
-std::string TextBoxXml(const DrawingObject& object, int id, const std::string& defaultFont)
+// The drawing object's id and name ("Picture 3" for id 4).
+void AppendObjectName(std::string& out, int id, const char* kind)
 {
-    const DrawingProps& p = object.props;
-    std::string out = "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"" + std::to_string(id) +
-                      "\" name=\"TextBox " + std::to_string(id - 1) +
-                      "\"/><xdr:cNvSpPr txBox=\"1\"/></xdr:nvSpPr><xdr:spPr>"
-                      "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
+    out += "<xdr:cNvPr id=\"";
+    AppendNumber(out, id);
+    out += "\" name=\"";
+    out += kind;
+    out += ' ';
+    AppendNumber(out, id - 1);
+    out += "\"/>";
+}
+
+void AppendPicture(std::string& out, int id, std::size_t rel)
+{
+    out += "<xdr:pic><xdr:nvPicPr>";
+    AppendObjectName(out, id, "Picture");
+    out +=
+        "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+        "<xdr:blipFill><a:blip r:embed=\"rId";
+    AppendNumber(out, static_cast<long long>(rel));
+    out +=
+        "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:prstGeom "
+        "prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>";
+}
+
+void AppendTextBox(std::string& out, const TextBox& box, int id, const std::string& defaultFont)
+{
+    const DrawingProps& p = box.props;
+    out += "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr>";
+    AppendObjectName(out, id, "TextBox");
+    out +=
+        "<xdr:cNvSpPr txBox=\"1\"/></xdr:nvSpPr><xdr:spPr>"
+        "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
     out += p.fillColor < 0 ? "<a:noFill/>"
                            : "<a:solidFill><a:srgbClr val=\"" + Rgb(static_cast<std::uint32_t>(p.fillColor)) +
                                  "\"/></a:solidFill>";
@@ -88,25 +126,33 @@ std::string TextBoxXml(const DrawingObject& object, int id, const std::string& d
     const std::string runChildren = "<a:solidFill><a:srgbClr val=\"" + Rgb(p.fontColor) +
                                     "\"/></a:solidFill><a:latin typeface=\"" + font +
                                     "\"/><a:ea typeface=\"" + font + "\"/>";
+    const std::string_view text = box.text;
     std::size_t begin = 0;
     do {
-        const std::size_t end = std::min(object.text.find('\n', begin), object.text.size());
-        const std::string line = object.text.substr(begin, end - begin);
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        const std::string_view line = text.substr(begin, end - begin);
         out += "<a:p><a:pPr algn=\"";
         out += aligns[std::clamp(p.horizontal, 0, 2)];
         out += "\"/>";
         if (line.empty()) {
-            out += "<a:endParaRPr" + runProps + ">" + runChildren + "</a:endParaRPr>";
+            out += "<a:endParaRPr";
+            out += runProps;
+            out += ">";
+            out += runChildren;
+            out += "</a:endParaRPr>";
         } else {
-            out += "<a:r><a:rPr" + runProps + ">" + runChildren + "</a:rPr><a:t>";
+            out += "<a:r><a:rPr";
+            out += runProps;
+            out += ">";
+            out += runChildren;
+            out += "</a:rPr><a:t>";
             AppendEscaped(out, line);
             out += "</a:t></a:r>";
         }
         out += "</a:p>";
         begin = end + 1;
-    } while (begin <= object.text.size());
+    } while (begin <= text.size());
     out += "</xdr:txBody></xdr:sp>";
-    return out;
 }
 
 }  // namespace
@@ -114,14 +160,15 @@ std::string TextBoxXml(const DrawingObject& object, int id, const std::string& d
 int Book::AddMedia(const PictureBytes& picture)
 {
     // The same picture placed many times is stored once.
-    std::vector<int>& same = m_mediaByHash[picture.key];
-    for (const int index : same) {
-        if (*m_media[index].bytes == *picture.bytes)
-            return index;
+    const auto [first, last] = m_mediaByHash.equal_range(picture.key);
+    for (auto it = first; it != last; ++it) {
+        if (*m_media[it->second].bytes == *picture.bytes)
+            return it->second;
     }
     m_media.push_back({picture.bytes, picture.extension});
-    same.push_back(static_cast<int>(m_media.size()) - 1);
-    return static_cast<int>(m_media.size()) - 1;
+    const int index = static_cast<int>(m_media.size()) - 1;
+    m_mediaByHash.emplace(picture.key, index);
+    return index;
 }
 
 int Book::DrawingAddImage(const std::string& file, double x, double y, double, double, double width,
@@ -161,8 +208,7 @@ int Book::DrawingAddTextBox(int, const std::string& text, double x, double y, do
     if (!ValidBox(x, y, width, height))
         return Fail(50, "the text box is empty or out of range");
     DrawingObject object;
-    object.text = CleanCellText(text);
-    object.props = m_pending;
+    object.box = std::make_shared<const TextBox>(TextBox{CleanCellText(text), m_pending});
     object.anchor = AnchorAt(*Current(), m_selection.r0, m_selection.c0, MmToEmu(x), MmToEmu(y),
                              MmToEmu(width), MmToEmu(height));
     Current()->drawings.push_back(std::move(object));
@@ -185,21 +231,15 @@ std::string Book::DrawingXml(const Sheet& sheet, std::vector<int>& mediaOfRel) c
     // pictures finds each one's at once.
     std::unordered_map<int, std::size_t> relOfMedia;
     for (const DrawingObject& object : sheet.drawings) {
-        out += "<xdr:oneCellAnchor>" + AnchorXml(object.anchor);
+        out += "<xdr:oneCellAnchor>";
+        AppendAnchor(out, object.anchor);
         if (object.media >= 0) {
             const auto [rel, added] = relOfMedia.emplace(object.media, mediaOfRel.size());
             if (added)
                 mediaOfRel.push_back(object.media);
-            const std::string rid = "rId" + std::to_string(rel->second + 1);
-            out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(id) + "\" name=\"Picture " +
-                   std::to_string(id - 1) +
-                   "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
-                   "<xdr:blipFill><a:blip r:embed=\"" +
-                   rid +
-                   "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:prstGeom "
-                   "prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>";
-        } else {
-            out += TextBoxXml(object, id, defaultFont);
+            AppendPicture(out, id, rel->second + 1);
+        } else if (object.box) {
+            AppendTextBox(out, *object.box, id, defaultFont);
         }
         out += "<xdr:clientData/></xdr:oneCellAnchor>";
         ++id;

@@ -243,6 +243,9 @@ int Book::PageEnd()
 
 void Book::ClearLeftoverPlaceholders(Sheet& sheet)
 {
+    // Only a template's cells are there without being put: a workbook started from nothing has none.
+    if (!m_fromTemplate)
+        return;
     for (auto& [key, cell] : sheet.cells) {
         if (!cell.written && CellText(cell).rfind("**", 0) == 0) {
             cell.type = CellType::Empty;

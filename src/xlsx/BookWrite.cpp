@@ -1,6 +1,6 @@
 // Writing the workbook package.
 #include <algorithm>
-#include <charconv>
+#include <string_view>
 #include <ctime>
 #include <pugixml.hpp>
 
@@ -21,22 +21,29 @@ std::shared_ptr<const std::string> Data(std::string text)
     return std::make_shared<const std::string>(std::move(text));
 }
 
+// A relationships part, written as its relationships are added.
 struct Relationships
 {
-    std::string xml;
+    std::string xml = std::string(kXmlHead) +
+                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     int count = 0;
-    std::string Add(const std::string& type, const std::string& target)
+    std::string Add(std::string_view type, std::string_view target)
     {
-        const std::string id = "rId" + std::to_string(++count);
-        xml += "<Relationship Id=\"" + id + "\" Type=\"" + kRelType + type + "\" Target=\"" +
-               Escaped(target, true) + "\"/>";
-        return id;
+        xml += "<Relationship Id=\"rId";
+        AppendNumber(xml, ++count);
+        xml += "\" Type=\"";
+        xml += kRelType;
+        xml += type;
+        xml += "\" Target=\"";
+        AppendEscaped(xml, target, true);
+        xml += "\"/>";
+        return "rId" + std::to_string(count);
     }
-    std::string Text() const
+    // The finished part; the relationships are given up to it.
+    std::string Text()
     {
-        return std::string(kXmlHead) +
-               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
-               xml + "</Relationships>";
+        xml += "</Relationships>";
+        return std::move(xml);
     }
 };
 
@@ -97,14 +104,6 @@ std::string SheetPrXml(const Sheet& sheet)
     if (pugi::xml_node pr = doc.first_child().child("pageSetUpPr"))
         pr.remove_attribute("fitToPage");
     return NodeText(doc.first_child());
-}
-
-// Appends the decimal digits of a non-negative number.
-void AppendNumber(std::string& out, long long value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
 }
 
 // Appends "B3" for row 3, column 2.
@@ -381,15 +380,25 @@ bool Book::BuildPackage(std::vector<PackagePart>& parts)
                 {"xl/worksheets/_rels/sheet" + std::to_string(i + 1) + ".xml.rels", Data(sheetRels.Text())});
             std::vector<int> mediaOfRel;
             parts.push_back({"xl/drawings/drawing" + n + ".xml", Data(DrawingXml(sheet, mediaOfRel))});
+            // Large parts are deflated while the next ones are made.
+            StartDeflate(parts.back());
             override("xl/drawings/drawing" + n + ".xml",
                      "application/vnd.openxmlformats-officedocument.drawing+xml");
             Relationships drawingRels;
-            for (const int media : mediaOfRel)
-                drawingRels.Add(
-                    "image", "../media/image" + std::to_string(media + 1) + "." + m_media[media].extension);
+            drawingRels.xml.reserve(drawingRels.xml.size() + mediaOfRel.size() * 160);
+            std::string target;
+            for (const int media : mediaOfRel) {
+                target = "../media/image";
+                AppendNumber(target, media + 1);
+                target += '.';
+                target += m_media[media].extension;
+                drawingRels.Add("image", target);
+            }
             parts.push_back({"xl/drawings/_rels/drawing" + n + ".xml.rels", Data(drawingRels.Text())});
+            StartDeflate(parts.back());
         }
         parts.push_back({sheetPart, Data(SheetXml(sheet, static_cast<int>(i), drawingRel))});
+        StartDeflate(parts.back());
     }
     bookRels.Add("styles", "styles.xml");
     override("xl/styles.xml", sml + "styles+xml");

@@ -54,10 +54,12 @@ const std::string& SharedStrings::Text(int index) const
 
 int SharedStrings::Add(const std::string& text)
 {
-    const auto [it, added] = m_plain.emplace(text, Count());
-    if (added)
-        m_items.push_back({std::string(), text});
-    return it->second;
+    // A text met before is found without a copy of it being made.
+    if (const auto found = m_plain.find(text); found != m_plain.end())
+        return found->second;
+    m_plain.emplace(text, Count());
+    m_items.push_back({std::string(), text});
+    return Count() - 1;
 }
 
 std::string SharedStrings::Serialize(int references) const

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <utility>
@@ -35,6 +36,37 @@ struct Cell
     std::string formula;  // kept as it stands in the template
     int style = 0;
     bool written = false;  // the program put a value here: never cleared as a leftover placeholder
+};
+
+// The cells of a sheet by (row, column), 1-based, iterating row by row. Their nodes come from a pool of
+// the map's own: a sheet of tens of thousands of cells takes a few large blocks instead of an allocation
+// a cell, lies together in memory as it is written and read out, and is let go at once. Copies and moves
+// take the other's cells into their own pool.
+class CellPool
+{
+protected:
+    std::pmr::unsynchronized_pool_resource m_pool;
+};
+
+class CellMap : private CellPool, public std::pmr::map<std::pair<int, int>, Cell>
+{
+    using Map = std::pmr::map<std::pair<int, int>, Cell>;
+
+public:
+    CellMap() : Map(&m_pool) {}
+    CellMap(const CellMap& other) : CellPool(), Map(other, &m_pool) {}
+    CellMap(CellMap&& other) : CellPool(), Map(std::move(other), &m_pool) {}
+    CellMap& operator=(const CellMap& other)
+    {
+        Map::operator=(other);
+        return *this;
+    }
+    CellMap& operator=(CellMap&& other)
+    {
+        Map::operator=(std::move(other));
+        return *this;
+    }
+    ~CellMap() = default;
 };
 
 struct RowProps
@@ -90,12 +122,20 @@ struct DrawingProps
     double textMargin = -1;  // millimetres between the box's edges and its text; negative: the reader's own
 };
 
+// The text of a text box and how it looks.
+struct TextBox
+{
+    std::string text;
+    DrawingProps props;
+};
+
+// A picture or a text box. A sheet may hold thousands of pictures, each a few words: a text box's text
+// and look are held apart, shared by the copies of a sheet.
 struct DrawingObject
 {
     Anchor anchor;
-    int media = -1;    // picture: index into the book's media list
-    std::string text;  // text box when media < 0
-    DrawingProps props;
+    int media = -1;                      // picture: index into the book's media list
+    std::shared_ptr<const TextBox> box;  // text box when media < 0
 };
 
 // A run of rows laid out as one printed page.
@@ -110,7 +150,7 @@ struct PageBlock
 struct Sheet
 {
     std::string name;
-    std::map<std::pair<int, int>, Cell> cells;  // (row, column), 1-based; iterates row by row
+    CellMap cells;  // (row, column), 1-based; iterates row by row
     std::map<int, RowProps> rows;
     std::map<int, ColProps> cols;
     std::vector<CellRange> merges;

@@ -131,6 +131,13 @@ bool NeedsPreserve(std::string_view text)
     return !text.empty() && (blank(text.front()) || blank(text.back()));
 }
 
+void AppendNumber(std::string& out, long long value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 std::string NumberText(double value)
 {
     if (!std::isfinite(value))

@@ -18,6 +18,9 @@ std::string Escaped(std::string_view text, bool attribute = false);
 // True when the text starts or ends with a blank, so that <t> needs xml:space="preserve".
 bool NeedsPreserve(std::string_view text);
 
+// Appends the decimal digits of a whole number.
+void AppendNumber(std::string& out, long long value);
+
 // The shortest decimal text that reads back as exactly the same double ("139", "35.123456789").
 std::string NumberText(double value);
 

@@ -3,10 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
+#include <system_error>
+#include <thread>
+#include <span>
+#include <string_view>
 
 #include "fe/AtomicSave.h"
 #include "fe/FileOpen.h"
@@ -35,11 +43,31 @@ std::string FolderOf(const std::string& path)
 // The written package goes through fe::AtomicSave: libzip writes the archive into this target as into a
 // file of its own (a new archive, so nothing is ever read back), and committing the write puts the new
 // file in place of the old one.
+//
+// libzip writes each part's local header, then the part, and then goes back to fill the header in with
+// the part's checksum and sizes. The archive's newest bytes are held here, and writes and seeks that
+// fall inside them never reach the file: a package of thousands of small pictures goes to the file in
+// large writes instead of two seeks, two writes and a flush for every part.
 struct PackageTarget
 {
+    static constexpr std::size_t kHeldBytes = 256 << 10;
+
+    // The room of the held bytes, kept by the thread from one package to the next: fresh room would be
+    // brought into memory page by page at every write.
+    static std::string& HeldRoom()
+    {
+        thread_local std::string room;
+        room.clear();
+        room.reserve(kHeldBytes + (64 << 10));  // a write past the limit still fits before the flush
+        return room;
+    }
+
     fe::AtomicSave save;
     zip_error_t error;
     zip_uint64_t end = 0;  // the largest position written so far: the size of the archive
+    zip_uint64_t at = 0;   // libzip's write position
+    std::string& held = HeldRoom();  // the archive's bytes from heldAt on, not yet in the file
+    zip_uint64_t heldAt = 0;
     PackageWriteChecks* checks = nullptr;
     zip_uint64_t checkedAt = 0;  // the size of the archive when `stop` was last asked
 
@@ -52,6 +80,38 @@ struct PackageTarget
         checkedAt = end;
         checks->stopped = checks->stop();
         return checks->stopped;
+    }
+
+    // Puts the held bytes into the file at their place.
+    bool Flush()
+    {
+        if (held.empty())
+            return true;
+        if (static_cast<zip_uint64_t>(save.pos()) != heldAt && !save.seek(static_cast<qint64>(heldAt)))
+            return false;
+        const std::string_view piece(held);
+        if (!save.write(std::span(&piece, 1)))
+            return false;
+        heldAt += held.size();
+        held.clear();
+        return true;
+    }
+
+    bool Write(const char* data, zip_uint64_t length)
+    {
+        // A write outside the held bytes (a header far back) first puts them in the file.
+        if (at < heldAt || at > heldAt + held.size()) {
+            if (!Flush())
+                return false;
+            heldAt = at;
+        }
+        const std::size_t offset = at - heldAt;
+        const std::size_t over = std::min<std::size_t>(length, held.size() - offset);
+        std::copy_n(data, over, held.begin() + static_cast<std::ptrdiff_t>(offset));
+        held.append(data + over, length - over);
+        at += length;
+        end = std::max(end, at);
+        return held.size() < kHeldBytes || Flush();
     }
 
     zip_int64_t Fail(int zipError, int systemError = 0)
@@ -75,21 +135,21 @@ zip_int64_t WriteIntoTarget(void* user, void* data, zip_uint64_t length, zip_sou
         case ZIP_SOURCE_BEGIN_WRITE:
             return save.isOpen() ? 0 : target->Fail(ZIP_ER_OPEN, EIO);
         case ZIP_SOURCE_WRITE:
-            if (!save.write(static_cast<const char*>(data), static_cast<qint64>(length)))
+            if (!target->Write(static_cast<const char*>(data), length))
                 return target->Fail(ZIP_ER_WRITE, EIO);
-            target->end = std::max(target->end, static_cast<zip_uint64_t>(save.pos()));
             if (target->Stopped())
                 return target->Fail(ZIP_ER_CANCELLED);
             return static_cast<zip_int64_t>(length);
         case ZIP_SOURCE_SEEK_WRITE: {
-            const zip_int64_t at = zip_source_seek_compute_offset(static_cast<zip_uint64_t>(save.pos()),
-                                                                  target->end, data, length, &target->error);
-            if (at < 0 || !save.seek(at))
+            const zip_int64_t at =
+                zip_source_seek_compute_offset(target->at, target->end, data, length, &target->error);
+            if (at < 0)
                 return target->Fail(ZIP_ER_SEEK, EIO);
+            target->at = static_cast<zip_uint64_t>(at);
             return 0;
         }
         case ZIP_SOURCE_TELL_WRITE:
-            return save.pos();
+            return static_cast<zip_int64_t>(target->at);
         case ZIP_SOURCE_COMMIT_WRITE:
             // The owner's last word comes before the new file takes the target's place.
             if (target->checks && target->checks->mayReplace && !target->checks->mayReplace()) {
@@ -97,7 +157,7 @@ zip_int64_t WriteIntoTarget(void* user, void* data, zip_uint64_t length, zip_sou
                 save.cancel();
                 return target->Fail(ZIP_ER_CANCELLED);
             }
-            return save.commit() ? 0 : target->Fail(ZIP_ER_WRITE, EIO);
+            return target->Flush() && save.commit() ? 0 : target->Fail(ZIP_ER_WRITE, EIO);
         case ZIP_SOURCE_ROLLBACK_WRITE:
         case ZIP_SOURCE_REMOVE:
             save.cancel();
@@ -107,6 +167,116 @@ zip_int64_t WriteIntoTarget(void* user, void* data, zip_uint64_t length, zip_sou
         default:
             return target->Fail(ZIP_ER_OPNOTSUPP);
     }
+}
+
+// Parts smaller than this are deflated as they are written: a thread of their own would cost more than
+// it saves.
+constexpr std::size_t kDeflateAheadBytes = 256 << 10;
+// The parts being deflated ahead, all packages together.
+std::atomic<int> deflatingAhead{0};
+
+DeflatedPart Deflate(const std::string& data)
+{
+    DeflatedPart out;
+    if (data.size() > UINT_MAX)
+        return out;  // past what one call of zlib takes: left to be deflated as it is written
+    z_stream stream{};
+    // Raw deflate, as a zip part holds it, at the level and with the memory libzip gives its own.
+    if (deflateInit2(&stream, static_cast<int>(kDeflateLevel), Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        return out;
+    out.bytes.resize(deflateBound(&stream, static_cast<uLong>(data.size())));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.bytes.data());
+    stream.avail_out = static_cast<uInt>(out.bytes.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.bytes.resize(stream.total_out);
+    deflateEnd(&stream);
+    out.ok = result == Z_STREAM_END;
+    out.crc = static_cast<std::uint32_t>(
+        crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    return out;
+}
+
+// A part deflated ahead, handed to libzip as data deflated already: libzip writes it as it is, with the
+// sizes and checksum given, and neither deflates nor reads it twice.
+struct DeflatedSource
+{
+    std::shared_future<DeflatedPart> deflated;
+    std::uint64_t size = 0;  // the part's own size
+    std::size_t at = 0;      // read so far
+    zip_error_t error;
+
+    const DeflatedPart* Part()
+    {
+        const DeflatedPart& part = deflated.get();
+        if (part.ok)
+            return &part;
+        zip_error_set(&error, ZIP_ER_COMPRESSED_DATA, 0);
+        return nullptr;
+    }
+};
+
+zip_int64_t ReadDeflated(void* user, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* source = static_cast<DeflatedSource*>(user);
+    switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        case ZIP_SOURCE_OPEN:
+            source->at = 0;
+            return source->Part() ? 0 : -1;
+        case ZIP_SOURCE_READ: {
+            const DeflatedPart* part = source->Part();
+            if (!part)
+                return -1;
+            const std::size_t count = std::min<std::size_t>(length, part->bytes.size() - source->at);
+            std::memcpy(data, part->bytes.data() + source->at, count);
+            source->at += count;
+            return static_cast<zip_int64_t>(count);
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source->error);
+            const DeflatedPart* part = st ? source->Part() : nullptr;
+            if (!part)
+                return -1;
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+            st->size = source->size;
+            st->comp_size = part->bytes.size();
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->crc = part->crc;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&source->error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&source->error);
+            delete source;
+            return 0;
+        default:
+            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
+// The libzip source of a part: its data, or its data deflated ahead.
+zip_source_t* PartSource(zip_t* archive, const PackagePart& part,
+                         const std::shared_future<DeflatedPart>& deflated)
+{
+    if (!deflated.valid())
+        return zip_source_buffer(archive, part.data->data(), part.data->size(), 0);
+    auto* source = new DeflatedSource{deflated, part.data->size(), 0, {}};
+    zip_error_init(&source->error);
+    zip_source_t* made = zip_source_function(archive, ReadDeflated, source);
+    if (!made) {
+        zip_error_fini(&source->error);
+        delete source;
+    }
+    return made;
 }
 
 }  // namespace
@@ -215,6 +385,38 @@ bool CanReplaceFile(const std::string& path, std::string& error, int* systemErro
     return true;
 }
 
+namespace {
+
+// The part deflated on a thread of its own, or nothing (see StartDeflate).
+std::shared_future<DeflatedPart> DeflateAhead(const PackagePart& part)
+{
+    if (!part.compress || !part.data || part.data->size() < kDeflateAheadBytes)
+        return {};
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (deflatingAhead.fetch_add(1) >= cores) {
+        --deflatingAhead;
+        return {};
+    }
+    try {
+        return std::async(std::launch::async, [data = part.data] {
+                   DeflatedPart deflated = Deflate(*data);
+                   --deflatingAhead;
+                   return deflated;
+               }).share();
+    } catch (const std::system_error&) {
+        --deflatingAhead;  // no thread to be had: deflated as it is written
+        return {};
+    }
+}
+
+}  // namespace
+
+void StartDeflate(PackagePart& part)
+{
+    if (!part.deflated.valid())
+        part.deflated = DeflateAhead(part);
+}
+
 bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts, std::string& error,
                   int* systemError, PackageWriteChecks* checks)
 {
@@ -246,8 +448,14 @@ bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts
     }
     zip_error_fini(&openError);
     bool written = true;
-    for (const PackagePart& part : parts) {
-        zip_source_t* data = zip_source_buffer(archive, part.data->data(), part.data->size(), 0);
+    // The large parts not deflated ahead yet start now, side by side.
+    std::vector<std::shared_future<DeflatedPart>> deflated;
+    deflated.reserve(parts.size());
+    for (const PackagePart& part : parts)
+        deflated.push_back(part.deflated.valid() ? part.deflated : DeflateAhead(part));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const PackagePart& part = parts[i];
+        zip_source_t* data = PartSource(archive, part, deflated[i]);
         const zip_int64_t index =
             data ? zip_file_add(archive, part.name.c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
@@ -259,8 +467,9 @@ bool WritePackage(const std::string& path, const std::vector<PackagePart>& parts
         }
         // zlib's standard level: libzip's own default, its strongest, takes several times as long on the
         // long, repetitive XML of a sheet of many cells and saves only a few per cent of it.
-        zip_set_file_compression(archive, index, part.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                 part.compress ? kDeflateLevel : 0);
+        if (!deflated[i].valid())
+            zip_set_file_compression(archive, index, part.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                     part.compress ? kDeflateLevel : 0);
     }
     if (written && zip_close(archive) != 0) {
         if (checks && checks->stopped) {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct zip;
@@ -32,12 +34,34 @@ private:
     mutable std::uint64_t m_read = 0;
 };
 
+// A part's data deflated, with the checksum of the data.
+struct DeflatedPart
+{
+    bool ok = false;
+    std::uint32_t crc = 0;
+    std::string bytes;
+};
+
 struct PackagePart
 {
+    PackagePart() = default;
+    PackagePart(std::string partName, std::shared_ptr<const std::string> partData, bool compressed = true)
+        : name(std::move(partName)), data(std::move(partData)), compress(compressed)
+    {
+    }
+
     std::string name;
     std::shared_ptr<const std::string> data;
     bool compress = true;  // pictures are stored as they are: they are compressed already
+    // The part deflated ahead (StartDeflate); when not valid, it is deflated as it is written.
+    std::shared_future<DeflatedPart> deflated;
 };
+
+// Starts deflating a large part to be compressed on a thread of its own, for WritePackage to take when it
+// writes the part: the large parts of a package are deflated side by side, and while the caller makes the
+// next ones. Small parts, and parts beyond as many as there are cores being deflated at once, are left
+// to be deflated as they are written.
+void StartDeflate(PackagePart& part);
 
 // True when a file at the path may be replaced: it is absent, or it is a regular file that is not
 // marked read-only. The folder must exist. When given, `systemError` receives the system's error number
