@@ -48,8 +48,12 @@ std::vector<std::pair<TileIndex, QImage>> TileDiskReads::TakeRead()
     std::vector<std::pair<TileIndex, QImage>> read;
     const std::lock_guard lock(m_lock);
     read.reserve(m_read.size());
-    for (auto& [key, picture] : m_read)
-        read.emplace_back(key, std::move(picture));
+    for (auto& [key, picture] : m_read) {
+        if (picture.isNull())
+            m_noTiles.insert(key);
+        else
+            read.emplace_back(key, std::move(picture));
+    }
     m_read.clear();
     return read;
 }
@@ -93,10 +97,7 @@ void TileDiskReads::Work()
         if (generation != m_generation)
             continue;
         m_asked.erase(key);
-        if (picture.isNull())
-            m_noTiles.insert(key);
-        else
-            m_read.emplace(key, std::move(picture));
+        m_read.emplace(key, std::move(picture));
         m_asker.TileSettled(QString());
     }
     --m_working;

@@ -39,9 +39,9 @@ public:
     void Ask(const TileIndex& key, const QString& path);
     // Whether the tile was asked for and its picture is not yet taken.
     bool Unsettled(const TileIndex& key) const;
-    // Whether the tile's file was read and is no tile.
+    // Whether the tile's file was read, is no tile and was reported so by TakeRead.
     bool IsNoTile(const TileIndex& key) const;
-    // The pictures read since the last call, handed over.
+    // The pictures read since the last call, handed over; the files found to be no tile are kept as such.
     std::vector<std::pair<TileIndex, QImage>> TakeRead();
     // How many tiles were asked for and are not yet taken (read or not).
     int UnsettledCount() const;
@@ -58,7 +58,7 @@ private:
     mutable std::mutex m_lock;
     std::deque<std::pair<TileIndex, QString>> m_queue;
     std::unordered_set<TileIndex, TileIndexHasher> m_asked;  // queued or under way
-    std::unordered_map<TileIndex, QImage, TileIndexHasher> m_read;
+    std::unordered_map<TileIndex, QImage, TileIndexHasher> m_read;  // a null picture: no tile
     std::unordered_set<TileIndex, TileIndexHasher> m_noTiles;
     std::uint64_t m_generation = 0;  // a read under way across a Forget is dropped
     int m_working = 0;
