@@ -8,6 +8,26 @@
 
 namespace app {
 
+namespace {
+
+// The parts of a map its thumbnail is drawn from: the kind, the stored picture's name and size, the web
+// box and zoom, the output frame. Its placed photos, texts and sheets stay behind, so that a job costs
+// the same however many photos the map holds.
+LocationMap DrawnPartsOf(const LocationMap& map)
+{
+    LocationMap drawn(map.id);
+    drawn.kind = map.kind;
+    drawn.pictureFormat = map.pictureFormat;
+    drawn.pictureWidth = map.pictureWidth;
+    drawn.pictureHeight = map.pictureHeight;
+    drawn.box = map.box;
+    drawn.frame = map.frame;
+    drawn.tileZoom = map.tileZoom;
+    return drawn;
+}
+
+}  // namespace
+
 MapThumbnailMaker::MapThumbnailMaker(QObject& receiver, std::function<void(Made)> made)
     : m_receiver(receiver), m_made(std::move(made))
 {
@@ -37,7 +57,7 @@ MapThumbnailMaker::Job MapThumbnailMaker::JobOf(const Project& project, int inde
     job.map.folder = project.folder;
     job.map.name = project.name;
     if (project.maps.IsValidIndex(index))
-        job.map.maps.maps.push_back(project.maps.maps[size_t(index)]);
+        job.map.maps.maps.push_back(DrawnPartsOf(project.maps.maps[size_t(index)]));
     job.tiles.tileCacheFolder = settings.tileCacheFolder;
     job.tiles.tileSites = settings.tileSites;
     return job;

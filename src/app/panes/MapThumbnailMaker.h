@@ -29,7 +29,7 @@ public:
     {
         int row = 0;
         std::uint64_t generation = 0;  // handed back, to tell a thumbnail of a map that changed since
-        Project map;                   // the project's folders and the one map (index 0)
+        Project map;                   // the project's folders and the drawn parts of the one map (index 0)
         AppSettings tiles;             // the tile cache folder and sites of a web map
         QSize size;
     };

@@ -225,7 +225,10 @@ private:
     bool m_activeFromSelection = false;  // the pending fill puts the active cell on the selection
     int m_fillNext = 0;  // the first row a fill has still to write; 0 when every row is written
     QTimer* m_fillRest = nullptr;  // writes the next slice of rows
-    static constexpr int kRowsPerSlice = 400;
+    // A list this long is written in the turn its fill begins; a longer one a slice at each later turn, each
+    // slice short enough that the window answers between them on a busy machine.
+    static constexpr int kRowsAtOnce = 400;
+    static constexpr int kRowsPerSlice = 100;
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { StartFill(); }};
 };
 

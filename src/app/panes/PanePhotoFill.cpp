@@ -153,13 +153,16 @@ void CPanePhotoDlg::StartFill()
     for (int row : m_selection.Sorted())
         if (row >= 1 && row <= n && (m_colouredRows.empty() || m_colouredRows.back() != row))
             m_colouredRows.push_back(row);
-    // The rows in view first, then the list from its top: a long list's other rows follow in slices while
-    // the window answers (FillSlice).
+    // The rows in view first. A short list is written whole; a long one from its top in slices while the
+    // window answers (FillSlice), beginning in a later turn: the turn that fills the list after an open
+    // also draws the view's picture of every photo.
     const RowsMap map = CurrentRowsMap();
     WriteRowsInView(map);
     m_fillNext = 1;
-    WriteRows(1, std::min(n, kRowsPerSlice), map);
-    m_fillNext = n > kRowsPerSlice ? kRowsPerSlice + 1 : 0;
+    if (n <= kRowsAtOnce) {
+        WriteRows(1, n, map);
+        m_fillNext = 0;
+    }
     m_grid->SetPainting(true);
     m_firstThumb = m_lastThumb = 0;
     LoadVisibleThumbnails();

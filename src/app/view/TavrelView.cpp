@@ -49,6 +49,9 @@ CTavrelView::CTavrelView(CTavrelDoc& document, app::ViewHost& host, QWidget* par
     // The view draws the same marks pass after pass: its drawers keep them as pictures.
     m_gsi.keepMarkPictures = true;
     m_picture.keepMarkPictures = true;
+    // Tiles of the disk cache are read and decoded on other threads: a drawing shows those in memory,
+    // and the tile timer draws again once the others are read.
+    m_map.Server().SetCachedTiles(fe::geo::CachedTiles::Aside);
     m_timer = new QTimer(this);
     m_timer->setInterval(kTimerMs);
     connect(m_timer, &QTimer::timeout, this, [this] { (void)OnTileTimer(); });

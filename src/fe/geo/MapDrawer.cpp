@@ -49,6 +49,9 @@ void MapDrawer::DrawTiles(QPainter& dc, int zoom, const GeoPoint& centre, int wi
         return;
     }
     NearestScaling nearest(dc);
+    // Cleared before the tiles are looked up, not after: a tile that arrives (downloaded, or read from the
+    // disk cache aside) while this drawing goes on raises it again, and the redraw it asks for shows it.
+    m_server.ClearNewTileFlag();
     m_server.ClearQueue();
     if (m_server.Site().transparent)
         dc.fillRect(0, 0, width, height, Qt::black);
@@ -71,7 +74,6 @@ void MapDrawer::DrawTiles(QPainter& dc, int zoom, const GeoPoint& centre, int wi
         for (const TileIndex& key : list)
             m_server.RequestTile(key);
     m_server.MemCache().SwapWhenFull();
-    m_server.ClearNewTileFlag();
 }
 
 void MapDrawer::DrawTilesOverzoomed(QPainter& dc, int zoom, const GeoPoint& centre, int width, int height,

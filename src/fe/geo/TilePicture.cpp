@@ -39,4 +39,13 @@ QImage ReadTilePicture(const QByteArray& bytes)
     return ReadTile(reader);
 }
 
+QImage TileForDrawing(QImage picture)
+{
+    const QImage::Format format =
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (picture.format() != format)
+        picture.convertTo(format);
+    return picture;
+}
+
 }  // namespace fe::geo

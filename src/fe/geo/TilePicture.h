@@ -12,5 +12,8 @@ namespace fe::geo {
 QImage ReadTilePicture(const QString& file);
 // The same of the bytes of a tile (as a download received them).
 QImage ReadTilePicture(const QByteArray& bytes);
+// The picture in the format QPainter draws fastest: premultiplied ARGB32 with an alpha channel, RGB32
+// without. Tile pictures are kept so.
+QImage TileForDrawing(QImage picture);
 
 }  // namespace fe::geo

@@ -18,22 +18,14 @@ std::atomic<bool> g_credentialsAsked{false};
 // window answers at once, long enough not to spin.
 constexpr std::chrono::milliseconds kWaitStep(40);
 
-// Tile pictures are kept in the formats QPainter draws fastest.
-QImage ForDrawing(QImage picture)
-{
-    const QImage::Format format =
-        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (picture.format() != format)
-        picture.convertTo(format);
-    return picture;
-}
-
 }  // namespace
 
 TileServer::TileServer() = default;
 
 TileServer::~TileServer()
 {
+    // The reading threads tell this server: they end before it goes.
+    m_reads.reset();
     if (m_service)
         m_service->Detach(*this);
     m_memCache.Clear();
@@ -61,6 +53,8 @@ bool TileServer::Open(const QString& cacheFolder, const TileSite& site, const Pr
     m_cacheFolder.clear();
     m_connection = kOffline;
     m_memCache.Reset(100);
+    if (m_reads)
+        m_reads->Forget();
     QString folder = cacheFolder;
     while (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
@@ -98,6 +92,8 @@ void TileServer::Close()
     m_newTile = false;
     m_connection = kOffline;
     m_memCache.Reset(100);
+    if (m_reads)
+        m_reads->Forget();
 }
 
 bool TileServer::Start()
@@ -121,6 +117,14 @@ int TileServer::WorkerTurns() const
     return m_service ? m_service->WorkerTurns() : 0;
 }
 
+void TileServer::SetCachedTiles(CachedTiles how)
+{
+    if (how == CachedTiles::AtOnce)
+        m_reads.reset();
+    else if (!m_reads)
+        m_reads = std::make_unique<TileDiskReads>(*this);
+}
+
 void TileServer::SetRetryDelays(TileFailures::Clock::duration first, TileFailures::Clock::duration longest)
 {
     m_firstRetryDelay = first;
@@ -140,8 +144,11 @@ TileCacheClearResult TileServer::ClearCache()
     if (!m_service)
         return ClearTileCacheFolder(m_cacheFolder);
     const TileCacheClearResult result = m_service->ClearCache(m_cacheFolder);
-    if (result.outcome != TileCacheClearResult::Refused)
+    if (result.outcome != TileCacheClearResult::Refused) {
         m_memCache.Clear();
+        if (m_reads)
+            m_reads->Forget();
+    }
     return result;
 }
 
@@ -172,7 +179,7 @@ const QImage* TileServer::LoadIntoMemory(const TileIndex& key, const QString& pa
     const QImage picture = ReadTilePicture(path);
     if (picture.isNull())
         return Placeholder(TilePlaceholder::NoTile);
-    return m_memCache.Insert(key, ForDrawing(picture));
+    return m_memCache.Insert(key, TileForDrawing(picture));
 }
 
 const QImage* TileServer::GetTile(const TileIndex& tile)
@@ -186,8 +193,14 @@ const QImage* TileServer::GetTile(const TileIndex& tile)
     if (const QImage* cached = m_memCache.Find(key))
         return cached;
     const QString path = TilePath(key);
-    if (QFileInfo::exists(path))
-        return LoadIntoMemory(key, path);
+    if (QFileInfo::exists(path)) {
+        if (!m_reads)
+            return LoadIntoMemory(key, path);
+        if (m_reads->IsNoTile(key))
+            return Placeholder(TilePlaceholder::NoTile);
+        m_reads->Ask(key, path);
+        return nullptr;
+    }
     if (!IsOnline())
         return Placeholder(TilePlaceholder::Offline);
     return nullptr;
@@ -195,6 +208,8 @@ const QImage* TileServer::GetTile(const TileIndex& tile)
 
 const QImage& TileServer::MissingTilePicture(const TileIndex& key)
 {
+    if (m_reads && m_reads->Unsettled(key.Normalized()))
+        return m_placeholders.Blank();
     const std::optional<TilePlaceholder> failed =
         m_service ? m_service->Shown(m_siteIdentity, key.Normalized()) : std::nullopt;
     return m_placeholders.Get(failed.value_or(TilePlaceholder::Downloading));
@@ -265,6 +280,11 @@ void TileServer::ClearQueue()
 {
     if (m_service && m_missingTiles == MissingTiles::OnScreen)
         m_service->ClearOnScreen();
+    if (m_reads) {
+        m_reads->Withdraw();
+        for (auto& [key, picture] : m_reads->TakeRead())
+            (void)m_memCache.Insert(key, picture);
+    }
 }
 
 int TileServer::TakeAskedCount()

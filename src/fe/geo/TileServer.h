@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fe/geo/ProxySettings.h"
+#include "fe/geo/TileDiskReads.h"
 #include "fe/geo/TileDownloader.h"
 #include "fe/geo/TileFailures.h"
 #include "fe/geo/TileIndex.h"
@@ -36,6 +37,13 @@ enum class MissingTiles
     OnScreen,  // the view's: its drawings refill the on-screen queue, which the worker takes first
     Bulk,      // an off-screen render's: queued behind the view's and counted for this server (FetchTiles)
     Background,  // a thumbnail's: queued behind the view's, counted for no one; a later drawing finds them
+};
+
+// How tiles found in the disk cache are read.
+enum class CachedTiles
+{
+    AtOnce,  // on the calling thread, as the drawing asks for them: an off-screen render draws them in one go
+    Aside,   // on threads of their own (TileDiskReads): the view's drawing shows them at its next redraw
 };
 
 // How an off-screen render waits for the tiles it asked for (TileServer::FetchTiles) on the thread of the
@@ -101,6 +109,12 @@ public:
     int WorkerTurns() const;
 
     void SetMissingTiles(MissingTiles policy) { m_missingTiles = policy; }
+    // AtOnce unless set. Aside: a tile on disk and not in memory is read on another thread; meanwhile
+    // GetTile gives nullptr and MissingTilePicture a blank tile (never "ダウンロード中": nothing is
+    // downloaded), and the new-tile flag is raised when it has been read.
+    void SetCachedTiles(CachedTiles how);
+    // Tiles on disk asked for and not yet drawn (Aside only).
+    int TilesBeingRead() const { return m_reads ? m_reads->UnsettledCount() : 0; }
     // The delay after a tile's first passing failure and the most it grows to; the defaults are
     // TileFailures's. They apply to the folder's service.
     void SetRetryDelays(TileFailures::Clock::duration first, TileFailures::Clock::duration longest);
@@ -121,7 +135,7 @@ public:
     // queued are withdrawn at a cancel or time-out.
     TileWaitEnd FetchTiles(const std::vector<TileIndex>& tiles, TileWait& wait);
     // What stands in for a missing tile when nothing better is in memory: the placeholder of its
-    // last failure, else "ダウンロード中".
+    // last failure, else "ダウンロード中"; a blank tile while the tile is read from disk.
     const QImage& MissingTilePicture(const TileIndex& tile);
     // The memory cache only; the caller passes a key.
     const QImage* FindCachedTile(const TileIndex& key) const { return m_memCache.Find(key); }
@@ -139,7 +153,8 @@ public:
     bool TakeNewTileFlag();  // returns the flag and clears it
 
     // The server's requests: the on-screen queue of the service for the view's server, the bulk tiles
-    // not yet settled for another.
+    // not yet settled for another, and the disk reads not yet begun. The tiles read meanwhile go into
+    // the memory cache.
     void ClearQueue();
     int QueueSize();
     std::vector<TileIndex> QueuedKeys();
@@ -184,6 +199,7 @@ private:
     // The cache folder's service, shared with every server on the folder; kept across Close so that the
     // failed tiles stay.
     std::shared_ptr<TileService> m_service;
+    std::unique_ptr<TileDiskReads> m_reads;  // Aside only
 };
 
 }  // namespace fe::geo

@@ -71,6 +71,9 @@ void TileTextImage::Build()
         m_pictures[i].fill(Qt::black);
         DrawPlaceholderTile(m_pictures[i], PlaceholderText(static_cast<TilePlaceholder>(i)));
     }
+    m_blank = QImage(256, 256, QImage::Format_RGB32);
+    m_blank.fill(Qt::black);
+    DrawPlaceholderTile(m_blank, QString());
 }
 
 }  // namespace fe::geo

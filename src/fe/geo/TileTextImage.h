@@ -40,9 +40,12 @@ public:
 
     void Build();
     const QImage& Get(TilePlaceholder which) const { return m_pictures[static_cast<int>(which)]; }
+    // The placeholders' ground without a text: a tile on its way from the disk cache.
+    const QImage& Blank() const { return m_blank; }
 
 private:
     std::array<QImage, kPlaceholderCount> m_pictures;
+    QImage m_blank;
 };
 
 }  // namespace fe::geo

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTest>
 #include <cmath>
@@ -205,6 +206,22 @@ protected:
         view->resize(size);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(DrawnWithItsCachedTiles(*view));
+    }
+
+    // Waits until the view has drawn and every tile it found in the disk cache has been read aside and
+    // drawn by the redraw its tile timer makes for it.
+    static bool DrawnWithItsCachedTiles(CTavrelView& shown)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (shown.RenderCount() == 0 || shown.RenderPending() ||
+               shown.MapServer().Server().TilesBeingRead() > 0) {
+            if (clock.elapsed() > 20000)
+                return false;
+            QTest::qWait(10);
+        }
+        return true;
     }
 
     QColor Pixel(int x, int y) const { return QColor::fromRgb(view->BackBuffer().Pixel(x, y)); }

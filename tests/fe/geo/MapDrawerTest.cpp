@@ -193,6 +193,53 @@ TEST_F(MapDrawerPixels, TheGenerationSwapsOnlyAfterTheDrawing)
     EXPECT_NE(cache.Find(TileIndex(3, 5, 5)), nullptr);
 }
 
+// Read aside, as the view reads its disk cache: the drawing that finds a tile on disk shows the
+// placeholders' blank ground in its place (nothing is being downloaded), and the redraw the new-tile flag
+// asks for once it has been read shows it. A cached file that is no tile shows "タイル無し" once read and
+// is not read again at later drawings; reopening the server forgets that.
+TEST_F(MapDrawerPixels, TilesReadAsideShowTheBlankGroundUntilTheRedrawTheirReadAsksFor)
+{
+    OpenSite("http://127.0.0.1:1");
+    TileServer& server = drawer.Server();
+    server.SetCachedTiles(CachedTiles::Aside);
+    StoreTiles(3, 3, 5);
+    StoreTile(3, 4, 4, "<html>not a picture</html>");
+    const TileTextImage& placeholders = server.Placeholders();
+    const auto tileAt = [&](int x, int y) { return picture.copy(x, y, kTileSize, kTileSize); };
+    Draw(3);
+    for (const QPoint& at : {QPoint(0, 0), QPoint(256, 0), QPoint(256, 256)}) {
+        EXPECT_EQ(tileAt(at.x(), at.y()), placeholders.Blank()) << at.x() << "," << at.y();
+        EXPECT_NE(tileAt(at.x(), at.y()), placeholders.Get(TilePlaceholder::Downloading));
+    }
+    EXPECT_EQ(server.TilesBeingRead(), 9);  // the drawing touches tiles 3 to 5 each way
+
+    const bool complete = WaitFor([&] {
+        if (server.TakeNewTileFlag())
+            Draw(3);
+        return server.TilesBeingRead() == 0;
+    });
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(At(100, 100), TileColour(3, 3, 3));
+    EXPECT_EQ(At(300, 100), TileColour(3, 4, 3));
+    EXPECT_EQ(At(100, 300), TileColour(3, 3, 4));
+    EXPECT_EQ(tileAt(256, 256), placeholders.Get(TilePlaceholder::NoTile));
+    Draw(3);
+    EXPECT_EQ(server.TilesBeingRead(), 0);
+    EXPECT_EQ(tileAt(256, 256), placeholders.Get(TilePlaceholder::NoTile));
+
+    // Reopened, with the file now a tile: it is read again.
+    StoreTile(3, 4, 4);
+    OpenSite("http://127.0.0.1:1");
+    Draw(3);
+    EXPECT_EQ(server.TilesBeingRead(), 9);
+    ASSERT_TRUE(WaitFor([&] {
+        if (server.TakeNewTileFlag())
+            Draw(3);
+        return server.TilesBeingRead() == 0;
+    }));
+    EXPECT_EQ(At(300, 300), TileColour(3, 4, 4));
+}
+
 // Tiles served over HTTP land in the disk cache, and redrawing on the new-tile flag shows them.
 TEST_F(MapDrawerPixels, NewTilesDriveRedrawsUntilTheViewIsComplete)
 {
