@@ -5,7 +5,7 @@
 set -euo pipefail
 
 RUN_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins
-  libqt6svg6 qt6-translations-l10n libexiv2-dev libzip-dev libpugixml-dev libcurl4-openssl-dev
+  libqt6svg6 qt6-translations-l10n libexiv2-dev libzip-dev zlib1g-dev libpugixml-dev libcurl4-openssl-dev
   libssl-dev libturbojpeg0-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core python3-ezdxf python3-matplotlib
   xvfb xauth)
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang xvfb xauth
