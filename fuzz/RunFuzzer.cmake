@@ -1,8 +1,10 @@
-# Runs one built fuzz target for a short time from its seeds; test.sh builds the targets with clang before
-# the tests run. A target that is not built is reported as skipped.
-#   cmake -DFUZZER=<target's path> -DSEEDS=<folder> -DCORPUS=<working folder> -DSECONDS=<n>
+# Runs one built fuzz target from its seeds and the inputs earlier runs kept, then on RUNS new inputs it
+# makes from them; test.sh builds the targets with clang before the tests run. A count of inputs, not a
+# time, so that a run explores as far on a loaded machine as on an idle one. A target that is not built is
+# reported as skipped.
+#   cmake -DFUZZER=<target's path> -DSEEDS=<folder> -DCORPUS=<working folder> -DRUNS=<n>
 #         [-DDICT=<dictionary>] [-DMAX_LEN=<bytes>] -P RunFuzzer.cmake
-foreach(var FUZZER SEEDS CORPUS SECONDS)
+foreach(var FUZZER SEEDS CORPUS RUNS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunFuzzer.cmake: ${var} is not set")
   endif()
@@ -25,8 +27,13 @@ endif()
 # into the working corpus's folder.
 file(MAKE_DIRECTORY ${CORPUS})
 get_filename_component(artifacts ${CORPUS} DIRECTORY)
+# The fuzzer counts the inputs it reads at its start among its runs: they are added, so that a corpus that
+# grew over earlier runs still leaves RUNS new ones.
+file(GLOB kept ${CORPUS}/* ${SEEDS}/*)
+list(LENGTH kept read)
+math(EXPR runs "${RUNS} + ${read}")
 execute_process(
-  COMMAND ${FUZZER} -max_total_time=${SECONDS} -malloc_limit_mb=256 -rss_limit_mb=2048 -timeout=10
+  COMMAND ${FUZZER} -runs=${runs} -malloc_limit_mb=256 -rss_limit_mb=2048 -timeout=10
           -print_final_stats=1 -artifact_prefix=${artifacts}/ ${options} ${CORPUS} ${SEEDS}
   WORKING_DIRECTORY ${artifacts}
   RESULT_VARIABLE ran)

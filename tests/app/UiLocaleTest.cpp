@@ -9,7 +9,8 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLocale>
-#include <QProcess>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "CadMapFixture.h"
 #include "RsBookProject.h"
 #include "TempFolder.h"
+#include "WorkbookCheck.h"
 #include "app/ScriptedPrompts.h"
 #include "app/Startup.h"
 #include "app/photos/DateField.h"
@@ -122,22 +124,15 @@ void WriteEveryOutput(const QString& root)
         ASSERT_TRUE(QFile::copy(cad.project.CadFolder() + name, drawings + name));
 }
 
-// What a file holds for the comparison: its bytes; for a workbook every part but the one stamped with
-// the time it was written; for a shapefile table its bytes without the date of the day it was written.
+// What a file holds for the comparison: its bytes; for a workbook a digest of every part but the one
+// stamped with the time it was written (read in the test program's shared Python); for a shapefile table
+// its bytes without the date of the day it was written.
 QByteArray Contents(const QString& path)
 {
     if (path.endsWith(QStringLiteral(".xlsx"))) {
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sys, zipfile\n"
-                                     "z = zipfile.ZipFile(sys.argv[1])\n"
-                                     "for n in sorted(z.namelist()):\n"
-                                     "    if n != 'docProps/core.xml':\n"
-                                     "        sys.stdout.buffer.write(n.encode() + b'\\0' + z.read(n))\n"),
-                      path});
-        python.waitForFinished(60000);
-        return python.readAllStandardOutput();
+        const QJsonObject parts = workbook_check::PartDigests(path);
+        EXPECT_FALSE(parts.isEmpty()) << path.toStdString() << " cannot be read as a workbook";
+        return QJsonDocument(parts).toJson(QJsonDocument::Compact);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
