@@ -55,6 +55,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         with open(log_file, 'a') as log:
             log.write(self.path + '\n')
+        # The moment of each request as the server took it, for tests that measure the gaps between
+        # requests: the moment a test reads the log can be late on a loaded machine.
+        with open(log_file + '.times', 'a') as log:
+            log.write('%d %s\n' % (time.monotonic_ns(), self.path))
         kind = self.path.split('/')[1]
         if kind == 'ok':
             self.answer(200, 'image/png', png)

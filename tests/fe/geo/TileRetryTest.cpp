@@ -17,13 +17,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The server's clock: only the gaps between its moments are compared.
 using Clock = std::chrono::steady_clock;
 
-// The request paths a test server logged, each with the moments the test first saw it asked for.
+// The request paths a test server logged, each with the moments the server took it (its own
+// monotonic clock), so a gap between two requests does not depend on when the test reads the log.
 class RequestLog
 {
 public:
-    explicit RequestLog(const QString& file) : m_file(file) {}
+    explicit RequestLog(const QString& file) : m_file(file + ".times") {}
 
     void Poll()
     {
@@ -31,9 +33,11 @@ public:
         if (!file.open(QIODevice::ReadOnly))
             return;
         const QList<QByteArray> lines = file.readAll().split('\n');
-        const auto now = Clock::now();
-        for (qsizetype i = m_seen; i + 1 < lines.size(); ++i)  // the last piece is not a whole line yet
-            m_times[QString::fromUtf8(lines[i])].push_back(now);
+        for (qsizetype i = m_seen; i + 1 < lines.size(); ++i) {  // the last piece is not a whole line yet
+            const qsizetype space = lines[i].indexOf(' ');
+            const Clock::time_point at{std::chrono::nanoseconds(lines[i].left(space).toLongLong())};
+            m_times[QString::fromUtf8(lines[i].mid(space + 1))].push_back(at);
+        }
         m_seen = std::max<qsizetype>(m_seen, lines.size() - 1);
     }
     int Count(const QString& path) const
@@ -173,6 +177,7 @@ TEST_F(TileRetry, ARefusedTileWaitsItsDelayUntilTheSiteChanges)
         EXPECT_TRUE(RedrawUntil([&] { return log.Count(prefix + "4/4.png") == 2; }, 10s));
         http.reset();
         QFile::remove(temp.file("requests.log"));
+        QFile::remove(temp.file("requests.log.times"));
         log = RequestLog(temp.file("requests.log"));
     }
 }
@@ -183,7 +188,6 @@ TEST_F(TileRetry, ARefusedTileWaitsItsDelayUntilTheSiteChanges)
 TEST_F(TileRetry, ATileThatFailedForTheMomentIsAskedForAgainAfterAGrowingDelay)
 {
     constexpr auto kDelay = 400ms;
-    constexpr auto kSlack = 100ms;  // how late the test may see a request
     for (const char* served : {"/status/503", "/trunc"}) {
         SCOPED_TRACE(served);
         drawer.Close();
@@ -193,7 +197,8 @@ TEST_F(TileRetry, ATileThatFailedForTheMomentIsAskedForAgainAfterAGrowingDelay)
 
         // Redrawn all the time: the second request waits for the delay.
         ASSERT_TRUE(RedrawUntil([&] { return log.Count(middle) == 2; }, 10s));
-        EXPECT_GE(log.Gap(middle, 1), kDelay - kSlack);
+        // The delay runs from the failed answer, after the server took the request.
+        EXPECT_GE(log.Gap(middle, 1), kDelay);
 
         // Redrawn only when the server asks for it, as the view's timer does.
         const auto end = Clock::now() + 10s;
@@ -204,9 +209,10 @@ TEST_F(TileRetry, ATileThatFailedForTheMomentIsAskedForAgainAfterAGrowingDelay)
             QThread::msleep(5);
         }
         ASSERT_EQ(log.Count(middle), 3);
-        EXPECT_GE(log.Gap(middle, 2), 2 * kDelay - kSlack);
+        EXPECT_GE(log.Gap(middle, 2), 2 * kDelay);
         http.reset();
         QFile::remove(temp.file("requests.log"));
+        QFile::remove(temp.file("requests.log.times"));
         log = RequestLog(temp.file("requests.log"));
     }
 }
