@@ -53,20 +53,41 @@ struct PackageTarget
     static constexpr std::size_t kHeldBytes = 256 << 10;
 
     // The room of the held bytes, kept by the thread from one package to the next: fresh room would be
-    // brought into memory page by page at every write.
-    static std::string& HeldRoom()
+    // brought into memory page by page at every write. A package written while another is still being
+    // written on the same thread (a check that runs the event loop) gets room of its own.
+    class HeldRoom
     {
-        thread_local std::string room;
-        room.clear();
-        room.reserve(kHeldBytes + (64 << 10));  // a write past the limit still fits before the flush
-        return room;
-    }
+    public:
+        HeldRoom() : m_borrowed(!t_taken), m_room(m_borrowed ? t_room : m_own)
+        {
+            if (m_borrowed)
+                t_taken = true;
+            m_room.clear();
+            m_room.reserve(kHeldBytes + (64 << 10));  // a write past the limit still fits before the flush
+        }
+        ~HeldRoom()
+        {
+            if (m_borrowed)
+                t_taken = false;
+        }
+        HeldRoom(const HeldRoom&) = delete;
+        HeldRoom& operator=(const HeldRoom&) = delete;
+        std::string& Bytes() { return m_room; }
+
+    private:
+        static inline thread_local std::string t_room;
+        static inline thread_local bool t_taken = false;
+        bool m_borrowed;
+        std::string m_own;
+        std::string& m_room;
+    };
 
     fe::AtomicSave save;
     zip_error_t error;
     zip_uint64_t end = 0;  // the largest position written so far: the size of the archive
     zip_uint64_t at = 0;   // libzip's write position
-    std::string& held = HeldRoom();  // the archive's bytes from heldAt on, not yet in the file
+    HeldRoom room;
+    std::string& held = room.Bytes();  // the archive's bytes from heldAt on, not yet in the file
     zip_uint64_t heldAt = 0;
     PackageWriteChecks* checks = nullptr;
     zip_uint64_t checkedAt = 0;  // the size of the archive when `stop` was last asked
@@ -179,7 +200,7 @@ DeflatedPart Deflate(const std::string& data)
 {
     DeflatedPart out;
     if (data.size() > UINT_MAX)
-        return out;  // past what one call of zlib takes: left to be deflated as it is written
+        return out;  // past what one call of zlib takes (DeflateAhead leaves such a part to libzip)
     z_stream stream{};
     // Raw deflate, as a zip part holds it, at the level and with the memory libzip gives its own.
     if (deflateInit2(&stream, static_cast<int>(kDeflateLevel), Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL,
@@ -390,7 +411,8 @@ namespace {
 // The part deflated on a thread of its own, or nothing (see StartDeflate).
 std::shared_future<DeflatedPart> DeflateAhead(const PackagePart& part)
 {
-    if (!part.compress || !part.data || part.data->size() < kDeflateAheadBytes)
+    // A part past what one call of zlib takes is left to libzip, deflated as it is written.
+    if (!part.compress || !part.data || part.data->size() < kDeflateAheadBytes || part.data->size() > UINT_MAX)
         return {};
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (deflatingAhead.fetch_add(1) >= cores) {
