@@ -89,7 +89,6 @@ ProgramRun::ProgramRun(const QStringList& arguments)
     m_frame->activateWindow();
     CSplashWnd::Hide();
     QApplication::restoreOverrideCursor();
-    m_frame->UpdateCommandStates();
 }
 
 ProgramRun::~ProgramRun()

@@ -29,6 +29,19 @@ struct RecordingView final : app::FrameView
     QSize Size() const override { return QSize(800, 600); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { overviews.emplace_back(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
+    std::optional<QPoint> MarkOnScreen(int) const override { return std::nullopt; }
+    void ToggleDisplaySwitch(ViewDisplay::Switch) override {}
+    void SetNumberKind(int) override {}
+    void EditMarkTemplates(QWidget*) override {}
+    fe::geo::GeoPoint ClickedPoint() const override { return overview->MapCentre(); }
+    int ClickedZoom() const override { return overview->TileZoom(); }
+    fe::geo::TileCacheClearResult ClearTileCache() override { return {}; }
+    void RestartTileRequests() override {}
+    void RequestRender() override {}
+    bool ShowsLocationMap() const override { return false; }
+    bool VisibleLatLongBox(Rect2&, int&, int&, double) const override { return false; }
+    bool ShowSiteMap(int) override { return false; }
+    void ShowBaseMapOverview() override {}
     void AddViewState(app::UiState& state) const override
     {
         if (viewState)

@@ -6,12 +6,12 @@
 #include "app/FolderOpener.h"
 #include "app/controls/BlankValues.h"
 #include "app/defs/CommandIds.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "app/frame/OutputCommands.h"
 #include "app/frame/SettingsCommands.h"
 #include "app/frame/WebAddresses.h"
 #include "app/panes/PanePhotoDlg.h"
-#include "app/view/TavrelView.h"
 #include "fe/Unset.h"
 
 namespace app {
@@ -24,21 +24,6 @@ QString CoordinateText(double value)
     return QString::number(value, 'f', 7);
 }
 
-// The view shows the mark templates edited in place: the current one applied and drawn again.
-class ViewShowsMarks final : public LiveSettingView
-{
-public:
-    explicit ViewShowsMarks(CTavrelView& view) : m_view(view) {}
-    void ShowLiveSetting() override
-    {
-        m_view.ApplyCurrentMarkTemplate();
-        m_view.RequestRender();
-    }
-
-private:
-    CTavrelView& m_view;
-};
-
 }  // namespace
 
 QString WebMapPointAddress(const QString& base, double latitude, double longitude, int zoom)
@@ -48,20 +33,16 @@ QString WebMapPointAddress(const QString& base, double latitude, double longitud
            CoordinateText(longitude) + QLatin1Char(',') + zoomText + QLatin1Char('z');
 }
 
-void ToggleTracks(CTavrelView& view)
+void SetPhotoNumberKind(CommandContext& context, int kind)
 {
-    view.ToggleDisplaySwitch(ViewDisplay::kTracks);
+    context.ViewPort().SetNumberKind(kind);
+    context.PhotoListPane().ApplyViewMode(context.CurrentState().viewMode, kind);
 }
 
-void SetPhotoNumberKind(CMainFrame& frame, CTavrelView& view, int kind)
+void InstallDisplayCommands(CommandContext& context)
 {
-    view.SetNumberKind(kind);
-    frame.PhotoListPane().ApplyViewMode(view.ViewMode(), kind);
-}
-
-void InstallDisplayCommands(CMainFrame& frame, CTavrelView& view)
-{
-    CTavrelView* v = &view;
+    // The port is asked each time: the frame's port is the main view's while the view is there.
+    CommandContext* c = &context;
     const struct
     {
         int command;
@@ -72,35 +53,33 @@ void InstallDisplayCommands(CMainFrame& frame, CTavrelView& view)
         {kCmdShowMapPhotoPositions, ViewDisplay::kMapPhotos},
         {kCmdShowMapFramesOnMap, ViewDisplay::kMapFrames},
         {kCmdShowGreyPhotoMarks, ViewDisplay::kGreyMarks},
+        {kCmdShowTrack, ViewDisplay::kTracks},
     };
     // A switch of the view: flipped, then drawn again by the view. Nothing is saved.
     for (const auto& s : switches)
-        frame.SetCommandHandler(s.command, [v, which = s.which] { v->ToggleDisplaySwitch(which); });
-    frame.SetCommandHandler(kCmdViewAll, [v] { v->FitCurrentMap(); });
-    frame.SetCommandHandler(kCmdShowTrack, [v] { ToggleTracks(*v); });
-    frame.SetCommandHandler(kCmdPhotoNumbers, [&frame, v] { SetPhotoNumberKind(frame, *v, 0); });
-    frame.SetCommandHandler(kCmdMapPhotoNumbers, [&frame, v] { SetPhotoNumberKind(frame, *v, 1); });
+        context.SetCommandHandler(s.command, [c, which = s.which] { c->ViewPort().ToggleDisplaySwitch(which); });
+    context.SetCommandHandler(kCmdViewAll, [c] { c->ViewPort().FitCurrentMap(); });
+    context.SetCommandHandler(kCmdPhotoNumbers, [c] { SetPhotoNumberKind(*c, 0); });
+    context.SetCommandHandler(kCmdMapPhotoNumbers, [c] { SetPhotoNumberKind(*c, 1); });
     for (const int command :
          {kCmdShowPhotoPositions, kCmdShowMapFramesOnWeb, kCmdShowMapPhotoPositions, kCmdShowMapFramesOnMap,
           kCmdShowGreyPhotoMarks, kCmdShowTrack, kCmdPhotoNumbers, kCmdMapPhotoNumbers})
-        if (QAction* action = frame.Action(command))
+        if (QAction* action = context.Action(command))
             action->setCheckable(true);
 
     // The mark templates are the view's; it shows every edit while the dialog is open.
-    frame.SetCommandHandler(kCmdMarkSettings, [&frame, v] {
-        ViewShowsMarks shown(*v);
-        EditMarkSettings(&frame, v->MarkSettings(), shown, [v] { return v->SaveMarkSettings(); });
-    });
+    context.SetCommandHandler(kCmdMarkSettings, [c] { c->ViewPort().EditMarkTemplates(c->DialogOwner()); });
 
-    InstallTileCommands(frame, view);
+    InstallTileCommands(context);
 
-    frame.SetCommandHandler(kCmdAttribution,
-                            [] { (void)OpenWebAddress(QString::fromUtf8(kTileListPageAddress)); });
+    context.SetCommandHandler(kCmdAttribution,
+                              [] { (void)OpenWebAddress(QString::fromUtf8(kTileListPageAddress)); });
     // The point and zoom are those the view kept when its context menu opened.
-    frame.SetCommandHandler(kCmdOpenWebMapInBrowser, [v] {
-        const fe::geo::GeoPoint& point = v->ClickedPoint();
+    context.SetCommandHandler(kCmdOpenWebMapInBrowser, [c] {
+        const FrameView& view = c->ViewPort();
+        const fe::geo::GeoPoint point = view.ClickedPoint();
         (void)OpenWebAddress(WebMapPointAddress(QString::fromUtf8(kWebMapServiceAddress), point.latitude,
-                                                point.longitude, v->ClickedZoom()));
+                                                point.longitude, view.ClickedZoom()));
     });
 }
 

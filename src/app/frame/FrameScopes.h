@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
 
 namespace app {
 
@@ -18,13 +18,13 @@ struct WaitCursor
 // The frame's busy state for the length of a scope, undone on every way out.
 struct BusyFrame
 {
-    explicit BusyFrame(CMainFrame& frame) : m_frame(frame) { m_frame.LockUI(true); }
-    ~BusyFrame() { m_frame.LockUI(false); }
+    explicit BusyFrame(CommandContext& context) : m_context(context) { m_context.LockUI(true); }
+    ~BusyFrame() { m_context.LockUI(false); }
     BusyFrame(const BusyFrame&) = delete;
     BusyFrame& operator=(const BusyFrame&) = delete;
 
 private:
-    CMainFrame& m_frame;
+    CommandContext& m_context;
 };
 
 }  // namespace app

@@ -3,12 +3,28 @@
 
 #include "app/defs/CommandRules.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/frame/SettingsCommands.h"
 #include "app/view/TavrelView.h"
 #include "fe/geo/MapServer.h"
 #include "model/LocationMap.h"
 
 namespace app {
 namespace {
+
+// The view shows the mark templates edited in place: the current one applied and drawn again.
+class ViewShowsMarks final : public LiveSettingView
+{
+public:
+    explicit ViewShowsMarks(CTavrelView& view) : m_view(view) {}
+    void ShowLiveSetting() override
+    {
+        m_view.ApplyCurrentMarkTemplate();
+        m_view.RequestRender();
+    }
+
+private:
+    CTavrelView& m_view;
+};
 
 class OverviewOnlyView final : public FrameView
 {
@@ -32,6 +48,19 @@ public:
     QSize Size() const override { return QSize(); }
     void ShowOverview(const fe::geo::GeoPoint&, int) override {}
     const MarkStyle* CurrentMarkStyle() const override { return nullptr; }
+    std::optional<QPoint> MarkOnScreen(int) const override { return std::nullopt; }
+    void ToggleDisplaySwitch(ViewDisplay::Switch) override {}
+    void SetNumberKind(int) override {}
+    void EditMarkTemplates(QWidget*) override {}
+    fe::geo::GeoPoint ClickedPoint() const override { return MapCentre(); }
+    int ClickedZoom() const override { return m_document.overviewZoom; }
+    fe::geo::TileCacheClearResult ClearTileCache() override { return {}; }
+    void RestartTileRequests() override {}
+    void RequestRender() override {}
+    bool ShowsLocationMap() const override { return false; }
+    bool VisibleLatLongBox(Rect2&, int&, int&, double) const override { return false; }
+    bool ShowSiteMap(int) override { return false; }
+    void ShowBaseMapOverview() override {}
     void AddViewState(UiState&) const override {}
 
 private:
@@ -57,6 +86,33 @@ public:
     QSize Size() const override { return m_view.ClientSize(); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override { m_view.ShowOverviewAt(centre, zoom); }
     const MarkStyle* CurrentMarkStyle() const override { return m_view.MarkSettings().Current(); }
+    std::optional<QPoint> MarkOnScreen(int photoId) const override
+    {
+        const std::optional<QPoint> mark = m_view.MarkClientPoint(photoId);
+        if (!mark || !m_view.rect().contains(*mark))
+            return std::nullopt;
+        return m_view.mapToGlobal(*mark);
+    }
+    void ToggleDisplaySwitch(ViewDisplay::Switch which) override { m_view.ToggleDisplaySwitch(which); }
+    void SetNumberKind(int kind) override { m_view.SetNumberKind(kind); }
+    void EditMarkTemplates(QWidget* owner) override
+    {
+        ViewShowsMarks shown(m_view);
+        CTavrelView* view = &m_view;
+        EditMarkSettings(owner, m_view.MarkSettings(), shown, [view] { return view->SaveMarkSettings(); });
+    }
+    fe::geo::GeoPoint ClickedPoint() const override { return m_view.ClickedPoint(); }
+    int ClickedZoom() const override { return m_view.ClickedZoom(); }
+    fe::geo::TileCacheClearResult ClearTileCache() override { return m_view.ClearTileCache(); }
+    void RestartTileRequests() override { (void)m_view.RestartTileRequests(); }
+    void RequestRender() override { m_view.RequestRender(); }
+    bool ShowsLocationMap() const override { return m_view.CurrentMap() != nullptr; }
+    bool VisibleLatLongBox(Rect2& box, int& kind, int& zoom, double aspect) const override
+    {
+        return m_view.GetVisibleLatLongBox(box, kind, zoom, aspect);
+    }
+    bool ShowSiteMap(int index) override { return m_view.SelectSiteMap(index); }
+    void ShowBaseMapOverview() override { m_view.ShowBaseMapOverview(); }
     void AddViewState(UiState& state) const override
     {
         state.viewMode = m_view.ViewMode();

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QPoint>
 #include <QSize>
+#include <optional>
 #include <memory>
 
 #include "app/doc/TavrelDoc.h"
+#include "app/view/ViewDisplay.h"
+#include "fe/geo/TileCacheClear.h"
 #include "fe/Point2.h"
 #include "fe/geo/GeoPoint.h"
 
@@ -11,6 +15,7 @@ class CMainFrame;
 class CTavrelDoc;
 class CTavrelView;
 class MarkStyle;
+class QWidget;
 
 namespace app {
 
@@ -44,6 +49,29 @@ public:
     // The mark template the view draws with, copied into the drawings (null without the view: the template's
     // defaults are used then).
     virtual const MarkStyle* CurrentMarkStyle() const = 0;
+    // Where on the screen the view shows the mark of photo `photoId`; nothing when it is not in sight.
+    virtual std::optional<QPoint> MarkOnScreen(int photoId) const = 0;
+    // The 表示 menu's switches and the photo-number kind both drawers follow.
+    virtual void ToggleDisplaySwitch(ViewDisplay::Switch which) = 0;
+    virtual void SetNumberKind(int kind) = 0;
+    // 写真位置マークの設定 over `owner`: the view shows each change while the dialog is open, and keeps the
+    // templates after OK.
+    virtual void EditMarkTemplates(QWidget* owner) = 0;
+    // The point and tile zoom where the view's context menu opened.
+    virtual fe::geo::GeoPoint ClickedPoint() const = 0;
+    virtual int ClickedZoom() const = 0;
+    // The view's tile cache emptied, its tile requests restarted on the site list, its picture drawn again.
+    virtual fe::geo::TileCacheClearResult ClearTileCache() = 0;
+    virtual void RestartTileRequests() = 0;
+    virtual void RequestRender() = 0;
+    // Whether the view shows a location map (not the overview or a site map); the latitude/longitude box it
+    // shows for a site map of `aspect` (false without the view); site map `index` shown (the site-map
+    // dialog's).
+    virtual bool ShowsLocationMap() const = 0;
+    virtual bool VisibleLatLongBox(Rect2& box, int& kind, int& zoom, double aspect) const = 0;
+    virtual bool ShowSiteMap(int index) = 0;
+    // The overview on the project's base-map kind (the site-map dialog's without a site map).
+    virtual void ShowBaseMapOverview() = 0;
     // The view's part of the command state: its mode, the map it shows (in place of the location-map
     // pane's choice), and the 表示 menu's switches and photo-number kind. Nothing without the view.
     virtual void AddViewState(UiState& state) const = 0;

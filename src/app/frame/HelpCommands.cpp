@@ -8,7 +8,8 @@
 #include "app/FolderOpener.h"
 #include "app/Prompts.h"
 #include "app/defs/CommandIds.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "fe/AppFolders.h"
 #include "fe/FileOpen.h"
 
@@ -53,12 +54,12 @@ void OpenManual(QWidget* parent, const QString& shippedFolder)
                     kProductName, PromptIcon::Warning);
 }
 
-void InstallHelpCommands(CMainFrame& frame)
+void InstallHelpCommands(CommandContext& context)
 {
-    frame.SetCommandHandler(kCmdManual, [&frame] { OpenManual(&frame, fe::GetShippedFolder()); });
+    context.SetCommandHandler(kCmdManual, [&context] { OpenManual(context.DialogOwner(), fe::GetShippedFolder()); });
     // The program has no web pages of its own: support and information are its user guide, the manual.
-    frame.SetCommandHandler(kCmdSupportPage, [&frame] { OpenManual(&frame, fe::GetShippedFolder()); });
-    frame.SetCommandHandler(kCmdInformationService, [&frame] { OpenManual(&frame, fe::GetShippedFolder()); });
+    context.SetCommandHandler(kCmdSupportPage, [&context] { OpenManual(context.DialogOwner(), fe::GetShippedFolder()); });
+    context.SetCommandHandler(kCmdInformationService, [&context] { OpenManual(context.DialogOwner(), fe::GetShippedFolder()); });
 }
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/frame/CommandContext.h"
 #include <QString>
 
-class CMainFrame;
 class QWidget;
 
 namespace app {
@@ -18,6 +18,6 @@ void OpenManual(QWidget* parent, const QString& shippedFolder);
 
 // Sets the ヘルプ menu's handlers on the frame: the manual, and the support and information items, which
 // open the manual as well.
-void InstallHelpCommands(CMainFrame& frame);
+void InstallHelpCommands(CommandContext& context);
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include <QDockWidget>
 
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/MainFrame.h"
 #include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PaneHost.h"
 #include "app/panes/PaneVarious.h"
@@ -11,10 +10,9 @@
 
 namespace app {
 
-CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host)
+CPaneVarious& InstallPanes(CTavrelDoc& document, QDockWidget& flowDock, PaneHost& host)
 {
-    QDockWidget* dock = frame.FlowPane();
-    CTavrelDoc& document = frame.Document();
+    QDockWidget* dock = &flowDock;
     auto* various = new CPaneVarious(document, host, dock);
     if (QWidget* old = dock->widget())
         various->setMinimumSize(old->minimumSize());
@@ -26,10 +24,9 @@ CPaneVarious& InstallPanes(CMainFrame& frame, PaneHost& host)
     return *various;
 }
 
-CPanePhotoDlg& InstallPhotoPane(CMainFrame& frame, PaneHost& host)
+CPanePhotoDlg& InstallPhotoPane(CTavrelDoc& document, QDockWidget& photoDock, PaneHost& host)
 {
-    QDockWidget* dock = frame.PhotoPane();
-    CTavrelDoc& document = frame.Document();
+    QDockWidget* dock = &photoDock;
     auto* pane = new CPanePhotoDlg(document, host, dock);
     if (QWidget* old = dock->widget())
         pane->SetLeastSize(old->minimumSize());

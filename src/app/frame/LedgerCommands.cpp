@@ -8,7 +8,8 @@
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/ListExportCommands.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/PhotoPropertyCommands.h"
@@ -32,15 +33,15 @@ namespace {
 class FrameLedgerHost final : public LedgerHost
 {
 public:
-    explicit FrameLedgerHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit FrameLedgerHost(CommandContext& context) : m_context(context) {}
 
-    DisplayMode ViewMode() const override { return m_frame.CurrentState().viewMode; }
-    void CurrentRowChanged() override { (void)m_frame.Ledger().TakeSelectionFromLedger(); }
-    void CloseRequested() override { (void)m_frame.Ledger().Close(true); }
-    void LineSwitchChanged() override { m_frame.Ledger().ShownChanged(); }
-    void TakenOffMap(int photoId) override { m_frame.PhotoListPane().RemoveFromOverlap({photoId}); }
-    void ExportList(int mapIndex, QWidget* caller) override { ExportLedgerListExcel(m_frame, mapIndex, caller); }
-    void ClearOverlapStrip() override { m_frame.PhotoListPane().SetOverlapPhotos({}); }
+    DisplayMode ViewMode() const override { return m_context.CurrentState().viewMode; }
+    void CurrentRowChanged() override { (void)m_context.Ledger().TakeSelectionFromLedger(); }
+    void CloseRequested() override { (void)m_context.Ledger().Close(true); }
+    void LineSwitchChanged() override { m_context.Ledger().ShownChanged(); }
+    void TakenOffMap(int photoId) override { m_context.PhotoListPane().RemoveFromOverlap({photoId}); }
+    void ExportList(int mapIndex, QWidget* caller) override { ExportLedgerListExcel(m_context, mapIndex, caller); }
+    void ClearOverlapStrip() override { m_context.PhotoListPane().SetOverlapPhotos({}); }
     int ChooseCommentCategory(QWidget* parent, const QString& templatePath, int current) override
     {
         CCommentTemplateDlg picker(templatePath, current, parent);
@@ -48,30 +49,30 @@ public:
     }
     CSetNumberingIdDlg* MakeNumberingDialog(CReportLocPhotoDlg& ledger, int mapIndex) override
     {
-        return MakeLedgerNumberingDialog(m_frame.Document(), ledger, mapIndex);
+        return MakeLedgerNumberingDialog(m_context.Document(), ledger, mapIndex);
     }
     CSetNumberingIdDlg* RebindNumberingDialog(CReportLocPhotoDlg& ledger, CSetNumberingIdDlg& numbering,
                                               int mapIndex) override
     {
-        return RebindLedgerNumberingDialog(m_frame.Document(), ledger, numbering, mapIndex);
+        return RebindLedgerNumberingDialog(m_context.Document(), ledger, numbering, mapIndex);
     }
     void SortAlongLine(LocationMap& map, const PhotoList& photos) override { map.SortPhotosAlongLine(photos); }
     void EditContactWidth(QWidget* parent, int mapIndex) override
     {
-        CSetLinearSortDlg dialog(m_frame.Document(), mapIndex, parent);
+        CSetLinearSortDlg dialog(m_context.Document(), mapIndex, parent);
         (void)dialog.exec();
     }
 
 private:
-    CMainFrame& m_frame;
+    CommandContext& m_context;
 };
 
 }  // namespace
 
-CLedgerCommands::CLedgerCommands(CMainFrame& frame)
-    : m_frame(frame), m_host(std::make_unique<FrameLedgerHost>(frame))
+CLedgerCommands::CLedgerCommands(CommandContext& context)
+    : m_context(context), m_host(std::make_unique<FrameLedgerHost>(context))
 {
-    connect(&m_frame.Document(), &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
+    connect(&m_context.Document(), &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
         const ProjectChanges kinds = notice.kinds;
         // The dialog belongs to the project it was opened on; the switch committed it already.
         if (kinds == kWholeProject)
@@ -97,19 +98,19 @@ bool CLedgerCommands::DialogVisible() const
 
 qintptr CLedgerCommands::Open()
 {
-    CTavrelDoc& document = m_frame.Document();
-    m_frame.PhotoProperties().Close();
+    CTavrelDoc& document = m_context.Document();
+    m_context.PhotoProperties().Close();
     int map = document.GetProject().maps.CurrentIndex();
     if (map < 0) {
         if (document.GetProject().maps.Count() == 0)
             return 0;
-        mapcmd::ShowMap(m_frame, 0);
+        mapcmd::ShowMap(m_context, 0);
         map = 0;
     }
     if (m_dialog) {
         Commit();
     } else {
-        m_dialog.Hold(new CReportLocPhotoDlg(document, *m_host, CommentTemplatePath(), &m_frame));
+        m_dialog.Hold(new CReportLocPhotoDlg(document, *m_host, CommentTemplatePath(), m_context.DialogOwner()));
         m_dialog->setObjectName(QStringLiteral("ReportLocPhotoDlg"));
         m_dialog->setWindowFlag(Qt::Dialog, true);
     }
@@ -119,7 +120,6 @@ qintptr CLedgerCommands::Open()
     if (!m_dialog->isVisible() && m_dialog.HasKeptRect())
         m_dialog->setGeometry(m_dialog.KeptRect());  // where and as large as it was when it closed
     m_dialog.Show(false);
-    m_frame.UpdateCommandStates();
     return 1;
 }
 
@@ -154,15 +154,14 @@ void CLedgerCommands::Destroy()
 
 void CLedgerCommands::ShownChanged()
 {
-    m_frame.UpdateCommandStates();
     // What the view draws of the ledger (the sort line while it shows with its switch on) is no state of
     // the project: no notice says it changed, so the view is asked to draw again here.
-    m_frame.RefreshView();
+    m_context.RefreshView();
 }
 
 qintptr CLedgerCommands::TakeSelectionFromLedger()
 {
-    CTavrelDoc& document = m_frame.Document();
+    CTavrelDoc& document = m_context.Document();
     const PhotoList& photos = document.GetProject().photos;
     if (!m_dialog || photos.photos.empty())
         return 0;
@@ -185,7 +184,7 @@ void CLedgerCommands::BindToCurrentMap()
         return;
     // The map is the project's current map; the ledger shows no other. Whatever switched the map wrote
     // the ledger's edits first; anything left is written before the ledger goes or turns to the map.
-    const int map = m_frame.Document().GetProject().maps.CurrentIndex();
+    const int map = m_context.Document().GetProject().maps.CurrentIndex();
     if (map < 0) {
         (void)Close(true);
         return;
@@ -197,20 +196,20 @@ void CLedgerCommands::BindToCurrentMap()
     m_dialog->FillGrid(true);
 }
 
-void EditFixedItemNames(CMainFrame& frame)
+void EditFixedItemNames(CommandContext& context)
 {
-    CTavrelDoc& document = frame.Document();
-    COutputItemEditDlg dialog(document.appSettings.fixedItemNames, &frame);
+    CTavrelDoc& document = context.Document();
+    COutputItemEditDlg dialog(document.appSettings.fixedItemNames, context.DialogOwner());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    SaveSettingsFile(&frame, document.appSettings);
+    SaveSettingsFile(context.DialogOwner(), document.appSettings);
 }
 
-void InstallLedgerCommands(CMainFrame& frame)
+void InstallLedgerCommands(CommandContext& context)
 {
-    frame.SetCommandHandler(kCmdFixedItemNames, [&frame] { EditFixedItemNames(frame); });
-    CLedgerCommands* commands = &frame.Ledger();
-    frame.SetMessageHandler(kMsgOpenLedgerDlg, [commands](qintptr, qintptr) { return commands->Open(); });
+    context.SetCommandHandler(kCmdFixedItemNames, [&context] { EditFixedItemNames(context); });
+    CLedgerCommands* commands = &context.Ledger();
+    context.SetMessageHandler(kMsgOpenLedgerDlg, [commands](qintptr, qintptr) { return commands->Open(); });
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/frame/CommandContext.h"
 #include <QObject>
 
 #include <memory>
@@ -7,7 +8,6 @@
 #include "app/frame/ModelessSlot.h"
 #include "app/ledger/LedgerHost.h"
 
-class CMainFrame;
 
 namespace app {
 
@@ -27,7 +27,7 @@ class CLedgerCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit CLedgerCommands(CMainFrame& frame);
+    explicit CLedgerCommands(CommandContext& context);
     ~CLedgerCommands() override;
 
     CReportLocPhotoDlg* Dialog() const;
@@ -50,7 +50,7 @@ private:
     void BindToCurrentMap();
     void Destroy();
 
-    CMainFrame& m_frame;
+    CommandContext& m_context;
     // What the dialog asks of the frame; the dialog goes with this object, before it.
     std::unique_ptr<LedgerHost> m_host;
     // Its kept rectangle is the one inside its window frame, the size resize takes: kept from the frame's
@@ -59,10 +59,10 @@ private:
 };
 
 // 設定 → 定型項目名編集...: the preset names of the live settings; after OK setting.bin is written.
-void EditFixedItemNames(CMainFrame& frame);
+void EditFixedItemNames(CommandContext& context);
 
 // Sets the message handlers of the frame's ledger, the frame's links to it and the state it supplies, and
 // the handler of 定型項目名編集.
-void InstallLedgerCommands(CMainFrame& frame);
+void InstallLedgerCommands(CommandContext& context);
 
 }  // namespace app

@@ -11,7 +11,9 @@
 #include "app/FolderOpener.h"
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/progress/BackgroundReportRun.h"
 #include "fe/Failure.h"
 #include "model/Project.h"
@@ -50,9 +52,9 @@ using MakeWriter = std::function<std::unique_ptr<ListReportWriter>(const Project
 // The workbook to write. The dialog adds ".xlsx" to a name typed without a suffix, so that its question
 // before replacing a file is about the workbook written; a name typed with another suffix is written with
 // ".xlsx" in its place, and replacing that file is asked here. Empty when cancelled or declined.
-QString ChooseFile(CMainFrame& frame, const QString& defaultName)
+QString ChooseFile(CommandContext& context, const QString& defaultName)
 {
-    const Project& project = frame.Document().GetProject();
+    const Project& project = context.Document().GetProject();
     const QString start = QFileInfo(project.ExcelFolder()).isDir() ? project.ExcelFolder() + defaultName : defaultName;
     const QString caption = QStringLiteral("名前を付けて保存");
     const QString chosen = Prompts().SaveFileName(
@@ -62,32 +64,32 @@ QString ChooseFile(CMainFrame& frame, const QString& defaultName)
         return chosen;
     const QString written = ListExportTargetOf(chosen).WrittenPath();
     if (written != chosen && QFileInfo::exists(written) &&
-        !AskYesNo(&frame,
+        !AskYesNo(context.DialogOwner(),
                   QFileInfo(written).fileName() + QStringLiteral(" は既に存在します。\n置き換えますか?"),
                   caption, PromptIcon::Warning))
         return QString();
     return written;
 }
 
-void ShowOutcome(CMainFrame& frame, int result, const ListReportWriter& writer, const ListExportTarget& target)
+void ShowOutcome(CommandContext& context, int result, const ListReportWriter& writer, const ListExportTarget& target)
 {
     if (result != kListWritten && result != kListDone) {
-        ShowMessage(&frame, writer.errorText);
+        ShowMessage(context.DialogOwner(), writer.errorText);
         return;
     }
     // The file written is opened, which is the chosen path with its extension made ".xlsx".
     const QString written = target.WrittenPath();
     if (!OpenFileInDesktop(written))
-        ShowMessage(&frame, QStringLiteral("出力したExcelファイルを開けませんでした。\n\n") + QDir::toNativeSeparators(written),
+        ShowMessage(context.DialogOwner(), QStringLiteral("出力したExcelファイルを開けませんでした。\n\n") + QDir::toNativeSeparators(written),
                     QStringLiteral("エラー"), PromptIcon::Information);
 }
 
-void RunListExport(CMainFrame& frame, QWidget* caller, const QString& defaultName, const MakeWriter& make)
+void RunListExport(CommandContext& context, QWidget* caller, const QString& defaultName, const MakeWriter& make)
 {
-    CTavrelDoc& document = frame.Document();
+    CTavrelDoc& document = context.Document();
     if (document.IsBusy())
         return;
-    const QString chosen = ChooseFile(frame, defaultName);
+    const QString chosen = ChooseFile(context, defaultName);
     if (chosen.isEmpty())
         return;
     const ListExportTarget target = ListExportTargetOf(chosen);
@@ -101,13 +103,13 @@ void RunListExport(CMainFrame& frame, QWidget* caller, const QString& defaultNam
             const std::unique_ptr<ListReportWriter> writer = make(project, photos);
             writer->folder = target.folder;
             writer->fileName = target.name;
-            const int result = RunReportInBackground(*writer, &frame, frame.ReportGate(),
+            const int result = RunReportInBackground(*writer, context.DialogOwner(), context.ReportGate(),
                                                      [&writer] { return writer->WriteBook(); });
-            ShowOutcome(frame, result, *writer, target);
+            ShowOutcome(context, result, *writer, target);
         } catch (const fe::Failure& failure) {
-            ShowMessage(&frame, failure.Text());
+            ShowMessage(context.DialogOwner(), failure.Text());
         } catch (const std::exception& failure) {
-            ShowMessage(&frame, QString::fromLocal8Bit(failure.what()));
+            ShowMessage(context.DialogOwner(), QString::fromLocal8Bit(failure.what()));
         }
     });
 }
@@ -140,11 +142,11 @@ QString PhotoSetDefaultName()
     return QStringLiteral("撮影写真一式");
 }
 
-void ExportPhotoListExcel(CMainFrame& frame, int currentMap, QWidget* caller)
+void ExportPhotoListExcel(CommandContext& context, int currentMap, QWidget* caller)
 {
-    const DisplayMode viewMode = frame.CurrentState().viewMode;
+    const DisplayMode viewMode = context.CurrentState().viewMode;
     RunListExport(
-        frame, caller ? caller : frame.PhotoPane(), PhotoListDefaultName(),
+        context, caller ? caller : static_cast<QWidget*>(&context.PhotoListPane()), PhotoListDefaultName(),
         [&](const Project& project, ReportPhotoSource& photos) {
             auto writer = std::make_unique<PhotoListReport>(&project, &photos);
             writer->viewMode = viewMode;
@@ -153,21 +155,21 @@ void ExportPhotoListExcel(CMainFrame& frame, int currentMap, QWidget* caller)
         });
 }
 
-void ExportLedgerListExcel(CMainFrame& frame, int mapIndex, QWidget* caller)
+void ExportLedgerListExcel(CommandContext& context, int mapIndex, QWidget* caller)
 {
-    const LocationMapList& maps = frame.Document().GetProject().maps;
+    const LocationMapList& maps = context.Document().GetProject().maps;
     const QString mapName = maps.IsValidIndex(mapIndex) ? maps.maps[static_cast<size_t>(mapIndex)].name : QString();
     RunListExport(
-        frame, caller, LedgerListDefaultName(mapName),
+        context, caller, LedgerListDefaultName(mapName),
         [&](const Project& project, ReportPhotoSource& photos) {
             return std::make_unique<LedgerListReport>(&project, &photos, mapIndex);
         });
 }
 
-void ExportPhotoSetExcel(CMainFrame& frame, const std::vector<PhotoRecord>& photos, QWidget* caller)
+void ExportPhotoSetExcel(CommandContext& context, const std::vector<PhotoRecord>& photos, QWidget* caller)
 {
     RunListExport(
-        frame, caller, PhotoSetDefaultName(),
+        context, caller, PhotoSetDefaultName(),
         [&](const Project& project, ReportPhotoSource& source) {
             return std::make_unique<PhotoSetReport>(&project, &source, photos);
         });

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/frame/CommandContext.h"
 #include <QString>
 #include <vector>
 
 #include "model/PhotoRecord.h"
 
-class CMainFrame;
 class QWidget;
 
 namespace app {
@@ -35,10 +35,10 @@ QString PhotoSetDefaultName();
 
 // Every photo of the project, numbered on the current map (its index, -1 in the site overview) in the
 // view mode the frame shows. The caller defaults to the photo pane.
-void ExportPhotoListExcel(CMainFrame& frame, int currentMap, QWidget* caller = nullptr);
+void ExportPhotoListExcel(CommandContext& context, int currentMap, QWidget* caller = nullptr);
 // The photos placed on the map of that index, in its entry order.
-void ExportLedgerListExcel(CMainFrame& frame, int mapIndex, QWidget* caller = nullptr);
+void ExportLedgerListExcel(CommandContext& context, int mapIndex, QWidget* caller = nullptr);
 // The given photos as cards (the caller passes its own copy, without photos marked for deletion).
-void ExportPhotoSetExcel(CMainFrame& frame, const std::vector<PhotoRecord>& photos, QWidget* caller = nullptr);
+void ExportPhotoSetExcel(CommandContext& context, const std::vector<PhotoRecord>& photos, QWidget* caller = nullptr);
 
 }  // namespace app

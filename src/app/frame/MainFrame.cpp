@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLabel>
@@ -29,7 +30,6 @@
 #include "app/frame/InstallPanes.h"
 #include "app/panes/PaneVarious.h"
 #include "app/panes/PanePhotoDlg.h"
-#include "app/view/TavrelView.h"
 #include "app/view/ViewHost.h"
 
 namespace {
@@ -71,8 +71,8 @@ CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate
     m_recent.Load();
     // The panes come first: the commands' states read their selection as soon as a handler is set.
     BuildPanes();
-    m_leftPane = &app::InstallPanes(*this, *m_paneHost);
-    m_photoList = &app::InstallPhotoPane(*this, *m_paneHost);
+    m_leftPane = &app::InstallPanes(m_document, *m_flowPane, *m_paneHost);
+    m_photoList = &app::InstallPhotoPane(m_document, *m_photoPane, *m_paneHost);
     m_photoList->ApplyViewMode(DisplayMode::Overview);
     BuildMenus();
     BuildToolbar();
@@ -92,9 +92,14 @@ CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate
     m_stateTimer->setInterval(250);
     connect(m_stateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
     m_stateTimer->start();
+    m_stateTurn = new QTimer(this);
+    m_stateTurn->setSingleShot(true);
+    m_stateTurn->setInterval(0);
+    connect(m_stateTurn, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
     FollowProjectChange();
+    // The states the window first shows, gathered once the frame is whole.
+    UpdateCommandStates();
     RequireMessageHandlers(app::MessageOwner::Part);
-    RequireMessageHandlers(app::MessageOwner::Command);
 }
 
 CMainFrame::~CMainFrame()
@@ -103,19 +108,12 @@ CMainFrame::~CMainFrame()
     // first, not among the children the window deletes after them, and the commands that may still run
     // while the members go find the overview-only port.
     if (m_view) {
-        delete m_view;
+        delete centralWidget();  // the view, put in the centre by SetMainView
         m_view = nullptr;
         m_viewPort = app::MakeOverviewOnlyView(m_document);
     }
     if (m_document.dialogParent == this)
         m_document.dialogParent = nullptr;
-}
-
-void CMainFrame::SetMainView(CTavrelView* view)
-{
-    m_view = view;
-    m_viewPort = app::MakeMainViewPort(*view);
-    setCentralWidget(view);
 }
 
 void CMainFrame::BuildStatusBar()
@@ -154,6 +152,12 @@ void CMainFrame::BuildPanes()
                            Qt::RightDockWidgetArea);
 }
 
+QRect CMainFrame::ViewArea() const
+{
+    const QWidget* centre = centralWidget();
+    return QRect(centre->mapToGlobal(QPoint(0, 0)), centre->size());
+}
+
 int CMainFrame::PhotoPaneWidthLimit() const
 {
     if (!m_photoPane || m_photoPane->isFloating())
@@ -178,7 +182,34 @@ void CMainFrame::FollowProjectChange()
     // Called from the document's notice (and once when the frame is built), not by hand.
     UpdateWindowTitle(m_document.GetProject().name);
     UpdatePhotoPaneTitle();
-    UpdateCommandStates();
+    FollowStateChange();
+}
+
+void CMainFrame::FollowStateChange()
+{
+    // Built before the panes: the states of the first turn are gathered once the frame is whole.
+    if (m_stateTurn && !m_stateTurn->isActive())
+        m_stateTurn->start();
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    // The modeless dialogs are windows among the frame's children: their showing and hiding changes the
+    // command states (a dialog that shows disables its own command and others), so the frame watches them.
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+        FollowStateChange();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::UpdateWindowTitle(const QString& projectName)
@@ -251,7 +282,7 @@ void CMainFrame::LockUI(bool busy)
     m_photoPane->setEnabled(!busy);
     if (centralWidget())
         centralWidget()->setEnabled(!busy);
-    UpdateCommandStates();
+    FollowStateChange();
 }
 
 void CMainFrame::UpdatePaneControls(bool busy)

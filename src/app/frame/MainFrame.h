@@ -8,6 +8,7 @@
 #include "app/defs/CommandRules.h"
 #include "app/defs/FrameMessages.h"
 #include "app/defs/FrameTexts.h"
+#include "app/frame/CommandContext.h"
 #include "app/frame/FrameView.h"
 #include "app/frame/RecentFiles.h"
 #include "app/progress/ReportRunGate.h"
@@ -42,8 +43,9 @@ enum class PhotoSortOrder;
 // program's command ids; each one's enabled state comes from the rule table (CommandRules), evaluated
 // before a menu opens, on a short timer for the toolbar, and again when the command is triggered, so a
 // key of a disabled command does nothing. A command runs only when a handler is set for it: the
-// frame's own commands here, those of the dialogs and outputs through SetCommandHandler.
-class CMainFrame : public QMainWindow
+// frame's own commands here, those of the dialogs and outputs through SetCommandHandler. The commands reach
+// the frame as their context (CommandContext.h), never the whole window.
+class CMainFrame : public QMainWindow, public app::CommandContext
 {
     Q_OBJECT
 
@@ -55,27 +57,31 @@ public:
                         app::ReportRunGate& reportGate = app::OpenReportRunGate());
     ~CMainFrame() override;
 
-    CTavrelDoc& Document() const { return m_document; }
-    app::ReportRunGate& ReportGate() const { return m_reportGate; }
-    QAction* Action(int command) const { return m_actions.value(command); }
+    CTavrelDoc& Document() const override { return m_document; }
+    app::ReportRunGate& ReportGate() const override { return m_reportGate; }
+    QAction* Action(int command) const override { return m_actions.value(command); }
     QMenu* RecentMenuHost() const { return m_fileMenu; }
     QDockWidget* FlowPane() const { return m_flowPane; }
     QDockWidget* PhotoPane() const { return m_photoPane; }
 
     // The command parts the frame builds with itself; they live exactly as long as it does.
-    app::CLedgerCommands& Ledger() { return *m_ledger; }
+    app::CLedgerCommands& Ledger() override { return *m_ledger; }
     const app::CLedgerCommands& Ledger() const { return *m_ledger; }
-    app::CTrackCommands& Tracks() { return *m_tracks; }
+    app::CTrackCommands& Tracks() override { return *m_tracks; }
     const app::CTrackCommands& Tracks() const { return *m_tracks; }
-    app::COutputCommands& Outputs() { return *m_outputs; }
-    app::CSiteMapCommands& SiteMaps() { return *m_siteMaps; }
-    app::CPhotoPropertyCommands& PhotoProperties() { return *m_photoProperties; }
+    app::COutputCommands& Outputs() override { return *m_outputs; }
+    app::CSiteMapCommands& SiteMaps() override { return *m_siteMaps; }
+    app::CPhotoPropertyCommands& PhotoProperties() override { return *m_photoProperties; }
 
     // The panes the frame builds with itself: the photo list on the right, the flow and the location-map
     // list on the left.
-    app::CPanePhotoDlg& PhotoListPane() const { return *m_photoList; }
+    app::CPanePhotoDlg& PhotoListPane() const override { return *m_photoList; }
     app::CPaneFlowDlg& FlowStagePane() const;
-    app::CPaneVariousDlg& MapListPane() const;
+    app::CPaneVariousDlg& MapListPane() const override;
+
+    // The frame is the owner of the commands' dialogs; the view is its centre.
+    QWidget* DialogOwner() override { return this; }
+    QRect ViewArea() const override;
 
     // The main view, once InstallMainView put it in the centre (the frame owns it); null in a frame built
     // without it, as the tests of its commands build it.
@@ -86,31 +92,33 @@ public:
     // Puts the view in the centre and makes it the frame's view port.
     void SetMainView(CTavrelView* view);
     // What the commands ask of the view (FrameView.h); there is always one.
-    app::FrameView& ViewPort() const { return *m_viewPort; }
+    app::FrameView& ViewPort() const override { return *m_viewPort; }
     void SetViewPort(std::unique_ptr<app::FrameView> port) { m_viewPort = std::move(port); }
     // Makes `handler` run command `command` (replacing any earlier one); the action is then enabled by
     // its rule. The handler runs as one command of the document.
-    void SetCommandHandler(int command, std::function<void()> handler);
+    void SetCommandHandler(int command, std::function<void()> handler) override;
     // Runs a command as its menu item would: only when its rule allows it now (a pane's button).
     void RunCommand(int command) { Trigger(command); }
     // Runs a command's handler without its menu rule, as a context menu does: the menu enabled the item
     // by its own rule. Nothing while busy.
     void RunHandler(int command);
     // Runs `handler` as one command of the document (refused while busy: 0), then updates the command states.
-    qintptr RunAsCommand(const std::function<qintptr()>& handler);
+    qintptr RunAsCommand(const std::function<qintptr()>& handler) override;
     // The state the command rules read, gathered here from the frame's parts: busy, the document's project,
     // the project's selected photos and its current map, the modeless dialogs, and what the view port
     // says of the view (its mode, the map it shows, its display switches).
-    app::UiState CurrentState() const;
+    app::UiState CurrentState() const override;
     // How many times the state was gathered: one update of the commands and panes gathers it once.
     int StateGatherings() const { return m_stateGatherings; }
-    // Sets every action's enabled and checked state from the rules.
+    // Sets every action's enabled and checked state from the rules now: the toolbar's timer and a menu about
+    // to open. Whatever changes the state in a turn (a notice of the document, a command or message run, the
+    // busy state, a modeless dialog shown or hidden) has the states gathered once, on the next turn.
     void UpdateCommandStates();
 
     // The busy state of long operations: every ruled command, the menu bar, the toolbar, the panes and
     // the view are disabled while it is set.
-    void LockUI(bool busy);
-    bool IsBusy() const;
+    void LockUI(bool busy) override;
+    bool IsBusy() const override;
     // Turns every pane control on, lets each pane apply its rules, then turns them off again when busy;
     // shows the tile attribution only over web tiles.
     void UpdatePaneControls(bool busy);
@@ -149,22 +157,16 @@ public:
     qintptr SendAppMessage(int message, qintptr wParam = 0, qintptr lParam = 0);
     // Makes `handler` answer a message of a part or of the view (replacing any earlier one). A message
     // that the frame answers itself or that nobody answers stops the program: the handler would never run.
-    void SetMessageHandler(int message, app::AppMessageHandler handler);
+    void SetMessageHandler(int message, app::AppMessageHandler handler) override;
     // The messages of `owner` that nothing answers now: without a handler (a part's or the view's), or
     // whose command has no handler.
     std::vector<int> MessagesWithoutHandler(app::MessageOwner owner) const;
     // Stops the program, naming them, when messages of `owner` have no handler. The frame checks those of
     // its parts and of the commands once it is built.
     void RequireMessageHandlers(app::MessageOwner owner) const;
-    // What the frame answers to the panes' selection and order messages, called directly by its own
-    // parts. The photo pane's selected rows become the selection (CTavrelDoc::SelectPhotos, never
-    // saved), which the list, the view, the ledger's row and the photo properties follow.
-    qintptr TakePhotoSelectionFromPane();
     // The photo of `photoId` becomes the only selected photo, or joins the selection with `add`; -1 (or
     // an id of no photo) clears it.
     qintptr SelectPhotoById(qintptr photoId, bool add);
-    // The photos in a sort order, as one command of the document (saved like every change).
-    qintptr SortPhotos(app::PhotoSortOrder order);
     // The flow pane back on its first stage (a new, opened or emptied project).
     void ResetFlowStage();
     // The flow stage (0 to 3). It does not change while the site-map or the ledger dialog is visible:
@@ -172,7 +174,7 @@ public:
     void SelectFlowStage(int stage);
     int FlowStage() const { return m_flowStage; }
     // The view draws its picture again on the next turn (for what no notice of the document says).
-    void RefreshView();
+    void RefreshView() override;
     // The pane's buttons follow the rules of the frame's state.
     void UpdatePaneButtons(const app::UiState& state);
     // The widest the docked photo pane may be: the view keeps at least half of the window, the flow
@@ -183,15 +185,17 @@ public:
     void CloseModelessDialogs();
     // Before a modal run the modeless dialogs go out of the way: the site map closes (its changes were
     // saved as they were made); the ledger, the track dialog and the photo properties are hidden.
-    void HideModelessDialogs();
+    void HideModelessDialogs() override;
 
     // The ledger's pending edits go into the project (before the maps are reordered or switched).
-    void CommitLedgerGrid() { CommitBeforeSwitch(); }
+    void CommitLedgerGrid() override { CommitBeforeSwitch(); }
 
     static constexpr int kMinWidth = 750;
     static constexpr int kMinHeight = 620;
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -200,6 +204,8 @@ protected:
 private:
     // The window title, the photo pane's caption and the command states after a change of the document.
     void FollowProjectChange();
+    // The command states are gathered on the next turn, once however many changes this turn makes.
+    void FollowStateChange();
     void BuildMenus();
     void BuildToolbar();
     void BuildStatusBar();
@@ -211,10 +217,9 @@ private:
     void AddRecentProjectFile(const QString& path);
     void ShowAbout();
     void CommitBeforeSwitch();
-    qintptr OnPhotoSelectionChanged(const std::vector<int>& rows);
     qintptr OnSelectPhoto(qintptr photoId, bool add);
-    qintptr OnSortPhotos(app::PhotoSortOrder order);
-    qintptr OnMovePhotos(qintptr wParam, qintptr lParam, bool up);
+    // The photos in a sort order (the 撮影写真ソート commands), saved like every change.
+    void SortPhotos(app::PhotoSortOrder order);
 
     CTavrelDoc& m_document;
     app::ReportRunGate& m_reportGate;
@@ -248,6 +253,7 @@ private:
     QDockWidget* m_photoPane = nullptr;
     QLabel* m_statusTexts[5] = {};
     QTimer* m_stateTimer = nullptr;
+    QTimer* m_stateTurn = nullptr;
     app::RecentFiles m_recent;
     bool m_busy = false;
 };

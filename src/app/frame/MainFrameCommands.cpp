@@ -17,6 +17,7 @@
 #include "app/frame/HelpCommands.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/PhotoOrdering.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/MenuTable.h"
 #include "app/frame/OutputCommands.h"
@@ -96,6 +97,10 @@ void CMainFrame::BuildMenus()
     SetCommandHandler(app::kCmdExit,
                       [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
     SetCommandHandler(app::kCmdAbout, [this] { ShowAbout(); });
+    // 撮影写真ソート of the view's and the photo list's menus.
+    for (const int command :
+         {app::kCmdSortEastToWest, app::kCmdSortWestToEast, app::kCmdSortSouthToNorth, app::kCmdSortNorthToSouth})
+        SetCommandHandler(command, [this, command] { SortPhotos(app::SortOrderOfCommand(command)); });
     app::InstallPhotoCommands(*this);
     app::InstallMapCommands(*this);
     app::InstallSettingsCommands(*this);
@@ -185,7 +190,7 @@ void CMainFrame::RebuildRecentMenu()
 void CMainFrame::SetCommandHandler(int command, std::function<void()> handler)
 {
     m_handlers.insert(command, std::move(handler));
-    UpdateCommandStates();
+    FollowStateChange();
 }
 
 app::UiState CMainFrame::CurrentState() const
@@ -260,7 +265,7 @@ void CMainFrame::Trigger(int command)
 {
     // Checked again here: a key or a stale toolbar may reach a command its rule now refuses.
     if (!app::CommandEnabled(command, CurrentState())) {
-        UpdateCommandStates();
+        FollowStateChange();
         return;
     }
     RunHandler(command);
@@ -270,11 +275,11 @@ void CMainFrame::RunHandler(int command)
 {
     const auto handler = m_handlers.find(command);
     if (handler == m_handlers.end() || IsBusy()) {
-        UpdateCommandStates();
+        FollowStateChange();
         return;
     }
     (void)m_document.RunCommand(handler.value());
-    UpdateCommandStates();
+    FollowStateChange();
 }
 
 void CMainFrame::ShowAbout()

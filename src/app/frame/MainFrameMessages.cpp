@@ -1,6 +1,6 @@
 // The main frame's private messages: one synchronous dispatch, the handlers the frame carries out itself
-// (flow stages, a new project, photo selection, sorting and moving photos), and the hand-over
-// of the others to the handlers their owners set.
+// (flow stages, a new project, photo selection), the photo sorts run as commands, and the hand-over of the
+// others to the handlers their owners set.
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
@@ -14,24 +14,6 @@
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/panes/PaneFlowDlg.h"
 #include "app/panes/PanePhotoDlg.h"
-
-namespace {
-
-// Messages that do what a command of the menus does: without a handler of their own they run the
-// command, checked by its rule like a menu click.
-int CommandOfMessage(int message)
-{
-    switch (message) {
-        case app::kMsgAddLocationMap:
-            return app::kCmdAddLocationMap;
-        case app::kMsgOpenIchimillDlg:
-            return app::kCmdTrack;
-        default:
-            return 0;
-    }
-}
-
-}  // namespace
 
 void CMainFrame::SetMessageHandler(int message, app::AppMessageHandler handler)
 {
@@ -50,10 +32,7 @@ std::vector<int> CMainFrame::MessagesWithoutHandler(app::MessageOwner owner) con
     for (int message = app::kFirstAppMessage; message <= app::kLastAppMessage; ++message) {
         if (app::OwnerOf(message) != owner)
             continue;
-        const bool answered = owner == app::MessageOwner::Command
-                                  ? m_handlers.contains(CommandOfMessage(message))
-                                  : m_messageHandlers.contains(message);
-        if (!answered)
+        if (!m_messageHandlers.contains(message))
             missing.push_back(message);
     }
     return missing;
@@ -72,6 +51,8 @@ void CMainFrame::RequireMessageHandlers(app::MessageOwner owner) const
 
 qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
 {
+    // Whatever the message changes, the command states follow it on the next turn.
+    FollowStateChange();
     switch (message) {
         case app::kMsgFlowStageCommon:
             SelectFlowStage(0);
@@ -85,42 +66,19 @@ qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
         case app::kMsgFlowStageArrange:
             SelectFlowStage(3);
             return 0;
-        case app::kMsgNewProject:
-            return RunAsCommand([this] { return qintptr(OnNewProject()); });
         default:
             break;
     }
     switch (message) {
-        case app::kMsgPhotoSelectionChanged:
-            return TakePhotoSelectionFromPane();
         case app::kMsgSelectPhoto:
             return SelectPhotoById(wParam, false);
-        case app::kMsgSortLatDesc:
-        case app::kMsgSortLatAsc:
-        case app::kMsgSortLonAsc:
-        case app::kMsgSortLonDesc:
-            return SortPhotos(app::SortOrderOfMessage(message));
-        case app::kMsgMovePhotosUp:
-        case app::kMsgMovePhotosDown:
-            return RunAsCommand([this, message, wParam, lParam] {
-                return OnMovePhotos(wParam, lParam, message == app::kMsgMovePhotosUp);
-            });
         default:
             break;
     }
     const auto handler = m_messageHandlers.constFind(message);
     if (handler != m_messageHandlers.cend())
         return handler.value()(wParam, lParam);
-    if (const int command = CommandOfMessage(message)) {
-        Trigger(command);
-        return 1;
-    }
     return 0;
-}
-
-qintptr CMainFrame::TakePhotoSelectionFromPane()
-{
-    return OnPhotoSelectionChanged(m_photoList->GetSelectedRows());
 }
 
 qintptr CMainFrame::SelectPhotoById(qintptr photoId, bool add)
@@ -143,7 +101,7 @@ qintptr CMainFrame::RunAsCommand(const std::function<qintptr()>& handler)
     qintptr result = 0;
     if (!m_document.RunCommand([&] { result = handler(); }))
         return 0;
-    UpdateCommandStates();
+    FollowStateChange();
     return result;
 }
 
@@ -158,21 +116,6 @@ void CMainFrame::SelectFlowStage(int stage)
         return;
     m_flowStage = stage;
     FlowStagePane().SelectStage(stage);
-}
-
-qintptr CMainFrame::OnPhotoSelectionChanged(const std::vector<int>& rows)
-{
-    const PhotoList& photos = m_document.GetProject().photos;
-    if (photos.photos.empty())
-        return 0;
-    std::vector<int> ids;
-    ids.reserve(rows.size());
-    for (const int row : rows)
-        if (row >= 1 && row <= int(photos.photos.size()))
-            ids.push_back(photos.photos[size_t(row - 1)].id);
-    // The list, the view, the ledger and the photo properties follow the change's notice.
-    (void)m_document.SelectPhotos(ids);
-    return 1;
 }
 
 qintptr CMainFrame::OnSelectPhoto(qintptr photoId, bool add)
@@ -192,43 +135,15 @@ qintptr CMainFrame::OnSelectPhoto(qintptr photoId, bool add)
     return 1;
 }
 
-qintptr CMainFrame::SortPhotos(app::PhotoSortOrder order)
-{
-    return RunAsCommand([this, order] { return OnSortPhotos(order); });
-}
-
-qintptr CMainFrame::OnSortPhotos(app::PhotoSortOrder order)
+void CMainFrame::SortPhotos(app::PhotoSortOrder order)
 {
     // Without photos there is nothing to sort, and nothing to save.
     if (m_document.GetProject().photos.photos.empty())
-        return 0;
+        return;
     // The new order is saved like every other change, so that it survives the end of the program.
-    const ProjectChangeOutcome outcome = m_document.Change(ProjectChange::Photos, [order](Project& project) {
+    // The selection moves with its photos: the list shows it again from the notice.
+    (void)m_document.Change(ProjectChange::Photos, [order](Project& project) {
         app::SortPhotos(project.photos.photos, order);
         return true;
     });
-    // The selection moved with its photos: the list shows it again from the notice.
-    return outcome.refused ? 0 : 1;
-}
-
-qintptr CMainFrame::OnMovePhotos(qintptr wParam, qintptr lParam, bool up)
-{
-    // The photos move and become the selection in one change, which the list, the ledger and the photo
-    // properties follow.
-    app::MovedPhotoBlock moved;
-    const ProjectChanges kinds = ProjectChanges(ProjectChange::Photos) | ProjectChange::Selection;
-    const ProjectChangeOutcome outcome = m_document.Change(kinds, [&](Project& project) {
-        moved = app::MovePhotoBlock(project.photos.photos, wParam, lParam, up);
-        if (moved.Empty())
-            return false;
-        std::vector<int> indexes;
-        for (int k = moved.first; k <= moved.last; ++k)
-            indexes.push_back(k);
-        project.photos.SelectOnly(indexes);
-        return true;
-    });
-    if (outcome.refused || moved.Empty())
-        return 0;
-    m_photoList->SetOverlapPhotos({});
-    return 1;
 }

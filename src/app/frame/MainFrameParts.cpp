@@ -9,7 +9,6 @@
 #include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PaneVarious.h"
 #include "app/panes/PanePhotoDlg.h"
-#include "app/view/TavrelView.h"
 
 app::CPaneFlowDlg& CMainFrame::FlowStagePane() const
 {
@@ -23,8 +22,7 @@ app::CPaneVariousDlg& CMainFrame::MapListPane() const
 
 void CMainFrame::RefreshView()
 {
-    if (m_view)
-        m_view->RequestRender();
+    m_viewPort->RequestRender();
 }
 
 void CMainFrame::UpdatePaneButtons(const app::UiState& state)

@@ -89,7 +89,6 @@ bool CMainFrame::OnNewProject()
                 app::kProductName) ||
             !MayLeaveProject(*this)) {
             UpdatePaneControls(false);
-            UpdateCommandStates();
             return true;
         }
         ResetToEmptyProject();
@@ -215,7 +214,6 @@ void CMainFrame::OnProjectLoaded()
     ResetFlowStage();
     if (!m_document.GetProject().photos.photos.empty() && CurrentState().viewMode == DisplayMode::Overview)
         m_viewPort->FitToPhotos(0);
-    UpdateCommandStates();
     update();
 }
 
@@ -228,7 +226,6 @@ void CMainFrame::ResetToEmptyProject()
     CloseModelessDialogs();
     m_viewPort->Restart();
     UpdateWindowTitle(QString());
-    UpdateCommandStates();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

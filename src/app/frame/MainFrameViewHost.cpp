@@ -4,7 +4,6 @@
 #include <QAction>
 
 #include "app/defs/CommandIds.h"
-#include "app/defs/FrameMessages.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/DisplayCommands.h"
 #include "app/frame/LedgerCommands.h"
@@ -83,14 +82,9 @@ public:
     }
 
     // Straight to the frame's handler: the view's menu enabled the item by its own rule, which differs from
-    // the menu bar's (the site-map dialog's overview menu over another view mode).
-    void RunFrameCommand(int command) override
-    {
-        if (const int message = SortMessageOfCommand(command))
-            (void)m_frame.SortPhotos(SortOrderOfMessage(message));
-        else  // also the commands without a menu item (placing on a track, the browser)
-            m_frame.RunHandler(command);
-    }
+    // the menu bar's (the site-map dialog's overview menu over another view mode); also the commands
+    // without a menu item (the sorts, placing on a track, the browser).
+    void RunFrameCommand(int command) override { m_frame.RunHandler(command); }
     void ShowOverlapCandidates(const std::vector<int>& photoIds) override
     {
         m_frame.PhotoListPane().SetOverlapPhotos(photoIds);
@@ -112,10 +106,21 @@ std::unique_ptr<ViewHost> MakeMainFrameViewHost(CMainFrame& frame)
     return std::make_unique<FrameViewHost>(frame, frame.Ledger(), frame.Tracks());
 }
 
+}  // namespace app
+
+void CMainFrame::SetMainView(CTavrelView* view)
+{
+    m_view = view;
+    m_viewPort = app::MakeMainViewPort(*view);
+    setCentralWidget(view);
+}
+
+namespace app {
+
 void InstallMainView(CMainFrame& frame, CTavrelView* view)
 {
     frame.SetMainView(view);
-    InstallDisplayCommands(frame, *view);
+    InstallDisplayCommands(frame);
     // The view says when it shows another map or mode, whatever made it (the document's current map, a map
     // gone, another project, a site map): the frame's parts beside it follow what it says.
     QObject::connect(view, &CTavrelView::DisplayChanged, &frame,

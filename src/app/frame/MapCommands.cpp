@@ -10,7 +10,8 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/LedgerCommands.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "app/frame/MapCommandSupport.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/maps/LocmapAddDlg.h"
@@ -23,25 +24,25 @@
 namespace app {
 namespace mapcmd {
 
-bool LetsGoSelection(const CMainFrame& frame)
+bool LetsGoSelection(CommandContext& context)
 {
-    return !frame.Ledger().DialogVisible();
+    return !context.Ledger().DialogVisible();
 }
 
-void ShowMap(CMainFrame& frame, int index)
+void ShowMap(CommandContext& context, int index)
 {
     // What the ledger and the photo properties hold typed goes into the map they show first.
-    frame.CommitLedgerGrid();
-    CTavrelDoc& doc = frame.Document();
+    context.CommitLedgerGrid();
+    CTavrelDoc& doc = context.Document();
     if (doc.GetProject().maps.IsValidIndex(index))
-        (void)doc.MakeMapCurrent(index, LetsGoSelection(frame));
+        (void)doc.MakeMapCurrent(index, LetsGoSelection(context));
     else
         (void)doc.ShowBaseMap(0);
 }
 
-void CloseLedger(CMainFrame& frame)
+void CloseLedger(CommandContext& context)
 {
-    (void)frame.Ledger().Close(true);
+    (void)context.Ledger().Close(true);
 }
 
 }  // namespace mapcmd
@@ -51,9 +52,9 @@ namespace {
 using namespace mapcmd;
 
 // Runs `edit` on the current map through the document; false without a current map.
-bool ChangeCurrentMap(CMainFrame& frame, ProjectChanges kinds, const std::function<bool(Project&, int)>& edit)
+bool ChangeCurrentMap(CommandContext& context, ProjectChanges kinds, const std::function<bool(Project&, int)>& edit)
 {
-    CTavrelDoc& doc = frame.Document();
+    CTavrelDoc& doc = context.Document();
     const int index = doc.GetProject().maps.CurrentIndex();
     if (index < 0)
         return false;
@@ -61,15 +62,15 @@ bool ChangeCurrentMap(CMainFrame& frame, ProjectChanges kinds, const std::functi
 }
 
 // The selected photos as indices into the photo list, in selection order.
-std::vector<int> SelectedPhotos(CMainFrame& frame)
+std::vector<int> SelectedPhotos(CommandContext& context)
 {
-    return frame.Document().GetProject().photos.SelectedIndexes();
+    return context.Document().GetProject().photos.SelectedIndexes();
 }
 
-void ToggleOverlay(CMainFrame& frame, std::uint8_t MapOverlayLayout::*flag)
+void ToggleOverlay(CommandContext& context, std::uint8_t MapOverlayLayout::*flag)
 {
     // A display switch: kept in memory and written with the next change of the project.
-    (void)ChangeCurrentMap(frame, ProjectChange::Display, [flag](Project& project, int index) {
+    (void)ChangeCurrentMap(context, ProjectChange::Display, [flag](Project& project, int index) {
         std::uint8_t& value = project.maps.maps[static_cast<size_t>(index)].overlay.*flag;
         value = value ? 0 : 1;
         return true;
@@ -78,38 +79,38 @@ void ToggleOverlay(CMainFrame& frame, std::uint8_t MapOverlayLayout::*flag)
 
 }  // namespace
 
-void AddLocationMap(CMainFrame& frame)
+void AddLocationMap(CommandContext& context)
 {
-    CTavrelDoc& doc = frame.Document();
+    CTavrelDoc& doc = context.Document();
     if (!doc.GetProject().maps.HasFreeId()) {
-        ShowMessage(&frame, kNoMapIdLeftText, QStringLiteral("ケルヴォル"), PromptIcon::Warning);
+        ShowMessage(context.DialogOwner(), kNoMapIdLeftText, QStringLiteral("ケルヴォル"), PromptIcon::Warning);
         return;
     }
     if (doc.GetProject().maps.CurrentIndex() >= 0)
-        ShowMap(frame, -1);
+        ShowMap(context, -1);
     CLocmapAddDlg chooser(
         doc.GetProject().HasPath(), doc.GetProject().maps.CurrentIndex(),
-        [&frame] { ImportBackgroundMap(frame); }, [&frame] { (void)AddWebTileMap(frame); }, &frame);
+        [&context] { ImportBackgroundMap(context); }, [&context] { (void)AddWebTileMap(context); }, context.DialogOwner());
     chooser.exec();
 }
 
-bool AddWebTileMap(CMainFrame& frame)
+bool AddWebTileMap(CommandContext& context)
 {
-    CTavrelDoc& doc = frame.Document();
-    if (frame.CurrentState().viewMode != DisplayMode::Overview)
+    CTavrelDoc& doc = context.Document();
+    if (context.CurrentState().viewMode != DisplayMode::Overview)
         return false;
-    const SiteOverview overview = frame.ViewPort().Overview();
+    const SiteOverview overview = context.ViewPort().Overview();
     // The zone is asked for the map over the shown overview: its centre must lie in the zone's area.
     const fe::geo::GeoPoint centre((overview.box.x0 + overview.box.x1) / 2,
                                    (overview.box.y0 + overview.box.y1) / 2);
-    CSetCoordSystemNoDlg zoneDialog(doc.appSettings, centre, &frame);
+    CSetCoordSystemNoDlg zoneDialog(doc.appSettings, centre, context.DialogOwner());
     const ProjectSwitchWatch watch(doc);
     if (zoneDialog.exec() != QDialog::Accepted || watch.Switched())
         return false;
     const bool setZone = zoneDialog.ZoneChosen() == 1;
     const int zone = zoneDialog.SelectedZone();
     // Without the ledger the photos selected on the overview are let go, as when a map is chosen.
-    const bool letGoSelection = LetsGoSelection(frame);
+    const bool letGoSelection = LetsGoSelection(context);
     // One change: the map over the shown overview is added and made the current map. The map pane
     // selects its row and the view shows it, both from the notice.
     const std::int32_t newId = doc.GetProject().maps.nextId;
@@ -129,18 +130,18 @@ bool AddWebTileMap(CMainFrame& frame)
     return outcome.changed;
 }
 
-void CopyLocationMap(CMainFrame& frame)
+void CopyLocationMap(CommandContext& context)
 {
-    CTavrelDoc& doc = frame.Document();
+    CTavrelDoc& doc = context.Document();
     const int index = doc.GetProject().maps.CurrentIndex();
     if (index < 0)
         return;
     if (!doc.GetProject().maps.HasFreeId()) {
-        ShowMessage(&frame, kNoMapIdLeftText, QStringLiteral("ケルヴォル"), PromptIcon::Warning);
+        ShowMessage(context.DialogOwner(), kNoMapIdLeftText, QStringLiteral("ケルヴォル"), PromptIcon::Warning);
         return;
     }
     // The ledger writes its edits into its own map before the maps change.
-    CloseLedger(frame);
+    CloseLedger(context);
     // One change: the copy is added and becomes the current map, the photos selected let go.
     const ProjectChanges kinds =
         ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap | ProjectChange::Selection;
@@ -152,28 +153,28 @@ void CopyLocationMap(CMainFrame& frame)
         return true;
     });
     if (!outcome.changed) {
-        ShowMessage(&frame, QStringLiteral("位置図No.%1のコピーに失敗しました。").arg(index + 1));
+        ShowMessage(context.DialogOwner(), QStringLiteral("位置図No.%1のコピーに失敗しました。").arg(index + 1));
         return;
     }
     const int count = doc.GetProject().maps.Count();
-    ShowMessage(&frame,
+    ShowMessage(context.DialogOwner(),
                 QStringLiteral("No.%1の背景地図をコピーして、No.%2の位置図を作成しました。").arg(index + 1).arg(count));
 }
 
-void DeleteLocationMap(CMainFrame& frame)
+void DeleteLocationMap(CommandContext& context)
 {
-    CTavrelDoc& doc = frame.Document();
+    CTavrelDoc& doc = context.Document();
     const int index = doc.GetProject().maps.CurrentIndex();
     if (index < 0)
         return;
     const ProjectSwitchWatch watch(doc);
-    if (!AskYesNo(&frame, QStringLiteral("位置図No.%1を削除します。\nよろしいですか?").arg(index + 1),
+    if (!AskYesNo(context.DialogOwner(), QStringLiteral("位置図No.%1を削除します。\nよろしいですか?").arg(index + 1),
                   kProductName) ||
         watch.Switched())
         return;
     // The ledger of the map is closed (its edits written back) while its map is still there, so that
     // nothing of it reaches the map that takes the index.
-    CloseLedger(frame);
+    CloseLedger(context);
     // One change: the map goes and the one that takes its place (else the one before it) becomes the
     // current map, the photos selected let go; with no map left the overview shows.
     const ProjectChanges kinds = ProjectChanges(ProjectChange::Maps) | ProjectChange::PlacedPhotos |
@@ -188,15 +189,15 @@ void DeleteLocationMap(CMainFrame& frame)
     });
 }
 
-void PlacePhotosOnLocationMap(CMainFrame& frame)
+void PlacePhotosOnLocationMap(CommandContext& context)
 {
-    CTavrelDoc& doc = frame.Document();
+    CTavrelDoc& doc = context.Document();
     const int index = doc.GetProject().maps.CurrentIndex();
-    const std::vector<int> rows = SelectedPhotos(frame);
+    const std::vector<int> rows = SelectedPhotos(context);
     if (index < 0 || rows.empty())
         return;
-    const Point2 pictureCentre = frame.ViewPort().CentreOnPicture();
-    const fe::geo::GeoPoint mapCentre = frame.ViewPort().MapCentre();
+    const Point2 pictureCentre = context.ViewPort().CentreOnPicture();
+    const fe::geo::GeoPoint mapCentre = context.ViewPort().MapCentre();
     Project::PlaceOutcome placed;
     (void)doc.Change(ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos,
                      [&](Project& project) {
@@ -204,77 +205,77 @@ void PlacePhotosOnLocationMap(CMainFrame& frame)
                          return placed.placed > 0;
                      });
     if (rows.size() >= 2 && placed.alreadyPlaced > 0)
-        ShowMessage(&frame, QStringLiteral("%1件既に配置済みの写真です。").arg(placed.alreadyPlaced));
+        ShowMessage(context.DialogOwner(), QStringLiteral("%1件既に配置済みの写真です。").arg(placed.alreadyPlaced));
     else if (rows.size() == 1 && placed.alreadyPlaced == 1)
-        ShowMessage(&frame, kMapPlacedAlreadyText);
+        ShowMessage(context.DialogOwner(), kMapPlacedAlreadyText);
 }
 
-void RemovePhotosFromMap(CMainFrame& frame)
+void RemovePhotosFromMap(CommandContext& context)
 {
-    const std::vector<int> rows = SelectedPhotos(frame);
+    const std::vector<int> rows = SelectedPhotos(context);
     std::vector<std::int32_t> removed;
-    (void)ChangeCurrentMap(frame, ProjectChange::PlacedPhotos, [&](Project& project, int index) {
+    (void)ChangeCurrentMap(context, ProjectChange::PlacedPhotos, [&](Project& project, int index) {
         removed = project.RemovePhotosFromMap(index, rows);
         return !removed.empty();
     });
     // The strip of overlapping marks lists no photo that is off the map now: the strip is the pane's own
     // list of the marks under one click, which no notice rewrites.
-    frame.PhotoListPane().RemoveFromOverlap(std::vector<int>(removed.begin(), removed.end()));
+    context.PhotoListPane().RemoveFromOverlap(std::vector<int>(removed.begin(), removed.end()));
 }
 
-void SelectAllPlacedPhotos(CMainFrame& frame)
+void SelectAllPlacedPhotos(CommandContext& context)
 {
-    if (!ChangeCurrentMap(frame, ProjectChange::Selection, [](Project& project, int index) {
+    if (!ChangeCurrentMap(context, ProjectChange::Selection, [](Project& project, int index) {
             (void)project.SelectPlacedPhotos(index);
             return true;
         }))
         return;
-    frame.PhotoListPane().SetOverlapPhotos({});
+    context.PhotoListPane().SetOverlapPhotos({});
 }
 
-void PlacePhotosInMapRange(CMainFrame& frame)
+void PlacePhotosInMapRange(CommandContext& context)
 {
     const ProjectChanges kinds = ProjectChanges(ProjectChange::PlacedPhotos) | ProjectChange::Selection;
-    (void)ChangeCurrentMap(frame, kinds, [](Project& project, int index) {
+    (void)ChangeCurrentMap(context, kinds, [](Project& project, int index) {
         LocationMap& map = project.maps.maps[static_cast<size_t>(index)];
         map.photos.entries.clear();
         map.PlacePhotosInside(project.photos, project.PhotoFolder());
         project.photos.ClearSelection();
         return true;
     });
-    frame.PhotoListPane().SetOverlapPhotos({});
+    context.PhotoListPane().SetOverlapPhotos({});
 }
 
-void ToggleNorthArrow(CMainFrame& frame)
+void ToggleNorthArrow(CommandContext& context)
 {
-    ToggleOverlay(frame, &MapOverlayLayout::showNorthArrow);
+    ToggleOverlay(context, &MapOverlayLayout::showNorthArrow);
 }
 
-void ToggleScaleBar(CMainFrame& frame)
+void ToggleScaleBar(CommandContext& context)
 {
-    ToggleOverlay(frame, &MapOverlayLayout::showScaleBar);
+    ToggleOverlay(context, &MapOverlayLayout::showScaleBar);
 }
 
-void ResetMapArea(CMainFrame& frame)
+void ResetMapArea(CommandContext& context)
 {
-    (void)ChangeCurrentMap(frame, ProjectChange::Maps,
+    (void)ChangeCurrentMap(context, ProjectChange::Maps,
                            [](Project& project, int index) { return project.ResetMapArea(index); });
 }
 
-void ShowLocationMapInfo(CMainFrame& frame)
+void ShowLocationMapInfo(CommandContext& context)
 {
-    CTavrelDoc& doc = frame.Document();
+    CTavrelDoc& doc = context.Document();
     int index = doc.GetProject().maps.CurrentIndex();
     if (index < 0) {
         if (doc.GetProject().maps.Count() == 0)
             return;
         index = 0;
-        ShowMap(frame, 0);
+        ShowMap(context, 0);
     }
-    frame.HideModelessDialogs();
-    const int viewZoom = frame.ViewPort().TileZoom();
+    context.HideModelessDialogs();
+    const int viewZoom = context.ViewPort().TileZoom();
     LocationMap edited = doc.GetProject().maps.maps[static_cast<size_t>(index)];
-    CReportLocInfoDlg dialog(edited, doc.appSettings.fixedItemNames, &frame);
+    CReportLocInfoDlg dialog(edited, doc.appSettings.fixedItemNames, context.DialogOwner());
     const ProjectSwitchWatch watch(doc);
     if (dialog.exec() != QDialog::Accepted || watch.Switched())
         return;
@@ -290,26 +291,25 @@ void ShowLocationMapInfo(CMainFrame& frame)
         return true;
     });
     if (edited.tileZoom != dialog.RecordedZoom() || edited.tileZoom != viewZoom)
-        frame.ViewPort().FitCurrentMap();
+        context.ViewPort().FitCurrentMap();
 }
 
-void InstallMapCommands(CMainFrame& frame)
+void InstallMapCommands(CommandContext& context)
 {
-    frame.SetCommandHandler(kCmdAddLocationMap, [&frame] { AddLocationMap(frame); });
-    frame.SetCommandHandler(kCmdCopyMap, [&frame] { CopyLocationMap(frame); });
-    frame.SetCommandHandler(kCmdDeleteMap, [&frame] { DeleteLocationMap(frame); });
-    frame.SetCommandHandler(kCmdPlaceOnMap, [&frame] { PlacePhotosOnLocationMap(frame); });
-    frame.SetCommandHandler(kCmdRemoveFromMap, [&frame] { RemovePhotosFromMap(frame); });
-    frame.SetCommandHandler(kCmdPlaceInsideMap, [&frame] { PlacePhotosInMapRange(frame); });
-    frame.SetCommandHandler(kCmdSelectAllOnMap, [&frame] { SelectAllPlacedPhotos(frame); });
-    frame.SetCommandHandler(kCmdNorthArrow, [&frame] { ToggleNorthArrow(frame); });
-    frame.SetCommandHandler(kCmdScaleBar, [&frame] { ToggleScaleBar(frame); });
+    context.SetCommandHandler(kCmdAddLocationMap, [&context] { AddLocationMap(context); });
+    context.SetCommandHandler(kCmdCopyMap, [&context] { CopyLocationMap(context); });
+    context.SetCommandHandler(kCmdDeleteMap, [&context] { DeleteLocationMap(context); });
+    context.SetCommandHandler(kCmdPlaceOnMap, [&context] { PlacePhotosOnLocationMap(context); });
+    context.SetCommandHandler(kCmdRemoveFromMap, [&context] { RemovePhotosFromMap(context); });
+    context.SetCommandHandler(kCmdPlaceInsideMap, [&context] { PlacePhotosInMapRange(context); });
+    context.SetCommandHandler(kCmdSelectAllOnMap, [&context] { SelectAllPlacedPhotos(context); });
+    context.SetCommandHandler(kCmdNorthArrow, [&context] { ToggleNorthArrow(context); });
+    context.SetCommandHandler(kCmdScaleBar, [&context] { ToggleScaleBar(context); });
     // Double-clicking a map name and the flow pane's step open the name and attributes dialog.
-    frame.SetMessageHandler(kMsgLocationMapInfo, [&frame](qintptr, qintptr) -> qintptr {
-        CTavrelDoc& doc = frame.Document();
-        if (frame.IsBusy() || !doc.RunCommand([&frame] { ShowLocationMapInfo(frame); }))
+    context.SetMessageHandler(kMsgLocationMapInfo, [&context](qintptr, qintptr) -> qintptr {
+        CTavrelDoc& doc = context.Document();
+        if (context.IsBusy() || !doc.RunCommand([&context] { ShowLocationMapInfo(context); }))
             return 0;
-        frame.UpdateCommandStates();
         return 1;
     });
 }

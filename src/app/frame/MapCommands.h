@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/frame/CommandContext.h"
 #include <QString>
 
-class CMainFrame;
 
 namespace app {
 
@@ -20,28 +20,28 @@ QString BackgroundImportToolPath();
 void SetBackgroundImportToolPath(const QString& program);
 
 // 位置図 → 写真位置図作成: the chooser between the background-map import and the web map.
-void AddLocationMap(CMainFrame& frame);
+void AddLocationMap(CommandContext& context);
 // Asks for a drawing or picture and imports it as a background map.
-void ImportBackgroundMap(CMainFrame& frame);
+void ImportBackgroundMap(CommandContext& context);
 // Runs the import tool on `path` and adds the picture it leaves as a map (registered when the tool left a
 // registration). True when a map was added.
-bool RunBackgroundMapImport(CMainFrame& frame, const QString& path);
+bool RunBackgroundMapImport(CommandContext& context, const QString& path);
 // A location map of the web map the view shows, in a zone the user picks; only on the site overview.
-bool AddWebTileMap(CMainFrame& frame);
-void CopyLocationMap(CMainFrame& frame);
-void DeleteLocationMap(CMainFrame& frame);
-void PlacePhotosOnLocationMap(CMainFrame& frame);
-void RemovePhotosFromMap(CMainFrame& frame);
-void PlacePhotosInMapRange(CMainFrame& frame);
-void SelectAllPlacedPhotos(CMainFrame& frame);
+bool AddWebTileMap(CommandContext& context);
+void CopyLocationMap(CommandContext& context);
+void DeleteLocationMap(CommandContext& context);
+void PlacePhotosOnLocationMap(CommandContext& context);
+void RemovePhotosFromMap(CommandContext& context);
+void PlacePhotosInMapRange(CommandContext& context);
+void SelectAllPlacedPhotos(CommandContext& context);
 // The switches are not saved by themselves: they go into the file with the next change.
-void ToggleNorthArrow(CMainFrame& frame);
-void ToggleScaleBar(CMainFrame& frame);
-void ResetMapArea(CMainFrame& frame);
+void ToggleNorthArrow(CommandContext& context);
+void ToggleScaleBar(CommandContext& context);
+void ResetMapArea(CommandContext& context);
 // 位置図名称・属性 of the current map (the first map when none is current).
-void ShowLocationMapInfo(CMainFrame& frame);
+void ShowLocationMapInfo(CommandContext& context);
 
 // Sets the location-map commands' handlers on the frame.
-void InstallMapCommands(CMainFrame& frame);
+void InstallMapCommands(CommandContext& context);
 
 }  // namespace app

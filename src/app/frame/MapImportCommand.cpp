@@ -8,7 +8,8 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/FrameScopes.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/MapImportRun.h"
@@ -59,13 +60,13 @@ void SetBackgroundImportToolPath(const QString& program)
     ToolOverride() = program;
 }
 
-void ImportBackgroundMap(CMainFrame& frame)
+void ImportBackgroundMap(CommandContext& context)
 {
-    CTavrelDoc& doc = frame.Document();
+    CTavrelDoc& doc = context.Document();
     AppSettings& settings = doc.appSettings;
-    frame.HideModelessDialogs();
+    context.HideModelessDialogs();
     const QString path = Prompts().OpenFileName(
-        &frame, QStringLiteral("位置図取込み"), settings.lastMapFolder,
+        context.DialogOwner(), QStringLiteral("位置図取込み"), settings.lastMapFolder,
         QtFileFilter(QStringLiteral(
             "全てのCADファイル (*.dxf;*.dwg;*.sfc)|*.dxf;*.dwg;*.sfc|"
             "全てのイメージファイル (*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp)|*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp|"
@@ -74,27 +75,27 @@ void ImportBackgroundMap(CMainFrame& frame)
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile()) {
-        ShowMessage(&frame, kFileNotFoundText, QStringLiteral("ケルヴォル"), PromptIcon::Warning);
+        ShowMessage(context.DialogOwner(), kFileNotFoundText, QStringLiteral("ケルヴォル"), PromptIcon::Warning);
         return;
     }
     settings.lastMapFolder = QFileInfo(path).absolutePath() + u'/';
     // The folder is kept at once, also when the import then makes no map.
-    SaveSettingsFile(&frame, settings);
-    (void)RunBackgroundMapImport(frame, path);
+    SaveSettingsFile(context.DialogOwner(), settings);
+    (void)RunBackgroundMapImport(context, path);
     const QString temp = fe::GetTempFolderPath();
     if (!temp.isEmpty() && QFileInfo(temp).isDir())
         fe::DeleteFolderTree(temp);
 }
 
-bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
+bool RunBackgroundMapImport(CommandContext& context, const QString& path)
 {
-    CTavrelDoc& doc = frame.Document();
+    CTavrelDoc& doc = context.Document();
     AppSettings& settings = doc.appSettings;
     std::int32_t zone = settings.planeZone;
     EmptyTempFolder();
     const fe::PathParts parts(path);
     if (settings.tileCacheFolder.isEmpty() || !QFileInfo(settings.tileCacheFolder).isDir()) {
-        ShowMessage(&frame, kNoTileCacheFolderText);
+        ShowMessage(context.DialogOwner(), kNoTileCacheFolderText);
         return false;
     }
     (void)doc.GetProject().WritePhotoBounds();
@@ -102,19 +103,19 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
 
     ImportToolEnd end;
     {
-        BusyFrame busy(frame);
-        end = RunBackgroundImportTool(frame, path);
+        BusyFrame busy(context);
+        end = RunBackgroundImportTool(context, path);
     }
     switch (end) {
         case ImportToolEnd::Finished:
             break;
         case ImportToolEnd::NotStarted:
-            Warn(&frame, kImportToolNotStartedText);
+            Warn(context.DialogOwner(), kImportToolNotStartedText);
             return false;
         case ImportToolEnd::Cancelled:
             return false;
         case ImportToolEnd::TimedOut:
-            Warn(&frame, ImportTimedOutText(BackgroundImportTimeLimit()));
+            Warn(context.DialogOwner(), ImportTimedOutText(BackgroundImportTimeLimit()));
             return false;
     }
 
@@ -123,7 +124,7 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
         // The tool made nothing: it may have said why; without a word the user cancelled in it.
         const QString reason = ReadBgxMessage();
         if (!reason.isEmpty())
-            Warn(&frame, reason);
+            Warn(context.DialogOwner(), reason);
         return false;
     }
     bool added = false;
@@ -131,7 +132,7 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
     {
         WaitCursor wait;
         // One change: the map is added and becomes the current map, as a click on its row makes it.
-        const bool letGoSelection = LetsGoSelection(frame);
+        const bool letGoSelection = LetsGoSelection(context);
         ProjectChanges kinds = ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap;
         if (letGoSelection)
             kinds |= ProjectChange::Selection;
@@ -153,7 +154,7 @@ bool RunBackgroundMapImport(CMainFrame& frame, const QString& path)
     settings.planeZone = zone;
     (void)settings.Save(AppSettings::FilePath());
     if (registrationRefused)
-        Warn(&frame, QStringLiteral("座標登録ファイル「%1」の値では図面の位置が定まらないため、"
+        Warn(context.DialogOwner(), QStringLiteral("座標登録ファイル「%1」の値では図面の位置が定まらないため、"
                                     "座標のない位置図として取り込みました。")
                          .arg(QFileInfo(registration).fileName()));
     return true;

@@ -12,7 +12,8 @@
 #include <QTimer>
 #include <csignal>
 
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "app/frame/MapCommands.h"
 #include "app/progress/SubProgressDlg.h"
 #include "fe/AppFolders.h"
@@ -61,7 +62,7 @@ QString ImportTimedOutText(milliseconds limit)
     return QStringLiteral("背景地図の取込みが%1以内に終わらなかったため、中止しました。").arg(span);
 }
 
-ImportToolEnd RunBackgroundImportTool(CMainFrame& frame, const QString& path)
+ImportToolEnd RunBackgroundImportTool(CommandContext& context, const QString& path)
 {
     QProcess tool;
     tool.setProgram(BackgroundImportToolPath());
@@ -80,7 +81,7 @@ ImportToolEnd RunBackgroundImportTool(CMainFrame& frame, const QString& path)
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
 
-    CSubProgressDlg progress(&frame);
+    CSubProgressDlg progress(context.DialogOwner());
     progress.setWindowTitle(QStringLiteral("背景地図取込み中"));
     progress.SetSteps(0);
 

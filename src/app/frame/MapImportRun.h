@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/frame/CommandContext.h"
 #include <QString>
 #include <chrono>
 
-class CMainFrame;
 
 namespace app {
 
@@ -30,6 +30,6 @@ QString ImportTimedOutText(std::chrono::milliseconds limit);
 // frame busy meanwhile. On キャンセル or after the time limit the tool is ended with everything it
 // started (it runs in a process group of its own, and dies with the program). Returns once the tool has
 // ended.
-ImportToolEnd RunBackgroundImportTool(CMainFrame& frame, const QString& path);
+ImportToolEnd RunBackgroundImportTool(CommandContext& context, const QString& path);
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/frame/CommandContext.h"
 #include <QString>
 
-class CMainFrame;
 class QWidget;
 
 namespace app {
@@ -12,7 +12,7 @@ namespace app {
 class COutputCommands
 {
 public:
-    explicit COutputCommands(CMainFrame& frame);
+    explicit COutputCommands(CommandContext& context);
     COutputCommands(const COutputCommands&) = delete;
     COutputCommands& operator=(const COutputCommands&) = delete;
 
@@ -24,10 +24,10 @@ public:
     void ExportCurrentMapDxf();
 
 private:
-    CMainFrame& m_frame;
+    CommandContext& m_context;
 };
 
 // Sets the output messages' handlers and command 32942 on the frame.
-void InstallOutputCommands(CMainFrame& frame);
+void InstallOutputCommands(CommandContext& context);
 
 }  // namespace app

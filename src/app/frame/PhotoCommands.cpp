@@ -8,7 +8,8 @@
 #include "app/defs/CommandIds.h"
 #include "app/frame/FrameScopes.h"
 #include "app/frame/LedgerCommands.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "app/frame/PhotoExifWrite.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/SettingsCommands.h"
@@ -24,10 +25,10 @@ namespace app {
 namespace {
 
 // The rows (photo index + 1) of the selected photos, ascending.
-std::vector<int> SelectedRows(CMainFrame& frame)
+std::vector<int> SelectedRows(CommandContext& context)
 {
     std::vector<int> rows;
-    for (const int index : frame.Document().GetProject().photos.SelectedIndexes())
+    for (const int index : context.Document().GetProject().photos.SelectedIndexes())
         rows.push_back(index + 1);
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -56,18 +57,18 @@ ProjectChangeOutcome ChangeSelectedPhotos(CTavrelDoc& document, const std::vecto
 
 }  // namespace
 
-void DeletePhotos(CMainFrame& frame)
+void DeletePhotos(CommandContext& context)
 {
-    CTavrelDoc& document = frame.Document();
-    const std::vector<int> rows = SelectedRows(frame);
+    CTavrelDoc& document = context.Document();
+    const std::vector<int> rows = SelectedRows(context);
     if (rows.empty())
         return;
-    if (ShowMessage(&frame, QStringLiteral("選択している写真%1枚を削除します。").arg(rows.size()),
+    if (ShowMessage(context.DialogOwner(), QStringLiteral("選択している写真%1枚を削除します。").arg(rows.size()),
                     QStringLiteral("ケルヴォル"), PromptIcon::Question,
                     PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
     // What is typed in the ledger goes into the project before its rows shift.
-    frame.CommitLedgerGrid();
+    context.CommitLedgerGrid();
     const std::vector<PhotoRecord>& photos = document.GetProject().photos.photos;
     std::vector<std::int32_t> ids;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
@@ -78,15 +79,15 @@ void DeletePhotos(CMainFrame& frame)
     const std::vector<int> deletedIds(deleted.begin(), deleted.end());
     // The lists, the ledger and the photo properties follow the change's notice; the overlap strip keeps
     // the photos that are left.
-    frame.PhotoListPane().RemoveFromOverlap(deletedIds);
+    context.PhotoListPane().RemoveFromOverlap(deletedIds);
 }
 
-void PlacePhotosOnWebMap(CMainFrame& frame)
+void PlacePhotosOnWebMap(CommandContext& context)
 {
-    CTavrelDoc& document = frame.Document();
-    if (frame.CurrentState().viewMode != DisplayMode::Overview)
+    CTavrelDoc& document = context.Document();
+    if (context.CurrentState().viewMode != DisplayMode::Overview)
         return;
-    const fe::geo::GeoPoint centre = frame.ViewPort().MapCentre();
+    const fe::geo::GeoPoint centre = context.ViewPort().MapCentre();
     std::vector<int> rows;
     for (const int index : document.GetProject().photos.SelectedIndexes())
         rows.push_back(index + 1);
@@ -100,15 +101,15 @@ void PlacePhotosOnWebMap(CMainFrame& frame)
         return true;
     });
     if (rows.size() > 1 && alreadyPlaced > 0)
-        ShowMessage(&frame, QStringLiteral("%1件既に配置済みの写真です。").arg(alreadyPlaced));
+        ShowMessage(context.DialogOwner(), QStringLiteral("%1件既に配置済みの写真です。").arg(alreadyPlaced));
     else if (rows.size() == 1 && alreadyPlaced == 1)
-        ShowMessage(&frame, QStringLiteral("既に配置されている写真です。"));
+        ShowMessage(context.DialogOwner(), QStringLiteral("既に配置されている写真です。"));
 }
 
-void ClearPhotoLatLong(CMainFrame& frame)
+void ClearPhotoLatLong(CommandContext& context)
 {
-    CTavrelDoc& document = frame.Document();
-    const std::vector<int> rows = SelectedRows(frame);
+    CTavrelDoc& document = context.Document();
+    const std::vector<int> rows = SelectedRows(context);
     if (rows.empty())
         return;
     (void)ChangeSelectedPhotos(document, rows, [](PhotoRecord& photo) {
@@ -120,10 +121,10 @@ void ClearPhotoLatLong(CMainFrame& frame)
     });
 }
 
-void ClearPhotoDirection(CMainFrame& frame)
+void ClearPhotoDirection(CommandContext& context)
 {
-    CTavrelDoc& document = frame.Document();
-    const std::vector<int> rows = SelectedRows(frame);
+    CTavrelDoc& document = context.Document();
+    const std::vector<int> rows = SelectedRows(context);
     if (rows.empty())
         return;
     (void)ChangeSelectedPhotos(document, rows, [](PhotoRecord& photo) {
@@ -134,14 +135,14 @@ void ClearPhotoDirection(CMainFrame& frame)
     });
 }
 
-void WriteExifOfAllPhotos(CMainFrame& frame)
+void WriteExifOfAllPhotos(CommandContext& context)
 {
-    CTavrelDoc& document = frame.Document();
+    CTavrelDoc& document = context.Document();
     if (!document.GetProject().HasPath())
         return;
     const Project& project = document.GetProject();
     const QString folderName = QLatin1Char('/') + QDir(project.DataFolder()).dirName();
-    if (!AskYesNo(&frame,
+    if (!AskYesNo(context.DialogOwner(),
                   QStringLiteral("全ての撮影写真ファイルへ緯度経度/撮影角度/撮影日時/画像の回転を書き込みますか？"
                                  "\n\n「") +
                       folderName + QStringLiteral("/photo/」") +
@@ -149,14 +150,14 @@ void WriteExifOfAllPhotos(CMainFrame& frame)
                                      "ケルヴォルで使用している写真のため移動しないでください。"),
                   QStringLiteral("ケルヴォル")))
         return;
-    frame.PhotoProperties().Commit();
+    context.PhotoProperties().Commit();
     // The photos as they are now: the loop lets events through, and nothing may change them under it.
     const std::vector<PhotoRecord> photos = document.GetProject().photos.photos;
     const QString photoFolder = document.GetProject().PhotoFolder();
     ExifBatchResult result;
     result.photos = int(photos.size());
     {
-        CSubProgressDlg progress(&frame);
+        CSubProgressDlg progress(context.DialogOwner());
         progress.setWindowTitle(QStringLiteral("Exif上書き中"));
         progress.SetSteps(result.photos);
         for (const PhotoRecord& photo : photos) {
@@ -172,26 +173,26 @@ void WriteExifOfAllPhotos(CMainFrame& frame)
             progress.Advance();
         }
     }
-    ShowMessage(&frame, ExifBatchMessage(result), QStringLiteral("ケルヴォル"),
+    ShowMessage(context.DialogOwner(), ExifBatchMessage(result), QStringLiteral("ケルヴォル"),
                 result.failed > 0 ? PromptIcon::Warning : PromptIcon::None);
 }
 
-void ImportPhotos(CMainFrame& frame)
+void ImportPhotos(CommandContext& context)
 {
-    CTavrelDoc& document = frame.Document();
+    CTavrelDoc& document = context.Document();
     AppSettings& settings = document.appSettings;
-    BusyFrame busy(frame);
+    BusyFrame busy(context);
     // The modeless dialogs hand in what they hold and go: their edits would be refused while the import runs.
-    frame.HideModelessDialogs();
+    context.HideModelessDialogs();
     // With no folder remembered yet, the dialog starts in the user's home rather than the program's folder.
     const QStringList files = Prompts().OpenFileNames(
-        &frame, QStringLiteral("撮影写真取込み"),
+        context.DialogOwner(), QStringLiteral("撮影写真取込み"),
         settings.lastPhotoFolder.isEmpty() ? QDir::homePath() : settings.lastPhotoFolder,
         QtFileFilter(QStringLiteral("JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|全てのファイル (*.*)|*.*||")));
     if (files.isEmpty())
         return;
     if (files.size() > kMaxPhotosPerImport) {
-        ShowMessage(&frame, QStringLiteral(
+        ShowMessage(context.DialogOwner(), QStringLiteral(
                                 "一度に取り込める写真の枚数(%1枚)を超えています。\n%1枚以上取り込む場合は、"
                                 "複数回に分けて取り込んでください。")
                                 .arg(kMaxPhotosPerImport));
@@ -201,28 +202,28 @@ void ImportPhotos(CMainFrame& frame)
     const QString photoFolderBefore = settings.lastPhotoFolder;
     {
         WaitCursor wait;
-        outcome = ImportPhotoFiles(document, files, settings, &frame);
+        outcome = ImportPhotoFiles(document, files, settings, context.DialogOwner());
     }
     // The folder the photos came from is kept at once, not only at the program's end.
     if (settings.lastPhotoFolder != photoFolderBefore)
-        SaveSettingsFile(&frame, settings);
+        SaveSettingsFile(context.DialogOwner(), settings);
     if (outcome.refused)
         return;
     // The overview moves to the photos just imported (the last ones of the list); an import that brought
     // none leaves it where it was.
-    if (outcome.imported > 0 && frame.CurrentState().viewMode == DisplayMode::Overview)
-        frame.ViewPort().FitToPhotos(int(document.GetProject().photos.photos.size()) - outcome.imported);
-    ShowMessage(&frame, PhotoImportMessage(outcome));
+    if (outcome.imported > 0 && context.CurrentState().viewMode == DisplayMode::Overview)
+        context.ViewPort().FitToPhotos(int(document.GetProject().photos.photos.size()) - outcome.imported);
+    ShowMessage(context.DialogOwner(), PhotoImportMessage(outcome));
 }
 
-void InstallPhotoCommands(CMainFrame& frame)
+void InstallPhotoCommands(CommandContext& context)
 {
-    frame.SetCommandHandler(kCmdImportPhotos, [&frame] { ImportPhotos(frame); });
-    frame.SetCommandHandler(kCmdDeletePhotos, [&frame] { DeletePhotos(frame); });
-    frame.SetCommandHandler(kCmdPlaceOnWebMap, [&frame] { PlacePhotosOnWebMap(frame); });
-    frame.SetCommandHandler(kCmdClearLatLong, [&frame] { ClearPhotoLatLong(frame); });
-    frame.SetCommandHandler(kCmdClearDirection, [&frame] { ClearPhotoDirection(frame); });
-    frame.SetCommandHandler(kCmdWriteExif, [&frame] { WriteExifOfAllPhotos(frame); });
+    context.SetCommandHandler(kCmdImportPhotos, [&context] { ImportPhotos(context); });
+    context.SetCommandHandler(kCmdDeletePhotos, [&context] { DeletePhotos(context); });
+    context.SetCommandHandler(kCmdPlaceOnWebMap, [&context] { PlacePhotosOnWebMap(context); });
+    context.SetCommandHandler(kCmdClearLatLong, [&context] { ClearPhotoLatLong(context); });
+    context.SetCommandHandler(kCmdClearDirection, [&context] { ClearPhotoDirection(context); });
+    context.SetCommandHandler(kCmdWriteExif, [&context] { WriteExifOfAllPhotos(context); });
 }
 
 }  // namespace app

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/defs/FrameMessages.h"
+#include "app/defs/CommandIds.h"
 #include "model/PhotoRecord.h"
 
 namespace app {
@@ -38,42 +38,14 @@ void SortPhotos(std::vector<PhotoRecord>& photos, PhotoSortOrder order)
     });
 }
 
-MovedPhotoBlock MovePhotoBlock(std::vector<PhotoRecord>& photos, long long a, long long b, bool up)
+PhotoSortOrder SortOrderOfCommand(int command)
 {
-    const int count = int(photos.size());
-    int lo = std::int16_t(a);
-    int hi = std::int16_t(b);
-    if (lo > hi)
-        std::swap(lo, hi);
-    // A block reaching outside the list is cut to it; one wholly outside moves nothing.
-    lo = std::max(lo, 0);
-    hi = std::min(hi, count - 1);
-    if (up) {
-        if (lo == 0)
-            lo = 1;
-        if (lo > hi)
-            return {};
-        for (int i = lo; i <= hi; ++i)
-            std::swap(photos[size_t(i - 1)], photos[size_t(i)]);
-        return {lo - 1, hi - 1};
-    }
-    if (hi + 1 >= count)
-        hi = hi - 1;
-    if (lo > hi)
-        return {};
-    for (int i = hi; i >= lo; --i)
-        std::swap(photos[size_t(i)], photos[size_t(i + 1)]);
-    return {lo + 1, hi + 1};
-}
-
-PhotoSortOrder SortOrderOfMessage(int message)
-{
-    switch (message) {
-        case kMsgSortLatDesc:
+    switch (command) {
+        case kCmdSortNorthToSouth:
             return PhotoSortOrder::LatitudeDescending;
-        case kMsgSortLatAsc:
+        case kCmdSortSouthToNorth:
             return PhotoSortOrder::LatitudeAscending;
-        case kMsgSortLonAsc:
+        case kCmdSortWestToEast:
             return PhotoSortOrder::LongitudeAscending;
         default:
             return PhotoSortOrder::LongitudeDescending;

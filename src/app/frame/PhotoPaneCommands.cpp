@@ -5,7 +5,8 @@
 #include "app/doc/ProjectSwitchWatch.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/photos/SetConfigPhotoImportDlg.h"
@@ -13,10 +14,10 @@
 
 namespace app {
 
-void EditPhotoImportConditions(CMainFrame& frame)
+void EditPhotoImportConditions(CommandContext& context)
 {
-    CTavrelDoc& document = frame.Document();
-    CSetConfigPhotoImportDlg dialog(document.GetProject().importSettings, &frame);
+    CTavrelDoc& document = context.Document();
+    CSetConfigPhotoImportDlg dialog(document.GetProject().importSettings, context.DialogOwner());
     // The conditions are the open project's: none go into a project opened while the dialog was up.
     const ProjectSwitchWatch watch(document);
     if (dialog.exec() != QDialog::Accepted || watch.Switched())
@@ -30,16 +31,12 @@ void EditPhotoImportConditions(CMainFrame& frame)
     });
 }
 
-void InstallPhotoPaneCommands(CMainFrame& frame)
+void InstallPhotoPaneCommands(CommandContext& context)
 {
-    frame.SetCommandHandler(kCmdImportSettings, [&frame] { EditPhotoImportConditions(frame); });
-    CPhotoPropertyCommands* properties = &frame.PhotoProperties();
-    frame.SetMessageHandler(kMsgOpenPhotoPropertyDlg,
+    context.SetCommandHandler(kCmdImportSettings, [&context] { EditPhotoImportConditions(context); });
+    CPhotoPropertyCommands* properties = &context.PhotoProperties();
+    context.SetMessageHandler(kMsgOpenPhotoPropertyDlg,
                             [properties](qintptr index, qintptr) { return properties->Open(index); });
-    frame.SetMessageHandler(kMsgClosePhotoPropertyDlg, [properties](qintptr, qintptr) {
-        properties->Close();
-        return qintptr(1);
-    });
 }
 
 }  // namespace app

@@ -5,11 +5,11 @@
 
 #include "app/controls/ClearPlacement.h"
 #include "app/frame/LedgerCommands.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "app/panes/PanePhotoDlg.h"
 #include "app/photos/PhotoPropertyHost.h"
 #include "app/photos/PropertyPhotoDlg.h"
-#include "app/view/TavrelView.h"
 
 namespace app {
 
@@ -19,23 +19,23 @@ namespace {
 class FramePhotoPropertyHost final : public PhotoPropertyHost
 {
 public:
-    FramePhotoPropertyHost(CMainFrame& frame, CPhotoPropertyCommands& commands)
-        : m_frame(frame), m_commands(commands)
+    FramePhotoPropertyHost(CommandContext& context, CPhotoPropertyCommands& commands)
+        : m_context(context), m_commands(commands)
     {
     }
 
-    void ClearOverlapStrip() override { m_frame.PhotoListPane().SetOverlapPhotos({}); }
+    void ClearOverlapStrip() override { m_context.PhotoListPane().SetOverlapPhotos({}); }
     void CloseDialog() override { m_commands.Close(); }
 
 private:
-    CMainFrame& m_frame;
+    CommandContext& m_context;
     CPhotoPropertyCommands& m_commands;
 };
 
 }  // namespace
 
-CPhotoPropertyCommands::CPhotoPropertyCommands(CMainFrame& frame)
-    : m_frame(frame), m_host(std::make_unique<FramePhotoPropertyHost>(frame, *this))
+CPhotoPropertyCommands::CPhotoPropertyCommands(CommandContext& context)
+    : m_context(context), m_host(std::make_unique<FramePhotoPropertyHost>(context, *this))
 {
 }
 
@@ -47,9 +47,9 @@ qintptr CPhotoPropertyCommands::Open(qintptr index)
         Hide();
         return 1;
     }
-    (void)m_frame.Ledger().Close(true);
+    (void)m_context.Ledger().Close(true);
     if (!m_dialog) {
-        m_dialog.Hold(new CPropertyPhotoDlg(m_frame.Document(), *m_host, &m_frame));
+        m_dialog.Hold(new CPropertyPhotoDlg(m_context.Document(), *m_host, m_context.DialogOwner()));
         m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         if (m_dialog.HasKeptRect())
             m_dialog->setGeometry(m_dialog.KeptRect());
@@ -67,23 +67,22 @@ QPoint CPhotoPropertyCommands::FirstPlacement(int index) const
     // the view's right edge, the frame's left edge or the view's left edge, else beside the mark; at the
     // view's top or bottom, else above or below the mark.
     const QSize size = m_dialog->frameGeometry().size().expandedTo(m_dialog->size());
-    const QWidget* centre = m_frame.centralWidget();
-    const QRect view(centre->mapToGlobal(QPoint(0, 0)), centre->size());
-    const QRect frame = m_frame.frameGeometry();
+    const QWidget* owner = m_context.DialogOwner();
+    const QRect view = m_context.ViewArea();
+    const QRect window = owner->frameGeometry();
 
     std::vector<QRect> keepClear;
-    const CPanePhotoDlg& pane = m_frame.PhotoListPane();
+    const CPanePhotoDlg& pane = m_context.PhotoListPane();
     if (pane.isVisible())
         keepClear.emplace_back(pane.mapToGlobal(QPoint(0, 0)), QSize(pane.width(), pane.ButtonRowBottom()));
-    std::vector<int> lefts{view.right() + 1 - size.width(), frame.left(), view.left()};
+    std::vector<int> lefts{view.right() + 1 - size.width(), window.left(), view.left()};
     std::vector<int> tops{view.top(), view.bottom() + 1 - size.height()};
-    const Project& project = m_frame.Document().GetProject();
-    const CTavrelView* shown = m_frame.MainView();
-    if (shown && index >= 0 && index < int(project.photos.photos.size()))
-        if (const std::optional<QPoint> mark = shown->MarkClientPoint(project.photos.photos[size_t(index)].id);
-            mark && shown->rect().contains(*mark)) {
+    const Project& project = m_context.Document().GetProject();
+    if (index >= 0 && index < int(project.photos.photos.size()))
+        if (const std::optional<QPoint> mark =
+                m_context.ViewPort().MarkOnScreen(project.photos.photos[size_t(index)].id)) {
             constexpr int kMarkReach = 24;  // the mark with its arrow
-            const QPoint at = shown->mapToGlobal(*mark);
+            const QPoint at = *mark;
             keepClear.emplace_back(at - QPoint(kMarkReach, kMarkReach), QSize(2 * kMarkReach, 2 * kMarkReach));
             lefts.insert(lefts.end(), {at.x() - kMarkReach - size.width(), at.x() + kMarkReach});
             tops.insert(tops.end(), {at.y() - kMarkReach - size.height(), at.y() + kMarkReach});
@@ -93,8 +92,8 @@ QPoint CPhotoPropertyCommands::FirstPlacement(int index) const
         for (int top : tops)
             candidates.emplace_back(left, top);
     // The screen, and the frame where it reaches beyond it.
-    const QScreen* screen = m_frame.screen();
-    const QRect bounds = screen ? screen->availableGeometry().united(frame) : frame;
+    const QScreen* screen = owner->screen();
+    const QRect bounds = screen ? screen->availableGeometry().united(window) : window;
     return ClearPlacement(size, candidates, keepClear, 1, bounds);
 }
 

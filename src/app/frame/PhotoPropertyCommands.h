@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/frame/CommandContext.h"
 #include <QPoint>
 #include <QtGlobal>
 #include <memory>
 
 #include "app/frame/ModelessSlot.h"
 
-class CMainFrame;
 
 namespace app {
 
@@ -20,7 +20,7 @@ class PhotoPropertyHost;
 class CPhotoPropertyCommands
 {
 public:
-    explicit CPhotoPropertyCommands(CMainFrame& frame);
+    explicit CPhotoPropertyCommands(CommandContext& context);
     ~CPhotoPropertyCommands();
     CPhotoPropertyCommands(const CPhotoPropertyCommands&) = delete;
     CPhotoPropertyCommands& operator=(const CPhotoPropertyCommands&) = delete;
@@ -37,7 +37,7 @@ private:
     // photo `index`.
     QPoint FirstPlacement(int index) const;
 
-    CMainFrame& m_frame;
+    CommandContext& m_context;
     std::unique_ptr<PhotoPropertyHost> m_host;
     ModelessSlot<CPropertyPhotoDlg> m_dialog;
 };

@@ -7,7 +7,8 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/FrameScopes.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "app/frame/MapCommands.h"
 #include "app/reservoir/OutputRsBookDlg.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
@@ -28,27 +29,27 @@ int RunReservoirSurvey(CTavrelDoc& document, QWidget* parent, const QString& set
     return 1;
 }
 
-void OutputSurveyBooks(CTavrelDoc& document, CMainFrame& frame, QWidget* parent)
+void OutputSurveyBooks(CTavrelDoc& document, CommandContext& context, QWidget* parent)
 {
     if (document.GetProject().maps.Count() == 0) {
         ShowMessage(parent, QStringLiteral("出力対象がありません。"), QStringLiteral("ケルヴォル"), PromptIcon::Warning);
         return;
     }
-    BusyFrame busy(frame);
+    BusyFrame busy(context);
     // The modeless dialogs step aside (the ledger writing what was typed in it) before the output runs.
-    frame.HideModelessDialogs();
+    context.HideModelessDialogs();
     // The dialog stores its ticks as a change of the document, which saves them.
     COutputRsBookDlg dialog(document, parent);
     (void)dialog.exec();
 }
 
-int OutputSurveyBooksOverSurvey(CMainFrame& frame)
+int OutputSurveyBooksOverSurvey(CommandContext& context)
 {
-    CTavrelDoc& document = frame.Document();
+    CTavrelDoc& document = context.Document();
     if (!document.GetProject().HasPath())
         return 0;
     QWidget* parent = QApplication::activeModalWidget();
-    OutputSurveyBooks(document, frame, parent ? parent : &frame);
+    OutputSurveyBooks(document, context, parent ? parent : context.DialogOwner());
     return 1;
 }
 
@@ -58,30 +59,29 @@ namespace {
 class FrameSurveyBookOutput final : public SurveyBookOutput
 {
 public:
-    explicit FrameSurveyBookOutput(CMainFrame& frame) : m_frame(frame) {}
-    void OutputSurveyBooks() override { (void)OutputSurveyBooksOverSurvey(m_frame); }
+    explicit FrameSurveyBookOutput(CommandContext& context) : m_context(context) {}
+    void OutputSurveyBooks() override { (void)OutputSurveyBooksOverSurvey(m_context); }
 
 private:
-    CMainFrame& m_frame;
+    CommandContext& m_context;
 };
 
 }  // namespace
 
-void InstallReservoirCommands(CMainFrame& frame)
+void InstallReservoirCommands(CommandContext& context)
 {
 
     // The flow pane's "ため池劣化状況評価調査表", for a project with a folder and a name.
-    frame.SetMessageHandler(kMsgReservoirSurvey, [&frame](qintptr, qintptr) -> qintptr {
-        CTavrelDoc& document = frame.Document();
-        if (frame.IsBusy() || !document.GetProject().HasPath())
+    context.SetMessageHandler(kMsgReservoirSurvey, [&context](qintptr, qintptr) -> qintptr {
+        CTavrelDoc& document = context.Document();
+        if (context.IsBusy() || !document.GetProject().HasPath())
             return 0;
         qintptr result = 0;
         const QString settingsPath = QDir(fe::GetWritableFolder()).filePath(QStringLiteral("setting.bin"));
-        FrameSurveyBookOutput bookOutput(frame);
+        FrameSurveyBookOutput bookOutput(context);
         if (!document.RunCommand(
-                [&] { result = RunReservoirSurvey(document, &frame, settingsPath, bookOutput); }))
+                [&] { result = RunReservoirSurvey(document, context.DialogOwner(), settingsPath, bookOutput); }))
             return 0;
-        frame.UpdateCommandStates();
         return result;
     });
 }

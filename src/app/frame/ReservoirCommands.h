@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/frame/CommandContext.h"
 #include <QString>
 
-class CMainFrame;
 class CTavrelDoc;
 class QWidget;
 
@@ -20,13 +20,13 @@ int RunReservoirSurvey(CTavrelDoc& document, QWidget* parent, const QString& set
 // The survey dialog's output button: with no location map says "出力対象がありません。"; otherwise runs the
 // survey output dialog over `parent` with the frame busy and its modeless dialogs hidden; the ticks it
 // stores are a change of the document.
-void OutputSurveyBooks(CTavrelDoc& document, CMainFrame& frame, QWidget* parent);
+void OutputSurveyBooks(CTavrelDoc& document, CommandContext& context, QWidget* parent);
 
 // The survey dialog's output button while the survey runs as the document's command: the output dialog
 // over the survey dialog (the frame without one). Returns 1, or 0 without a project with a path.
-int OutputSurveyBooksOverSurvey(CMainFrame& frame);
+int OutputSurveyBooksOverSurvey(CommandContext& context);
 
 // Sets the frame's handler of the survey message.
-void InstallReservoirCommands(CMainFrame& frame);
+void InstallReservoirCommands(CommandContext& context);
 
 }  // namespace app

@@ -5,12 +5,12 @@
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "app/settings/CommentTemplate.h"
 #include "app/settings/CommentTemplateSettingDlg.h"
 #include "app/settings/SetMarkTemplateDlg.h"
 #include "app/settings/SetTileDlg.h"
-#include "app/view/TavrelView.h"
 #include "fe/AppFolders.h"
 #include "model/AppSettings.h"
 
@@ -21,13 +21,13 @@ const char* const kCacheClearedText = "キャッシュを削除しました。";
 
 // Says how a cache clear ended: a refusal or failure with its reason, a clear with the cleared text; a
 // cache folder that was only made says nothing.
-void TellCacheClear(CMainFrame& frame, const fe::geo::TileCacheClearResult& result)
+void TellCacheClear(CommandContext& context, const fe::geo::TileCacheClearResult& result)
 {
     using fe::geo::TileCacheClearResult;
     if (result.outcome == TileCacheClearResult::Cleared)
-        ShowMessage(&frame, QString::fromUtf8(kCacheClearedText));
+        ShowMessage(context.DialogOwner(), QString::fromUtf8(kCacheClearedText));
     else if (!result.message.isEmpty())
-        Warn(&frame, result.message);
+        Warn(context.DialogOwner(), result.message);
 }
 
 }  // namespace
@@ -44,28 +44,29 @@ void SaveSettingsFile(QWidget* parent, const AppSettings& settings)
                          QDir::toNativeSeparators(SettingsFilePath()));
 }
 
-void EditCommentTemplates(CMainFrame& frame)
+void EditCommentTemplates(CommandContext& context)
 {
-    CCommentTemplateSettingDlg dialog(CommentTemplatePath(), &frame);
+    CCommentTemplateSettingDlg dialog(CommentTemplatePath(), context.DialogOwner());
     dialog.exec();
 }
 
-void EditTileSettings(CMainFrame& frame, CTavrelView& view)
+void EditTileSettings(CommandContext& context)
 {
+    FrameView& view = context.ViewPort();
     // The dialog works on a copy of its own read from the files; the live settings change only after OK.
     AppSettings own;
     (void)own.Load(SettingsFilePath());
-    CSetTileDlg dialog(own.tileSites, own.tileCacheFolder, AppSettings::TileSiteListPath(), &frame);
+    CSetTileDlg dialog(own.tileSites, own.tileCacheFolder, AppSettings::TileSiteListPath(), context.DialogOwner());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    AppSettings& live = frame.Document().appSettings;
+    AppSettings& live = context.Document().appSettings;
     (void)live.MergeTileSiteList();
-    SaveSettingsFile(&frame, live);
+    SaveSettingsFile(context.DialogOwner(), live);
     // Clearing restarts the view's tile requests on the new list; without it they restart here.
-    if (AskYesNo(&frame, QStringLiteral("地理院タイルキャッシュをクリアしますか？")))
-        TellCacheClear(frame, view.ClearTileCache());
+    if (AskYesNo(context.DialogOwner(), QStringLiteral("地理院タイルキャッシュをクリアしますか？")))
+        TellCacheClear(context, view.ClearTileCache());
     else
-        (void)view.RestartTileRequests();
+        view.RestartTileRequests();
     view.RequestRender();
 }
 
@@ -78,25 +79,26 @@ void EditMarkSettings(QWidget* parent, MarkSettingSet& live, LiveSettingView& vi
     view.ShowLiveSetting();
 }
 
-void ClearTileCacheCommand(CMainFrame& frame, CTavrelView& view)
+void ClearTileCacheCommand(CommandContext& context)
 {
-    if (ShowMessage(&frame, QStringLiteral("地理院タイルキャッシュをクリアします。"), {}, PromptIcon::Warning,
+    FrameView& view = context.ViewPort();
+    if (ShowMessage(context.DialogOwner(), QStringLiteral("地理院タイルキャッシュをクリアします。"), {}, PromptIcon::Warning,
                     PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
-    TellCacheClear(frame, view.ClearTileCache());
+    TellCacheClear(context, view.ClearTileCache());
     // The memory cache is empty now: the map is drawn again and its tiles fetched anew.
     view.RequestRender();
 }
 
-void InstallSettingsCommands(CMainFrame& frame)
+void InstallSettingsCommands(CommandContext& context)
 {
-    frame.SetCommandHandler(kCmdCommentTemplates, [&frame] { EditCommentTemplates(frame); });
+    context.SetCommandHandler(kCmdCommentTemplates, [&context] { EditCommentTemplates(context); });
 }
 
-void InstallTileCommands(CMainFrame& frame, CTavrelView& view)
+void InstallTileCommands(CommandContext& context)
 {
-    frame.SetCommandHandler(kCmdTileSettings, [&frame, &view] { EditTileSettings(frame, view); });
-    frame.SetCommandHandler(kCmdClearTileCache, [&frame, &view] { ClearTileCacheCommand(frame, view); });
+    context.SetCommandHandler(kCmdTileSettings, [&context] { EditTileSettings(context); });
+    context.SetCommandHandler(kCmdClearTileCache, [&context] { ClearTileCacheCommand(context); });
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "app/AppTitle.h"
+#include "app/defs/CommandIds.h"
 #include "app/FolderOpener.h"
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
@@ -15,7 +16,6 @@
 #include "app/progress/BackgroundReportRun.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 #include "app/sitemap/SiteMapDialogHost.h"
-#include "app/view/TavrelView.h"
 #include "model/Project.h"
 #include "report/SiteMapReport.h"
 
@@ -35,8 +35,7 @@ public:
     void FitView() override { m_frame.ViewPort().FitCurrentMap(); }
     bool VisibleLatLongBox(Rect2& box, int& kind, int& zoom, double aspect) const override
     {
-        const CTavrelView* view = m_frame.MainView();
-        return view && view->GetVisibleLatLongBox(box, kind, zoom, aspect);
+        return m_frame.ViewPort().VisibleLatLongBox(box, kind, zoom, aspect);
     }
     void SiteMapsChanged() override { (void)m_commands.ShowSiteMaps(); }
     void CloseRequested() override { (void)m_commands.End(true); }
@@ -76,7 +75,6 @@ qintptr CSiteMapCommands::Open()
     m_dialog.Show(true);
     m_frame.UpdatePaneControls(false);
     m_frame.menuBar()->setEnabled(false);
-    m_frame.UpdateCommandStates();
     m_dialog->ShowSiteMapsInView();
     return 1;
 }
@@ -86,7 +84,6 @@ void CSiteMapCommands::Close()
     if (!m_dialog.Destroy())
         return;
     m_frame.menuBar()->setEnabled(!m_frame.IsBusy());
-    m_frame.UpdateCommandStates();
 }
 
 qintptr CSiteMapCommands::End(bool save)
@@ -100,7 +97,6 @@ qintptr CSiteMapCommands::End(bool save)
     (void)m_frame.Document().ShowBaseMap(-1);
     m_frame.UpdatePaneControls(false);
     m_frame.menuBar()->setEnabled(!m_frame.IsBusy());
-    m_frame.UpdateCommandStates();
     return 1;
 }
 
@@ -113,15 +109,12 @@ qintptr CSiteMapCommands::ShowSiteMaps()
 {
     if (!DialogVisible())
         return 0;
-    CTavrelView* view = m_frame.MainView();
     WaitCursor wait;
     // The view says what it now shows, and the frame follows it.
-    if (view) {
-        if (m_frame.Document().GetProject().siteMaps.Count() > 0)
-            (void)view->SelectSiteMap(0);
-        else
-            view->ShowBaseMapOverview();
-    }
+    if (m_frame.Document().GetProject().siteMaps.Count() > 0)
+        (void)m_frame.ViewPort().ShowSiteMap(0);
+    else
+        m_frame.ViewPort().ShowBaseMapOverview();
     return 1;
 }
 
@@ -148,34 +141,32 @@ int OutputSiteMaps(CMainFrame& frame)
                     kProductName, PromptIcon::Warning);
         return 0;
     }
-    int written = 0;
-    // One command of the document: nothing else changes the project while the workbook is made.
-    const bool ran = document.RunCommand([&] {
-        BusyFrame busy(frame);
-        // The workbook is made from the run's own copy of the project off the window's thread, so that the
-        // window stays live through the wait for tiles, the drawing of the maps and the save.
-        const Project copy(project);
-        SiteMapReport report(nullptr, &copy);
-        report.folder = folder;
-        report.fileName = QStringLiteral("現場位置図");
-        if (RunReportInBackground(report, &frame, frame.ReportGate(),
-                                  [&report] { return int(report.WriteSiteMapBook()); }) == 0) {
-            ShowMessage(&frame, report.errorText, kProductName, PromptIcon::Warning);
-        } else if (report.writtenCount > 0) {
-            written = 1;
-            ShowOutputFolder(&frame, folder);
-        } else {
-            ShowMessage(&frame, QStringLiteral("出力可能な帳票が存在しません。"), kProductName);
-        }
-    });
-    return ran ? written : 0;
+    // The command of the document it runs in keeps the project from changing while the workbook is made.
+    BusyFrame busy(frame);
+    // The workbook is made from the run's own copy of the project off the window's thread, so that the
+    // window stays live through the wait for tiles, the drawing of the maps and the save.
+    const Project copy(project);
+    SiteMapReport report(nullptr, &copy);
+    report.folder = folder;
+    report.fileName = QStringLiteral("現場位置図");
+    if (RunReportInBackground(report, &frame, frame.ReportGate(),
+                              [&report] { return int(report.WriteSiteMapBook()); }) == 0) {
+        ShowMessage(&frame, report.errorText, kProductName, PromptIcon::Warning);
+        return 0;
+    }
+    if (report.writtenCount == 0) {
+        ShowMessage(&frame, QStringLiteral("出力可能な帳票が存在しません。"), kProductName);
+        return 0;
+    }
+    ShowOutputFolder(&frame, folder);
+    return 1;
 }
 
 void InstallSiteMapCommands(CMainFrame& frame)
 {
     CSiteMapCommands* commands = &frame.SiteMaps();
     frame.SetMessageHandler(kMsgOpenSiteMapDlg, [commands](qintptr, qintptr) { return commands->Open(); });
-    frame.SetMessageHandler(kMsgOutputSiteMap, [&frame](qintptr, qintptr) { return qintptr(OutputSiteMaps(frame)); });
+    frame.SetCommandHandler(kCmdOutputSiteMaps, [&frame] { (void)OutputSiteMaps(frame); });
 }
 
 }  // namespace app

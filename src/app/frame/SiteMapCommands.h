@@ -49,9 +49,10 @@ private:
 // workbook 現場位置図.xlsx written into the project's dated Excel folder under the progress window.
 void InstallSiteMapCommands(CMainFrame& frame);
 
-// "現場位置図出力": checks, asks, writes the workbook with the frame busy from its own copy of the project off
-// the window's thread (the window keeps answering meanwhile), then opens the folder or tells why nothing
-// was written (a キャンセル included). Returns 1 when the workbook was written.
+// "現場位置図出力", run as a command of the document: checks, asks, writes the workbook with the frame busy
+// from its own copy of the project off the window's thread (the window keeps answering meanwhile), then
+// opens the folder or tells why nothing was written (a キャンセル included). Returns 1 when the workbook was
+// written.
 int OutputSiteMaps(CMainFrame& frame);
 
 }  // namespace app

@@ -5,7 +5,8 @@
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/CommandContext.h"
+#include "app/frame/FrameView.h"
 #include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"
 #include "app/track/IchimillLocusDlg.h"
@@ -29,33 +30,33 @@ int PlaneZoneOfCurrentMap(const UiState& state)
 class FrameTrackHost final : public TrackDialogHost
 {
 public:
-    FrameTrackHost(CMainFrame& frame, CTrackCommands& commands) : m_frame(frame), m_commands(commands) {}
+    FrameTrackHost(CommandContext& context, CTrackCommands& commands) : m_context(context), m_commands(commands) {}
 
-    int CurrentMapZone() const override { return PlaneZoneOfCurrentMap(m_frame.CurrentState()); }
-    DisplayMode ViewMode() const override { return m_frame.CurrentState().viewMode; }
-    QSize ViewSize() const override { return m_frame.ViewPort().Size(); }
+    int CurrentMapZone() const override { return PlaneZoneOfCurrentMap(m_context.CurrentState()); }
+    DisplayMode ViewMode() const override { return m_context.CurrentState().viewMode; }
+    QSize ViewSize() const override { return m_context.ViewPort().Size(); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override
     {
-        m_frame.ViewPort().ShowOverview(centre, zoom);
+        m_context.ViewPort().ShowOverview(centre, zoom);
     }
     void PlacePhotos() override
     {
-        (void)m_frame.Document().RunCommand([this] { m_commands.PlaceSelectedPhotos(); });
+        (void)m_context.Document().RunCommand([this] { m_commands.PlaceSelectedPhotos(); });
     }
     void Closed() override { m_commands.CloseDialog(); }
 
 private:
-    CMainFrame& m_frame;
+    CommandContext& m_context;
     CTrackCommands& m_commands;
 };
 
 }  // namespace
 
-CTrackCommands::CTrackCommands(CMainFrame& frame)
-    : m_frame(frame), m_host(std::make_unique<FrameTrackHost>(frame, *this))
+CTrackCommands::CTrackCommands(CommandContext& context)
+    : m_context(context), m_host(std::make_unique<FrameTrackHost>(context, *this))
 {
     // The dialog belongs to the project it was opened on.
-    connect(&m_frame.Document(), &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
+    connect(&m_context.Document(), &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
         const ProjectChanges kinds = notice.kinds;
         if (kinds == kWholeProject)
             DestroyDialog();
@@ -80,45 +81,40 @@ void CTrackCommands::OpenDialog()
         m_dialog.Show(true);
         return;
     }
-    CTavrelDoc& document = m_frame.Document();
+    CTavrelDoc& document = m_context.Document();
     if (document.GetProject().maps.CurrentIndex() >= 0)
-        mapcmd::ShowMap(m_frame, -1);
+        mapcmd::ShowMap(m_context, -1);
     if (!m_dialog) {
         m_dialog.Hold(new CIchimillLocusDlg(document, document.appSettings, AppSettings::FilePath(), *m_host,
-                                            &m_frame));
+                                            m_context.DialogOwner()));
         m_dialog->setObjectName(QStringLiteral("IchimillLocusDlg"));
     }
     m_dialog.Show(true);
-    m_frame.UpdateCommandStates();
 }
 
 void CTrackCommands::DestroyDialog()
 {
-    if (!m_dialog.Destroy())
-        return;
-    m_frame.UpdateCommandStates();
+    (void)m_dialog.Destroy();
 }
 
 void CTrackCommands::CloseDialog()
 {
     DestroyDialog();
-    ClearTrackCurrentPoints(m_frame.Document());
+    ClearTrackCurrentPoints(m_context.Document());
 }
 
 void CTrackCommands::Hide()
 {
-    if (m_dialog.Visible()) {
+    if (m_dialog.Visible())
         m_dialog.Hide(false);
-        m_frame.UpdateCommandStates();
-    }
 }
 
 void CTrackCommands::PlaceSelectedPhotos()
 {
-    CTavrelDoc& document = m_frame.Document();
+    CTavrelDoc& document = m_context.Document();
     if (!DialogVisible())
         return;
-    const UiState state = m_frame.CurrentState();
+    const UiState state = m_context.CurrentState();
     const std::vector<int> photos = document.GetProject().photos.SelectedIndexes();
     const int track = m_dialog->SelectedTrack();
     // The messages for a missing track or photo come first; the positions change only on the overview.
@@ -127,15 +123,11 @@ void CTrackCommands::PlaceSelectedPhotos()
     (void)PlacePhotosOnTrack(document, track, photos, m_dialog.get());
 }
 
-void InstallTrackCommands(CMainFrame& frame)
+void InstallTrackCommands(CommandContext& context)
 {
-    CTrackCommands* commands = &frame.Tracks();
-    frame.SetCommandHandler(kCmdTrack, [commands] { commands->OpenDialog(); });
-    frame.SetCommandHandler(kCmdPlaceOnTrack, [commands] { commands->PlaceSelectedPhotos(); });
-    frame.SetMessageHandler(kMsgCloseIchimillDlg, [commands](qintptr, qintptr) {
-        commands->CloseDialog();
-        return qintptr(1);
-    });
+    CTrackCommands* commands = &context.Tracks();
+    context.SetCommandHandler(kCmdTrack, [commands] { commands->OpenDialog(); });
+    context.SetCommandHandler(kCmdPlaceOnTrack, [commands] { commands->PlaceSelectedPhotos(); });
 }
 
 }  // namespace app

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/frame/CommandContext.h"
 #include <QObject>
 #include <memory>
 
 #include "app/frame/ModelessSlot.h"
 
-class CMainFrame;
 
 namespace app {
 
@@ -16,14 +16,13 @@ class TrackDialogHost;
 // of the frame), the dialog's end destroys it and clears every track's current point, and
 // "軌跡上に配置" (the dialog's placing button and the view's context command) gives the selected photos
 // the selected track's position at their shot time. Opening, creating or resetting a project destroys
-// the dialog; the message kMsgCloseIchimillDlg ends it as its own close does. One object per frame, which
-// builds and holds it.
+// the dialog. One object per frame, which builds and holds it.
 class CTrackCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CTrackCommands(CMainFrame& frame);
+    explicit CTrackCommands(CommandContext& context);
     ~CTrackCommands() override;
 
     // The open dialog, null when none is open.
@@ -45,7 +44,7 @@ public:
 private:
     void DestroyDialog();
 
-    CMainFrame& m_frame;
+    CommandContext& m_context;
     // What the dialog asks of the frame and the view (a newly read track centres the overview through the
     // frame's view port); the dialog goes with this object, before it.
     std::unique_ptr<TrackDialogHost> m_host;
@@ -53,6 +52,6 @@ private:
 };
 
 // Sets the track commands' handlers on the frame.
-void InstallTrackCommands(CMainFrame& frame);
+void InstallTrackCommands(CommandContext& context);
 
 }  // namespace app

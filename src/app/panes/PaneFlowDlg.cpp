@@ -16,14 +16,14 @@ namespace {
 
 const QColor kBackground(237, 255, 247);
 
-constexpr int kImportPhotos = -1;  // the step's action is the photo import, not a message
+constexpr int kRunsCommand = 0;  // the step runs its command, as the menu item or button of it does
 
 struct StepSpec
 {
     int stage;
     const char16_t* text;
-    int action;   // a message to the frame, or kImportPhotos
-    int command;  // the command whose rule (CommandRules) enables the step
+    int message;  // a message to the frame that opens a dialog of a part, or kRunsCommand
+    int command;  // the command whose rule (CommandRules) enables the step, and which it runs
 };
 
 // The stages in order, with the message each sends when it is chosen.
@@ -33,15 +33,15 @@ const int kStageMessages[CPaneFlowDlg::kStageCount] = {kMsgFlowStageCommon, kMsg
                                                        kMsgFlowStageOutput, kMsgFlowStageArrange};
 
 const StepSpec kSteps[] = {
-    {0, u"新規作成 （保存フォルダ作成）", kMsgNewProject, kCmdFileNew},
-    {0, u"写真取込", kImportPhotos, kCmdImportPhotos},
+    {0, u"新規作成 （保存フォルダ作成）", kRunsCommand, kCmdFileNew},
+    {0, u"写真取込", kRunsCommand, kCmdImportPhotos},
     {0, u"現場位置図", kMsgOpenSiteMapDlg, kCmdOpenSiteMaps},
-    {1, u"写真位置図作成", kMsgAddLocationMap, kCmdAddLocationMap},
+    {1, u"写真位置図作成", kRunsCommand, kCmdAddLocationMap},
     {1, u"写真位置図名称・属性", kMsgLocationMapInfo, kCmdLocationMapInfo},
     {1, u"写真台帳", kMsgOpenLedgerDlg, kCmdOpenLedger},
-    {2, u"現場位置図出力", kMsgOutputSiteMap, kCmdOutputSiteMaps},
-    {2, u"写真位置図 / 写真台帳 出力", kMsgOutputReport, kCmdOutputReportStep},
-    {2, u"写真位置 CAD / シェープ 出力", kMsgOutputPhotoPositions, kCmdOutputPhotoPositions},
+    {2, u"現場位置図出力", kRunsCommand, kCmdOutputSiteMaps},
+    {2, u"写真位置図 / 写真台帳 出力", kRunsCommand, kCmdOutputReportStep},
+    {2, u"写真位置 CAD / シェープ 出力", kRunsCommand, kCmdOutputPhotoPositions},
     {3, u"ため池劣化状況評価調査表", kMsgReservoirSurvey, kCmdReservoirSurvey},
 };
 
@@ -126,7 +126,7 @@ void CPaneFlowDlg::BuildStages()
         const StepButton step{button, spec.stage, spec.command};
         m_steps.push_back(step);
         connect(button, &CExpButton::clicked, this,
-                [this, step, action = spec.action] { OnStepClicked(step, action); });
+                [this, step, message = spec.message] { OnStepClicked(step, message); });
     }
     for (QVBoxLayout* column : columns)
         column->addStretch(1);
@@ -196,7 +196,7 @@ void CPaneFlowDlg::OnHeaderClicked(int stage)
     m_paneHost.SendMessage(kStageMessages[stage], 0, 0);
 }
 
-void CPaneFlowDlg::OnStepClicked(const StepButton& step, int action)
+void CPaneFlowDlg::OnStepClicked(const StepButton& step, int message)
 {
     for (const StepButton& other : m_steps) {
         if (other.stage != step.stage)
@@ -207,10 +207,10 @@ void CPaneFlowDlg::OnStepClicked(const StepButton& step, int action)
             other.button->update();
         }
     }
-    if (action == kImportPhotos)
-        m_paneHost.RunCommand(kCmdImportPhotos);
+    if (message == kRunsCommand)
+        m_paneHost.RunCommand(step.command);
     else
-        m_paneHost.SendMessage(action, 0, 0);
+        m_paneHost.SendMessage(message, 0, 0);
 }
 
 void CPaneFlowDlg::UpdateButtons(const UiState& state)

@@ -58,7 +58,7 @@ private:
     void BuildStages();
     void LayOut();
     void OnHeaderClicked(int stage);
-    void OnStepClicked(const StepButton& step, int action);
+    void OnStepClicked(const StepButton& step, int message);
 
     PaneHost& m_paneHost;
     std::array<CExpButton*, kStageCount> m_headers{};

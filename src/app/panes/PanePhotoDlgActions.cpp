@@ -12,7 +12,6 @@
 #include "app/controls/PopupMenu.h"
 #include "app/controls/Spread7U.h"
 #include "app/defs/CommandIds.h"
-#include "app/defs/FrameMessages.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/panes/PaneOverlapDlg.h"
 #include "app/panes/PaneHost.h"
@@ -226,10 +225,6 @@ void CPanePhotoDlg::RunMenuCommand(int command)
 {
     if (command == kCmdSelectAllPhotos) {
         SelectAll();
-        return;
-    }
-    if (const int message = SortMessageOfCommand(command)) {
-        m_paneHost.SendMessage(message, 0, 0);
         return;
     }
     m_paneHost.RunCommand(command);

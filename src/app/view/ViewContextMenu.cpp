@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "app/defs/CommandIds.h"
-#include "app/defs/FrameMessages.h"
 #include "fe/AppFolders.h"
 #include "fe/img/PictureReader.h"
 #include "model/Project.h"
@@ -40,22 +39,6 @@ void AddSortMenu(QMenu& menu, const UiState& rules)
 }
 
 }  // namespace
-
-int SortMessageOfCommand(int command)
-{
-    switch (command) {
-        case kCmdSortEastToWest:
-            return kMsgSortLonDesc;
-        case kCmdSortWestToEast:
-            return kMsgSortLonAsc;
-        case kCmdSortSouthToNorth:
-            return kMsgSortLatAsc;
-        case kCmdSortNorthToSouth:
-            return kMsgSortLatDesc;
-        default:
-            return 0;
-    }
-}
 
 MenuIcons LoadMenuIcons()
 {

@@ -35,9 +35,6 @@ using MenuIcons = std::array<QIcon, 7>;
 // The pictures from the executable's Icon folder; none where the folder or a file is missing.
 MenuIcons LoadMenuIcons();
 
-// The frame's sort message of a 撮影写真ソート item (kMsgSortLatDesc ...); 0 for another command.
-int SortMessageOfCommand(int command);
-
 // Builds the menu of the state: the line menu (一点戻し, 全消去, ソート実行), the overview menu or the
 // location-map menu, with the item pictures, the enabled states of the rule table (ContextMenuEnabled) and
 // the two number checks. Every action's data() is its command id.

@@ -1,23 +1,28 @@
-// The main frame's private messages: the orders of the photo list, the selection and the current map as
-// flags of the project, the flow stage, messages handed to their owners, and messages refused while a
-// command runs.
+// The main frame's private messages and the photo sorts: the orders of the photo list, the selection and
+// the current map as flags of the project, the flow stage, messages handed to their owners, and changes
+// refused while a command runs.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <map>
 
+#include "../FlowSteps.h"
 #include "../PaneRows.h"
 #include "../RecordingView.h"
 #include "GridInput.h"
 #include "TempFolder.h"
+#include "UserInput.h"
 #include "app/ScriptedPrompts.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
+#include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PhotoRows.h"
 #include "app/frame/PhotoOrdering.h"
 #include "app/frame/Profile.h"
 #include "app/panes/PaneFlowDlg.h"
@@ -69,6 +74,16 @@ struct MessageFrame
     }
 
     int Fills() const { return frame->PhotoListPane().FillCount(); }
+    // Chooses an item of the photo list's right-button menu over its first row, as a user does; false when
+    // the item was greyed (the menu closed with Esc).
+    bool ChooseInPhotoList(int command)
+    {
+        bool chosen = false;
+        const QPointer<QTimer> hand = userinput::ChooseWhenPopupOpens(command, chosen);
+        gridinput::RightClickCell(*frame->PhotoListPane().Grid(), app::kColFileName, 1);
+        userinput::AwaitPopupAnswer(hand);
+        return chosen;
+    }
     int PaneStage() const { return frame->FlowStagePane().CurrentStage(); }
 
     std::vector<int> Selected() const
@@ -103,44 +118,11 @@ TEST(PhotoOrdering, SortsByPositionWithUnplacedPhotosLast)
         app::SortPhotos(photos, c.order);
         EXPECT_EQ(Ids(photos), c.ids) << int(c.order);
     }
-}
-
-TEST(PhotoOrdering, MovesABlockOnePlaceWithinTheList)
-{
-    struct Case
-    {
-        bool up;
-        long long a, b;
-        std::vector<int> ids;  // of photos 1..5 after the move
-        int first, last;       // reselected indexes; last < first when nothing moved
-    };
-    const Case cases[] = {
-        {true, 2, 3, {1, 3, 4, 2, 5}, 1, 2},
-        {true, 3, 2, {1, 3, 4, 2, 5}, 1, 2},     // either order
-        {true, 0, 1, {2, 1, 3, 4, 5}, 0, 0},     // the top photo stays; the rest of the block moves
-        {true, 0, 0, {1, 2, 3, 4, 5}, 0, -1},    // nothing above the top
-        {false, 1, 2, {1, 4, 2, 3, 5}, 2, 3},
-        {false, 3, 4, {1, 2, 3, 5, 4}, 4, 4},    // a block ending at the last photo: the one before it
-        {false, 4, 4, {1, 2, 3, 4, 5}, 0, -1},   // the last photo alone: nothing below it
-        {true, 3, 99, {1, 2, 4, 5, 3}, 2, 3},    // cut to the list
-        {false, -7, 1, {3, 1, 2, 4, 5}, 1, 2},   // cut to the list
-        {true, 10, 20, {1, 2, 3, 4, 5}, 0, -1},  // wholly outside: nothing
-        {true, 65538, 65539, {1, 3, 4, 2, 5}, 1, 2},  // read as 16-bit rows 2 and 3
-    };
-    for (const Case& c : cases) {
-        std::vector<PhotoRecord> photos = {Photo(1, 1), Photo(2, 2), Photo(3, 3), Photo(4, 4), Photo(5, 5)};
-        const app::MovedPhotoBlock moved = app::MovePhotoBlock(photos, c.a, c.b, c.up);
-        EXPECT_EQ(Ids(photos), c.ids) << c.up << " " << c.a << ".." << c.b;
-        if (c.last < c.first) {
-            EXPECT_TRUE(moved.Empty()) << c.a << ".." << c.b;
-        } else {
-            EXPECT_EQ(moved.first, c.first) << c.a << ".." << c.b;
-            EXPECT_EQ(moved.last, c.last) << c.a << ".." << c.b;
-        }
-    }
-    std::vector<PhotoRecord> none;
-    EXPECT_TRUE(app::MovePhotoBlock(none, 0, 0, false).Empty());
-    EXPECT_TRUE(app::MovePhotoBlock(none, 0, 0, true).Empty());
+    // The menus' 撮影写真ソート items name the direction the list runs in.
+    EXPECT_EQ(app::SortOrderOfCommand(app::kCmdSortNorthToSouth), app::PhotoSortOrder::LatitudeDescending);
+    EXPECT_EQ(app::SortOrderOfCommand(app::kCmdSortSouthToNorth), app::PhotoSortOrder::LatitudeAscending);
+    EXPECT_EQ(app::SortOrderOfCommand(app::kCmdSortWestToEast), app::PhotoSortOrder::LongitudeAscending);
+    EXPECT_EQ(app::SortOrderOfCommand(app::kCmdSortEastToWest), app::PhotoSortOrder::LongitudeDescending);
 }
 
 TEST(FrameMessages, SortingKeepsTheSelectionOnItsPhotosAndIsSaved)
@@ -151,13 +133,13 @@ TEST(FrameMessages, SortingKeepsTheSelectionOnItsPhotosAndIsSaved)
     EXPECT_EQ(f.Selected(), std::vector<int>({3}));
 
     const int fillsBefore = f.Fills();
-    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgSortLatDesc), 1);
+    ASSERT_TRUE(f.ChooseInPhotoList(app::kCmdSortNorthToSouth));
     EXPECT_EQ(Ids(f.document.GetProject().photos.photos), std::vector<int>({3, 1, 2}));
     // The list follows the change's notice; the frame does not fill it again by hand.
     EXPECT_EQ(f.Fills(), fillsBefore);
     EXPECT_EQ(f.rows, std::vector<int>({1}));  // photo 3 is the first row now
     EXPECT_EQ(f.Selected(), std::vector<int>({3}));
-    f.frame->SendAppMessage(app::kMsgSortLatAsc);
+    ASSERT_TRUE(f.ChooseInPhotoList(app::kCmdSortSouthToNorth));
     EXPECT_EQ(Ids(f.document.GetProject().photos.photos), std::vector<int>({1, 3, 2}));
     EXPECT_EQ(f.rows, std::vector<int>({2}));
 
@@ -183,27 +165,7 @@ TEST(FrameMessages, SelectionMessagesSetTheFlagsOfTheChosenPhotosOnly)
     f.frame->SendAppMessage(app::kMsgSelectPhoto, 1);
     f.frame->SendAppMessage(app::kMsgSelectPhoto, -1);
     EXPECT_TRUE(f.Selected().empty());
-
-    // The pane's own selection: rows outside the list are ignored.
-    f.rows = {1, 3, 9};
-    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgPhotoSelectionChanged), 1);
-    EXPECT_EQ(f.Selected(), std::vector<int>({1, 3}));
     EXPECT_EQ(f.frame->PhotoPane()->windowTitle(), QStringLiteral("撮影写真　枚数：全て(3)"));
-}
-
-TEST(FrameMessages, MovingPhotosSavesTheOrderAndReselectsTheBlock)
-{
-    MessageFrame f({1, 2, 3, 4});
-    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgMovePhotosDown, 2, 3), 1);
-    EXPECT_EQ(Ids(f.document.GetProject().photos.photos), std::vector<int>({1, 2, 4, 3}));
-    EXPECT_EQ(f.rows, std::vector<int>({4}));
-    // Rows beyond the list move nothing and leave the selection.
-    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgMovePhotosUp, 40, 50), 0);
-    EXPECT_EQ(f.rows, std::vector<int>({4}));
-    AppSettings rereadSettings = AppSettings::Defaults();
-    CTavrelDoc reread{rereadSettings};
-    ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
-    EXPECT_EQ(Ids(reread.GetProject().photos.photos), std::vector<int>({1, 2, 4, 3}));
 }
 
 TEST(FrameMessages, TheCurrentMapFlagFollowsTheMapPane)
@@ -247,9 +209,9 @@ TEST(FrameMessages, TheFlowStageStaysWhileTheLedgerOrSiteMapDialogShows)
     EXPECT_EQ(f.PaneStage(), 0);
 }
 
-TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
+TEST(FrameMessages, OtherMessagesReachTheirOwnersAndStepsRunTheirCommands)
 {
-    MessageFrame f;
+    MessageFrame f({35.0});
     std::vector<std::pair<qintptr, qintptr>> ledger;
     f.frame->SetMessageHandler(app::kMsgOpenLedgerDlg, [&ledger](qintptr w, qintptr l) {
         ledger.emplace_back(w, l);
@@ -261,15 +223,15 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
     // The ledger's row without a dialog: 0, nothing else.
     EXPECT_EQ(f.frame->Ledger().TakeSelectionFromLedger(), 0);
 
-    // The flow pane's output step runs the output under the frame's busy check: without a location map it
-    // says why nothing is written.
+    // The flow pane's output step runs its command under the rule table: with photos and without a location
+    // map it says why nothing is written.
     f.prompts.clear();
-    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOutputReport), 1);
+    EXPECT_TRUE(ClickFlowStep(*f.frame, QStringLiteral("写真位置図 / 写真台帳 出力")));
     ASSERT_EQ(f.prompts.asked().size(), 1u);
     EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("出力できるものがありません。"));
-    // Busy, it refuses as every command does.
+    // Busy, the step is off and a click on it reaches nothing.
     f.frame->LockUI(true);
-    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOutputReport), 0);
+    EXPECT_FALSE(ClickFlowStep(*f.frame, QStringLiteral("写真位置図 / 写真台帳 出力")));
     f.frame->LockUI(false);
     EXPECT_EQ(f.prompts.asked().size(), 1u);
 
@@ -277,23 +239,20 @@ TEST(FrameMessages, OtherMessagesReachTheirOwnersOrTheirCommand)
     AppSettings emptySettings = AppSettings::Defaults();
     CTavrelDoc empty{emptySettings};
     CMainFrame bare(empty);
-    EXPECT_EQ(bare.SendAppMessage(app::kMsgSortLatAsc), 0);
     EXPECT_EQ(bare.SendAppMessage(app::kMsgSelectPhoto, 1), 0);
 }
 
-// A built frame, with a document or without, has a handler for every message of its parts and a handler
-// for the command of every message that runs one; a message of a part or of the view reaches the handler
-// with what it carries, none of them taken by the frame's own answers.
+// A built frame, with a document or without, has a handler for every message of its parts; a message of a
+// part or of the view reaches the handler with what it carries, none of them taken by the frame's own
+// answers.
 TEST(FrameMessages, EveryMessageOfAPartReachesItsHandler)
 {
     MessageFrame f;
     AppSettings emptySettings = AppSettings::Defaults();
     CTavrelDoc empty{emptySettings};
     CMainFrame bare(empty);
-    for (const CMainFrame* frame : {f.frame.get(), &bare}) {
+    for (const CMainFrame* frame : {f.frame.get(), &bare})
         EXPECT_EQ(frame->MessagesWithoutHandler(app::MessageOwner::Part), std::vector<int>());
-        EXPECT_EQ(frame->MessagesWithoutHandler(app::MessageOwner::Command), std::vector<int>());
-    }
 
     std::map<int, std::pair<qintptr, qintptr>> received;
     for (int message = app::kFirstAppMessage; message <= app::kLastAppMessage; ++message) {
@@ -308,7 +267,7 @@ TEST(FrameMessages, EveryMessageOfAPartReachesItsHandler)
         EXPECT_EQ(received[message], std::make_pair(qintptr(message + 1), qintptr(-message)))
             << std::hex << message;
     }
-    for (const int message : {app::kMsgOpenLedgerDlg, app::kMsgCloseIchimillDlg, app::kMsgOutputCad,
+    for (const int message : {app::kMsgOpenLedgerDlg, app::kMsgReservoirSurvey, app::kMsgLocationMapInfo,
                               app::kMsgOpenPhotoPropertyDlg, app::kMsgOpenSiteMapDlg})
         EXPECT_TRUE(received.count(message)) << std::hex << message;
 }
@@ -316,21 +275,21 @@ TEST(FrameMessages, EveryMessageOfAPartReachesItsHandler)
 TEST(FrameMessages, ProjectChangesAreRefusedWhileACommandRuns)
 {
     MessageFrame f({35.1, 35.3});
-    qintptr created = -1;
-    qintptr sorted = -1;
+    const QString newProject = QStringLiteral("新規作成 （保存フォルダ作成）");
+    bool sorted = true;
     ASSERT_TRUE(f.document.RunCommand([&] {
-        // As a click on the flow pane's 新規作成 or a sort button during a long import.
-        created = f.frame->SendAppMessage(app::kMsgNewProject);
-        sorted = f.frame->SendAppMessage(app::kMsgSortLatDesc);
+        // As a click on the flow pane's 新規作成, its button not yet greyed, or a sort of the photo list's
+        // menu during a long import.
+        QTest::mouseClick(f.frame->FlowStagePane().Step(newProject), Qt::LeftButton);
+        sorted = f.ChooseInPhotoList(app::kCmdSortNorthToSouth);
     }));
-    EXPECT_EQ(created, 0);
-    EXPECT_EQ(sorted, 0);
+    EXPECT_FALSE(sorted);
     EXPECT_TRUE(f.prompts.asked().empty());
     EXPECT_EQ(Ids(f.document.GetProject().photos.photos), std::vector<int>({1, 2}));
     EXPECT_EQ(f.document.GetProject().name, QStringLiteral("Site"));
 
-    // Afterwards the same message asks its question.
+    // Afterwards the same step asks its question.
     f.prompts.QueueAnswer(app::PromptAnswer::No);
-    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgNewProject), 1);
+    EXPECT_TRUE(ClickFlowStep(*f.frame, newProject));
     EXPECT_EQ(f.prompts.asked().size(), 1u);
 }

@@ -286,9 +286,11 @@ TEST_F(OutputCommandsTest, CurrentMapDxfOnlyForARegisteredPicture)
                  !QDir(f.document.GetProject().CadFolder()).isEmpty());
 }
 
-TEST_F(OutputCommandsTest, ShapefilesThroughTheMessageOpenTheirFolder)
+TEST_F(OutputCommandsTest, ShapefilesOpenTheirFolder)
 {
-    EXPECT_EQ(f.frame->SendAppMessage(kMsgOutputShapefile), 1);
+    int written = 0;
+    ASSERT_TRUE(f.document.RunCommand([&] { written = commands->OutputShapefile(); }));
+    EXPECT_EQ(written, 1);
     const QString folder = f.document.GetProject().ShapefileFolder();
     EXPECT_EQ(openedFolders, QStringList{folder});
     EXPECT_TRUE(QFileInfo(folder).isDir());
@@ -299,7 +301,9 @@ TEST_F(OutputCommandsTest, ShapefilesThroughTheMessageOpenTheirFolder)
 TEST_F(OutputCommandsTest, AnOutputWhoseFolderCannotBeShownTellsWhereItWrote)
 {
     folderOpens = false;
-    EXPECT_EQ(f.frame->SendAppMessage(kMsgOutputShapefile), 1);
+    int written = 0;
+    ASSERT_TRUE(f.document.RunCommand([&] { written = commands->OutputShapefile(); }));
+    EXPECT_EQ(written, 1);
     const QString folder = f.document.GetProject().ShapefileFolder();
     EXPECT_EQ(openedFolders, QStringList{folder});
     ASSERT_EQ(Messages().size(), 1);

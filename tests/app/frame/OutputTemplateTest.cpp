@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "../FlowSteps.h"
 #include "../view/MainViewFixture.h"
 #include "CadMapFixture.h"
 #include "app/FolderOpener.h"
@@ -104,13 +105,14 @@ TEST_F(OutputTemplateTest, DxfOutputsDrawTheMarksWithTheTemplateChosenInTheView)
 
     // CAD出力: the dialog writes the ticked map and is closed.
     ASSERT_TRUE(QFile::remove(drawing));
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<app::COutputCadDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->WriteButton()->click();
-        dialog->CloseButton()->click();
-    });
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgOutputCad), 1);
+    EXPECT_TRUE(OutputPhotoPositionsFromFlow(*frame, true, [] {
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<app::COutputCadDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->WriteButton()->click();
+            dialog->CloseButton()->click();
+        });
+    }));
     ASSERT_TRUE(QFileInfo(drawing).isFile());
     EXPECT_EQ(LayerColour(drawing, QStringLiteral("写真位置")), expected);
     EXPECT_TRUE(prompts.asked().empty());

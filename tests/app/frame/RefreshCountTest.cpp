@@ -9,6 +9,8 @@
 #include <chrono>
 
 #include "ActionCounts.h"
+#include "GridInput.h"
+#include "UserInput.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
 #include "app/controls/SpreadCellDelegate.h"
@@ -17,6 +19,8 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MapCommands.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
+#include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PhotoRows.h"
 #include "app/maps/LocmapAddDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
 #include "app/photos/DateField.h"
@@ -122,7 +126,16 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
          {1, 1, 1, 1, 1, 3}},
         // Another current map: the photo list shows its numbers; the map list is as it was.
         {"select a map in the pane", [this] { ClickMap(0); }, {1, 1, 1, 0, 0}},
-        {"sort the photos", [this] { (void)frame->SendAppMessage(app::kMsgSortLatDesc); }, {1, 1, 1, 0, 1}},
+        // 撮影写真ソート 北→南 of the photo list's right-button menu.
+        {"sort the photos",
+         [this] {
+             bool chosen = false;
+             const QPointer<QTimer> hand = userinput::ChooseWhenPopupOpens(app::kCmdSortNorthToSouth, chosen);
+             gridinput::RightClickCell(*frame->PhotoListPane().Grid(), app::kColFileName, 1);
+             userinput::AwaitPopupAnswer(hand);
+             EXPECT_TRUE(chosen);
+         },
+         {1, 1, 1, 0, 1}},
         // A plain click on the web map away from its frame and marks lets the selection go: none is
         // selected here, so nothing changes and nothing is announced; the release draws once.
         {"click on the web map",

@@ -137,9 +137,10 @@ TEST(LedgerFrame, OpensOnTheCurrentMapAndItsRowBecomesTheSelection)
     EXPECT_EQ(f.rows, std::vector<int>({3}));
     EXPECT_TRUE(f.d.photo(3)->flags & PhotoRecord::kFlagSelected);
     EXPECT_FALSE(f.d.photo(1)->flags & PhotoRecord::kFlagSelected);
-    // A selection made in the photo pane moves the row without choosing again.
-    f.rows = {2, 6};
-    (void)f.frame->SendAppMessage(kMsgPhotoSelectionChanged);
+    // A selection made in the photo pane (a click, then a Ctrl+click) moves the row without choosing again.
+    app::CSpread7U& list = *f.frame->PhotoListPane().Grid();
+    gridinput::ClickCell(list, app::kColFileName, 2);
+    gridinput::ClickCell(list, app::kColFileName, 6, Qt::ControlModifier);
     EXPECT_EQ(f.ledger()->CurrentRow(), 2);
     EXPECT_EQ(f.rows, std::vector<int>({2, 6}));
     // "閉じる" deletes it through the frame.

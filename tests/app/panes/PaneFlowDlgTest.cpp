@@ -27,7 +27,7 @@ namespace {
 
 const QString kNew = QStringLiteral("新規作成 （保存フォルダ作成）");
 
-// The frame as the flow pane reaches it: the messages sent and the photo imports asked for.
+// The frame as the flow pane reaches it: the messages sent and the commands run.
 struct RecordingHost final : app::PaneHost
 {
     qintptr SendMessage(int message, qintptr, qintptr) override
@@ -35,11 +35,7 @@ struct RecordingHost final : app::PaneHost
         sent.push_back(message);
         return 1;
     }
-    void RunCommand(int command) override
-    {
-        if (command == app::kCmdImportPhotos)
-            ++imports;
-    }
+    void RunCommand(int command) override { commands.push_back(command); }
     void RunHandler(int) override {}
     app::UiState State() const override { return {}; }
     void HideModelessDialogs() override {}
@@ -49,7 +45,7 @@ struct RecordingHost final : app::PaneHost
     int PhotoPaneWidthLimit() const override { return QWIDGETSIZE_MAX; }
 
     std::vector<int> sent;
-    int imports = 0;
+    std::vector<int> commands;
 };
 
 struct Pane
@@ -57,7 +53,7 @@ struct Pane
     RecordingHost host;
     app::CPaneFlowDlg pane{host};
     std::vector<int>& sent = host.sent;
-    int& imports = host.imports;
+    std::vector<int>& commands = host.commands;
 
     Pane()
     {
@@ -150,7 +146,7 @@ TEST(FlowPane, StepsFollowTheProjectAndTheOpenDialogs)
     }
 }
 
-TEST(FlowPane, HeadersAndStepsSendTheirMessages)
+TEST(FlowPane, HeadersSendTheirMessagesAndStepsRunTheirCommands)
 {
     Pane p;
     QTest::mouseClick(p.pane.Header(0), Qt::LeftButton);  // the current stage: nothing
@@ -171,16 +167,25 @@ TEST(FlowPane, HeadersAndStepsSendTheirMessages)
     p.pane.SelectStage(2);
     QTest::mouseClick(p.pane.Step("写真位置図 / 写真台帳 出力"), Qt::LeftButton);
     QTest::mouseClick(p.pane.Step("現場位置図出力"), Qt::LeftButton);
-    EXPECT_EQ(p.sent, std::vector<int>({app::kMsgOutputReport, app::kMsgOutputSiteMap}));
+    QTest::mouseClick(p.pane.Step("写真位置 CAD / シェープ 出力"), Qt::LeftButton);
+    // The outputs are commands of the menus' rule table, never messages of their own.
+    EXPECT_TRUE(p.sent.empty());
+    EXPECT_EQ(p.commands,
+              std::vector<int>({app::kCmdOutputReportStep, app::kCmdOutputSiteMaps, app::kCmdOutputPhotoPositions}));
     // The last step clicked is the checked one of its stage.
-    EXPECT_TRUE(p.pane.Step("現場位置図出力")->checked);
+    EXPECT_TRUE(p.pane.Step("写真位置 CAD / シェープ 出力")->checked);
     EXPECT_FALSE(p.pane.Step("写真位置図 / 写真台帳 出力")->checked);
 
+    p.commands.clear();
     p.pane.SelectStage(0);
     QTest::mouseClick(p.pane.Step("写真取込"), Qt::LeftButton);
-    EXPECT_EQ(p.imports, 1);
     QTest::mouseClick(p.pane.Step(kNew), Qt::LeftButton);
-    EXPECT_EQ(p.sent.back(), app::kMsgNewProject);
+    p.pane.SelectStage(1);
+    QTest::mouseClick(p.pane.Step("写真位置図作成"), Qt::LeftButton);
+    EXPECT_EQ(p.commands, std::vector<int>({app::kCmdImportPhotos, app::kCmdFileNew, app::kCmdAddLocationMap}));
+    // The steps that open a dialog of a part still send its message.
+    QTest::mouseClick(p.pane.Step("写真台帳"), Qt::LeftButton);
+    EXPECT_EQ(p.sent, std::vector<int>({app::kMsgOpenLedgerDlg}));
 }
 
 TEST(FlowPane, InTheFrameEveryStepIsOffWhileBusyAndTheStageFollowsTheFrame)
@@ -333,7 +338,13 @@ TEST(FlowPane, InTheFrameTheOutputMenuNeedsAMapAndTheOutputStepAPhoto)
                   state.menu ? outputDialog : nothing)
             << "Ctrl+P";
         const QStringList stepAnswer = !state.step ? nothing : state.map ? outputDialog : nothingToWrite;
-        EXPECT_EQ(answer([&] { QTest::mouseClick(step, Qt::LeftButton); }), stepAnswer) << "step";
+        EXPECT_EQ(answer([&] {
+                      // The states gathered on the turn after the output dialog of the key before.
+                      f.frame->UpdateCommandStates();
+                      QTest::mouseClick(step, Qt::LeftButton);
+                  }),
+                  stepAnswer)
+            << "step";
     }
 }
 

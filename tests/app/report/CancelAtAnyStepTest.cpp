@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "../FlowSteps.h"
 #include "../progress/CancelGate.h"
 #include "FileBytes.h"
 #include "ListExportProject.h"
@@ -255,7 +256,7 @@ TEST_P(EachOutputCancel, KeepsTheEarlierFilesWhenItsCancelIsPressedAtAnyStep)
         {"現場位置図", excel,
          [&] {
              f.prompts.QueueAnswer(app::PromptAnswer::Yes);
-             (void)f.frame->SendAppMessage(app::kMsgOutputSiteMap);
+             (void)ClickFlowStep(*f.frame, QStringLiteral("現場位置図出力"));
          }},
         {"写真位置図・写真台帳", excel,
          [&] { (void)app::OutputLocationMapReport(f.document, f.frame.get(), f.gate); }},

@@ -33,6 +33,7 @@
 #include "app/frame/ListExportCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/Profile.h"
+#include "app/frame/SiteMapCommands.h"
 #include "app/progress/ReportProgressWindow.h"
 #include "app/progress/SubProgressDlg.h"
 #include "fe/AppFolders.h"
@@ -146,6 +147,15 @@ struct OutputFrame
     // thread, and the window's thread answered while it waited.
     void ExpectTheWindowAnsweredEachStep(int atLeast) const { ::ExpectTheWindowAnsweredEachStep(gate, atLeast); }
 };
+
+// 現場位置図出力 as its command runs it, with the frame's photos as the fixture leaves them.
+template <typename Fixture>
+int SiteMapOutput(Fixture& f)
+{
+    int written = -1;
+    EXPECT_TRUE(f.document.RunCommand([&] { written = app::OutputSiteMaps(*f.frame); }));
+    return written;
+}
 
 TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCancelKeepsTheEarlierFile)
 {
@@ -297,7 +307,7 @@ TEST(OutputsKeepWindowLive, TheSiteMapWorkbookIsMadeOffTheWindowsThreadAsBeforeA
     f.gate.Recount();
     {
         const WindowTicks ticks;
-        EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOutputSiteMap), 1);
+        EXPECT_EQ(SiteMapOutput(f), 1);
         // The one sheet's step may end as the window closes, so only the window's showing is sure.
         EXPECT_TRUE(ticks.Shown()) << "the progress window shows during the run";
     }
@@ -319,7 +329,7 @@ TEST(OutputsKeepWindowLive, TheSiteMapWorkbookIsMadeOffTheWindowsThreadAsBeforeA
     f.gate.HoldAtFirstAsking();
     {
         const WindowTicks ticks(&f.gate);
-        EXPECT_EQ(f.frame->SendAppMessage(app::kMsgOutputSiteMap), 0);
+        EXPECT_EQ(SiteMapOutput(f), 0);
         EXPECT_TRUE(ticks.Cancelled());
     }
     EXPECT_TRUE(f.gate.CancelReachedTheHeldRun());

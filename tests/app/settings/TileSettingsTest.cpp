@@ -196,7 +196,7 @@ TEST_F(TileSettingsTest, TheFrameReloadsTheListSavesTheSettingsAndClearsTheCache
         dialog->OkButton()->click();
     });
     m_prompts.QueueAnswer(app::PromptAnswer::Yes);
-    app::EditTileSettings(frame, *view);
+    app::EditTileSettings(frame);
 
     ASSERT_EQ(live.tileSites.size(), 3u);
     EXPECT_EQ(live.tileSites[1].title, "地元の淡色");
@@ -267,6 +267,6 @@ TEST_F(TileSettingsTest, EveryControlAndColumnIsWholeAtTheDefaultSize)
         }
         dialog->reject();
     });
-    app::EditTileSettings(frame, *view);
+    app::EditTileSettings(frame);
     EXPECT_TRUE(seen);
 }

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <vector>
 
+#include "../FlowSteps.h"
 #include "../view/MainViewFixture.h"
 #include "GridInput.h"
 #include "app/FolderOpener.h"
@@ -475,10 +476,10 @@ TEST_F(SiteMapDialogTest, OutputTellsWhenNoSiteMapIsFlaggedOrTheUserDeclines)
 {
     ShowFrame();
     const QString noSiteMap = QStringLiteral("出力可能な現場位置図が設定されていません。");
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgOutputSiteMap), 0);
+    EXPECT_TRUE(ClickFlowStep(*frame, QStringLiteral("現場位置図出力")));
     AddMaps(true);
     Edit([](Project& p) { p.siteMaps.maps[0].outputFlag = 0; });
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgOutputSiteMap), 0);
+    EXPECT_TRUE(ClickFlowStep(*frame, QStringLiteral("現場位置図出力")));
     ASSERT_EQ(prompts.asked().size(), 2u);
     for (const auto& asked : prompts.asked()) {
         EXPECT_EQ(asked.text, noSiteMap);
@@ -490,7 +491,7 @@ TEST_F(SiteMapDialogTest, OutputTellsWhenNoSiteMapIsFlaggedOrTheUserDeclines)
     prompts.clear();
     Edit([](Project& p) { p.siteMaps.maps[0].outputFlag = 1; });
     prompts.QueueAnswer(app::PromptAnswer::No);
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgOutputSiteMap), 0);
+    EXPECT_TRUE(ClickFlowStep(*frame, QStringLiteral("現場位置図出力")));
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("現場位置図の出力を行いますか?"));
     EXPECT_FALSE(QFile::exists(BookPath()));
@@ -506,7 +507,7 @@ TEST_F(SiteMapDialogTest, OutputWritesTheWorkbookOrLeavesTheOldOneWholeWhenCance
     ASSERT_TRUE(server.HasWorker());
 
     prompts.QueueAnswer(app::PromptAnswer::Yes);
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgOutputSiteMap), 1);
+    EXPECT_TRUE(ClickFlowStep(*frame, QStringLiteral("現場位置図出力")));
     EXPECT_TRUE(QFile::exists(BookPath()));
     EXPECT_EQ(opened, QStringList{document.GetProject().DatedExcelFolder()});
     EXPECT_TRUE(server.HasWorker()) << "the view's worker runs through the renders";
@@ -530,7 +531,7 @@ TEST_F(SiteMapDialogTest, OutputWritesTheWorkbookOrLeavesTheOldOneWholeWhenCance
     prompts.clear();
     opened.clear();
     prompts.QueueAnswer(app::PromptAnswer::Yes);
-    EXPECT_EQ(frame->SendAppMessage(app::kMsgOutputSiteMap), 0);
+    EXPECT_TRUE(ClickFlowStep(*frame, QStringLiteral("現場位置図出力")));
     canceller.stop();
     EXPECT_TRUE(cancelled);
     ASSERT_EQ(prompts.asked().size(), 2u);

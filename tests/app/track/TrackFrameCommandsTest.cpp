@@ -169,7 +169,7 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
     EXPECT_TRUE(f.PlaceEnabled());
 }
 
-TEST(TrackFrameCommands, TheCloseMessageOrASwitchOfProjectDestroysTheDialog)
+TEST(TrackFrameCommands, ClosingOrASwitchOfProjectDestroysTheDialog)
 {
     FrameFixture f;
     f.ReadTracks();
@@ -177,7 +177,7 @@ TEST(TrackFrameCommands, TheCloseMessageOrASwitchOfProjectDestroysTheDialog)
     QPointer<app::CIchimillLocusDlg> dialog = f.Dialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(f.doc.GetProject().tracks[0].currentPoint, 0);
-    EXPECT_EQ(f.frame->SendAppMessage(app::kMsgCloseIchimillDlg), 1);
+    QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
     EXPECT_EQ(f.Dialog(), nullptr);
     EXPECT_EQ(f.doc.GetProject().tracks[0].currentPoint, -1);
 
