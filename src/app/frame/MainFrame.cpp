@@ -192,6 +192,13 @@ void CMainFrame::FollowStateChange()
         m_stateTurn->start();
 }
 
+void CMainFrame::SettleCommandStates()
+{
+    if (m_stateTurn)
+        m_stateTurn->stop();
+    UpdateCommandStates();
+}
+
 bool CMainFrame::event(QEvent* event)
 {
     // The modeless dialogs are windows among the frame's children: their showing and hiding changes the
@@ -282,7 +289,7 @@ void CMainFrame::LockUI(bool busy)
     m_photoPane->setEnabled(!busy);
     if (centralWidget())
         centralWidget()->setEnabled(!busy);
-    FollowStateChange();
+    SettleCommandStates();
 }
 
 void CMainFrame::UpdatePaneControls(bool busy)

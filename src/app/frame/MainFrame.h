@@ -206,6 +206,9 @@ private:
     void FollowProjectChange();
     // The command states are gathered on the next turn, once however many changes this turn makes.
     void FollowStateChange();
+    // The command states gathered now, in place of the turn's: a command or message has ended, or the busy
+    // state changed, and the window answers the next key or click in this turn by them.
+    void SettleCommandStates();
     void BuildMenus();
     void BuildToolbar();
     void BuildStatusBar();

@@ -279,7 +279,7 @@ void CMainFrame::RunHandler(int command)
         return;
     }
     (void)m_document.RunCommand(handler.value());
-    FollowStateChange();
+    SettleCommandStates();
 }
 
 void CMainFrame::ShowAbout()

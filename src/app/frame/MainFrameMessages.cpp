@@ -101,7 +101,7 @@ qintptr CMainFrame::RunAsCommand(const std::function<qintptr()>& handler)
     qintptr result = 0;
     if (!m_document.RunCommand([&] { result = handler(); }))
         return 0;
-    FollowStateChange();
+    SettleCommandStates();
     return result;
 }
 
