@@ -36,7 +36,7 @@ QString WebMapPointAddress(const QString& base, double latitude, double longitud
 void SetPhotoNumberKind(CommandContext& context, int kind)
 {
     context.ViewPort().SetNumberKind(kind);
-    context.PhotoListPane().ApplyViewMode(context.CurrentState().viewMode, kind);
+    context.PhotoListPane().ApplyViewMode(context.ViewPort().Mode(), kind);
 }
 
 void InstallDisplayCommands(CommandContext& context)

@@ -4,6 +4,7 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/ListExportCommands.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/SiteMapCommands.h"
 #include "app/panes/PaneHost.h"
 #include "model/PhotoRecord.h"
 
@@ -22,6 +23,8 @@ public:
     void RunCommand(int command) override { m_frame.RunCommand(command); }
     void RunHandler(int command) override { m_frame.RunHandler(command); }
     UiState State() const override { return m_frame.CurrentState(); }
+    bool LedgerShows() const override { return m_frame.Ledger().DialogVisible(); }
+    bool SiteMapDialogShows() const override { return m_frame.SiteMaps().DialogVisible(); }
     void HideModelessDialogs() override { m_frame.HideModelessDialogs(); }
     void CommitLedger() override { m_frame.CommitLedgerGrid(); }
     void ExportPhotoList(QWidget* caller) override

@@ -140,6 +140,13 @@ private:
 
 }  // namespace
 
+DisplayMode FrameView::Mode() const
+{
+    UiState state;
+    AddViewState(state);
+    return state.viewMode;
+}
+
 std::unique_ptr<FrameView> MakeOverviewOnlyView(const CTavrelDoc& document)
 {
     return std::make_unique<OverviewOnlyView>(document);

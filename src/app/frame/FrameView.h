@@ -2,14 +2,15 @@
 
 #include <QPoint>
 #include <QSize>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "app/doc/TavrelDoc.h"
 #include "app/view/ViewDisplay.h"
-#include "fe/geo/TileCacheClear.h"
 #include "fe/Point2.h"
 #include "fe/geo/GeoPoint.h"
+#include "fe/geo/TileCacheClear.h"
+#include "view/DisplayMode.h"
 
 class CMainFrame;
 class CTavrelDoc;
@@ -72,6 +73,8 @@ public:
     virtual bool ShowSiteMap(int index) = 0;
     // The overview on the project's base-map kind (the site-map dialog's without a site map).
     virtual void ShowBaseMapOverview() = 0;
+    // The mode the view shows in (the overview without the view), read without gathering the whole state.
+    DisplayMode Mode() const;
     // The view's part of the command state: its mode, the map it shows (in place of the location-map
     // pane's choice), and the 表示 menu's switches and photo-number kind. Nothing without the view.
     virtual void AddViewState(UiState& state) const = 0;

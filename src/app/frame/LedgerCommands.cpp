@@ -35,7 +35,7 @@ class FrameLedgerHost final : public LedgerHost
 public:
     explicit FrameLedgerHost(CommandContext& context) : m_context(context) {}
 
-    DisplayMode ViewMode() const override { return m_context.CurrentState().viewMode; }
+    DisplayMode ViewMode() const override { return m_context.ViewPort().Mode(); }
     void CurrentRowChanged() override { (void)m_context.Ledger().TakeSelectionFromLedger(); }
     void CloseRequested() override { (void)m_context.Ledger().Close(true); }
     void LineSwitchChanged() override { m_context.Ledger().ShownChanged(); }

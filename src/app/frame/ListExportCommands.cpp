@@ -144,7 +144,7 @@ QString PhotoSetDefaultName()
 
 void ExportPhotoListExcel(CommandContext& context, int currentMap, QWidget* caller)
 {
-    const DisplayMode viewMode = context.CurrentState().viewMode;
+    const DisplayMode viewMode = context.ViewPort().Mode();
     RunListExport(
         context, caller ? caller : static_cast<QWidget*>(&context.PhotoListPane()), PhotoListDefaultName(),
         [&](const Project& project, ReportPhotoSource& photos) {

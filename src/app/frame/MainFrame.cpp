@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/controls/PendingRefresh.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FramePaneHost.h"
 #include "app/frame/LedgerCommands.h"
@@ -69,6 +70,9 @@ CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate
     resize(FirstStartSize(screen()));
     setCentralWidget(new QWidget(this));
     m_recent.Load();
+    // Whatever changes the command states in a turn has them gathered once, on the turn's refresh.
+    m_stateTurn = std::make_unique<app::PendingRefresh>(app::PendingRefresh::Stage::List,
+                                                        [this] { UpdateCommandStates(); });
     // The panes come first: the commands' states read their selection as soon as a handler is set.
     BuildPanes();
     m_leftPane = &app::InstallPanes(m_document, *m_flowPane, *m_paneHost);
@@ -92,10 +96,6 @@ CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate
     m_stateTimer->setInterval(250);
     connect(m_stateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
     m_stateTimer->start();
-    m_stateTurn = new QTimer(this);
-    m_stateTurn->setSingleShot(true);
-    m_stateTurn->setInterval(0);
-    connect(m_stateTurn, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
     FollowProjectChange();
     // The states the window first shows, gathered once the frame is whole.
     UpdateCommandStates();
@@ -187,15 +187,12 @@ void CMainFrame::FollowProjectChange()
 
 void CMainFrame::FollowStateChange()
 {
-    // Built before the panes: the states of the first turn are gathered once the frame is whole.
-    if (m_stateTurn && !m_stateTurn->isActive())
-        m_stateTurn->start();
+    if (m_stateTurn)
+        m_stateTurn->Request();
 }
 
 void CMainFrame::SettleCommandStates()
 {
-    if (m_stateTurn)
-        m_stateTurn->stop();
     UpdateCommandStates();
 }
 
@@ -213,8 +210,10 @@ bool CMainFrame::event(QEvent* event)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // A modal dialog holds the window's input while it shows: the states it leaves are gathered when the
+    // command that ran it ends.
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->isWindow())
+        static_cast<QWidget*>(watched)->isWindow() && !static_cast<QWidget*>(watched)->isModal())
         FollowStateChange();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -282,13 +281,13 @@ void CMainFrame::LockUI(bool busy)
 {
     m_busy = busy;
     menuBar()->setEnabled(!busy);
-    UpdatePaneControls(busy);
     m_toolbar->setEnabled(!busy);
     statusBar()->setEnabled(!busy);
     m_flowPane->setEnabled(!busy);
     m_photoPane->setEnabled(!busy);
     if (centralWidget())
         centralWidget()->setEnabled(!busy);
+    // The commands, the panes' controls and the attribution follow the busy state at once.
     SettleCommandStates();
 }
 

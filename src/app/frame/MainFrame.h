@@ -23,6 +23,7 @@ class QTimer;
 class QToolBar;
 
 namespace app {
+class PendingRefresh;
 class CLedgerCommands;
 class COutputCommands;
 class CPaneFlowDlg;
@@ -114,6 +115,10 @@ public:
     // to open. Whatever changes the state in a turn (a notice of the document, a command or message run, the
     // busy state, a modeless dialog shown or hidden) has the states gathered once, on the next turn.
     void UpdateCommandStates();
+    // The command states are gathered on the next turn, once however many changes this turn makes.
+    void FollowStateChange();
+    // The toolbar's 250 ms timer of the command states.
+    QTimer& StateTimer() const { return *m_stateTimer; }
 
     // The busy state of long operations: every ruled command, the menu bar, the toolbar, the panes and
     // the view are disabled while it is set.
@@ -204,8 +209,6 @@ protected:
 private:
     // The window title, the photo pane's caption and the command states after a change of the document.
     void FollowProjectChange();
-    // The command states are gathered on the next turn, once however many changes this turn makes.
-    void FollowStateChange();
     // The command states gathered now, in place of the turn's: a command or message has ended, or the busy
     // state changed, and the window answers the next key or click in this turn by them.
     void SettleCommandStates();
@@ -226,6 +229,9 @@ private:
 
     CTavrelDoc& m_document;
     app::ReportRunGate& m_reportGate;
+    // The command states' gathering of the turn; declared before the command parts, so that a modeless
+    // dialog hidden as they go still finds it.
+    std::unique_ptr<app::PendingRefresh> m_stateTurn;
     // Made before the menus, whose handlers reach them; not children of the frame, so that no search finds
     // them and none outlives it.
     std::unique_ptr<app::CLedgerCommands> m_ledger;
@@ -256,7 +262,6 @@ private:
     QDockWidget* m_photoPane = nullptr;
     QLabel* m_statusTexts[5] = {};
     QTimer* m_stateTimer = nullptr;
-    QTimer* m_stateTurn = nullptr;
     app::RecentFiles m_recent;
     bool m_busy = false;
 };

@@ -11,6 +11,7 @@
 
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
+#include "app/controls/PendingRefresh.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/AboutDlg.h"
 #include "app/defs/CommandIds.h"
@@ -178,9 +179,12 @@ void CMainFrame::RebuildRecentMenu()
         action->setObjectName(QStringLiteral("cmd%1").arg(app::kCmdRecentFirst + k));
         action->setData(app::kCmdRecentFirst + k);
         action->setStatusTip(paths[k]);
+        // Run as the frame's commands run: the states the opened project allows are there once it ends.
         connect(action, &QAction::triggered, this, [this, k] {
-            if (!IsBusy())
-                (void)m_document.RunCommand([this, k] { OnOpenRecentFile(k); });
+            (void)RunAsCommand([this, k] {
+                OnOpenRecentFile(k);
+                return qintptr(1);
+            });
         });
         m_fileMenu->insertAction(before, action);
         m_actions.insert(app::kCmdRecentFirst + k, action);
@@ -245,6 +249,9 @@ app::UiState CMainFrame::CurrentState() const
 
 void CMainFrame::UpdateCommandStates()
 {
+    // Gathered now: a refresh waiting for the turn has nothing left to do.
+    if (m_stateTurn)
+        m_stateTurn->Done();
     const app::UiState state = CurrentState();
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         const int id = it.key();

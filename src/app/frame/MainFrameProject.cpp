@@ -212,7 +212,7 @@ void CMainFrame::OnProjectLoaded()
     CloseModelessDialogs();
     UpdateWindowTitle(m_document.GetProject().name);
     ResetFlowStage();
-    if (!m_document.GetProject().photos.photos.empty() && CurrentState().viewMode == DisplayMode::Overview)
+    if (!m_document.GetProject().photos.photos.empty() && m_viewPort->Mode() == DisplayMode::Overview)
         m_viewPort->FitToPhotos(0);
     update();
 }
@@ -242,6 +242,8 @@ void CMainFrame::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // Only the first dropped file counts.
     const QString path = urls.first().toLocalFile();
-    if (!IsBusy())
-        (void)m_document.RunCommand([this, path] { OpenDroppedFile(path); });
+    (void)RunAsCommand([this, path] {
+        OpenDroppedFile(path);
+        return qintptr(1);
+    });
 }

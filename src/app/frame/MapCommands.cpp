@@ -97,7 +97,7 @@ void AddLocationMap(CommandContext& context)
 bool AddWebTileMap(CommandContext& context)
 {
     CTavrelDoc& doc = context.Document();
-    if (context.CurrentState().viewMode != DisplayMode::Overview)
+    if (context.ViewPort().Mode() != DisplayMode::Overview)
         return false;
     const SiteOverview overview = context.ViewPort().Overview();
     // The zone is asked for the map over the shown overview: its centre must lie in the zone's area.

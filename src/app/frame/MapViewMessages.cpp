@@ -17,8 +17,9 @@ void FollowShownMap(CMainFrame& frame, const CTavrelView& view)
     // The track dialog's placing button and plane table follow the map now shown.
     if (CIchimillLocusDlg* dialog = frame.Tracks().Dialog())
         dialog->OnLocationMapChanged();
-    // The rules read the view's mode and map; the panes' controls and the attribution follow them.
-    frame.UpdateCommandStates();
+    // The rules read the view's mode and map; the commands, the panes' controls and the attribution follow
+    // them on the turn's gathering.
+    frame.FollowStateChange();
 }
 
 }  // namespace app

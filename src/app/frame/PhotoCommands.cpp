@@ -85,7 +85,7 @@ void DeletePhotos(CommandContext& context)
 void PlacePhotosOnWebMap(CommandContext& context)
 {
     CTavrelDoc& document = context.Document();
-    if (context.CurrentState().viewMode != DisplayMode::Overview)
+    if (context.ViewPort().Mode() != DisplayMode::Overview)
         return;
     const fe::geo::GeoPoint centre = context.ViewPort().MapCentre();
     std::vector<int> rows;
@@ -211,7 +211,7 @@ void ImportPhotos(CommandContext& context)
         return;
     // The overview moves to the photos just imported (the last ones of the list); an import that brought
     // none leaves it where it was.
-    if (outcome.imported > 0 && context.CurrentState().viewMode == DisplayMode::Overview)
+    if (outcome.imported > 0 && context.ViewPort().Mode() == DisplayMode::Overview)
         context.ViewPort().FitToPhotos(int(document.GetProject().photos.photos.size()) - outcome.imported);
     ShowMessage(context.DialogOwner(), PhotoImportMessage(outcome));
 }

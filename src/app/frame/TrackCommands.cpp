@@ -33,7 +33,7 @@ public:
     FrameTrackHost(CommandContext& context, CTrackCommands& commands) : m_context(context), m_commands(commands) {}
 
     int CurrentMapZone() const override { return PlaneZoneOfCurrentMap(m_context.CurrentState()); }
-    DisplayMode ViewMode() const override { return m_context.CurrentState().viewMode; }
+    DisplayMode ViewMode() const override { return m_context.ViewPort().Mode(); }
     QSize ViewSize() const override { return m_context.ViewPort().Size(); }
     void ShowOverview(const fe::geo::GeoPoint& centre, int zoom) override
     {

@@ -182,7 +182,7 @@ void CPanePhotoDlg::FollowViewMode(DisplayMode viewMode, int numberKind)
 void CPanePhotoDlg::ApplyViewMode(DisplayMode viewMode, int numberKind)
 {
     // While the site location map dialog shows the view's site map, the list keeps the overview's columns.
-    if (m_paneHost.State().siteMapDialogVisible)
+    if (m_paneHost.SiteMapDialogShows())
         viewMode = DisplayMode::Overview;
     m_viewMode = viewMode;
     m_numberKind = numberKind;

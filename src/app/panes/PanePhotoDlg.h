@@ -154,6 +154,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void ApplyControls(bool siteMapDialogShows);
     const LocationMap* CurrentMap() const;
     // What the rows written show of the current map: where each photo stands on it, by photo id, and on a
     // registered picture in a plane zone the fit to plane coordinates; worked out once for all the rows.

@@ -140,12 +140,18 @@ int CPanePhotoDlg::ButtonRowBottom() const
 
 void CPanePhotoDlg::UpdateControls()
 {
-    UpdateControls(m_paneHost.State());
+    // The buttons follow the rows; of the frame's state only the site-map dialog counts, asked alone.
+    ApplyControls(m_paneHost.SiteMapDialogShows());
 }
 
 void CPanePhotoDlg::UpdateControls(const UiState& state)
 {
-    if (state.siteMapDialogVisible) {
+    ApplyControls(state.siteMapDialogVisible);
+}
+
+void CPanePhotoDlg::ApplyControls(bool siteMapDialogShows)
+{
+    if (siteMapDialogShows) {
         setEnabled(false);
         return;
     }

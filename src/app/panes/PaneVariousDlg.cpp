@@ -188,7 +188,7 @@ void CPaneVariousDlg::ChooseRow(int row)
     // The click or key that chose the row moves the active cell itself: the pane follows the notice
     // without moving it under the grid's own move.
     m_choosing = true;
-    (void)m_document.MakeMapCurrent(none ? -1 : row - 1, !m_paneHost.State().ledgerDialogVisible);
+    (void)m_document.MakeMapCurrent(none ? -1 : row - 1, !m_paneHost.LedgerShows());
     m_choosing = false;
 }
 
@@ -462,7 +462,7 @@ void CPaneVariousDlg::MoveMap(int step)
     m_paneHost.CommitLedger();
     // The moved map stays the current map in its new row, shown afresh, and without the ledger the photos
     // selected go: one change, which the pane, the view and the ledger follow.
-    const bool letGoSelection = !m_paneHost.State().ledgerDialogVisible;
+    const bool letGoSelection = !m_paneHost.LedgerShows();
     ProjectChanges kinds = ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap;
     if (letGoSelection)
         kinds |= ProjectChange::Selection;

@@ -62,6 +62,18 @@ struct Frame
         prompts.QueueFiles({path});
         frame->Action(app::kCmdFileNew)->trigger();
     }
+
+    // As a drag from a file manager arrives: entering the window, then let go over it.
+    void Drop(const QString& path)
+    {
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame.get(), &drop);
+    }
 };
 
 QStringList MenuTexts(QMenu* menu)
@@ -169,10 +181,10 @@ TEST(MainFrameWindow, OpensRecentAndDroppedProjectsAndRefusesOtherFiles)
 
     // A dropped upper-case project file opens; another file only shows the message.
     QFile::copy(temp.file("C/C.kvr2"), temp.file("C/UPPER.KVR2"));
-    f.frame->OpenDroppedFile(temp.file("C/UPPER.KVR2"));
+    f.Drop(temp.file("C/UPPER.KVR2"));
     EXPECT_EQ(f.document.GetProject().name, QStringLiteral("UPPER"));
     f.prompts.clear();
-    f.frame->OpenDroppedFile(temp.file("notes.txt"));
+    f.Drop(temp.file("notes.txt"));
     ASSERT_EQ(f.Messages().size(), 1);
     EXPECT_EQ(f.Messages()[0], QStringLiteral("このファイルは ケルヴォル のデータファイルではありません。"));
     EXPECT_EQ(f.document.GetProject().name, QStringLiteral("UPPER"));
@@ -193,7 +205,7 @@ TEST(MainFrameWindow, OpensRecentAndDroppedProjectsAndRefusesOtherFiles)
     EXPECT_TRUE(MenuTexts(f.frame->RecentMenuHost()).filter(QStringLiteral("&1 ")).isEmpty());
     // With nothing left to clear the item is greyed; the next project opened offers it again.
     EXPECT_FALSE(f.frame->Action(app::kCmdClearRecent)->isEnabled());
-    f.frame->OpenDroppedFile(temp.file("B/B.kvr2"));
+    f.Drop(temp.file("B/B.kvr2"));
     ASSERT_EQ(f.document.GetProject().name, QStringLiteral("B"));
     EXPECT_TRUE(f.frame->Action(app::kCmdClearRecent)->isEnabled());
 }
@@ -217,7 +229,7 @@ TEST(MainFrameWindow, AFifoNamedAsTheProjectIsRefusedAtOnceOnEveryPath)
     } cases[] = {
         {"command line", [&] { f.frame->OpenProjectPath(pipe); },
          QStringLiteral("ケルヴォルのファイルではありません。")},
-        {"drop", [&] { f.frame->OpenDroppedFile(pipe); },
+        {"drop", [&] { f.Drop(pipe); },
          QStringLiteral("ケルヴォルのファイルではありません。")},
         {"recent files",
          [&] {
@@ -337,14 +349,7 @@ TEST(MainFrameWindow, AProjectNamedWithASpaceOrALineBreakAtItsEndOpensNoOtherPro
         {
             SCOPED_TRACE("a dropped file");
             Frame f;
-            QMimeData dropped;
-            dropped.setUrls({QUrl::fromLocalFile(named)});
-            // As a drag from a file manager arrives: entering the window, then let go over it.
-            QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(f.frame.get(), &enter);
-            ASSERT_TRUE(enter.isAccepted());
-            QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(f.frame.get(), &drop);
+            f.Drop(named);
             EXPECT_TRUE(f.document.GetProject().name.isEmpty());
             EXPECT_EQ(f.Messages(), QStringList({notProject}));
         }

@@ -375,6 +375,42 @@ TEST_F(RefreshCountTest, TheSelectedMapsThumbnailFollowsAMarkDragThroughTheNotic
     EXPECT_EQ(shownThumbnail(1), otherBefore);
 }
 
+// Whatever one action changes (the project's notice, the view showing another map, the lists' fills), the
+// command states, the panes' controls and the attribution are set from one gathering of the state, on the
+// turn after the action. The toolbar's timer is held meanwhile.
+TEST_F(RefreshCountTest, EachActionGathersTheCommandStatesOnce)
+{
+    const struct
+    {
+        const char* action;
+        std::function<void()> run;
+    } cases[] = {
+        {"make a web map",
+         [this] {
+             prompts.QueueAnswer(app::PromptAnswer::Yes);
+             QTimer::singleShot(0, [] {
+                 auto* dialog = qobject_cast<app::CSetCoordSystemNoDlg*>(QApplication::activeModalWidget());
+                 ASSERT_NE(dialog, nullptr);
+                 dialog->OkButton()->click();
+             });
+             ASSERT_TRUE(app::AddWebTileMap(*frame));
+         }},
+        {"select a map in the pane", [this] { ClickMap(0); }},
+        {"show the overview on the pale map", [this] { QTest::mouseClick(maps->KindButton(1), Qt::LeftButton); }},
+        {"select another map", [this] { ClickMap(1); }},
+    };
+    AddWebMaps();
+    const QSignalBlocker tickHeld(&frame->StateTimer());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        WaitForThumbnails();
+        SettleEvents();
+        const int before = frame->StateGatherings();
+        (void)Measure(c.run);
+        EXPECT_EQ(frame->StateGatherings() - before, 1);
+    }
+}
+
 // The toolbar's timer, every 250 ms, sets the commands' states and the panes' controls from the rules: the
 // state they read is gathered once for all of them.
 TEST_F(RefreshCountTest, OneUpdateOfTheCommandsGathersTheStateOnce)

@@ -38,6 +38,8 @@ struct RecordingHost final : app::PaneHost
     void RunCommand(int command) override { commands.push_back(command); }
     void RunHandler(int) override {}
     app::UiState State() const override { return {}; }
+    bool LedgerShows() const override { return false; }
+    bool SiteMapDialogShows() const override { return false; }
     void HideModelessDialogs() override {}
     void CommitLedger() override {}
     void ExportPhotoList(QWidget*) override {}
