@@ -319,6 +319,7 @@ void CTavrelDoc::ClearProject()
 void CTavrelDoc::StartOnOverview()
 {
     (void)m_project.maps.MakeCurrent(-1);
+    m_project.photos.ClearSelection();
     m_baseMapKind = 0;
 }
 

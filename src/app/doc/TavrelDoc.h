@@ -168,7 +168,8 @@ signals:
 
 private:
     void ClearProject();
-    // A project opened, created or emptied starts on the site overview on the standard base map.
+    // A project opened, created or emptied starts on the site overview on the standard base map, with no
+    // photo selected.
     void StartOnOverview();
     bool ConvertFirstVersion(const QString& openedPath, std::unique_ptr<CSubProgressDlg> progress);
     void Warn(const QString& text) const;

@@ -90,6 +90,10 @@ CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate
         if (notice.kinds == kWholeProject && !m_document.ProjectFilePath().isEmpty())
             AddRecentProjectFile(m_document.ProjectFilePath());
     });
+    connect(&m_document, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
+        if (notice.kinds == kWholeProject)
+            FollowWholeProject();
+    });
     connect(&m_document, &CTavrelDoc::ProjectChanged, this, &CMainFrame::FollowProjectChange);
     // The toolbar has no menu that opens before it is used: its states follow a short timer.
     m_stateTimer = new QTimer(this);

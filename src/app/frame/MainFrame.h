@@ -209,6 +209,8 @@ protected:
 private:
     // The window title, the photo pane's caption and the command states after a change of the document.
     void FollowProjectChange();
+    // What the frame itself resets when another project (or none) is opened.
+    void FollowWholeProject();
     // The command states gathered now, in place of the turn's: a command or message has ended, or the busy
     // state changed, and the window answers the next key or click in this turn by them.
     void SettleCommandStates();
@@ -223,6 +225,7 @@ private:
     void AddRecentProjectFile(const QString& path);
     void ShowAbout();
     void CommitBeforeSwitch();
+    qintptr AnswerAppMessage(int message, qintptr wParam, qintptr lParam);
     qintptr OnSelectPhoto(qintptr photoId, bool add);
     // The photos in a sort order (the 撮影写真ソート commands), saved like every change.
     void SortPhotos(app::PhotoSortOrder order);

@@ -51,8 +51,15 @@ void CMainFrame::RequireMessageHandlers(app::MessageOwner owner) const
 
 qintptr CMainFrame::SendAppMessage(int message, qintptr wParam, qintptr lParam)
 {
-    // Whatever the message changes, the command states follow it on the next turn.
-    FollowStateChange();
+    // Whatever the message changed (a dialog it opened, the map the view shows), the window answers the next
+    // key or click by the states it left.
+    const qintptr result = AnswerAppMessage(message, wParam, lParam);
+    SettleCommandStates();
+    return result;
+}
+
+qintptr CMainFrame::AnswerAppMessage(int message, qintptr wParam, qintptr lParam)
+{
     switch (message) {
         case app::kMsgFlowStageCommon:
             SelectFlowStage(0);

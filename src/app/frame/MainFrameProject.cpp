@@ -115,7 +115,6 @@ bool CMainFrame::OnNewProject()
         ResetToEmptyProject();
         return false;
     }
-    AddRecentProjectFile(projectFile);
     OnProjectLoaded();
     return true;
 }
@@ -204,17 +203,14 @@ void CMainFrame::OnSaveProject()
 
 void CMainFrame::OnProjectLoaded()
 {
+    // Everything else follows the whole project's notice (FollowWholeProject, the panes, the dialogs, the
+    // title and the command states). The view is started afresh here, after it followed the notice itself
+    // (it is connected after the frame): the restart puts it on the start point, the photo list starts on
+    // no rows and no sort, and the photos are then fitted in the overview the restart made.
     m_viewPort->Restart();
     ClearPanes();
-    m_busy = false;
-    m_photoList->RequestFill();
-    UpdatePaneControls(false);
-    CloseModelessDialogs();
-    UpdateWindowTitle(m_document.GetProject().name);
-    ResetFlowStage();
     if (!m_document.GetProject().photos.photos.empty() && m_viewPort->Mode() == DisplayMode::Overview)
         m_viewPort->FitToPhotos(0);
-    update();
 }
 
 void CMainFrame::ResetToEmptyProject()
@@ -222,10 +218,15 @@ void CMainFrame::ResetToEmptyProject()
     CommitBeforeSwitch();
     m_document.ResetProject();
     ClearPanes();
-    UpdatePaneControls(false);
-    CloseModelessDialogs();
     m_viewPort->Restart();
-    UpdateWindowTitle(QString());
+}
+
+void CMainFrame::FollowWholeProject()
+{
+    // The modeless dialogs belong to the project they were opened on (the switch committed them); the flow
+    // pane starts on its first stage.
+    CloseModelessDialogs();
+    ResetFlowStage();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
