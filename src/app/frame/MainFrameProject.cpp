@@ -209,6 +209,8 @@ void CMainFrame::OnProjectLoaded()
     // no rows and no sort, and the photos are then fitted in the overview the restart made.
     m_viewPort->Restart();
     ClearPanes();
+    // The clearing dropped the fill the list asked for on the notice.
+    m_photoList->RequestFill();
     if (!m_document.GetProject().photos.photos.empty() && m_viewPort->Mode() == DisplayMode::Overview)
         m_viewPort->FitToPhotos(0);
 }
