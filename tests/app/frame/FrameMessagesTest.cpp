@@ -135,8 +135,10 @@ TEST(FrameMessages, SortingKeepsTheSelectionOnItsPhotosAndIsSaved)
     const int fillsBefore = f.Fills();
     ASSERT_TRUE(f.ChooseInPhotoList(app::kCmdSortNorthToSouth));
     EXPECT_EQ(Ids(f.document.GetProject().photos.photos), std::vector<int>({3, 1, 2}));
-    // The list follows the change's notice; the frame does not fill it again by hand.
-    EXPECT_EQ(f.Fills(), fillsBefore);
+    // The list follows the change's notice with one fill (the menu's own loop may already have run it);
+    // the frame does not fill it again by hand.
+    f.frame->PhotoListPane().SettleFill();
+    EXPECT_EQ(f.Fills(), fillsBefore + 1);
     EXPECT_EQ(f.rows, std::vector<int>({1}));  // photo 3 is the first row now
     EXPECT_EQ(f.Selected(), std::vector<int>({3}));
     ASSERT_TRUE(f.ChooseInPhotoList(app::kCmdSortSouthToNorth));
