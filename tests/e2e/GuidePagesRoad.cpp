@@ -122,7 +122,8 @@ TEST(Roads, GuidePages)
     ASSERT_TRUE(road.WaitUntil([&] { return frame.Ledger().DialogVisible(); }, 5000));
     Picture(road, frame.Ledger().Dialog(), QStringLiteral("ledger"));
     QTest::mouseClick(ButtonOf(frame.Ledger().Dialog(), QStringLiteral("閉じる")), Qt::LeftButton);
-    ASSERT_TRUE(road.WaitUntil([&] { return !frame.Ledger().DialogVisible(); }, 5000));
+    // The work-flow pane waits while the ledger shows and comes back once the ledger has closed.
+    ASSERT_TRUE(road.WaitUntil([&] { return !frame.Ledger().DialogVisible() && flow->isEnabled(); }, 5000));
 
     // 写真位置 CAD / シェープ 出力: the chooser, its DXF output with the plan ticked and written, then
     // the shapefiles.

@@ -272,7 +272,8 @@ void CMainFrame::Trigger(int command)
 {
     // Checked again here: a key or a stale toolbar may reach a command its rule now refuses.
     if (!app::CommandEnabled(command, CurrentState())) {
-        FollowStateChange();
+        // Greyed at once: the control that reached it must not stay enabled until the turn ends.
+        SettleCommandStates();
         return;
     }
     RunHandler(command);
@@ -282,7 +283,7 @@ void CMainFrame::RunHandler(int command)
 {
     const auto handler = m_handlers.find(command);
     if (handler == m_handlers.end() || IsBusy()) {
-        FollowStateChange();
+        SettleCommandStates();
         return;
     }
     (void)m_document.RunCommand(handler.value());

@@ -318,18 +318,7 @@ TEST(PhotoPaneButtons, EnabledStatesAndDelete)
     EXPECT_EQ(f.Reread().size(), 1u);
     EXPECT_FALSE(enabled(kButtonDelete));
 
-    // The whole pane is off while the site-map dialog shows.
-    bool siteMapShown = true;
-    auto& port = static_cast<RecordingView&>(f.frame->ViewPort());
-    port.viewState = [earlier = port.viewState, &siteMapShown](UiState& state) {
-        earlier(state);
-        state.siteMapDialogVisible = siteMapShown;
-    };
-    f.pane->UpdateControls();
-    EXPECT_FALSE(f.pane->isEnabled());
-    siteMapShown = false;
-    f.pane->UpdateControls();
-    EXPECT_TRUE(f.pane->isEnabled());
+    // The whole pane is off while the site-map dialog shows: SiteMapDialogTest opens the real dialog.
 
     // No photos: only help stays.
     f.pane->SetSelectedPhotos({1});
