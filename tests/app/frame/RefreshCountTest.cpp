@@ -39,6 +39,18 @@ protected:
         Edit([](Project& p) { p.photos.photos.front().position = fe::geo::GeoPoint(136.79, 37.62); });
     }
 
+    // The web map's zone dialog answered with OK, and the question that the settings' zone (I) is not the
+    // overview's with Yes.
+    void AnswerZoneDialogWithOkAndYes()
+    {
+        prompts.QueueAnswer(app::PromptAnswer::Yes);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<app::CSetCoordSystemNoDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->OkButton()->click();
+        });
+    }
+
     QPoint MarkOfPhoto() const
     {
         const Point2 at = shown->LatLongToPixel(document.GetProject().photos.photos.front().position, shown->Zoom());
@@ -106,13 +118,7 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
         // gains its row and selects it, the photo list shows the map's number columns, the view the map.
         {"make a web map",
          [this] {
-             // The settings' zone (I) is not the overview's: OK asks first, and is answered Yes.
-             prompts.QueueAnswer(app::PromptAnswer::Yes);
-             QTimer::singleShot(0, [] {
-                 auto* dialog = qobject_cast<app::CSetCoordSystemNoDlg*>(QApplication::activeModalWidget());
-                 ASSERT_NE(dialog, nullptr);
-                 dialog->OkButton()->click();
-             });
+             AnswerZoneDialogWithOkAndYes();
              const SiteOverview overview = shown->Overview();
              ASSERT_TRUE(app::AddWebTileMap(*frame));
              const LocationMap& added = document.GetProject().maps.maps.back();
@@ -387,12 +393,7 @@ TEST_F(RefreshCountTest, EachActionGathersTheCommandStatesOnce)
     } cases[] = {
         {"make a web map",
          [this] {
-             prompts.QueueAnswer(app::PromptAnswer::Yes);
-             QTimer::singleShot(0, [] {
-                 auto* dialog = qobject_cast<app::CSetCoordSystemNoDlg*>(QApplication::activeModalWidget());
-                 ASSERT_NE(dialog, nullptr);
-                 dialog->OkButton()->click();
-             });
+             AnswerZoneDialogWithOkAndYes();
              ASSERT_TRUE(app::AddWebTileMap(*frame));
          }},
         {"select a map in the pane", [this] { ClickMap(0); }},
