@@ -204,8 +204,8 @@ private:
             m_window->SetSteps(*steps);
         if (position)
             m_window->progressBar()->setValue(*position);
-        for (int k = 0; k < advances; ++k)
-            m_window->Advance();
+        // The steps the work made since the last turn, however many, move the bar once.
+        m_window->AdvanceBy(advances);
         if (m_window->Cancelled())
             m_relay.cancelled = true;
     }

@@ -102,9 +102,15 @@ void CSubProgressDlg::SetSteps(int steps)
 
 void CSubProgressDlg::Advance()
 {
-    if (m_progress->value() < m_progress->maximum())
-        m_progress->setValue(m_progress->value() + 1);
+    AdvanceBy(1);
     m_progress->repaint();
+}
+
+void CSubProgressDlg::AdvanceBy(int steps)
+{
+    const qint64 to = std::min<qint64>(qint64(m_progress->value()) + steps, m_progress->maximum());
+    if (to > m_progress->value())
+        m_progress->setValue(int(to));
 }
 
 void CSubProgressDlg::EnableCancel(bool enable)

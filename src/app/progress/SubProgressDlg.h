@@ -26,6 +26,10 @@ public:
     // One finished step. The bar is repainted at once, so that an operation that does not pump
     // events still shows its progress.
     void Advance();
+    // Steps finished elsewhere and taken in at once by an owner that lets events through (a run on another
+    // thread): the bar moves by all of them in one go and is repainted only where the move shows, so that
+    // taking in a thousand steps costs the window's thread no more than taking in one.
+    void AdvanceBy(int steps);
     // An operation that must not be interrupted disables Cancel; the close box then does nothing too.
     void EnableCancel(bool enable);
     // For an operation that lets no events through: waits until the window system shows the window (at

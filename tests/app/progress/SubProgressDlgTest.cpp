@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <functional>
 
+#include "ProgressWindowWatch.h"
+#include "app/progress/BackgroundReportRun.h"
+#include "app/progress/ReportRunGate.h"
 #include "app/progress/SplashWnd.h"
 #include "app/progress/SubProgressDlg.h"
 #include "fe/PumpMessages.h"
@@ -141,4 +149,78 @@ TEST(SubProgressDlg, TheWindowGrowsToHoldItsWholeCaption)
     QFont bold = progress.font();
     bold.setBold(true);
     EXPECT_GE(progress.width(), QFontMetrics(bold).horizontalAdvance(longTitle) + 120);
+}
+
+// A run on another thread can make thousands of steps while the window's thread is busy elsewhere (drawing,
+// or taking in an earlier turn): the window takes them in at its next turn as one move of the bar to where
+// the run stands, not as one move and one repaint per step, which held the window's thread for longer the
+// faster the run went. The window's thread is held by the test while the run makes its steps, so that all
+// of them wait for the same turn whatever the machine's speed.
+TEST(SubProgressDlg, StepsARunMadeWhileTheWindowWasBusyMoveTheBarOnce)
+{
+    constexpr int kSteps = 5000;
+    constexpr int kBoundMs = 60000;  // only a hang waits this long
+    QMainWindow frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    std::atomic<bool> runWaits{false};    // the run asks for the first time, before its steps
+    std::atomic<bool> windowHeld{false};  // the window's thread is held from now on
+    std::atomic<bool> stepsMade{false};
+    std::atomic<bool> allShown{false};  // the bar shows every step
+    const auto waitFor = [&](const std::atomic<bool>& flag) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!flag && waited.elapsed() < kBoundMs)
+            QThread::msleep(1);
+    };
+    // Once the run waits and its progress window shows the run's range, the bar's moves are counted from
+    // then on and the window's thread is held until the run has made its steps.
+    int moves = 0;
+    int shown = 0;
+    QObject watch;  // the bar's moves are counted while it lives
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        CSubProgressDlg* progress = progress_watch::VisibleProgress();
+        if (!runWaits || !progress || progress->progressBar()->maximum() != kSteps)
+            return;
+        poll.stop();
+        QObject::connect(progress->progressBar(), &QProgressBar::valueChanged, &watch, [&](int value) {
+            ++moves;
+            shown = value;
+            allShown = value == kSteps;
+        });
+        windowHeld = true;
+        waitFor(stepsMade);
+    });
+    poll.start(5);
+    struct Gate : app::ReportRunGate
+    {
+        std::function<void(const app::ReportRunPoint&)> pass;
+        void Pass(const app::ReportRunPoint& point, const std::function<bool()>&) override { pass(point); }
+    } gate;
+    gate.pass = [&](const app::ReportRunPoint& point) {
+        if (point.asked == 1) {
+            runWaits = true;
+            waitFor(windowHeld);
+        } else {
+            // The run's window stays until the window's thread has taken the steps in.
+            stepsMade = true;
+            waitFor(allShown);
+        }
+    };
+
+    const int result = app::RunInBackground(&frame, gate, [&](const ReportProgressFactory& factory) {
+        const std::unique_ptr<ReportProgress> progress = factory();
+        progress->SetRange(kSteps);
+        if (progress->Cancelled())
+            return 1;
+        for (int step = 0; step < kSteps; ++step)
+            progress->Advance();
+        return progress->Cancelled() ? 1 : 0;
+    });
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(windowHeld);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(shown, kSteps);
 }
