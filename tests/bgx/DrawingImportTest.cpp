@@ -109,6 +109,8 @@ protected:
         fe::DeleteFolderTree(fe::GetTempFolderPath());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KELVOR_WRITABLE_FOLDER"), fe::GetWritableFolder());
+        // Its large blocks made as they are touched, not at once (tools/sanitizer): the peak is what it uses.
+        environment.insert(QStringLiteral("KELVOR_PAGES_ON_TOUCH"), QStringLiteral("1"));
         for (const QString& setting : settings)
             environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
         // Measured from a small process of its own: a program started by this test would count the test's

@@ -103,6 +103,9 @@ inline qint64 OfTest(const char* testName, const QString& input, const std::stri
     }
     environment.push_back(sanitizer + "quarantine_size_mb=0" +
                           (sanitizerOptions.empty() ? std::string() : ':' + sanitizerOptions));
+    // The sanitised build makes a large block's pages at once, written or not: the child makes them as
+    // they are touched, so that its peak is the memory the work uses (tools/sanitizer).
+    environment.push_back("KELVOR_PAGES_ON_TOUCH=1");
     environment.push_back(std::string(kInputVariable) + '=' + input.toStdString());
     environment.push_back(std::string(kOutputVariable) + '=' + output.toStdString());
     std::vector<char*> argv, envp;
