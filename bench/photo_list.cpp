@@ -1,9 +1,12 @@
 // The photo list workbook of a project of 5,000 photos (stored as 640 × 480 JPEGs), standard quality,
 // against zipping the same parts with libzip alone (pictures stored, XML deflated at the workbook's level,
-// the file and its folder flushed to disk), as the workbook library's own benchmark measures it. One run
-// gives the whole export, the share of it the writer spent making the photos' pictures (reading, reducing
-// and saving each one: its own timer, taken in the same export), and the export without that picture
-// making, each beside the plain zip.
+// the file and its folder flushed to disk), as the workbook library's own benchmark measures it. Each
+// iteration is one pair, the export and the plain zip written one after the other in this process, the
+// order swapped from one pair to the next, so that the machine's load at the moment falls on both alike.
+// Each export gives its whole time, the share of it the writer spent making the photos' pictures (reading,
+// reducing and saving each one, or waiting for a worker to: its own timer, taken in the same export), and
+// the export without that picture making; the ratio of that to its pair's plain zip is taken per pair and
+// given as the median over the pairs with its spread.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -66,23 +70,32 @@ double Seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-// Zips the parts of the written workbook again with libzip alone; seconds taken, or -1.
-double ZipSameParts(const QString& book, const QString& out)
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+// The parts of a written workbook in the order it holds them; empty if it does not read.
+Parts PartsOf(const QString& book)
 {
-    std::vector<std::pair<std::string, std::string>> parts;
+    Parts parts;
     xlsx::ZipReader reader;
     std::string error;
     if (!reader.Open(book.toStdString(), error))
-        return -1;
+        return {};
     zip_t* source = zip_open(book.toStdString().c_str(), ZIP_RDONLY, nullptr);
     for (zip_int64_t i = 0; source && i < zip_get_num_entries(source, 0); ++i) {
         const std::string name = zip_get_name(source, i, 0);
         std::string data;
-        reader.Read(name, data, error);
+        if (!reader.Read(name, data, error))
+            parts.clear();
         parts.emplace_back(name, std::move(data));
     }
     if (source)
         zip_close(source);
+    return parts;
+}
+
+// Zips the parts with libzip alone; seconds taken, or -1.
+double ZipParts(const Parts& parts, const QString& out)
+{
     const std::string path = (out + "/plain.zip").toStdString();
     const auto start = std::chrono::steady_clock::now();
     std::remove(path.c_str());
@@ -100,42 +113,78 @@ double ZipSameParts(const QString& book, const QString& out)
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 
+// The value at the fraction q (0 to 1) of the sorted values, by the nearest rank.
+double Quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(q * double(values.size() - 1) + 0.5)];
+}
+
 void BM_PhotoListOf5000Photos(benchmark::State& state)
 {
     Fixture& f = Shared();
     ProjectPhotoSource photos(f.project);
-    double exportTotal = 0, pictureTotal = 0, zipTotal = 0;
-    int runs = 0;
-    for (auto _ : state) {
+    std::vector<double> exports, pictures, zips, withoutPictures, ratios, wholeRatios;
+    Parts parts;
+    // One export; seconds taken and the share spent on pictures, or -1.
+    const auto exportOnce = [&](double& pictureSeconds) {
         PhotoListReport writer(&f.project, &photos);
         writer.folder = f.Out();
         writer.fileName = QStringLiteral("list");
         const auto start = std::chrono::steady_clock::now();
-        if (writer.WritePhotoList() != kListWritten) {
+        if (writer.WritePhotoList() != kListWritten)
+            return -1.0;
+        const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+        pictureSeconds = Seconds(writer.PhotoPictureTime());
+        return seconds;
+    };
+    for (auto _ : state) {
+        // The first pair writes the workbook first, as the plain zip needs its parts; later pairs alternate.
+        const bool zipFirst = !parts.empty() && exports.size() % 2 == 1;
+        double zip = zipFirst ? ZipParts(parts, f.Out()) : 0;
+        double picture = 0;
+        const double exportSeconds = exportOnce(picture);
+        if (exportSeconds <= 0) {
             state.SkipWithError("export failed");
             return;
         }
-        const double exportSeconds = Seconds(std::chrono::steady_clock::now() - start);
-        state.SetIterationTime(exportSeconds);
-        const double pictures = Seconds(writer.PhotoPictureTime());
-        const double zip = ZipSameParts(f.Out() + "/list.xlsx", f.Out());
-        if (pictures <= 0 || zip <= 0) {
+        if (parts.empty())
+            parts = PartsOf(f.Out() + "/list.xlsx");
+        if (!zipFirst)
+            zip = ZipParts(parts, f.Out());
+        if (parts.empty() || picture <= 0 || zip <= 0) {
             state.SkipWithError("yardstick failed");
             return;
         }
-        exportTotal += exportSeconds;
-        pictureTotal += pictures;
-        zipTotal += zip;
-        ++runs;
+        state.SetIterationTime(exportSeconds);
+        exports.push_back(exportSeconds);
+        pictures.push_back(picture);
+        zips.push_back(zip);
+        withoutPictures.push_back(exportSeconds - picture);
+        ratios.push_back((exportSeconds - picture) / zip);
+        wholeRatios.push_back(exportSeconds / zip);
     }
-    state.counters["export_s"] = exportTotal / runs;
-    state.counters["pictures_s"] = pictureTotal / runs;
-    state.counters["without_pictures_s"] = (exportTotal - pictureTotal) / runs;
-    state.counters["plain_zip_s"] = zipTotal / runs;
+    double exportTotal = 0, pictureTotal = 0;
+    for (size_t i = 0; i < exports.size(); ++i) {
+        exportTotal += exports[i];
+        pictureTotal += pictures[i];
+    }
+    state.counters["pairs"] = double(exports.size());
+    state.counters["export_s"] = Quantile(exports, 0.5);
+    state.counters["pictures_s"] = Quantile(pictures, 0.5);
+    state.counters["without_pictures_s"] = Quantile(withoutPictures, 0.5);
+    state.counters["plain_zip_s"] = Quantile(zips, 0.5);
     state.counters["picture_share"] = pictureTotal / exportTotal;
-    state.counters["export_to_zip"] = exportTotal / zipTotal;
-    state.counters["without_pictures_to_zip"] = (exportTotal - pictureTotal) / zipTotal;
+    state.counters["export_to_zip"] = Quantile(wholeRatios, 0.5);
+    // The ratio of the export without its pictures to its pair's plain zip: median, quartiles, extremes,
+    // and the first pair's, which carries the process's first export.
+    state.counters["without_pictures_to_zip"] = Quantile(ratios, 0.5);
+    state.counters["without_pictures_to_zip_q1"] = Quantile(ratios, 0.25);
+    state.counters["without_pictures_to_zip_q3"] = Quantile(ratios, 0.75);
+    state.counters["without_pictures_to_zip_min"] = Quantile(ratios, 0);
+    state.counters["without_pictures_to_zip_max"] = Quantile(ratios, 1);
+    state.counters["without_pictures_to_zip_first"] = ratios.front();
 }
-BENCHMARK(BM_PhotoListOf5000Photos)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_PhotoListOf5000Photos)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(16);
 
 }  // namespace
