@@ -193,30 +193,90 @@ zip_int64_t WriteIntoTarget(void* user, void* data, zip_uint64_t length, zip_sou
 // Parts smaller than this are deflated as they are written: a thread of their own would cost more than
 // it saves.
 constexpr std::size_t kDeflateAheadBytes = 256 << 10;
+// The least of a piece of a large part deflated on a thread of its own.
+constexpr std::size_t kDeflatePieceBytes = 512 << 10;
 // The parts being deflated ahead, all packages together.
 std::atomic<int> deflatingAhead{0};
 
-DeflatedPart Deflate(const std::string& data)
+// A piece of a part deflated as a stretch of one raw deflate stream, with the checksum of its data.
+struct DeflatedPiece
+{
+    bool ok = false;
+    std::uint32_t crc = 0;
+    std::string bytes;
+};
+
+// Deflates data[from, from + size) as a stretch of the part's raw deflate stream, as a zip part holds it,
+// at the level and with the memory libzip gives its own. A piece after the first may refer back into the
+// part's 32 KB before it, as one stream deflated whole would, so pieces compress as well as the whole;
+// a piece before the last ends on a byte boundary without ending the stream (a sync flush), so the
+// pieces put end to end are one stream.
+DeflatedPiece DeflatePiece(std::string_view data, std::size_t from, std::size_t size)
+{
+    DeflatedPiece out;
+    const bool last = from + size == data.size();
+    z_stream stream{};
+    if (deflateInit2(&stream, static_cast<int>(kDeflateLevel), Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        return out;
+    const std::size_t window = std::min<std::size_t>(from, std::size_t(1) << MAX_WBITS);
+    bool ok = window == 0 || deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(data.data() + from - window),
+                                                  static_cast<uInt>(window)) == Z_OK;
+    // Room for the whole piece and its flush marker; grown only if zlib asks for more.
+    out.bytes.resize(deflateBound(&stream, static_cast<uLong>(size)) + 64);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + from));
+    stream.avail_in = static_cast<uInt>(size);
+    while (ok) {
+        if (stream.total_out == out.bytes.size())
+            out.bytes.resize(out.bytes.size() * 2);
+        stream.next_out = reinterpret_cast<Bytef*>(out.bytes.data() + stream.total_out);
+        stream.avail_out = static_cast<uInt>(out.bytes.size() - stream.total_out);
+        const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        // A sync flush is done when zlib leaves room unused, the last piece when the stream ends.
+        if ((last && result == Z_STREAM_END) || (!last && result == Z_OK && stream.avail_out > 0)) {
+            out.ok = stream.avail_in == 0;
+            break;
+        }
+        ok = result == Z_OK || result == Z_BUF_ERROR;
+    }
+    out.bytes.resize(stream.total_out);
+    deflateEnd(&stream);
+    out.crc = static_cast<std::uint32_t>(crc32(crc32(0, Z_NULL, 0),
+                                               reinterpret_cast<const Bytef*>(data.data() + from),
+                                               static_cast<uInt>(size)));
+    return out;
+}
+
+// Deflates the part in as many pieces as given, side by side: the first on this thread, each other on a
+// thread of its own (or on this one when no thread is to be had), and puts them together.
+DeflatedPart Deflate(const std::string& data, int pieces)
 {
     DeflatedPart out;
     if (data.size() > UINT_MAX)
         return out;  // past what one call of zlib takes (DeflateAhead leaves such a part to libzip)
-    z_stream stream{};
-    // Raw deflate, as a zip part holds it, at the level and with the memory libzip gives its own.
-    if (deflateInit2(&stream, static_cast<int>(kDeflateLevel), Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
-        return out;
-    out.bytes.resize(deflateBound(&stream, static_cast<uLong>(data.size())));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.bytes.data());
-    stream.avail_out = static_cast<uInt>(out.bytes.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.bytes.resize(stream.total_out);
-    deflateEnd(&stream);
-    out.ok = result == Z_STREAM_END;
-    out.crc = static_cast<std::uint32_t>(
-        crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(pieces, data.size()));
+    const std::size_t step = data.size() / count;
+    const auto from = [&](std::size_t k) { return k * step; };
+    const auto size = [&](std::size_t k) { return k + 1 == count ? data.size() - from(k) : step; };
+    std::vector<std::future<DeflatedPiece>> others;
+    others.reserve(count - 1);
+    for (std::size_t k = 1; k < count; ++k) {
+        try {
+            others.push_back(std::async(std::launch::async, DeflatePiece, std::string_view(data), from(k), size(k)));
+        } catch (const std::system_error&) {
+            others.push_back(std::async(std::launch::deferred, DeflatePiece, std::string_view(data), from(k), size(k)));
+        }
+    }
+    DeflatedPiece first = DeflatePiece(data, 0, size(0));
+    out.ok = first.ok;
+    out.crc = first.crc;
+    out.bytes = std::move(first.bytes);
+    for (std::size_t k = 1; k < count; ++k) {
+        const DeflatedPiece piece = others[k - 1].get();
+        out.ok = out.ok && piece.ok;
+        out.crc = static_cast<std::uint32_t>(crc32_combine(out.crc, piece.crc, static_cast<z_off_t>(size(k))));
+        out.bytes += piece.bytes;
+    }
     return out;
 }
 
@@ -419,14 +479,22 @@ std::shared_future<DeflatedPart> DeflateAhead(const PackagePart& part)
         --deflatingAhead;
         return {};
     }
+    // A large part is deflated in pieces side by side, each of its own thread, as many as the cores not
+    // taken allow up to half of them, so that the parts made after it find cores too.
+    const int wanted = std::min<int>(static_cast<int>(part.data->size() / kDeflatePieceBytes), std::max(1, cores / 2));
+    int pieces = 1;
+    while (pieces < wanted && deflatingAhead.fetch_add(1) < cores)
+        ++pieces;
+    if (pieces < wanted)
+        --deflatingAhead;  // the last count taken found no core free
     try {
-        return std::async(std::launch::async, [data = part.data] {
-                   DeflatedPart deflated = Deflate(*data);
-                   --deflatingAhead;
+        return std::async(std::launch::async, [data = part.data, pieces] {
+                   DeflatedPart deflated = Deflate(*data, pieces);
+                   deflatingAhead -= pieces;
                    return deflated;
                }).share();
     } catch (const std::system_error&) {
-        --deflatingAhead;  // no thread to be had: deflated as it is written
+        deflatingAhead -= pieces;  // no thread to be had: deflated as it is written
         return {};
     }
 }

@@ -37,6 +37,18 @@ std::string Repeated(std::size_t size, const std::string& text)
     return bytes;
 }
 
+// Rows of a sheet numbered from one: text that compresses well but never repeats itself whole, so a
+// stretch of it deflated with the wrong bytes before it does not read back as given.
+std::string NumberedRows(std::size_t size)
+{
+    std::string bytes;
+    for (int r = 1; bytes.size() < size; ++r)
+        bytes += "<row r=\"" + std::to_string(r) + "\"><c r=\"C" + std::to_string(r) + "\"><v>" +
+                 std::to_string(r * 7919 % 100003) + "</v></c></row>";
+    bytes.resize(size);
+    return bytes;
+}
+
 PackagePart Part(const std::string& name, std::string bytes, bool compress)
 {
     return {name, std::make_shared<const std::string>(std::move(bytes)), compress};
@@ -108,6 +120,10 @@ TEST(PackageWrite, EveryPartReadsBackAsGivenWhateverItsSizeAndPlace)
           Part("xl/worksheets/sheet1.xml", Repeated(9u << 20, "<c r=\"B2\"><v>1</v></c>"), true),
           Part("xl/noise.bin", Noise(3u << 20, 5), true), Part("empty.xml", "", true),
           Part("docProps/core.xml", "<cp/>", true)}},
+        {"deflated parts of several megabytes, each deflated in pieces side by side",
+         {Part("xl/drawings/drawing1.xml", NumberedRows((5u << 20) + 77), true),
+          Part("xl/worksheets/sheet1.xml", NumberedRows((3u << 20) + 1), true),
+          Part("xl/sharedStrings.xml", NumberedRows(1u << 20), true)}},
     };
     for (const auto& c : cases) {
         TempFolder folder;
