@@ -288,7 +288,7 @@ std::string Book::SheetXml(const Sheet& sheet, int index, const std::string& dra
     const std::vector<int> breaks = BreakRows(sheet);
     std::map<std::string, std::string> setup = sheet.pageSetup;
     if (sheet.maxScale > 0)
-        setup["scale"] = std::to_string(FitScale(sheet, sheet.maxScale, breaks));
+        setup["scale"] = std::to_string(FitScale(sheet, sheet.maxScale, breaks, used));
     if (!setup.empty()) {
         out += "<pageSetup";
         for (const auto& [name, value] : setup)

@@ -122,6 +122,11 @@ CellRange PrintRange(const Sheet& sheet)
 
 int FitScale(const Sheet& sheet, int maxScale, const std::vector<int>& breaks)
 {
+    return FitScale(sheet, maxScale, breaks, PrintRange(sheet));
+}
+
+int FitScale(const Sheet& sheet, int maxScale, const std::vector<int>& breaks, const CellRange& area)
+{
     const auto get = [&](const char* key, int fallback) {
         const auto it = sheet.pageSetup.find(key);
         return it == sheet.pageSetup.end() ? fallback : std::atoi(it->second.c_str());
@@ -138,7 +143,6 @@ int FitScale(const Sheet& sheet, int maxScale, const std::vector<int>& breaks)
     const double printWidth = paper.width - (sheet.margins[0] + sheet.margins[1]) * 25.4;
     const double printHeight = paper.height - (sheet.margins[2] + sheet.margins[3]) * 25.4;
 
-    const CellRange area = PrintRange(sheet);
     double widthPx = 0;
     for (int c = area.c0; c <= area.c1; ++c)
         widthPx += ColumnPixels(sheet, c);

@@ -36,5 +36,7 @@ CellRange PrintRange(const Sheet& sheet);
 // the first. breaks: rows after which a page ends.
 // Widths are measured with a fifth of room for viewers that substitute a wider face.
 int FitScale(const Sheet& sheet, int maxScale, const std::vector<int>& breaks);
+// The same for the print area given, the sheet's PrintRange worked out already.
+int FitScale(const Sheet& sheet, int maxScale, const std::vector<int>& breaks, const CellRange& area);
 
 }  // namespace xlsx
