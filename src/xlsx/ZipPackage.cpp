@@ -203,7 +203,11 @@ struct DeflatedPiece
 {
     bool ok = false;
     std::uint32_t crc = 0;
-    std::string bytes;
+    // The deflated bytes, in room left as the allocator gives it: room written over, not cleared first,
+    // so that only the pages the deflated bytes fill are ever brought into memory (the room is sized
+    // for data that does not compress, some ten times what a sheet's XML deflates to).
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
 };
 
 // Deflates data[from, from + size) as a stretch of the part's raw deflate stream, as a zip part holds it,
@@ -223,14 +227,19 @@ DeflatedPiece DeflatePiece(std::string_view data, std::size_t from, std::size_t 
     bool ok = window == 0 || deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(data.data() + from - window),
                                                   static_cast<uInt>(window)) == Z_OK;
     // Room for the whole piece and its flush marker; grown only if zlib asks for more.
-    out.bytes.resize(deflateBound(&stream, static_cast<uLong>(size)) + 64);
+    std::size_t room = deflateBound(&stream, static_cast<uLong>(size)) + 64;
+    out.bytes = std::make_unique_for_overwrite<char[]>(room);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + from));
     stream.avail_in = static_cast<uInt>(size);
     while (ok) {
-        if (stream.total_out == out.bytes.size())
-            out.bytes.resize(out.bytes.size() * 2);
-        stream.next_out = reinterpret_cast<Bytef*>(out.bytes.data() + stream.total_out);
-        stream.avail_out = static_cast<uInt>(out.bytes.size() - stream.total_out);
+        if (stream.total_out == room) {
+            auto larger = std::make_unique_for_overwrite<char[]>(room * 2);
+            std::copy_n(out.bytes.get(), room, larger.get());
+            out.bytes = std::move(larger);
+            room *= 2;
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(out.bytes.get() + stream.total_out);
+        stream.avail_out = static_cast<uInt>(room - stream.total_out);
         const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
         // A sync flush is done when zlib leaves room unused, the last piece when the stream ends.
         if ((last && result == Z_STREAM_END) || (!last && result == Z_OK && stream.avail_out > 0)) {
@@ -239,7 +248,7 @@ DeflatedPiece DeflatePiece(std::string_view data, std::size_t from, std::size_t 
         }
         ok = result == Z_OK || result == Z_BUF_ERROR;
     }
-    out.bytes.resize(stream.total_out);
+    out.size = stream.total_out;
     deflateEnd(&stream);
     out.crc = static_cast<std::uint32_t>(crc32(crc32(0, Z_NULL, 0),
                                                reinterpret_cast<const Bytef*>(data.data() + from),
@@ -267,15 +276,22 @@ DeflatedPart Deflate(const std::string& data, int pieces)
             others.push_back(std::async(std::launch::deferred, DeflatePiece, std::string_view(data), from(k), size(k)));
         }
     }
-    DeflatedPiece first = DeflatePiece(data, 0, size(0));
-    out.ok = first.ok;
-    out.crc = first.crc;
-    out.bytes = std::move(first.bytes);
-    for (std::size_t k = 1; k < count; ++k) {
-        const DeflatedPiece piece = others[k - 1].get();
-        out.ok = out.ok && piece.ok;
-        out.crc = static_cast<std::uint32_t>(crc32_combine(out.crc, piece.crc, static_cast<z_off_t>(size(k))));
-        out.bytes += piece.bytes;
+    std::vector<DeflatedPiece> done;
+    done.reserve(count);
+    done.push_back(DeflatePiece(data, 0, size(0)));
+    for (std::future<DeflatedPiece>& other : others)
+        done.push_back(other.get());
+    std::size_t total = 0;
+    for (const DeflatedPiece& piece : done)
+        total += piece.size;
+    out.bytes.reserve(total);
+    out.ok = true;
+    for (std::size_t k = 0; k < count; ++k) {
+        out.ok = out.ok && done[k].ok;
+        out.crc = k == 0 ? done[k].crc
+                         : static_cast<std::uint32_t>(
+                               crc32_combine(out.crc, done[k].crc, static_cast<z_off_t>(size(k))));
+        out.bytes.append(done[k].bytes.get(), done[k].size);
     }
     return out;
 }
