@@ -187,4 +187,53 @@ void BM_PhotoListOf5000Photos(benchmark::State& state)
 }
 BENCHMARK(BM_PhotoListOf5000Photos)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(16);
 
+// The same workbook's parts put into a package by the workbook's own package writer against libzip alone,
+// in alternated pairs as above: the save's share of the export, apart from making the parts.
+void BM_PhotoListPartsSaved(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    ProjectPhotoSource photos(f.project);
+    PhotoListReport writer(&f.project, &photos);
+    writer.folder = f.Out();
+    writer.fileName = QStringLiteral("list");
+    const Parts parts = writer.WritePhotoList() == kListWritten ? PartsOf(f.Out() + "/list.xlsx") : Parts();
+    if (parts.empty()) {
+        state.SkipWithError("export failed");
+        return;
+    }
+    const std::string path = (f.Out() + "/saved.xlsx").toStdString();
+    const auto save = [&] {
+        std::vector<xlsx::PackagePart> package;
+        for (const auto& [name, data] : parts)
+            package.emplace_back(name, std::make_shared<const std::string>(data), name.rfind("xl/media/", 0) != 0);
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        for (xlsx::PackagePart& part : package)
+            xlsx::StartDeflate(part);  // as the workbook starts its large parts while it makes the others
+        return xlsx::WritePackage(path, package, error) ? Seconds(std::chrono::steady_clock::now() - start) : -1;
+    };
+    std::vector<double> saves, zips, ratios;
+    for (auto _ : state) {
+        const bool zipFirst = saves.size() % 2 == 1;
+        double zip = zipFirst ? ZipParts(parts, f.Out()) : 0;
+        const double saved = save();
+        if (!zipFirst)
+            zip = ZipParts(parts, f.Out());
+        if (saved <= 0 || zip <= 0) {
+            state.SkipWithError("write failed");
+            return;
+        }
+        state.SetIterationTime(saved);
+        saves.push_back(saved);
+        zips.push_back(zip);
+        ratios.push_back(saved / zip);
+    }
+    state.counters["saved_s"] = Quantile(saves, 0.5);
+    state.counters["plain_zip_s"] = Quantile(zips, 0.5);
+    state.counters["saved_to_zip"] = Quantile(ratios, 0.5);
+    state.counters["saved_to_zip_q1"] = Quantile(ratios, 0.25);
+    state.counters["saved_to_zip_q3"] = Quantile(ratios, 0.75);
+}
+BENCHMARK(BM_PhotoListPartsSaved)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
 }  // namespace
