@@ -205,12 +205,14 @@ void BM_PhotoListPartsSaved(benchmark::State& state)
     const auto save = [&] {
         std::vector<xlsx::PackagePart> package;
         for (const auto& [name, data] : parts)
-            package.emplace_back(name, std::make_shared<const std::string>(data), name.rfind("xl/media/", 0) != 0);
+            package.emplace_back(name, std::make_shared<const std::string>(data),
+                                 name.rfind("xl/media/", 0) != 0);
         std::string error;
         const auto start = std::chrono::steady_clock::now();
         for (xlsx::PackagePart& part : package)
             xlsx::StartDeflate(part);  // as the workbook starts its large parts while it makes the others
-        return xlsx::WritePackage(path, package, error) ? Seconds(std::chrono::steady_clock::now() - start) : -1;
+        return xlsx::WritePackage(path, package, error) ? Seconds(std::chrono::steady_clock::now() - start)
+                                                        : -1;
     };
     std::vector<double> saves, zips, ratios;
     for (auto _ : state) {

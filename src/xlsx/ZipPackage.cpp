@@ -224,8 +224,9 @@ DeflatedPiece DeflatePiece(std::string_view data, std::size_t from, std::size_t 
                      Z_DEFAULT_STRATEGY) != Z_OK)
         return out;
     const std::size_t window = std::min<std::size_t>(from, std::size_t(1) << MAX_WBITS);
-    bool ok = window == 0 || deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(data.data() + from - window),
-                                                  static_cast<uInt>(window)) == Z_OK;
+    bool ok = window == 0 ||
+              deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(data.data() + from - window),
+                                   static_cast<uInt>(window)) == Z_OK;
     // Room for the whole piece and its flush marker; grown only if zlib asks for more.
     std::size_t room = deflateBound(&stream, static_cast<uLong>(size)) + 64;
     out.bytes = std::make_unique_for_overwrite<char[]>(room);
@@ -241,12 +242,14 @@ DeflatedPiece DeflatePiece(std::string_view data, std::size_t from, std::size_t 
         stream.next_out = reinterpret_cast<Bytef*>(out.bytes.get() + stream.total_out);
         stream.avail_out = static_cast<uInt>(room - stream.total_out);
         const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-        // A sync flush is done when zlib leaves room unused, the last piece when the stream ends.
-        if ((last && result == Z_STREAM_END) || (!last && result == Z_OK && stream.avail_out > 0)) {
+        // A sync flush is done when zlib leaves room unused, the last piece when the stream ends; zlib
+        // asks for more room by filling all it was given, and anything else is a failure.
+        const bool roomLeft = stream.avail_out > 0;
+        if (last ? result == Z_STREAM_END : (result == Z_OK || result == Z_BUF_ERROR) && roomLeft) {
             out.ok = stream.avail_in == 0;
             break;
         }
-        ok = result == Z_OK || result == Z_BUF_ERROR;
+        ok = (result == Z_OK || result == Z_BUF_ERROR) && !roomLeft;
     }
     out.size = stream.total_out;
     deflateEnd(&stream);
@@ -271,9 +274,11 @@ DeflatedPart Deflate(const std::string& data, int pieces)
     others.reserve(count - 1);
     for (std::size_t k = 1; k < count; ++k) {
         try {
-            others.push_back(std::async(std::launch::async, DeflatePiece, std::string_view(data), from(k), size(k)));
+            others.push_back(
+                std::async(std::launch::async, DeflatePiece, std::string_view(data), from(k), size(k)));
         } catch (const std::system_error&) {
-            others.push_back(std::async(std::launch::deferred, DeflatePiece, std::string_view(data), from(k), size(k)));
+            others.push_back(
+                std::async(std::launch::deferred, DeflatePiece, std::string_view(data), from(k), size(k)));
         }
     }
     std::vector<DeflatedPiece> done;
@@ -497,7 +502,8 @@ std::shared_future<DeflatedPart> DeflateAhead(const PackagePart& part)
     }
     // A large part is deflated in pieces side by side, each of its own thread, as many as the cores not
     // taken allow up to half of them, so that the parts made after it find cores too.
-    const int wanted = std::min<int>(static_cast<int>(part.data->size() / kDeflatePieceBytes), std::max(1, cores / 2));
+    const int wanted =
+        std::min<int>(static_cast<int>(part.data->size() / kDeflatePieceBytes), std::max(1, cores / 2));
     int pieces = 1;
     while (pieces < wanted && deflatingAhead.fetch_add(1) < cores)
         ++pieces;
