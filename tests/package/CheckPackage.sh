@@ -183,8 +183,16 @@ lint_part() {
       skip=(--nofortify)
       echo "(a $build_type tree: _FORTIFY_SOURCE is not checked)"
     fi
+    # hardening-check disassembles the whole binary only to look for stack clash probes, whose absence it
+    # reports as unknown and never fails on; the program's disassembly costs more than all its other checks
+    # together. Its objdump gives no disassembly: every verdict it makes reads the ELF headers, the dynamic
+    # section, the notes and the symbols as before.
+    objdump_program=$(command -v objdump)
+    mkdir "$work/no-disassembly"
+    printf '#!/bin/sh\n[ "$1" = -d ] && exit 0\nexec %q "$@"\n' "$objdump_program" >"$work/no-disassembly/objdump"
+    chmod 755 "$work/no-disassembly/objdump"
     for binary in "$root/usr/bin/kelvor" "$root/usr/lib/kelvor/bgx"; do
-      hardening-check "${skip[@]}" --nocfprotection "$binary" | sed "s|$root||" ||
+      PATH="$work/no-disassembly:$PATH" hardening-check "${skip[@]}" --nocfprotection "$binary" | sed "s|$root||" ||
         fail "hardening-check finds ${binary#"$root"} unhardened"
       file -b "$binary" | grep -q ', stripped' || fail "${binary#"$root"} is not stripped"
     done
