@@ -435,7 +435,9 @@ run_part() {
   echo "== the unpacked import tool"
   # As the program starts it: a DXF drawing of one line becomes a picture in the temp folder of the writable
   # folder it is given. On its own: in the program's own folder of the home, and nowhere else there.
-  if /usr/bin/python3 -c 'import ezdxf, matplotlib' 2>/dev/null; then
+  # Found, not imported: importing matplotlib costs a second, and the runs below import both.
+  if /usr/bin/python3 -c 'import importlib.util as u, sys; sys.exit(not (u.find_spec("ezdxf") and u.find_spec("matplotlib")))' \
+       2>/dev/null; then
     mkdir -p "$work/tool-writable" "$work/tool-home"
     if env -i PATH=/usr/bin:/bin HOME="$work/tool-home" KELVOR_WRITABLE_FOLDER="$work/tool-writable" "${sanitizers[@]}" \
          "$root/usr/lib/kelvor/bgx" "$work/line.dxf" && [ -s "$work/tool-writable/temp/line.png" ]; then
