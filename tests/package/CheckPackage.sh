@@ -164,8 +164,8 @@ make_part() {
 
 # What a Debian maintainer runs on the package.
 lint_part() {
-  # lintian and hardening-check each read the whole program for several seconds: lintian runs beside the
-  # other checks and its findings are judged at the end.
+  # lintian reads the whole program for several seconds: it runs beside the other checks and its findings
+  # are judged at the end.
   lintian_pid=
   if command -v lintian >/dev/null; then
     # Running as root (the test machines do) makes lintian refuse without --allow-root.
