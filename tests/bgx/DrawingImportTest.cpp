@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <utility>
 #include <vector>
 
 #include "FileBytes.h"
@@ -217,32 +218,61 @@ TEST_F(DrawingImport, DrawingsTooCostlyToReadOrDrawAreRefusedBeforeTheCostIsSpen
     }
 }
 
-TEST_F(DrawingImport, JapaneseTextsAreDrawnWithTheirOwnGlyphsInUtf8AndShiftJisDrawings)
+// Japanese texts are drawn with their own glyphs, read in the encoding their drawing is written in, and
+// taken whole into the picture. From R2007 on a drawing is written in UTF-8 whatever code page its header
+// names (ANSI_1252 as written by default): its texts are drawn as the same texts written in Shift-JIS
+// into an R12 drawing, not as the Latin or Shift-JIS reading of their UTF-8 bytes, which differ in glyphs
+// and in width. The texts are of full-width characters reaching past every other entity: each is measured
+// as wide as it is drawn, and the picture's extent takes it whole, with the margin after its last
+// character.
+TEST_F(DrawingImport, JapaneseTextsAreReadInTheirDrawingsEncodingAndDrawnWholeWithTheirOwnGlyphs)
 {
-    const char* versions[2] = {"R2018", "R12"};
-    const char* texts[2] = {"護岸工 平面図", "道路橋 断面図"};
+    // Two texts of nine full-width characters, laid out alike: characters the font lacked would be drawn
+    // as the same empty boxes for both.
+    const char* texts[2] = {"護岸工平面図断面図", "道路橋側面図縦断図"};
+    struct Case
+    {
+        const char* version;
+        int text;
+    };
+    // Written in UTF-8: R2018, and R2007, the first version written so; in Shift-JIS: R12.
+    const Case cases[] = {{"R2018", 0}, {"R2007", 1}, {"R12", 0}, {"R12", 1}};
     std::vector<Drawing> drawings;
-    for (const char* version : versions) {
-        for (int k = 0; k < 2; ++k) {
-            drawings.push_back({QStringLiteral("%1-%2.dxf").arg(QLatin1String(version)).arg(k),
-                                {QStringLiteral("text"), QLatin1String(version), QString::fromUtf8(texts[k])}});
-        }
+    for (const Case& c : cases) {
+        drawings.push_back({QStringLiteral("%1-%2.dxf").arg(QLatin1String(c.version)).arg(c.text),
+                            {QStringLiteral("text"), QLatin1String(c.version), QString::fromUtf8(texts[c.text])}});
     }
     const QStringList paths = Make(drawings);
-    for (int v = 0; v < 2; ++v) {
-        const char* version = versions[v];
-        SCOPED_TRACE(version);
-        Outcome drawn[2];
-        for (int k = 0; k < 2; ++k) {
-            drawn[k] = Import(paths[2 * v + k]);
-            ASSERT_EQ(drawn[k].exitCode, 0) << drawn[k].message.toStdString();
-            ASSERT_FALSE(drawn[k].picture.isNull());
-            // The text stands 10 high at (10, 20); left of x = 38 the line runs below it.
-            EXPECT_GT(drawn[k].InkIn(10, 20, 38, 30), 500);
-            EXPECT_EQ(drawn[k].InkAlong(0, 0, 100, 50), 9);
+    ASSERT_EQ(paths.size(), qsizetype(std::size(cases)));
+    Outcome drawn[std::size(cases)];
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(qPrintable(drawings[k].name));
+        drawn[k] = Import(paths[int(k)]);
+        const Outcome& outcome = drawn[k];
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.message.toStdString();
+        ASSERT_FALSE(outcome.picture.isNull());
+        // The text stands 10 high at (10, 20); left of x = 38 the line from (0, 0) to (100, 50) runs below
+        // it. The nine characters end near x = 136.
+        EXPECT_GT(outcome.InkIn(10, 20, 38, 30), 500);
+        EXPECT_EQ(outcome.InkAlong(0, 0, 100, 50), 9);
+        EXPECT_GT(outcome.InkIn(105, 18, 125, 32), 300);  // the characters beyond the line's end
+        // Nothing is cut by the picture's right edge: its last columns lie in the margin.
+        const int width = outcome.picture.width();
+        int edgeInk = 0;
+        for (int x = width - width / 100; x < width; ++x) {
+            for (int y = 0; y < outcome.picture.height(); ++y)
+                edgeInk += qGray(outcome.picture.pixel(x, y)) < 128 ? 1 : 0;
         }
-        // Characters the font lacks would be drawn as the same empty boxes for both texts.
-        EXPECT_NE(drawn[0].picture, drawn[1].picture);
+        EXPECT_EQ(edgeInk, 0);
+    }
+    // Each text in its own glyphs: the two texts differ in both encodings.
+    EXPECT_NE(drawn[0].picture, drawn[1].picture);
+    EXPECT_NE(drawn[2].picture, drawn[3].picture);
+    // A text written in UTF-8 is drawn as the same text written in Shift-JIS.
+    for (const auto& [utf8, shiftJis] : {std::pair{0, 2}, std::pair{1, 3}}) {
+        SCOPED_TRACE(cases[utf8].version);
+        EXPECT_EQ(drawn[utf8].picture, drawn[shiftJis].picture);
+        EXPECT_DOUBLE_EQ(drawn[utf8].scale, drawn[shiftJis].scale);
     }
 }
 
@@ -334,24 +364,6 @@ TEST_F(DrawingImport, DrawingsThatCannotMakeAMapAreRefusedWithAMessageAndNoPictu
     }
 }
 
-// From R2007 on a drawing is written in UTF-8 whatever code page its header names (ANSI_1252 as written
-// by default): its texts are drawn as the same texts written in Shift-JIS into an R12 drawing, not as the
-// Latin or Shift-JIS reading of their UTF-8 bytes, which differ in glyphs and in width.
-TEST_F(DrawingImport, AnR2007DrawingsTextsAreReadAsUtf8)
-{
-    const QString text = QStringLiteral("護岸工 平面図");
-    const QStringList paths = Make({{QStringLiteral("r2007.dxf"), {QStringLiteral("text"), "R2007", text}},
-                                    {QStringLiteral("r12.dxf"), {QStringLiteral("text"), "R12", text}}});
-    const Outcome r2007 = Import(paths[0]);
-    const Outcome r12 = Import(paths[1]);
-    for (const Outcome* outcome : {&r2007, &r12}) {
-        ASSERT_EQ(outcome->exitCode, 0) << outcome->message.toStdString();
-        ASSERT_FALSE(outcome->picture.isNull());
-    }
-    EXPECT_EQ(r2007.picture, r12.picture);
-    EXPECT_DOUBLE_EQ(r2007.scale, r12.scale);
-}
-
 TEST_F(DrawingImport, LinesAreDrawnInTheirColoursWithTheVeryLightOnesDark)
 {
     const Outcome outcome = Import(Make(QStringLiteral("light.dxf"), {QStringLiteral("undefined_layer")}));
@@ -368,26 +380,6 @@ TEST_F(DrawingImport, LinesAreDrawnInTheirColoursWithTheVeryLightOnesDark)
         red += qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80 ? 1 : 0;
     }
     EXPECT_GE(red, 1);
-}
-
-// A text of full-width characters reaching past every other entity is measured as wide as it is drawn:
-// the picture's extent takes it whole, with the margin after its last character.
-TEST_F(DrawingImport, AJapaneseTextAtTheRightEdgeIsDrawnWhole)
-{
-    // The line ends at x = 100; the nine characters, 10 high from x = 10, end near x = 136.
-    const Outcome outcome = Import(Make(QStringLiteral("wide.dxf"), {QStringLiteral("text"), "R2018",
-                                                                    QStringLiteral("護岸工平面図断面図")}));
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.message.toStdString();
-    ASSERT_FALSE(outcome.picture.isNull());
-    EXPECT_GT(outcome.InkIn(105, 18, 125, 32), 300);  // the characters beyond the line's end
-    // Nothing is cut by the picture's right edge: its last columns lie in the margin.
-    const int width = outcome.picture.width();
-    int edgeInk = 0;
-    for (int x = width - width / 100; x < width; ++x) {
-        for (int y = 0; y < outcome.picture.height(); ++y)
-            edgeInk += qGray(outcome.picture.pixel(x, y)) < 128 ? 1 : 0;
-    }
-    EXPECT_EQ(edgeInk, 0);
 }
 
 // Every file below the folder, as paths relative to it, sorted.
