@@ -180,10 +180,11 @@ TEST_F(DrawingImport, ABigDrawingIsDrawnWithinItsMemoryBoundAndRefusedBeyondIt)
     EXPECT_LT(refused.peakKb, (boundMb + 64) * 1024);
 }
 
-// What a drawing costs is counted before it is spent: a drawing of a million lines, whose reading takes
-// more memory than the tool may use, is refused before it is read, and a text of a million characters,
-// drawn glyph by glyph for minutes, before anything is drawn. Neither loads the drawing machinery (a
-// matplotlib that only leaves a mark stands in for it), and the tool stays far below its memory bound.
+// What a drawing costs is counted before it is spent: a drawing of lines whose reading takes more memory
+// than the tool may use (400,000 lines, for a bound of 768 MB) is refused before it is read, and a
+// text of a million characters, drawn glyph by glyph for minutes, before anything is drawn. Neither loads
+// the drawing machinery (a matplotlib that only leaves a mark stands in for it), and the tool stays far
+// below its memory bound: a reading begun would be ended only past the bound, by the memory watch.
 TEST_F(DrawingImport, DrawingsTooCostlyToReadOrDrawAreRefusedBeforeTheCostIsSpent)
 {
     const QString stubs = temp.file("stubs");
@@ -193,11 +194,12 @@ TEST_F(DrawingImport, DrawingsTooCostlyToReadOrDrawAreRefusedBeforeTheCostIsSpen
     {
         const char* name;
         QStringList what;
+        QStringList settings;
         const char* says;
     };
     const Case cases[] = {
-        {"million_lines.dxf", {"lines", "1000000"}, "メモリが必要です"},
-        {"long_text.dxf", {"long_text", "1000000"}, "文字が多すぎる"},
+        {"many_lines.dxf", {"lines", "400000"}, {"KELVOR_BGX_MEMORY_MB=768"}, "768MBを超えるメモリが必要です"},
+        {"long_text.dxf", {"long_text", "1000000"}, {}, "文字が多すぎる"},
     };
     std::vector<Drawing> drawings;
     for (const Case& c : cases)
@@ -208,13 +210,13 @@ TEST_F(DrawingImport, DrawingsTooCostlyToReadOrDrawAreRefusedBeforeTheCostIsSpen
         const Case& c = cases[k];
         SCOPED_TRACE(c.name);
         QFile::remove(loaded);
-        const Outcome outcome = Import(made[k], {QStringLiteral("PYTHONPATH=") + stubs});
+        const Outcome outcome = Import(made[k], c.settings + QStringList{QStringLiteral("PYTHONPATH=") + stubs});
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.says))) << outcome.message.toStdString();
         EXPECT_TRUE(outcome.picture.isNull());
         EXPECT_FALSE(QFileInfo::exists(loaded)) << "matplotlib was loaded";
-        // The bound is 1,536 MB; counting the million lines reads the file a piece at a time.
-        EXPECT_LT(outcome.peakKb, 300 * 1024);
+        // Counting the lines reads the file a piece at a time: the file whole would take more than this.
+        EXPECT_LT(outcome.peakKb, 128 * 1024);
     }
 }
 
