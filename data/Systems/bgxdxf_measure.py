@@ -10,6 +10,8 @@ from bgxdxf_read import import_ezdxf
 
 # ezdxf first, the way the reader imports it (without matplotlib), then its font module.
 import_ezdxf()
+from ezdxf.entities import Insert
+from ezdxf.protocols import virtual_entities
 from ezdxf.tools import fonts
 
 # A full-width character of the IPA fonts is about 1.4 times as wide as a capital letter is high.
@@ -17,10 +19,9 @@ FULL_WIDTH = 1.4
 
 
 def _expanded(entities, budget):
-    """The entities with block references and other composite entities expanded, each paid for."""
-    from ezdxf.entities import Insert
-    from ezdxf.protocols import SupportsVirtualEntities, virtual_entities
-
+    """The entities with block references and other composite entities expanded, each paid for. A
+    composite entity is one that has virtual entities (ezdxf's SupportsVirtualEntities, asked by its
+    method: a check against the protocol class costs as much as measuring the entity)."""
     for entity in entities:
         budget.spend()
         if isinstance(entity, Insert):
@@ -29,7 +30,7 @@ def _expanded(entities, budget):
             else:
                 yield from entity.attribs
                 yield from _expanded(virtual_entities(entity), budget)
-        elif isinstance(entity, SupportsVirtualEntities):
+        elif hasattr(entity, "__virtual_entities__"):
             yield from _expanded(virtual_entities(entity), budget)
         else:
             yield entity
