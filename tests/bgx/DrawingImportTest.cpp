@@ -198,7 +198,10 @@ TEST_F(DrawingImport, DrawingsTooCostlyToReadOrDrawAreRefusedBeforeTheCostIsSpen
         const char* says;
     };
     const Case cases[] = {
-        {"many_lines.dxf", {"lines", "400000"}, {"KELVOR_BGX_MEMORY_MB=768"}, "768MBを超えるメモリが必要です"},
+        {"many_lines.dxf",
+         {"lines", "400000"},
+         {"KELVOR_BGX_MEMORY_MB=768"},
+         "768MBを超えるメモリが必要です"},
         {"long_text.dxf", {"long_text", "1000000"}, {}, "文字が多すぎる"},
     };
     std::vector<Drawing> drawings;
@@ -210,7 +213,8 @@ TEST_F(DrawingImport, DrawingsTooCostlyToReadOrDrawAreRefusedBeforeTheCostIsSpen
         const Case& c = cases[k];
         SCOPED_TRACE(c.name);
         QFile::remove(loaded);
-        const Outcome outcome = Import(made[k], c.settings + QStringList{QStringLiteral("PYTHONPATH=") + stubs});
+        const Outcome outcome =
+            Import(made[k], c.settings + QStringList{QStringLiteral("PYTHONPATH=") + stubs});
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.says))) << outcome.message.toStdString();
         EXPECT_TRUE(outcome.picture.isNull());
@@ -241,8 +245,9 @@ TEST_F(DrawingImport, JapaneseTextsAreReadInTheirDrawingsEncodingAndDrawnWholeWi
     const Case cases[] = {{"R2018", 0}, {"R2007", 1}, {"R12", 0}, {"R12", 1}};
     std::vector<Drawing> drawings;
     for (const Case& c : cases) {
-        drawings.push_back({QStringLiteral("%1-%2.dxf").arg(QLatin1String(c.version)).arg(c.text),
-                            {QStringLiteral("text"), QLatin1String(c.version), QString::fromUtf8(texts[c.text])}});
+        drawings.push_back(
+            {QStringLiteral("%1-%2.dxf").arg(QLatin1String(c.version)).arg(c.text),
+             {QStringLiteral("text"), QLatin1String(c.version), QString::fromUtf8(texts[c.text])}});
     }
     const QStringList paths = Make(drawings);
     ASSERT_EQ(paths.size(), qsizetype(std::size(cases)));
