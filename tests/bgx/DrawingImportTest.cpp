@@ -180,50 +180,6 @@ TEST_F(DrawingImport, ABigDrawingIsDrawnWithinItsMemoryBoundAndRefusedBeyondIt)
     EXPECT_LT(refused.peakKb, (boundMb + 64) * 1024);
 }
 
-// What a drawing costs is counted before it is spent: a drawing of lines whose reading takes more memory
-// than the tool may use (400,000 lines, for a bound of 768 MB) is refused before it is read, and a
-// text of a million characters, drawn glyph by glyph for minutes, before anything is drawn. Neither loads
-// the drawing machinery (a matplotlib that only leaves a mark stands in for it), and the tool stays far
-// below its memory bound: a reading begun would be ended only past the bound, by the memory watch.
-TEST_F(DrawingImport, DrawingsTooCostlyToReadOrDrawAreRefusedBeforeTheCostIsSpent)
-{
-    const QString stubs = temp.file("stubs");
-    const QString loaded = stubs + QStringLiteral("/loaded");
-    ASSERT_TRUE(WriteMarkingMatplotlib(stubs));
-    struct Case
-    {
-        const char* name;
-        QStringList what;
-        QStringList settings;
-        const char* says;
-    };
-    const Case cases[] = {
-        {"many_lines.dxf",
-         {"lines", "400000"},
-         {"KELVOR_BGX_MEMORY_MB=768"},
-         "768MBを超えるメモリが必要です"},
-        {"long_text.dxf", {"long_text", "1000000"}, {}, "文字が多すぎる"},
-    };
-    std::vector<Drawing> drawings;
-    for (const Case& c : cases)
-        drawings.push_back({QLatin1String(c.name), c.what});
-    const QStringList made = Make(drawings);
-    ASSERT_EQ(made.size(), qsizetype(std::size(cases)));
-    for (int k = 0; k < int(made.size()); ++k) {
-        const Case& c = cases[k];
-        SCOPED_TRACE(c.name);
-        QFile::remove(loaded);
-        const Outcome outcome =
-            Import(made[k], c.settings + QStringList{QStringLiteral("PYTHONPATH=") + stubs});
-        EXPECT_EQ(outcome.exitCode, 1);
-        EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.says))) << outcome.message.toStdString();
-        EXPECT_TRUE(outcome.picture.isNull());
-        EXPECT_FALSE(QFileInfo::exists(loaded)) << "matplotlib was loaded";
-        // Counting the lines reads the file a piece at a time: the file whole would take more than this.
-        EXPECT_LT(outcome.peakKb, 128 * 1024);
-    }
-}
-
 // Japanese texts are drawn with their own glyphs, read in the encoding their drawing is written in, and
 // taken whole into the picture. From R2007 on a drawing is written in UTF-8 whatever code page its header
 // names (ANSI_1252 as written by default): its texts are drawn as the same texts written in Shift-JIS
@@ -368,6 +324,50 @@ TEST_F(DrawingImport, DrawingsThatCannotMakeAMapAreRefusedWithAMessageAndNoPictu
         EXPECT_FALSE(QFileInfo::exists(loaded)) << "matplotlib was loaded";
         // Refused before anything is expanded: the fan-out costs no more than a small drawing.
         EXPECT_LT(outcome.peakKb, 300 * 1024);
+    }
+}
+
+// What a drawing costs is counted before it is spent: a drawing of lines whose reading takes more memory
+// than the tool may use (400,000 lines, for a bound of 768 MB) is refused before it is read, and a
+// text of a million characters, drawn glyph by glyph for minutes, before anything is drawn. Neither loads
+// the drawing machinery (a matplotlib that only leaves a mark stands in for it), and the tool stays far
+// below its memory bound: a reading begun would be ended only past the bound, by the memory watch.
+TEST_F(DrawingImport, DrawingsTooCostlyToReadOrDrawAreRefusedBeforeTheCostIsSpent)
+{
+    const QString stubs = temp.file("stubs");
+    const QString loaded = stubs + QStringLiteral("/loaded");
+    ASSERT_TRUE(WriteMarkingMatplotlib(stubs));
+    struct Case
+    {
+        const char* name;
+        QStringList what;
+        QStringList settings;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"many_lines.dxf",
+         {"lines", "400000"},
+         {"KELVOR_BGX_MEMORY_MB=768"},
+         "768MBを超えるメモリが必要です"},
+        {"long_text.dxf", {"long_text", "1000000"}, {}, "文字が多すぎる"},
+    };
+    std::vector<Drawing> drawings;
+    for (const Case& c : cases)
+        drawings.push_back({QLatin1String(c.name), c.what});
+    const QStringList made = Make(drawings);
+    ASSERT_EQ(made.size(), qsizetype(std::size(cases)));
+    for (int k = 0; k < int(made.size()); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        QFile::remove(loaded);
+        const Outcome outcome =
+            Import(made[k], c.settings + QStringList{QStringLiteral("PYTHONPATH=") + stubs});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.says))) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.picture.isNull());
+        EXPECT_FALSE(QFileInfo::exists(loaded)) << "matplotlib was loaded";
+        // Counting the lines reads the file a piece at a time: the file whole would take more than this.
+        EXPECT_LT(outcome.peakKb, 128 * 1024);
     }
 }
 
