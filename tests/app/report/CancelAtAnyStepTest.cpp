@@ -168,9 +168,10 @@ void ExpectEveryStepCancels(app::ScriptedPrompts& prompts, QStringList& opened, 
     }
 }
 
-// A frame over the list workbooks' project, its photos large enough to take the picture workers a while,
-// with a site location map over its web tiles served at once by a local server. The frame's gate holds
-// nothing.
+// A frame over the list workbooks' project with a site location map over its web tiles served at once by a
+// local server. The frame's gate holds nothing. The photos keep the fixture's small size: the moments are
+// counts the window shows, and the window's thread answers the run's last question before the file is put
+// in place, so no moment needs the workers slowed by large pictures.
 struct CancelFrame
 {
     TempFolder temp;
@@ -212,7 +213,6 @@ TEST_P(EachOutputCancel, KeepsTheEarlierFilesWhenItsCancelIsPressedAtAnyStep)
                                            .toUtf8()));
     Project project;
     ASSERT_TRUE(list_export::MakeProject(f.temp.path(), project));
-    ASSERT_TRUE(list_export::WritePhotoFiles(project.Folders(), QSize(1600, 1200)));
     project.outputOptions.photoQuality = 2;
     // The report covers the registered map with its ledger and photo list, one workbook.
     project.outputOptions.outputMapSheets = 0;
