@@ -2,9 +2,11 @@
 // shapefiles' message and the help commands.
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QTimer>
 #include <QUrl>
+#include <map>
 
 #include "MessageBoxWatch.h"
 #include "PhotoFrameFixture.h"
@@ -55,12 +57,23 @@ bool AddPictureMapWithPhotos(Project& project, int photos, std::int32_t layout)
     map.pictureHeight = 300;
     map.frame.rectA = Rect2(0, 0, 400, 300);
     map.transform.Reset(LocationMapTransform::kNone);
+    // The photos take 40 colours in turn: each colour is encoded once and its bytes written for every
+    // photo of it.
+    std::map<int, QByteArray> encoded;
     for (int k = 1; k <= photos; ++k) {
         PhotoRecord photo(k);
         project.photos.photos.push_back(photo);
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(QColor::fromHsv(k * 9 % 360, 160, 220));
-        if (!picture.save(project.PhotoFolder() + PhotoFileName(k), "JPEG"))
+        const int hue = k * 9 % 360;
+        QByteArray& bytes = encoded[hue];
+        if (bytes.isEmpty()) {
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(hue, 160, 220));
+            QBuffer buffer(&bytes);
+            if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "JPEG"))
+                return false;
+        }
+        QFile file(project.PhotoFolder() + PhotoFileName(k));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return false;
         PlacedPhoto entry;
         entry.photoId = k;
@@ -241,13 +254,13 @@ TEST_F(OutputCommandsTest, PhotosBeyondTheA3PrintAreaAreNamedBeforeTheFolderOpen
     EXPECT_EQ(seen.join(u'|').toStdString(), (QStringLiteral("message|") + folder).toStdString());
 }
 
-// Two thousand photos beside an A4 map, twelve of them printed: the real message box names a few of the
-// other 1,988 and counts the rest, so that it and its OK button stay on the screen.
+// Over a thousand photos beside an A4 map, twelve of them printed: the real message box names a few of the
+// other 1,088 and counts the rest, grouped by thousands, so that it and its OK button stay on the screen.
 TEST_F(OutputCommandsTest, ThePrintAreaMessageOfThousandsOfPhotosKeepsToTheScreen)
 {
     ASSERT_TRUE(f.document
                     .Change(ProjectChange::Photos | ProjectChange::Maps | ProjectChange::Settings,
-                            [](Project& project) { return AddPictureMapWithPhotos(project, 2000, 0); })
+                            [](Project& project) { return AddPictureMapWithPhotos(project, 1100, 0); })
                     .Ok());
     RealMessages real(f.prompts);
     userinput::MessageBoxWatch boxes;
@@ -260,7 +273,7 @@ TEST_F(OutputCommandsTest, ThePrintAreaMessageOfThousandsOfPhotosKeepsToTheScree
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     const userinput::MessageBoxWatch::Seen& box = boxes.Boxes()[0];
     EXPECT_EQ(box.text.toStdString(),
-              QStringLiteral("写真位置図「護岸」の写真1988枚（No.13、No.14、No.15、No.16、No.17、ほか1,983件）は"
+              QStringLiteral("写真位置図「護岸」の写真1088枚（No.13、No.14、No.15、No.16、No.17、ほか1,083件）は"
                              "印刷範囲の外に配置されています。")
                   .toStdString());
     EXPECT_LE(box.box.height(), box.screen.height());
