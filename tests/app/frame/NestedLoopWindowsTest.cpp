@@ -28,6 +28,7 @@
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/WindowEnd.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
@@ -119,11 +120,25 @@ std::function<QWidget*()> Popup()
     return [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
 }
 
-// Lets every loop return and every window that ended go.
+// Lets every loop return and every window that ended go: waits until no menu or modal window is up and
+// no ended window is left (an ended window is deleted once the loops above it returned), up to five
+// seconds, then lets the deletions' own posted work run.
 void Settle()
 {
-    for (int k = 0; k < 20; ++k) {
-        QTest::qWait(20);
+    const auto pending = [] {
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return true;
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return WindowEnded(w); });
+    };
+    QElapsedTimer bound;
+    bound.start();
+    while (pending() && !bound.hasExpired(5000)) {
+        QTest::qWait(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    for (int k = 0; k < 3; ++k) {
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -168,7 +183,6 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              WhenShown(Popup(),
                        [&f](QWidget&) { PressAccessibly(f.ledger()->ControlButton(Dlg::kCtlClose)); }, closed);
              RightClickComment(f);
-             QTest::qWait(400);  // the menu up, the press let go
          },
          [](LoopFrame& f) {
              EXPECT_EQ(f.ledger(), nullptr);
@@ -249,7 +263,6 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              const QPoint at = edit->rect().center();
              QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
              QApplication::sendEvent(edit, &event);
-             QTest::qWait(200);
          },
          [](LoopFrame& f) {
              auto* dialog = f.frame->findChild<CPropertyPhotoDlg*>();
