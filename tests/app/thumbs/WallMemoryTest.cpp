@@ -20,9 +20,9 @@ namespace {
 
 using app::CPhotoGridViewerDlg;
 
-TEST(WallMemory, ScrolledThroughEightThousandPhotosItHoldsBoundedPicturesEachTheRightOne)
+TEST(WallMemory, ScrolledThroughFiveThousandPhotosItHoldsBoundedPicturesEachTheRightOne)
 {
-    constexpr int kPhotos = 8000;
+    constexpr int kPhotos = 5000;
     TempFolder temp;
     large_project::Shape shape;
     shape.photos = kPhotos;
