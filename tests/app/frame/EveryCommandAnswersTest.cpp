@@ -307,12 +307,12 @@ QMenu* OpenMenuBarMenu(Program& p, int column)
     return menu;
 }
 
-// The controls of the state, found as a user finds them: the menus opened, the toolbar, the flow pane's
-// stages, the view's menu.
-std::vector<Control> ControlsOf(State state)
+// The controls of the state, found as a user finds them in the program p: the menus opened, the toolbar,
+// the flow pane's stages, the view's menu. Looking opens and closes menus only, so p stays in its state
+// and serves for the first controls.
+std::vector<Control> ControlsOf(Program& p)
 {
     std::vector<Control> controls;
-    Program p(state);
     QMenuBar* bar = p.Frame().menuBar();
     for (int column = 0; column < bar->actions().size(); ++column) {
         QMenu* menu = OpenMenuBarMenu(p, column);
@@ -415,13 +415,13 @@ class EveryCommandAnswers : public testing::TestWithParam<State>
 TEST_P(EveryCommandAnswers, EachEnabledControlDoesSomethingAUserSees)
 {
     const State state = GetParam();
-    const std::vector<Control> controls = ControlsOf(state);
+    auto program = std::make_unique<Program>(state);
+    const std::vector<Control> controls = ControlsOf(*program);
     ASSERT_FALSE(controls.empty());
-    std::unique_ptr<Program> program;
     QStringList silent;
     QStringList answered;
     for (const Control& control : controls) {
-        if (!program || !program->Intact()) {
+        if (!program->Intact()) {
             program.reset();
             program = std::make_unique<Program>(state);
         }
