@@ -84,15 +84,14 @@ CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate
     RestorePlacement();
 
     m_document.dialogParent = this;
-    // A project opened (the whole project's notice with a file behind it) goes to the top of the recent
-    // files.
+    // A whole new project: one opened (a file behind it) goes to the top of the recent files, then the
+    // frame's own resets follow.
     connect(&m_document, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
-        if (notice.kinds == kWholeProject && !m_document.ProjectFilePath().isEmpty())
+        if (notice.kinds != kWholeProject)
+            return;
+        if (!m_document.ProjectFilePath().isEmpty())
             AddRecentProjectFile(m_document.ProjectFilePath());
-    });
-    connect(&m_document, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
-        if (notice.kinds == kWholeProject)
-            FollowWholeProject();
+        FollowWholeProject();
     });
     connect(&m_document, &CTavrelDoc::ProjectChanged, this, &CMainFrame::FollowProjectChange);
     // The toolbar has no menu that opens before it is used: its states follow a short timer.
