@@ -16,7 +16,13 @@ if command -v clang >/dev/null && command -v clang++ >/dev/null; then
 else
   echo "test.sh: clang is not installed: the fuzz targets are not built and their tests are skipped"
 fi
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+# A block freed in a sanitised program is held back from reuse (quarantine) so that a use after the free
+# is caught: 16 MB of the most recently freed blocks, not the default 256 MB. A test program that held a
+# quarter of a gigabyte of freed blocks made every new small block on a fresh page, and on the virtual
+# machines the tests run on a fresh page costs a trip through the hypervisor: the whole run took a tenth
+# more processor time. A freed block over 128 KB (a picture, a page) is unmapped when it leaves the
+# quarantine, so a use of it after that still stops the program.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:quarantine_size_mb=16"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
