@@ -24,6 +24,7 @@
 #include "report/PhotoListReport.h"
 #include "report/ProjectPhotoSource.h"
 #include "xlsx/ZipPackage.h"
+#include "xlsx/ZipReader.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ struct Fixture
             QImage image(640, 480, QImage::Format_RGB32);
             image.fill(QColor::fromHsv(id * 7 % 360, 200, 200));
             for (int k = 0; k < 2000; ++k)
-                image.setPixel((k * 37 + id * 11) % 640, (k * 53 + id * 7) % 480, qRgb(k % 256, id % 256, 255 - k % 256));
+                image.setPixel((k * 37 + id * 11) % 640, (k * 53 + id * 7) % 480,
+                               qRgb(k % 256, id % 256, 255 - k % 256));
             image.save(project.PhotoFolder() + PhotoFileName(id), "JPEG", 85);
         }
         project.photos.nextId = kPhotos + 1;

@@ -4,8 +4,8 @@
 //
 // Both sides end the same way: they write a temporary file in the target folder, rename it over the
 // target (libzip does so by itself) and flush the file and its folder to disk (the workbook's file before
-// the rename, the plain zip's after it), since a saved workbook must survive a crash. The plain zip takes every part
-// from memory; the workbook reads each picture from its file when it is placed.
+// the rename, the plain zip's after it), since a saved workbook must survive a crash. The plain zip takes
+// every part from memory; the workbook reads each picture from its file when it is placed.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
@@ -18,7 +18,7 @@
 
 #include "SameWayWrite.h"
 #include "xlsx/Book.h"
-#include "xlsx/ZipPackage.h"
+#include "xlsx/ZipReader.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "xlsx/Book.h"
 #include "xlsx/TemplateReader.h"
 #include "xlsx/ZipPackage.h"
+#include "xlsx/ZipReader.h"
 
 namespace {
 

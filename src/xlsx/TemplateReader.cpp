@@ -4,7 +4,7 @@
 #include <pugixml.hpp>
 
 #include "xlsx/TemplateXml.h"
-#include "xlsx/ZipPackage.h"
+#include "xlsx/ZipReader.h"
 
 namespace xlsx {
 namespace {

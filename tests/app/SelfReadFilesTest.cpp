@@ -1,7 +1,7 @@
 // The files the program reads on its own, without the user naming them: a FIFO or a link to /dev/zero in
 // the place of any of them is a missing picture, tile, setting or lock, at once; never a read that waits.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +29,7 @@
 #include "model/MarkSettingSet.h"
 #include "model/Project.h"
 #include "model/ZoneOutlines.h"
-#include "xlsx/ZipPackage.h"
+#include "xlsx/ZipReader.h"
 
 namespace {
 
@@ -197,7 +197,8 @@ TEST(SelfReadFiles, AFifoOrADeviceLinkInAnyPlaceIsMissingAtOnce)
     };
     for (const Kind kind : {Kind::Fifo, Kind::ZeroLink}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (kind == Kind::Fifo ? " as a FIFO" : " as a link to /dev/zero"));
+            SCOPED_TRACE(std::string(c.name) +
+                         (kind == Kind::Fifo ? " as a FIFO" : " as a link to /dev/zero"));
             ASSERT_TRUE(MakeInPlace(c.path, kind)) << c.path.toStdString();
             const std::optional<bool> missing = RunWithinBound<bool>(c.readsAsMissing);
             if (!missing)

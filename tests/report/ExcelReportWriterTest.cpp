@@ -18,7 +18,7 @@
 #include "fe/img/Image.h"
 #include "model/Project.h"
 #include "report/ExcelReportWriter.h"
-#include "xlsx/ZipPackage.h"
+#include "xlsx/ZipReader.h"
 
 namespace {
 
@@ -54,8 +54,9 @@ public:
         readBoxes.push_back(box);
         fe::img::Image placeholder;
         if (!QFileInfo::exists(file))
-            return MakeMissingPicturePlaceholder(placeholder, QFileInfo(file).fileName(), box) ? placeholder.Picture()
-                                                                                              : QImage();
+            return MakeMissingPicturePlaceholder(placeholder, QFileInfo(file).fileName(), box)
+                       ? placeholder.Picture()
+                       : QImage();
         return QImage(file);
     }
     int PhotoQuality() const override { return quality; }
@@ -233,8 +234,7 @@ TEST_F(ExcelReportWriterTest, AWorkbookTheLibraryRefusedAPartOfIsNotWritten)
         {"a cell below the sheet's last row",
          [](CExcelReportWriter& w) { w.PutCellText("A1048577", "溢れ"); }, "no cell holds A1048577"},
         {"a font size the workbook cannot hold",
-         [](CExcelReportWriter& w) { w.Cell("A1").AttrPutFontPoint(1000.0); },
-         "font size out of range"},
+         [](CExcelReportWriter& w) { w.Cell("A1").AttrPutFontPoint(1000.0); }, "font size out of range"},
         {"a template field the sheet does not hold",
          [](CExcelReportWriter& w) { w.PutCellText("**無い欄", "x"); }, ""},
     };

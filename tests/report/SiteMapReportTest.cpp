@@ -16,7 +16,7 @@
 #include "report/SiteMapReport.h"
 #include "report/SiteMapZoom.h"
 #include "xlsx/Book.h"
-#include "xlsx/ZipPackage.h"
+#include "xlsx/ZipReader.h"
 
 namespace {
 
@@ -80,8 +80,8 @@ protected:
         QDir().mkpath(m_folder.file("out"));
     }
 
-    void FillTiles(const QString& siteFolder, const QString& extension, std::initializer_list<int> zooms = {15, kZoom},
-                   const QColor& ground = kGround)
+    void FillTiles(const QString& siteFolder, const QString& extension,
+                   std::initializer_list<int> zooms = {15, kZoom}, const QColor& ground = kGround)
     {
         QImage tile(256, 256, QImage::Format_RGB32);
         tile.fill(ground);
@@ -129,7 +129,7 @@ TEST_F(SiteMapReportTest, WritesOneSheetPerSiteMapWithTitlePictureAndTileSource)
 {
     MakeProject({LocationMap::kWebStandard, LocationMap::kWebPale, LocationMap::kWebPhoto});
     m_project.siteMaps.maps[1].outputFlag = 0;  // written all the same, but not counted
-    m_project.SetSiteMapZone(9);                 // the scale bar measures in zone IX
+    m_project.SetSiteMapZone(9);                // the scale bar measures in zone IX
     // Tabs are named after the site maps: two keep the name every new site map gets, one has characters
     // a sheet name may not hold and is too long for one.
     m_project.siteMaps.maps[2].name =
@@ -337,7 +337,8 @@ DrawnPicture FirstPicture(const QString& book)
     for (const char* name : {"xl/media/image1.png", "xl/media/image1.jpeg"})
         if (zip.Has(name) && zip.Read(name, picture, error))
             drawn.size = QImage::fromData(QByteArray::fromStdString(picture)).size();
-    const QRegularExpressionMatch scale = QRegularExpression(QStringLiteral(" scale=\"(\\d+)\"")).match(QString::fromStdString(sheet));
+    const QRegularExpressionMatch scale =
+        QRegularExpression(QStringLiteral(" scale=\"(\\d+)\"")).match(QString::fromStdString(sheet));
     drawn.scale = scale.hasMatch() ? scale.captured(1).toInt() : 100;
     return drawn;
 }
@@ -367,7 +368,8 @@ TEST_F(SiteMapReportTest, ThePictureIsDrawnAtTheSizeItPrintsAt)
     };
     for (const Case& c : {Case{{700, 1000}, 100, {1435, 2050}}, Case{{350, 500}, 100, {729, 1042}},
                           Case{{700, 1000}, 50, {729, 1042}}, Case{{700, 1000}, 25, {364, 521}}}) {
-        SCOPED_TRACE(testing::Message() << c.box.width() << " x " << c.box.height() << " at " << c.scale << "%");
+        SCOPED_TRACE(testing::Message()
+                     << c.box.width() << " x " << c.box.height() << " at " << c.scale << "%");
         auto writer = Writer();
         writer->settings.SetDefaults();
         ASSERT_EQ(writer->StartNewWorkbook(), 0);

@@ -9,7 +9,7 @@
 #include "TempFolder.h"
 #include "WorkbookCheck.h"
 #include "xlsx/Book.h"
-#include "xlsx/ZipPackage.h"
+#include "xlsx/ZipReader.h"
 
 namespace xlsx {
 namespace {

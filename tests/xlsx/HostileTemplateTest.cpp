@@ -12,7 +12,7 @@
 #include "TemplateParts.h"
 #include "WorkbookCheck.h"
 #include "xlsx/Book.h"
-#include "xlsx/ZipPackage.h"
+#include "xlsx/ZipReader.h"
 
 namespace xlsx {
 namespace {

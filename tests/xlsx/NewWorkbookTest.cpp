@@ -8,7 +8,7 @@
 #include "TempFolder.h"
 #include "WorkbookCheck.h"
 #include "xlsx/Book.h"
-#include "xlsx/ZipPackage.h"
+#include "xlsx/ZipReader.h"
 
 namespace xlsx {
 namespace {
@@ -149,9 +149,11 @@ TEST(NewWorkbook, PagesAfterTheFirstLeaveRoomForTheRepeatedTitleRows)
     EXPECT_EQ(titlesPoints, 2 * kTitlePoints);
     for (int page = 1; page < int(std::size(rowsOfPage)); ++page) {
         double points = titlesPoints;
-        for (int row = breaks[page - 1].toInt() + 1; row <= breaks[page - 1].toInt() + rowsOfPage[page]; ++row)
+        for (int row = breaks[page - 1].toInt() + 1; row <= breaks[page - 1].toInt() + rowsOfPage[page];
+             ++row)
             points += rowPoints(row);
-        EXPECT_LE(points * scale * 25.4 / 72, printableMm) << "page " << page + 1 << " at " << scale * 100 << "%";
+        EXPECT_LE(points * scale * 25.4 / 72, printableMm)
+            << "page " << page + 1 << " at " << scale * 100 << "%";
     }
 
     const workbook_check::Pdf pdf = workbook_check::ConvertToPdf(out, folder.path());
@@ -160,12 +162,15 @@ TEST(NewWorkbook, PagesAfterTheFirstLeaveRoomForTheRepeatedTitleRows)
     int first = 0;
     for (int page = 1; page <= pdf.pages; ++page) {
         SCOPED_TRACE(page);
-        const QString text = workbook_check::Run("pdftotext", {"-f", QString::number(page), "-l",
-                                                               QString::number(page), "-enc", "UTF-8", pdf.path, "-"});
-        EXPECT_TRUE(text.contains(QStringLiteral("写真番号一覧")) && text.contains(QStringLiteral("撮影日と場所")))
+        const QString text = workbook_check::Run(
+            "pdftotext",
+            {"-f", QString::number(page), "-l", QString::number(page), "-enc", "UTF-8", pdf.path, "-"});
+        EXPECT_TRUE(text.contains(QStringLiteral("写真番号一覧")) &&
+                    text.contains(QStringLiteral("撮影日と場所")))
             << text.toStdString();
         for (int k = first; k < first + rowsOfPage[page - 1]; ++k)
-            EXPECT_TRUE(text.contains(rowTexts[k])) << rowTexts[k].toStdString() << " in " << text.toStdString();
+            EXPECT_TRUE(text.contains(rowTexts[k]))
+                << rowTexts[k].toStdString() << " in " << text.toStdString();
         first += rowsOfPage[page - 1];
     }
 }

@@ -6,7 +6,7 @@
 
 #include "TempFolder.h"
 #include "xlsx/Book.h"
-#include "xlsx/ZipPackage.h"
+#include "xlsx/ZipReader.h"
 
 namespace xlsx {
 namespace {
