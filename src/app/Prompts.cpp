@@ -9,7 +9,7 @@
 #include <QPointer>
 
 #include "app/AppTitle.h"
-#include "app/controls/WindowEnd.h"
+#include "app/WindowEnd.h"
 
 namespace app {
 namespace {
@@ -60,7 +60,8 @@ public:
         constexpr int kSizeColumn = 1;
         constexpr int kDateColumn = 3;
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (files && role == Qt::DisplayRole && (index.column() == kSizeColumn || index.column() == kDateColumn)) {
+        if (files && role == Qt::DisplayRole &&
+            (index.column() == kSizeColumn || index.column() == kDateColumn)) {
             const QModelIndex source = mapToSource(index);
             if (index.column() == kDateColumn)
                 return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
@@ -87,7 +88,8 @@ public:
     PromptAnswer Message(QWidget* parent, const QString& text, const QString& caption, PromptIcon icon,
                          PromptButtons buttons) override
     {
-        const QPointer<QMessageBox> box(new QMessageBox(BoxIcon(icon), caption, text, QMessageBox::NoButton, parent));
+        const QPointer<QMessageBox> box(
+            new QMessageBox(BoxIcon(icon), caption, text, QMessageBox::NoButton, parent));
         switch (buttons) {
             case PromptButtons::Ok:
                 box->setStandardButtons(QMessageBox::Ok);

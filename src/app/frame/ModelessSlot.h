@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QRect>
 
-#include "app/controls/WindowEnd.h"
+#include "app/WindowEnd.h"
 
 namespace app {
 

@@ -13,10 +13,10 @@
 
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
+#include "app/WindowEnd.h"
 #include "app/controls/PopupMenu.h"
 #include "app/controls/Spread7U.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/WindowEnd.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/ledger/CropFrame.h"
 #include "app/ledger/LedgerOrder.h"
@@ -101,8 +101,9 @@ void CReportLocPhotoDlg::SortAlongLine()
 {
     if (!Bound())
         return;
-    ReorderAndRefill(ProjectChange::PlacedPhotos,
-                     [this](Project& project, LocationMap& map) { m_host.SortAlongLine(map, project.photos); });
+    ReorderAndRefill(ProjectChange::PlacedPhotos, [this](Project& project, LocationMap& map) {
+        m_host.SortAlongLine(map, project.photos);
+    });
     FillGrid(true);
     SetCurrentRow(m_currentRow);
     UpdateSortMarks(true);
@@ -208,7 +209,8 @@ std::unique_ptr<QMenu> CReportLocPhotoDlg::MakeNoTemplatesMenu()
         return nullptr;
     auto menu = std::make_unique<QMenu>(this);
     menu->setObjectName(QStringLiteral("NoCommentTemplates"));
-    QAction* none = menu->addAction(QStringLiteral("コメント定型文がありません（設定 → コメント定型文編集...）"));
+    QAction* none =
+        menu->addAction(QStringLiteral("コメント定型文がありません（設定 → コメント定型文編集...）"));
     none->setEnabled(false);
     return menu;
 }
@@ -281,8 +283,8 @@ void CReportLocPhotoDlg::RemoveCurrentPhoto()
 {
     if (m_currentRow <= 0 || !Bound())
         return;
-    const PromptAnswer answer = ShowMessage(this, QStringLiteral("位置図から選択写真を外しますか?"), kProductName,
-                                            PromptIcon::Question, PromptButtons::OkCancel);
+    const PromptAnswer answer = ShowMessage(this, QStringLiteral("位置図から選択写真を外しますか?"),
+                                            kProductName, PromptIcon::Question, PromptButtons::OkCancel);
     // The ledger may have been closed, or its project replaced, while the question was up.
     if (WindowEnded(this) || answer != PromptAnswer::Ok || !Bound())
         return;
@@ -407,7 +409,8 @@ void CReportLocPhotoDlg::TurnPhoto(bool left)
             PhotoRecord* photo = project.photos.Find(photoId);
             if (!photo)
                 return false;
-            photo->rotation = left ? RotationTurnedLeft(photo->rotation) : RotationTurnedRight(photo->rotation);
+            photo->rotation =
+                left ? RotationTurnedLeft(photo->rotation) : RotationTurnedRight(photo->rotation);
             QSize size = StoredPhotoSize(project, *photo);
             if (photo->rotation == 90 || photo->rotation == 270)
                 size.transpose();

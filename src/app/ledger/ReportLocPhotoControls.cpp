@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 
 #include "app/Prompts.h"
+#include "app/WindowEnd.h"
 #include "app/controls/GridPalette.h"
 #include "app/controls/HelpButton.h"
 #include "app/controls/Spread7U.h"
 #include "app/controls/SpreadCells.h"
 #include "app/controls/TextLimit.h"
-#include "app/controls/WindowEnd.h"
 #include "app/ledger/CropFrame.h"
 #include "app/ledger/LedgerOrder.h"
 #include "app/ledger/LedgerPreview.h"

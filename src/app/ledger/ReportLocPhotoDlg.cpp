@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/WindowEnd.h"
 #include "app/controls/Spread7U.h"
-#include "app/controls/WindowEnd.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/ledger/LedgerOrder.h"
 #include "app/ledger/LedgerPreview.h"

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "app/Prompts.h"
+#include "app/WindowEnd.h"
 #include "app/controls/GridPalette.h"
 #include "app/controls/Spread7U.h"
 #include "app/controls/SpreadCells.h"
-#include "app/controls/WindowEnd.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/ledger/ReportLocPhotoLook.h"

@@ -1,4 +1,3 @@
-#include "app/controls/GridPalette.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 
 #include <QCheckBox>
@@ -13,11 +12,12 @@
 #include <QVBoxLayout>
 #include <climits>
 
-#include "app/controls/WindowEnd.h"
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
-#include "app/controls/SpreadCells.h"
+#include "app/WindowEnd.h"
+#include "app/controls/GridPalette.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCells.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
 #include "app/sitemap/SiteMapDialogHost.h"
@@ -65,7 +65,8 @@ void CCmdSiteMapDlg::BuildControls()
     m_setFromView = new QPushButton(QStringLiteral("現表示範囲で設定"), this);
     m_clear = new QPushButton(QStringLiteral("クリア"), this);
     m_photos = new QCheckBox(QStringLiteral("写真位置確認"), this);
-    const QString radioTexts[3] = {QStringLiteral("地理院地図(標準地図)"), QStringLiteral("地理院地図(淡色地図)"),
+    const QString radioTexts[3] = {QStringLiteral("地理院地図(標準地図)"),
+                                   QStringLiteral("地理院地図(淡色地図)"),
                                    QStringLiteral("地理院地図(写真)")};
     auto* background = new QGroupBox(QStringLiteral("背景"), this);
     auto* radios = new QVBoxLayout(background);
@@ -111,8 +112,11 @@ void CCmdSiteMapDlg::BuildControls()
     connect(m_photos, &QCheckBox::clicked, this, &CCmdSiteMapDlg::OnPhotoCheck);
     connect(m_close, &QPushButton::clicked, this, &CCmdSiteMapDlg::OnClose);
     connect(m_grid, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col, int oldRow, int oldCol) { OnGridLeaveCell(oldCol + 1, oldRow + 1, col + 1, row + 1); });
-    connect(m_grid, &CSpread7U::ButtonClicked, this, [this](int col, int row, int) { OnGridCheck(col, row); });
+            [this](int row, int col, int oldRow, int oldCol) {
+                OnGridLeaveCell(oldCol + 1, oldRow + 1, col + 1, row + 1);
+            });
+    connect(m_grid, &CSpread7U::ButtonClicked, this,
+            [this](int col, int row, int) { OnGridCheck(col, row); });
     // The close button is the one Enter clicks; Esc never closes the dialog.
     SetOkButton(m_close);
 
@@ -125,7 +129,8 @@ void CCmdSiteMapDlg::BuildControls()
     settings->addWidget(background, 0, 0, 3, 1);
     settings->addWidget(new QLabel(QStringLiteral("ズームレベル"), this), 0, 1);
     settings->addWidget(m_zoom, 0, 2);
-    settings->addWidget(NoteLabel(QStringLiteral("\"現表示範囲で設定\" 時の\nズームレベルを反映します。"), this), 0, 3, 1, 2);
+    settings->addWidget(
+        NoteLabel(QStringLiteral("\"現表示範囲で設定\" 時の\nズームレベルを反映します。"), this), 0, 3, 1, 2);
     settings->addWidget(new QLabel(QStringLiteral("平面直角座標系番号"), this), 1, 1);
     settings->addWidget(m_zone, 1, 2);
     settings->addWidget(m_setZone, 1, 3);

@@ -6,10 +6,10 @@
 // window after it was deleted.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -25,10 +25,10 @@
 #include "GridInput.h"
 #include "app/Prompts.h"
 #include "app/ScriptedPrompts.h"
+#include "app/WindowEnd.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
 #include "app/controls/Spread7U.h"
-#include "app/controls/WindowEnd.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
@@ -145,10 +145,11 @@ void Settle()
 
 void ChooseFirstCategory(LoopFrame& f)
 {
-    ASSERT_TRUE(WriteCommentTemplateFile(CommentTemplatePath(), QStringLiteral("@護岸\r\n護岸工\r\n法面工\r\n")));
+    ASSERT_TRUE(
+        WriteCommentTemplateFile(CommentTemplatePath(), QStringLiteral("@護岸\r\n護岸工\r\n法面工\r\n")));
     bool done = false;
-    WhenShown(Modal<CCommentTemplateDlg>(), [](QWidget& picker) { static_cast<QDialog&>(picker).accept(); },
-              done);
+    WhenShown(
+        Modal<CCommentTemplateDlg>(), [](QWidget& picker) { static_cast<QDialog&>(picker).accept(); }, done);
     QTest::mouseClick(f.ledger()->ControlButton(Dlg::kCtlCommentCategory), Qt::LeftButton);
     ASSERT_TRUE(done);
     ASSERT_EQ(f.ledger()->CommentCategory(), 0);
@@ -180,8 +181,9 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
          [](LoopFrame& f, bool& closed) {
              f.openLedger();
              ChooseFirstCategory(f);
-             WhenShown(Popup(),
-                       [&f](QWidget&) { PressAccessibly(f.ledger()->ControlButton(Dlg::kCtlClose)); }, closed);
+             WhenShown(
+                 Popup(), [&f](QWidget&) { PressAccessibly(f.ledger()->ControlButton(Dlg::kCtlClose)); },
+                 closed);
              RightClickComment(f);
          },
          [](LoopFrame& f) {
@@ -192,16 +194,19 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
         {"the ledger's comment category picker, its 閉じる pressed by a screen reader",
          [](LoopFrame& f, bool& closed) {
              f.openLedger();
-             ASSERT_TRUE(WriteCommentTemplateFile(CommentTemplatePath(), QStringLiteral("@護岸\r\n護岸工\r\n法面工\r\n")));
-             WhenShown(Modal<CCommentTemplateDlg>(),
-                       [&f](QWidget&) { PressAccessibly(f.ledger()->ControlButton(Dlg::kCtlClose)); }, closed);
+             ASSERT_TRUE(WriteCommentTemplateFile(CommentTemplatePath(),
+                                                  QStringLiteral("@護岸\r\n護岸工\r\n法面工\r\n")));
+             WhenShown(
+                 Modal<CCommentTemplateDlg>(),
+                 [&f](QWidget&) { PressAccessibly(f.ledger()->ControlButton(Dlg::kCtlClose)); }, closed);
              QTest::mouseClick(f.ledger()->ControlButton(Dlg::kCtlCommentCategory), Qt::LeftButton);
          },
          [](LoopFrame& f) { EXPECT_EQ(f.ledger(), nullptr); }},
         {"the ledger's comment category picker, the frame closing",
          [](LoopFrame& f, bool& closed) {
              f.openLedger();
-             WhenShown(Modal<CCommentTemplateDlg>(), [&f](QWidget&) { f.frame->close(); }, closed);
+             WhenShown(
+                 Modal<CCommentTemplateDlg>(), [&f](QWidget&) { f.frame->close(); }, closed);
              QTest::mouseClick(f.ledger()->ControlButton(Dlg::kCtlCommentCategory), Qt::LeftButton);
          },
          [](LoopFrame& f) {
@@ -214,7 +219,8 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              f.ledger()->SetCurrentRow(2);
              // The real message box, with its own loop.
              SetPrompts(nullptr);
-             WhenShown(Modal<QMessageBox>(), [&f](QWidget&) { f.switchProject(); }, closed);
+             WhenShown(
+                 Modal<QMessageBox>(), [&f](QWidget&) { f.switchProject(); }, closed);
              QTest::mouseClick(f.ledger()->ControlButton(Dlg::kCtlRemove), Qt::LeftButton);
              SetPrompts(&f.prompts);
          },
@@ -240,12 +246,13 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              ASSERT_EQ(f.frame->SendAppMessage(kMsgOpenSiteMapDlg), 1);
              CCmdSiteMapDlg* dialog = f.frame->SiteMaps().Dialog();
              ASSERT_NE(dialog, nullptr);
-             WhenShown(Modal<CSetCoordSystemNoDlg>(),
-                       [&f](QWidget& picker) {
-                           f.switchProject();
-                           static_cast<QDialog&>(picker).accept();
-                       },
-                       closed);
+             WhenShown(
+                 Modal<CSetCoordSystemNoDlg>(),
+                 [&f](QWidget& picker) {
+                     f.switchProject();
+                     static_cast<QDialog&>(picker).accept();
+                 },
+                 closed);
              QTest::mouseClick(dialog->ZoneButton(), Qt::LeftButton);
          },
          [](LoopFrame& f) {
@@ -258,7 +265,8 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              auto* dialog = f.frame->findChild<CPropertyPhotoDlg*>();
              ASSERT_NE(dialog, nullptr);
              ASSERT_TRUE(dialog->isVisible());
-             WhenShown(Popup(), [dialog](QWidget&) { dialog->close(); }, closed);
+             WhenShown(
+                 Popup(), [dialog](QWidget&) { dialog->close(); }, closed);
              CExpEdit* edit = dialog->LatitudeEdit();
              const QPoint at = edit->rect().center();
              QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
@@ -271,22 +279,24 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
          }},
         {"the photo wall's menu, its キャンセル pressed by a screen reader",
          [](LoopFrame& f, bool& closed) {
-             WhenShown(Modal<CPhotoGridViewerDlg>(),
-                       [&closed](QWidget& window) {
-                           auto& wall = static_cast<CPhotoGridViewerDlg&>(window);
-                           WhenShown(Popup(),
-                                     [&wall](QWidget&) {
-                                         for (auto* button : wall.findChildren<QPushButton*>())
-                                             if (button->text() == QStringLiteral("キャンセル"))
-                                                 PressAccessibly(button);
-                                     },
-                                     closed);
-                           QWidget* list = wall.findChild<QAbstractItemView*>()->viewport();
-                           const QPoint at(30, 30);
-                           QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->mapToGlobal(at));
-                           QApplication::sendEvent(list, &event);
-                       },
-                       closed);
+             WhenShown(
+                 Modal<CPhotoGridViewerDlg>(),
+                 [&closed](QWidget& window) {
+                     auto& wall = static_cast<CPhotoGridViewerDlg&>(window);
+                     WhenShown(
+                         Popup(),
+                         [&wall](QWidget&) {
+                             for (auto* button : wall.findChildren<QPushButton*>())
+                                 if (button->text() == QStringLiteral("キャンセル"))
+                                     PressAccessibly(button);
+                         },
+                         closed);
+                     QWidget* list = wall.findChild<QAbstractItemView*>()->viewport();
+                     const QPoint at(30, 30);
+                     QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->mapToGlobal(at));
+                     QApplication::sendEvent(list, &event);
+                 },
+                 closed);
              QTest::mouseClick(f.frame->PhotoListPane().Button(kButtonListSelect), Qt::LeftButton);
          },
          [](LoopFrame& f) {
@@ -295,24 +305,25 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
          }},
         {"the photo wall with a photo marked for deletion, another project opened, then OK",
          [](LoopFrame& f, bool& closed) {
-             WhenShown(Modal<CPhotoGridViewerDlg>(),
-                       [&f](QWidget& window) {
-                           auto& wall = static_cast<CPhotoGridViewerDlg&>(window);
-                           // The first photo marked with its menu's 削除.
-                           QWidget* list = wall.findChild<QAbstractItemView*>()->viewport();
-                           const QPoint at(30, 30);
-                           QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->mapToGlobal(at));
-                           QApplication::sendEvent(list, &event);
-                           wall.MarkAction()->trigger();
-                           if (QWidget* menu = QApplication::activePopupWidget())
-                               menu->close();
-                           ASSERT_EQ(wall.MarkedIds().size(), 1u);
-                           f.switchProject();
-                           for (auto* button : wall.findChildren<QPushButton*>())
-                               if (button->text() == QStringLiteral("OK"))
-                                   QTest::mouseClick(button, Qt::LeftButton);
-                       },
-                       closed);
+             WhenShown(
+                 Modal<CPhotoGridViewerDlg>(),
+                 [&f](QWidget& window) {
+                     auto& wall = static_cast<CPhotoGridViewerDlg&>(window);
+                     // The first photo marked with its menu's 削除.
+                     QWidget* list = wall.findChild<QAbstractItemView*>()->viewport();
+                     const QPoint at(30, 30);
+                     QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->mapToGlobal(at));
+                     QApplication::sendEvent(list, &event);
+                     wall.MarkAction()->trigger();
+                     if (QWidget* menu = QApplication::activePopupWidget())
+                         menu->close();
+                     ASSERT_EQ(wall.MarkedIds().size(), 1u);
+                     f.switchProject();
+                     for (auto* button : wall.findChildren<QPushButton*>())
+                         if (button->text() == QStringLiteral("OK"))
+                             QTest::mouseClick(button, Qt::LeftButton);
+                 },
+                 closed);
              f.frame->PhotoListPane().SetSelectedPhotos({1});
              QTest::mouseClick(f.frame->PhotoListPane().Button(kButtonListSelect), Qt::LeftButton);
          },
@@ -322,20 +333,24 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
          }},
         {"the map pane's 写真位置図名称・属性, another project opened, then OK",
          [](LoopFrame& f, bool& closed) {
-             ASSERT_TRUE(f.d.doc.Change(ProjectChange::Maps, [](Project& p) {
-                 p.maps.maps[0].name = QStringLiteral("旧");
-                 return true;
-             }).Ok());
+             ASSERT_TRUE(f.d.doc
+                             .Change(ProjectChange::Maps,
+                                     [](Project& p) {
+                                         p.maps.maps[0].name = QStringLiteral("旧");
+                                         return true;
+                                     })
+                             .Ok());
              auto* various = qobject_cast<CPaneVarious*>(f.frame->FlowPane()->widget());
              ASSERT_NE(various, nullptr);
              CPaneFlowDlg* flow = various->Flow();
              QTest::mouseClick(flow->Header(1), Qt::LeftButton);
-             WhenShown(Modal<CReportLocInfoDlg>(),
-                       [&f](QWidget& dialog) {
-                           f.switchProject();
-                           static_cast<QDialog&>(dialog).accept();
-                       },
-                       closed);
+             WhenShown(
+                 Modal<CReportLocInfoDlg>(),
+                 [&f](QWidget& dialog) {
+                     f.switchProject();
+                     static_cast<QDialog&>(dialog).accept();
+                 },
+                 closed);
              QTest::mouseClick(flow->Step(QStringLiteral("写真位置図名称・属性")), Qt::LeftButton);
          },
          [](LoopFrame& f) {

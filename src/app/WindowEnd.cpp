@@ -1,4 +1,4 @@
-#include "app/controls/WindowEnd.h"
+#include "app/WindowEnd.h"
 
 #include <QDialog>
 #include <QMenu>
