@@ -25,9 +25,6 @@ public:
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
 
-    // Off for dialogs where Enter keeps the platform's meaning; Esc stays swallowed.
-    void SetEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
-
 protected:
     // True when Enter with the focus on `focus` should do nothing instead of moving the focus.
     virtual bool KeepsEnter(QWidget* focus) const;

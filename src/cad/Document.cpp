@@ -2,12 +2,6 @@
 
 namespace fe::cad {
 
-void Block::ExtendBox(Rect2& box) const
-{
-    for (const Entry& entry : entries)
-        entry.figure->ExtendBox(box);
-}
-
 void Block::Reset()
 {
     name.clear();

@@ -20,7 +20,6 @@ public:
         QString layer;
     };
 
-    void ExtendBox(Rect2& box) const;
     void Reset();
     std::unique_ptr<Block> Clone() const;
 

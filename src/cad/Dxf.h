@@ -54,9 +54,6 @@ public:
 
 private:
     // Value writers, one line each.
-    void WriteGroupCode(int code) { m_out.Code(code); }
-    void WriteInt(int value, int width) { m_out.Int(value, width); }
-    void WriteReal(double value) { m_out.Real(value); }
     void WriteText(const QString& text) { m_out.Text(text); }
     // Group 5 (105 with the flag) and the next handle, which it returns; the counter moves on.
     int WriteHandle(bool flag = false);

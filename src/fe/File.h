@@ -50,9 +50,6 @@ public:
     // Readers: closes the file. Writers: puts the written file in place (atomic replace).
     // False when nothing is open or the close fails; the file is closed either way.
     virtual bool close() = 0;
-
-    // The C runtime mode text for a base mode and an encoding number ("r" + ",ccs=utf-8", ...).
-    static QString makeMode(const QString& mode, int encoding);
 };
 
 // Text reader: reads a file line by line.
@@ -176,7 +173,6 @@ public:
     int errorCode() const { return m_save.errorCode(); }
 
 private:
-
     // Room for size more bytes at the end of the file; the caller fills it. The whole file is
     // built in memory and written once by close(), so a field costs a copy, not a system call.
     unsigned char* grow(size_t size)

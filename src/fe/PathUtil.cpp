@@ -77,11 +77,6 @@ QString RealFileInside(const QString& root, const QString& path)
     return file.filePath().startsWith(inside) ? file.filePath() : QString();
 }
 
-bool IsSymbolicLink(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(QDir::cleanPath(path)).isSymLink();
-}
-
 QString GetTempFolderPath()
 {
     const QString base = GetWritableFolder();

@@ -43,9 +43,6 @@ QString StoredFilePath(const QString& folder, const QString& name);
 // a folder or other kind of file, or a link (the file's or a folder's on its way) that leads out of root.
 QString RealFileInside(const QString& root, const QString& path);
 
-// Whether the last entry of the path (trailing separators ignored) is a symbolic link.
-bool IsSymbolicLink(const QString& path);
-
 // The program's temporary folder, "temp/" in the writable folder (fe::GetWritableFolder), ending
 // with '/'. MakeTempFolder also creates it; empty when it cannot.
 QString GetTempFolderPath();

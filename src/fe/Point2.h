@@ -11,7 +11,6 @@ struct Point2
     constexpr Point2() = default;
     constexpr Point2(double px, double py) : x(px), y(py) {}
 
-    void CopyTo(Point2& destination) const { destination = *this; }
     void Clear() { x = y = 0.0; }
     // Marks the point as not set: only x carries the unset value, y becomes 0.
     void SetUnset();

@@ -45,11 +45,9 @@ public:
         if (m_handle.joinable())
             return true;
         m_stop = false;
-        m_running = true;
         try {
             m_handle = std::thread([this] { static_cast<Worker*>(this)->Run(); });
         } catch (const std::system_error&) {
-            m_running = false;
             return false;
         }
         return true;
@@ -75,7 +73,6 @@ public:
         m_handle.join();
         std::lock_guard lock(m_mutex);
         m_handle = std::thread();
-        m_running = false;
     }
 
     // Whether a worker exists (read under the lock).
@@ -86,11 +83,8 @@ public:
     }
 
     bool StopRequested() const { return m_stop.load(); }
-    const std::atomic<bool>& StopFlag() const { return m_stop; }
-    bool IsRunning() const { return m_running.load(); }
 
 protected:
-    void SetRunning(bool running) { m_running = running; }
     Mutex& Lock() { return m_mutex; }
 
     // On the worker, holding Lock() through `lock`: waits until the stop flag is set or `hasWork`
@@ -106,7 +100,6 @@ protected:
 private:
     std::thread m_handle;
     std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_running{false};
     Mutex m_mutex;
     std::condition_variable_any m_wake;
 };

@@ -54,17 +54,17 @@ struct LocPalette
 // One photo mark of a location-map layer, placed and numbered by the drawer that collects them.
 struct MarkItem
 {
-    QPoint at;                     // screen point
-    double arrowDirection;         // degrees clockwise from north; unset for none
-    double labelDirection;         // the direction the label and the leader line go by
-    int selected = 0;              // the pass (0 unselected, 1 selected) that draws it
-    bool hasRecord = true;         // the photo exists in the project's photo list
-    bool inMarks = true;           // drawn by the base, labelled and numbered layers
-    bool inLeaders = false;        // gets a leader line when they are shown
-    QString number;                // framed-label number ("-" without a photo)
-    QString digits;                // number inside a numbered disc
-    Point2 labelOffset;            // label offset in pixels before the size factor
-    std::int32_t photoId = -1;     // the label box is kept under it (none when negative)
+    QPoint at;                  // screen point
+    double arrowDirection;      // degrees clockwise from north; unset for none
+    double labelDirection;      // the direction the label and the leader line go by
+    int selected = 0;           // the pass (0 unselected, 1 selected) that draws it
+    bool hasRecord = true;      // the photo exists in the project's photo list
+    bool inMarks = true;        // drawn by the base, labelled and numbered layers
+    bool inLeaders = false;     // gets a leader line when they are shown
+    QString number;             // framed-label number ("-" without a photo)
+    QString digits;             // number inside a numbered disc
+    Point2 labelOffset;         // label offset in pixels before the size factor
+    std::int32_t photoId = -1;  // the label box is kept under it (none when negative)
 };
 
 // How a layer pass turns its arrows and labels and which brush fills selected labelled discs.
@@ -151,12 +151,6 @@ public:
 
     // Mark primitives.
     void DrawArrowLine(const QPoint& from, const QPoint& to, double headLength);
-    void DrawDirectionArrow(const QPoint& centre, double headLength, double direction, double rotation);
-    void DrawCentreArrow(const QPoint& centre, double direction, double rotation);
-    // The framed label of a mark at the anchor, on the side opposite the arrow; the box (left − 1, left + W,
-    // top, top + H) is stored in `box`. False (nothing drawn) when the text cannot be measured.
-    bool DrawLabelBox(const QPoint& anchor, const QString& text, Rect2i& box, double direction,
-                      double rotation);
     void DrawDisc(const QPoint& centre);
     void DrawBlueIcon(const QPoint& centre);
     void DrawRedIcon(const QPoint& centre);
@@ -180,7 +174,8 @@ public:
     // (ViewGsi::ArrowLevelOfZoom). Drawn on a picture, each part is copied from its picture (MarkSprites)
     // and, for the view's drawers, the marks under and over `between` are kept as two pictures, so that a
     // selection change draws again only where the marks it changed lie.
-    void DrawOverviewMarkLayers(const std::vector<MarkItem>& items, int arrowLevel, const std::function<void()>& between);
+    void DrawOverviewMarkLayers(const std::vector<MarkItem>& items, int arrowLevel,
+                                const std::function<void()>& between);
 
     // Small operations of the furniture.
     void DrawRect(int x0, int y0, int x1, int y1);
@@ -191,7 +186,8 @@ public:
     // A band filled with overlay brush 1 along the edge from `start` towards `toward`, W + 10 long and H + 4
     // deep on the edge's left (outer) side, with the text in the light colour turned along it, ending k px
     // before `start`. When it would lie under one of `keepClear`, it slides along the edge (never past
-    // `toward`) to the first place clear of them all. False when the text cannot be measured in overlay font 1.
+    // `toward`) to the first place clear of them all. False when the text cannot be measured in overlay
+    // font 1.
     bool DrawNameBand(const QPoint& start, const QPoint& toward, const QString& text, int k);
     // How deep the name band reaches out from its edge (H + 4 of overlay font 1 at the drawer's DPI), so
     // that a view can keep room for it without a painter.

@@ -29,38 +29,6 @@ void DrawLoc::DrawArrowLine(const QPoint& from, const QPoint& to, double headLen
     m_dc->drawLine(to, to + Truncated(u.Rotate(-kHeadAngle).Scale(headLength)));
 }
 
-void DrawLoc::DrawDirectionArrow(const QPoint& centre, double headLength, double direction, double rotation)
-{
-    if (IsUnset(direction))
-        return;
-    const double theta = rotation - direction * std::numbers::pi / 180;
-    DrawArrowLine(AlongArrow(centre, style.markRadius, theta), AlongArrow(centre, style.arrowLength, theta),
-                  headLength);
-}
-
-void DrawLoc::DrawCentreArrow(const QPoint& centre, double direction, double rotation)
-{
-    if (IsUnset(direction))
-        return;
-    const double theta = rotation - direction * std::numbers::pi / 180;
-    DrawArrowLine(centre, AlongArrow(centre, style.arrowLength, theta), style.headLength);
-}
-
-bool DrawLoc::DrawLabelBox(const QPoint& anchor, const QString& text, Rect2i& box, double direction,
-                           double rotation)
-{
-    QSize size;
-    if (!MeasureText(text, size))
-        return false;
-    const int w = size.width();
-    const int h = size.height();
-    const LabelPlace place = PlaceLabel(anchor, w, h, direction, rotation, style.labelDistance);
-    WriteText(place.textAt.x(), place.textAt.y(), text, place.align);
-    box = Rect2i(place.left - 1, place.top, place.left + w, place.top + h);
-    fe::gdi::DrawRectangle(*m_dc, box.x0, box.y0, box.x1 + 1, box.y1 + 1);
-    return true;
-}
-
 void DrawLoc::DrawDisc(const QPoint& c)
 {
     if (m_dc == nullptr)

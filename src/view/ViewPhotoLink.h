@@ -28,11 +28,6 @@ public:
     // height: a reversed mapping moves the picture but never mirrors it. Nothing without a painter.
     void DrawImage(const QImage& picture);
 
-    // Sets the mapping so that the whole picture fits the target (0, 0)-(width, height) at one scale on
-    // both axes, centred, then zoomed by zoomFactor about the target's centre. False, mapping unchanged,
-    // for an empty picture or target.
-    bool FitImage(const QImage& picture, QSize target);
-
     // The photo turned by its stored rotation (0, 90, 180 or 270, counter-clockwise); null for any other
     // rotation or when the turn fails.
     static QImage TurnedPhoto(const QImage& photo, int rotation);
@@ -40,7 +35,6 @@ public:
     std::uint8_t smooth = 1;
     fe::gdi::MapFunc2 mapping;  // picture pixels to target pixels
     fe::gdi::Resource res;
-    double zoomFactor = 1.0;  // kept for the users' fitting
 };
 
 }  // namespace locmap

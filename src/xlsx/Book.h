@@ -57,9 +57,9 @@ inline constexpr int kErrorNoCellChosen = 42;     // a put or a drawing without 
 // 4 dash-dot. TextMargin: the same margin in millimetres on all four sides of the text.
 //
 // Page attributes: PrintArea(c0, r0, c1, r1) zero-based inclusive; PrintTitles(r0, r1) the rows repeated
-// atop every page, which the fitted scale leaves room for on the pages after the first; Margin(left, right, top, bottom,
-// header, footer) in millimetres; Size(mode, scale, paper): mode 0 landscape, 1 or 2 portrait; scale is
-// the largest percent allowed, lowered at output until the print area's width and each page (block
+// atop every page, which the fitted scale leaves room for on the pages after the first; Margin(left, right,
+// top, bottom, header, footer) in millimetres; Size(mode, scale, paper): mode 0 landscape, 1 or 2 portrait;
+// scale is the largest percent allowed, lowered at output until the print area's width and each page (block
 // or run of rows between breaks) fit the paper; paper is the page-setup code (9 A4, 8 A3).
 // The area a chosen cell prints its text in: the merged range it starts, or the cell alone.
 struct CellArea
@@ -116,15 +116,12 @@ public:
     int PutColWidth(double characters);
     int PutRowHeight(double points);
     int PutBreak(int on);
-    int PutAttrNo(int xf);
-    int GetAttrNo() const;
 
     int AttrPutFormat(const std::string& code);
     int AttrPutFontName(const std::string& name);
     int AttrPutFontPoint(double point);
     int AttrPutFontColor(std::uint32_t colour);
     int AttrPutFontStyle(int style);
-    int AttrPutFontULine(int kind);
     int AttrPutPattern(int pattern);
     int AttrPutForeColor(std::uint32_t colour);
     int AttrPutBackColor(std::uint32_t colour);
@@ -132,7 +129,6 @@ public:
     int AttrPutPosVert(int code);
     int AttrPutPosTurn(int degrees);
     int AttrPutOverReturn(int on);
-    int AttrPutFit(int on);
     int AttrPutJoint(int on);
     int AttrPutBox(std::uint32_t kind, int inner, std::uint32_t colour);
 
@@ -153,11 +149,7 @@ public:
     // The percent the current page prints at as it stands: the scale fitted to the paper when the page
     // size call set a largest one (as it is written), else 100.
     int PagePrintScale() const;
-    int PageAttrCenter(int mode);
-    int PageAttrPageOrder(int order);
     int PrinterPutPrintQuality(int dpi);
-    int PrinterPutColorMode(int mode);
-    int PrinterPutCopies(int copies);
     void OptionPutDefaultCell(const std::string& cell) { m_defaultCell = cell; }
 
     // Called with the error number whenever an operation fails.

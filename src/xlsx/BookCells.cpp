@@ -269,24 +269,6 @@ int Book::PutBreak(int on)
     return 1;
 }
 
-int Book::PutAttrNo(int xf)
-{
-    xlsx::Cell* cell = Target();
-    if (!cell || !m_styles.ValidXf(xf))
-        return Fail(kErrorNoCellChosen, "no cell is chosen or no such format");
-    cell->style = xf;
-    return 1;
-}
-
-int Book::GetAttrNo() const
-{
-    const Sheet* sheet = CurrentSheet();
-    if (!m_selected || !sheet)
-        return 0;
-    const auto it = sheet->cells.find({m_selection.r0, m_selection.c0});
-    return it == sheet->cells.end() ? 0 : it->second.style;
-}
-
 template <typename Change>
 int Book::ForEachCell(Change change)
 {
@@ -369,19 +351,6 @@ int Book::AttrPutFontStyle(int style)
         return m_styles.WithFont(xf, "style:" + std::to_string(style), [&](pugi::xml_node font) {
             SetFlag(font, "b", style & 1);
             SetFlag(font, "i", style & 2);
-        });
-    });
-}
-
-int Book::AttrPutFontULine(int kind)
-{
-    return ForEachFormat([&](int xf) {
-        return m_styles.WithFont(xf, "u:" + std::to_string(kind), [&](pugi::xml_node font) {
-            SetFlag(font, "u", false);
-            if (kind == 1)
-                font.append_child("u");
-            else if (kind == 2)
-                SetVal(font, "u", "double");
         });
     });
 }
@@ -469,15 +438,6 @@ int Book::AttrPutOverReturn(int on)
     return ForEachFormat([&](int xf) {
         return m_styles.WithAlignment(xf, on ? "wrap" : "nowrap",
                                       [&](pugi::xml_node a) { SetAttribute(a, "wrapText", on ? "1" : ""); });
-    });
-}
-
-int Book::AttrPutFit(int on)
-{
-    return ForEachFormat([&](int xf) {
-        return m_styles.WithAlignment(xf, on ? "shrink" : "noshrink", [&](pugi::xml_node a) {
-            SetAttribute(a, "shrinkToFit", on ? "1" : "");
-        });
     });
 }
 

@@ -418,33 +418,6 @@ int Book::PagePrintScale() const
     return FitScale(*sheet, sheet->maxScale, BreakRows(*sheet));
 }
 
-int Book::PageAttrCenter(int mode)
-{
-    if (!Started(true))
-        return 0;
-    pugi::xml_document doc;
-    const std::string& raw = Current()->raw["printOptions"];
-    if (raw.empty() || !doc.load_string(raw.c_str()))
-        doc.append_child("printOptions");
-    pugi::xml_node node = doc.first_child();
-    node.remove_attribute("horizontalCentered");
-    node.remove_attribute("verticalCentered");
-    if (mode & 1)
-        node.append_attribute("horizontalCentered") = 1;
-    if (mode & 2)
-        node.append_attribute("verticalCentered") = 1;
-    Current()->raw["printOptions"] = NodeText(node);
-    return 1;
-}
-
-int Book::PageAttrPageOrder(int order)
-{
-    if (!Started(true))
-        return 0;
-    Current()->pageSetup["pageOrder"] = order ? "overThenDown" : "downThenOver";
-    return 1;
-}
-
 int Book::PutPrinterSetting(const std::string& key, const std::string& value)
 {
     if (!Started(false))
@@ -462,18 +435,6 @@ int Book::PrinterPutPrintQuality(int dpi)
         return Fail(33, "print quality out of range");
     return PutPrinterSetting("horizontalDpi", std::to_string(dpi)) &&
            PutPrinterSetting("verticalDpi", std::to_string(dpi));
-}
-
-int Book::PrinterPutColorMode(int mode)
-{
-    return PutPrinterSetting("blackAndWhite", mode == 1 ? "1" : "0");
-}
-
-int Book::PrinterPutCopies(int copies)
-{
-    if (copies < 1 || copies > 999)
-        return Fail(33, "copies out of range");
-    return PutPrinterSetting("copies", std::to_string(copies));
 }
 
 }  // namespace xlsx

@@ -177,7 +177,6 @@ struct Sheet
     std::vector<std::pair<std::string, std::string>> rootNamespaces;
 
     int templateIndex = -1;  // the template sheet this one was copied from
-    int LastRow() const { return cells.empty() ? 0 : cells.rbegin()->first.first; }
 };
 
 // The most cells a template holds, all its sheets together: far more than any report page needs,

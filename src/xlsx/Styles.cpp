@@ -216,11 +216,6 @@ std::string Styles::DefaultFontName() const
     return DefaultFont().name;
 }
 
-double Styles::DefaultFontPoint() const
-{
-    return DefaultFont().point;
-}
-
 double Styles::FontPoint(int xf) const
 {
     return CellFontOf(xf).point;

@@ -45,7 +45,6 @@ public:
     bool Wraps(int xf) const;
     // The default font of the workbook (the first one), for drawings and width measures.
     std::string DefaultFontName() const;
-    double DefaultFontPoint() const;
 
 private:
     struct Table

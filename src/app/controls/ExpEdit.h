@@ -27,14 +27,9 @@ public:
     // The value's text, or an empty field for the blank value.
     void SetInt(int value);
     void SetReal(double value);
-    QString GetText() const { return text(); }
     // The text's value; an empty field gives the blank value (INT_MIN when that is no int).
     int GetInt() const;
     double GetReal() const;
-
-    void SetSelectAllOnFocus(bool on) { m_selectAllOnFocus = on; }
-    // The next focus loss is not checked (as when the user leaves for Cancel).
-    void SetCancelling(bool on) { m_cancelling = on; }
 
     // Pastes the clipboard text when it fits into the byte limit; beeps otherwise.
     void PasteChecked();

@@ -16,7 +16,6 @@ public:
 
     // 0 means no limit.
     void SetByteLimit(int limit) { m_byteLimit = limit; }
-    int ByteLimit() const { return m_byteLimit; }
     // Bytes the text takes when written with CR LF line ends.
     static int TextBytes(const QString& text);
 

@@ -26,11 +26,8 @@ class CResizeManage
 public:
     // The dialog's window rectangle that later sizes are measured against.
     void SetInitialRect(const QRect& rect) { m_initial = rect; }
-    const QRect& InitialRect() const { return m_initial; }
     void SetMinTrackSize(QSize size) { m_minTrack = size; }
     void SetMaxTrackSize(QSize size) { m_maxTrack = size; }
-    QSize MinTrackSize() const { return m_minTrack; }
-    QSize MaxTrackSize() const { return m_maxTrack; }
 
     // Records the control's present rectangle and how it follows the dialog.
     void Add(QWidget* parent, QWidget* control, bool moveX, bool moveY, bool growWidth, bool growHeight,

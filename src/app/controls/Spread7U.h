@@ -80,7 +80,6 @@ public:
     int Row() const { return m_row; }
     // While on, puts apply to the block from (Col, Row) to (Col2, Row2).
     void SetBlockMode(bool on) { m_blockMode = on; }
-    bool BlockMode() const { return m_blockMode; }
 
     // --- properties of the addressed cell
     void SetText(const QString& text);
@@ -154,27 +153,21 @@ public:
     // The texts of the selected cells, row by row from the top: the cells of a row joined by tabs, each
     // row ending with "\n". Without a selection, the active cell's text.
     QString SelectedCellsText() const;
-    // Scrolls so that the cell shows: position 0-2 at the top, 3-5 in the middle, 6-8 at the bottom.
-    void ShowCell(int col, int row, int position);
     // The cell's rectangle in twips, relative to the grid's client area; false outside the grid.
     bool CellRectTwips(int col, int row, int* x, int* y, int* width, int* height) const;
-    // The client area's size in twips.
-    void ClientAreaTwips(int* width, int* height) const;
     // True when the cell is in view (wholly, or in part with `partial`); row -1 asks about the
     // whole column and column -1 about the whole row.
     bool IsCellInView(int col, int row, bool partial) const;
     // Column widths in character units (one unit = 120 twips) and row heights in points (20 twips).
     double ColWidth(int col) const;
     void SetColWidth(int col, double width);
-    double RowHeight(int row) const;
     void SetRowHeight(int row, double height);
     static int ColWidthToTwips(double width);
     static double TwipsToColWidth(int twips);
     static int RowHeightToTwips(double height);
 
     // The most UTF-16 units a cell's editor takes: the longest text a record of the program's files
-    // stores, unless set otherwise. Typing at the limit, or a paste cut to it, raises TextRefused.
-    void SetMaxTextLength(int units) { m_maxTextLength = units; }
+    // stores. Typing at the limit, or a paste cut to it, raises TextRefused.
     int MaxTextLength() const { return m_maxTextLength; }
 
     void SetEventEnabled(int eventId, bool on);
@@ -243,7 +236,8 @@ private:
     bool m_dragging = false;
     bool m_dragMovesActiveCell = true;
     bool m_pressLeftCell = false;
-    QPersistentModelIndex m_pointerCell;  // the cell the last left press went down on, until an editor takes it
+    QPersistentModelIndex
+        m_pointerCell;  // the cell the last left press went down on, until an editor takes it
     QPoint m_pointerAt;
     int m_lastLeft = 1, m_lastTop = 1;
     QColor m_lockedBackColor;

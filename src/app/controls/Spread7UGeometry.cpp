@@ -34,17 +34,6 @@ int CSpread7U::LeftCol() const
     return columnAt(0) + 1;
 }
 
-void CSpread7U::ShowCell(int col, int row, int position)
-{
-    if (col < 1 || row < 1 || col > columnCount() || row > rowCount())
-        return;
-    updateGeometries();
-    const auto hint = position <= 2   ? QAbstractItemView::PositionAtTop
-                      : position <= 5 ? QAbstractItemView::PositionAtCenter
-                                      : QAbstractItemView::PositionAtBottom;
-    scrollTo(model()->index(row - 1, col - 1), hint);
-}
-
 bool CSpread7U::CellRectTwips(int col, int row, int* x, int* y, int* width, int* height) const
 {
     if (col < 1 || row < 1 || col > columnCount() || row > rowCount())
@@ -58,12 +47,6 @@ bool CSpread7U::CellRectTwips(int col, int row, int* x, int* y, int* width, int*
     *width = PixelsToTwipsX(cell.width());
     *height = PixelsToTwipsY(cell.height());
     return true;
-}
-
-void CSpread7U::ClientAreaTwips(int* width, int* height) const
-{
-    *width = PixelsToTwipsX(contentsRect().width());
-    *height = PixelsToTwipsY(contentsRect().height());
 }
 
 bool CSpread7U::IsCellInView(int col, int row, bool partial) const
@@ -100,13 +83,6 @@ void CSpread7U::SetColWidth(int col, double width)
         verticalHeader()->setFixedWidth(TwipsToPixelsX(ColWidthToTwips(width)));
     else if (col >= 1 && col <= columnCount())
         setColumnWidth(col - 1, TwipsToPixelsX(ColWidthToTwips(width)));
-}
-
-double CSpread7U::RowHeight(int row) const
-{
-    if (row < 1 || row > rowCount())
-        return 0.0;
-    return PixelsToTwipsY(rowHeight(row - 1)) / static_cast<double>(kTwipsPerPoint);
 }
 
 void CSpread7U::SetRowHeight(int row, double height)

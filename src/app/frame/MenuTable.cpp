@@ -154,13 +154,4 @@ const std::vector<int>& MainToolbar()
     return toolbar;
 }
 
-QString CommandText(int id)
-{
-    for (const MenuColumn& column : MainMenu())
-        for (const MenuItem& item : column.items)
-            if (item.id == id)
-                return item.text;
-    return QString();
-}
-
 }  // namespace app

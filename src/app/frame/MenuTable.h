@@ -26,7 +26,5 @@ struct MenuColumn
 const std::vector<MenuColumn>& MainMenu();
 // The main toolbar's commands in order (0 is a separator); the attribution button is added after it.
 const std::vector<int>& MainToolbar();
-// The menu text of a command of the main menu (without the "Ctrl+" part), or empty.
-QString CommandText(int id);
 
 }  // namespace app

@@ -142,11 +142,6 @@ bool LedgerGrid::HasEdits() const
     return false;
 }
 
-bool LedgerGrid::HasProjectEdits() const
-{
-    return !EditedPhotos().empty();
-}
-
 bool LedgerGrid::HasPhotoEdits() const
 {
     for (const LedgerRow& row : m_rows)

@@ -71,7 +71,6 @@ public:
     // Whether any row's texts differ from what was filled; whether a difference lies in the project's
     // fields (date, time or comment of a row with a photo), and in the photos' own (date or time).
     bool HasEdits() const;
-    bool HasProjectEdits() const;
     bool HasPhotoEdits() const;
     // The ids of the photos whose dates, times or comments were typed.
     std::vector<int> EditedPhotos() const;

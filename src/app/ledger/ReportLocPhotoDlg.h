@@ -99,10 +99,6 @@ public:
     void SetLedgerTitle();
     // Rebuilds the grid from the map; with keepRow the current row stays (none when the list got shorter).
     void FillGrid(bool keepRow);
-    // After a change of the map's entries or of the photos made elsewhere (a sort in the survey dialog, a
-    // mark placed or removed): the grid is filled again, the current row stays on its photo, and the cells
-    // typed but not yet written keep their texts on their photos' rows, still to be written.
-    void RefillKeepingEdits();
     // How often the grid was filled whole (every row made again).
     int FillCount() const { return m_fillCount; }
     // The rows as the grid shows them.
@@ -234,7 +230,7 @@ private:
     bool m_ownChange = false;
     // - TakeCellTexts closes the open cell editor: its commit is noted in m_endedEditUnwritten, not handled.
     bool m_takingEditorText = false;
-    bool m_editOnArrival = false;  // the user is moving the active cell into the comment column
+    bool m_editOnArrival = false;       // the user is moving the active cell into the comment column
     bool m_endedEditUnwritten = false;  // that editor's commit changed a cell, which is still to be written
     int m_currentRow = 0;
     int m_firstThumb = 0;

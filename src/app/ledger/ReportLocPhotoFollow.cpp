@@ -11,20 +11,6 @@
 
 namespace app {
 
-void CReportLocPhotoDlg::RefillKeepingEdits()
-{
-    const LocationMap* map = Map();
-    if (!map || m_writingCells)
-        return;
-    TakeCellTexts();
-    const std::vector<int> before = m_ledger.PhotoIds();
-    const int shownId = CurrentPhotoId();
-    m_workingNumbers.Follow(map->id, map->photos);
-    m_ledger.Refill(map, m_doc.GetProject().photos, m_workingNumbers);
-    ShowRefilled(before, shownId, m_currentRow);
-    WriteEndedEdit();
-}
-
 void CReportLocPhotoDlg::ShowRefilled(const std::vector<int>& idsBefore, int shownPhotoId, int keptRow)
 {
     SetLedgerTitle();

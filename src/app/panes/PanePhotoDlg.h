@@ -121,7 +121,6 @@ public:
     }
     int SortColumn() const { return m_sortColumn; }
     DisplayMode ViewMode() const { return m_viewMode; }
-    int NumberKind() const { return m_numberKind; }
 
     // The buttons' enabled states from the project, the rows and the selection; the whole pane is off
     // while the site-map dialog shows.
@@ -129,8 +128,6 @@ public:
     // The same from the state the frame gathered for its commands.
     void UpdateControls(const UiState& state);
     CExpButton* Button(int id) const;
-    // The small mouse at the right edge of the thumbnail column's header, shown while that column is.
-    QLabel* MouseHint() const { return m_mouseHint; }
     // Every row becomes selected.
     void SelectAll();
     // 一覧選択: the thumbnail wall on the selection; its deletions and its selection are taken over.
@@ -224,7 +221,7 @@ private:
     int m_leastWidth = 0;
     int m_fillCount = 0;
     bool m_activeFromSelection = false;  // the pending fill puts the active cell on the selection
-    int m_fillNext = 0;  // the first row a fill has still to write; 0 when every row is written
+    int m_fillNext = 0;            // the first row a fill has still to write; 0 when every row is written
     QTimer* m_fillRest = nullptr;  // writes the next slice of rows
     // A list this long is written in the turn its fill begins; a longer one a slice at each later turn, each
     // slice short enough that the window answers between them on a busy machine.

@@ -20,12 +20,8 @@ public:
     explicit CDateField(QWidget* parent = nullptr);
 
     QLineEdit* Edit() const { return m_edit; }
-    QToolButton* DropButton() const { return m_drop; }
     QString Text() const;
     void SetText(const QString& text);
-    // The picker's date; none for "no date".
-    std::optional<QDate> PickerDate() const { return m_picked; }
-    void SetPickerDate(const std::optional<QDate>& date) { m_picked = date; }
 
     // Shows the stored text: ':' read as '/', a year-first date shown as "2023/04/05" and set as the
     // picker's date; a text that does not read empties the edit and leaves the picker; an empty text
@@ -40,7 +36,6 @@ public:
 
     // Chooses the day as the calendar does (the drop-down's click on a day).
     void PickDate(const QDate& date);
-    QCalendarWidget* Calendar() const { return m_calendar; }
 
 signals:
     // The edit lost the focus.

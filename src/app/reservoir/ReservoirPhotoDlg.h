@@ -50,7 +50,6 @@ public:
     ~CReservoirPhotoDlg() override;
 
     int MapIndex() const { return m_mapIndex; }
-    int CurrentTable() const { return m_tab; }
     void SelectMap(int mapIndex);
     void SelectTable(int table);
 

@@ -34,8 +34,6 @@ public:
     void Export();
 
     int SelectedIndex() const;
-    QButtonGroup* TemplateButtons() const { return m_templates; }
-    QImage Sample() const { return m_sample; }
 
     void accept() override;
     void reject() override;

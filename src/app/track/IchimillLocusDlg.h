@@ -67,8 +67,6 @@ public:
     CSpread7U* PointGrid() const { return m_points; }
     QPushButton* ReadButton() const { return m_read; }
     QPushButton* DeleteButton() const { return m_delete; }
-    QPushButton* SettingsButton() const { return m_settingsButton; }
-    QPushButton* SearchButton() const { return m_search; }
     QPushButton* CopyButton() const { return m_copy; }
     QPushButton* PlaceButton() const { return m_place; }
     QPushButton* CloseButton() const { return m_close; }

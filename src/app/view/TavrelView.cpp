@@ -90,11 +90,6 @@ bool CTavrelView::SaveMarkSettings() const
     return m_markSettings.Save(WritableFile("MarkSetting.bin"));
 }
 
-bool CTavrelView::SaveAppSettings() const
-{
-    return m_document.appSettings.Save(WritableFile("setting.bin"));
-}
-
 QString CTavrelView::TileCacheFolder() const
 {
     return locmap::ResolveTileCacheFolder(m_document.appSettings.tileCacheFolder, fe::GetWritableFolder());

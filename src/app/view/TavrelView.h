@@ -60,7 +60,6 @@ public:
     // template 0 and the defaults written back.
     void LoadMarkSettings();
     bool SaveMarkSettings() const;
-    bool SaveAppSettings() const;
 
     // Starts, or after a project was opened or reset restarts, the view: the overview (DisplayMode::Overview)
     // at the start centre and zoom 6 on the first tile site, the timer, and a download worker unless one
@@ -84,8 +83,9 @@ public:
     bool RestartTileRequests();
     void SetMapKind(int kind, const fe::geo::TileSite& site);
     // Empties the disk tile cache through the tile service (never through a link, never a folder that is
-    // not the cache's own), empties the memory cache, forgets the failed tiles and restarts the requests. A missing folder is only made; a refused clear deletes nothing and leaves the memory
-    // cache. The result says how it ended, with the message to show for a refusal or failure.
+    // not the cache's own), empties the memory cache, forgets the failed tiles and restarts the requests. A
+    // missing folder is only made; a refused clear deletes nothing and leaves the memory cache. The result
+    // says how it ended, with the message to show for a refusal or failure.
     fe::geo::TileCacheClearResult ClearTileCache();
 
     // The site overview as the view shows it now (the one last shown while a map shows), and the same kept
@@ -134,7 +134,6 @@ public:
     Point2 ClientCentreOnPicture() const;
     const LocationMap* CurrentSiteMap() const;
     bool SortLineMode() const;
-    bool IsStartPending() const { return m_startPending; }
     int Zoom() const { return m_map.Zoom(); }
     fe::geo::MapServer& MapServer() { return m_map; }
     // The back buffer as the screen shows it: a render still waiting runs first.
@@ -144,7 +143,6 @@ public:
     // The drawers over web tiles and over a background picture, as the view set them up for its last render.
     const locmap::ViewGsi& WebDrawer() const { return m_gsi; }
     const locmap::ViewMap& PictureDrawer() const { return m_picture; }
-    const QIcon& MenuIcon(int index) const { return m_menuIcons[size_t(index)]; }
     // How many renders ran: the tests count them to see that one action renders once.
     int RenderCount() const { return m_renderCount; }
     // The timer that draws the tiles arrived meanwhile; a test counting one action's renders holds it.
@@ -223,9 +221,9 @@ private:
     struct EditState
     {
         int kind = 0;
-        int photoId = -1;    // the photo whose mark is held
-        Point2 offset;       // from the pointer to the held mark, client pixels
-        Point2 markPoint;    // the held mark's client point, for direction drags
+        int photoId = -1;  // the photo whose mark is held
+        Point2 offset;     // from the pointer to the held mark, client pixels
+        Point2 markPoint;  // the held mark's client point, for direction drags
         // The draft, copied from the project when the drag first changes it: the current location map or
         // the shown site map, and the photo list with the held photo's position or direction changed.
         std::optional<LocationMap> map;
@@ -266,12 +264,12 @@ private:
     // each giving the step in its own units.
     struct MapStep
     {
-        Point2 at;          // the pointer in the frame's units (client pixels over tiles, picture pixels)
-        Point2 moved;       // the pointer's move since the last step, in the frame's units
-        Point2 entryAt;     // where a held mark goes, in the entries' units
-        Point2 pixels;      // the pointer in client pixels, for directions
+        Point2 at;              // the pointer in the frame's units (client pixels over tiles, picture pixels)
+        Point2 moved;           // the pointer's move since the last step, in the frame's units
+        Point2 entryAt;         // where a held mark goes, in the entries' units
+        Point2 pixels;          // the pointer in client pixels, for directions
         double rotation = 0.0;  // degrees the shown map is turned by
-        Point2 labelMoved;  // the pointer's move for a label's offset
+        Point2 labelMoved;      // the pointer's move for a label's offset
     };
     void UpdateDrag(QPoint pointer, QPoint previous, bool shift);
     MapStep MapStepOf(QPoint pointer, QPoint previous) const;
@@ -307,9 +305,10 @@ private:
     std::vector<MarkAt> PictureMarksNear(QPoint pointer, double pixels) const;
     int HitPictureMarkKinds(QPoint pointer);
     int HitPictureFrame(QPoint pointer, bool shift, bool hover);
-    // A click on a number label (labelled marks only) of the drawer's last pass grabs it when its photo is the only one selected,
-    // else selects its photo; a click on nothing clears the selection.
-    void SelectOrGrabLabel(QPoint pointer, const locmap::DrawLoc& drawer, const std::function<void(int)>& select);
+    // A click on a number label (labelled marks only) of the drawer's last pass grabs it when its photo is
+    // the only one selected, else selects its photo; a click on nothing clears the selection.
+    void SelectOrGrabLabel(QPoint pointer, const locmap::DrawLoc& drawer,
+                           const std::function<void(int)>& select);
     // A click near a point of the track that has a current point, while the track dialog is shown and the
     // drawer shows tracks, makes it the dialog's current point; the point's index, −1 when none.
     int HitTrackPoint(QPoint pointer);

@@ -35,7 +35,6 @@ public:
     // clips are not intersected.
     virtual void PushClip(const Rect2i& rect);
 
-    QPainter* Dc() const { return m_dc; }
     int ClipDepth() const { return int(m_clips.size()); }
 
 protected:

@@ -21,7 +21,6 @@ public:
     virtual double Rmap(double pixel) const = 0;
     virtual double MapLength(double length) const = 0;
     virtual double RmapLength(double pixels) const = 0;
-    void SetIdentity();
     // Maps value.lo to pixel.lo and value.hi to pixel.hi; either span may be descending.
     virtual void Set(const Span& value, const Span& pixel) = 0;
     // Puts the ratio and the offset so that `value` maps to `pixel`.

@@ -60,7 +60,6 @@ public:
     // One dot per queued download, in a row from the top left.
     void DrawQueueDots(int count);
 
-    const fe::gdi::Resource& Res() const { return m_res; }
 
 private:
     int ScaledX(double value) const { return static_cast<int>(value * m_dpi.scaleX); }

@@ -65,7 +65,6 @@ public:
         return (m_overlayFlags & kOverlayZoomGauge) ? m_info.ZoomGaugeBox(width) : QRect();
     }
 
-    MapInfoDrawer& InfoDrawer() { return m_info; }
 
 private:
     MapDrawer m_drawer;

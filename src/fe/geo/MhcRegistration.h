@@ -41,7 +41,6 @@ public:
     const MapHelmart& Reverse() const { return m_reverse; }
     int Flag1() const { return m_flag1; }
     int Flag2() const { return m_flag2; }
-    const gdi::MapFunc2& Flip() const { return m_flip; }
     bool FlipIsIdentity() const;
 
 private:

@@ -45,7 +45,6 @@ class TileDownloader
 public:
     const ProxySettings& Proxy() const { return m_proxy; }
     void SetProxy(const ProxySettings& proxy) { m_proxy = proxy; }
-    const DownloadTimeouts& Timeouts() const { return m_timeouts; }
     void SetTimeouts(const DownloadTimeouts& timeouts) { m_timeouts = timeouts; }
 
     // Downloads url into body. stop, when given, aborts the transfer as soon as it is set.

@@ -133,12 +133,6 @@ void TileServer::SetRetryDelays(TileFailures::Clock::duration first, TileFailure
         m_service->SetRetryDelays(first, longest);
 }
 
-void TileServer::ForgetFailures()
-{
-    if (m_service)
-        m_service->ForgetFailures();
-}
-
 TileCacheClearResult TileServer::ClearCache()
 {
     if (!m_service)
@@ -222,10 +216,10 @@ void TileServer::RequestTile(const TileIndex& tile)
     const TileIndex key = tile.Normalized();
     if (QFileInfo::exists(TilePath(key)))
         return;
-    const bool coming =
-        m_missingTiles == MissingTiles::OnScreen
-            ? m_service->Request(m_site, key, TileQueue::OnScreen)
-            : m_service->Request(m_site, key, TileQueue::Bulk, m_missingTiles == MissingTiles::Bulk ? this : nullptr);
+    const bool coming = m_missingTiles == MissingTiles::OnScreen
+                            ? m_service->Request(m_site, key, TileQueue::OnScreen)
+                            : m_service->Request(m_site, key, TileQueue::Bulk,
+                                                 m_missingTiles == MissingTiles::Bulk ? this : nullptr);
     if (coming)
         ++m_asked;
 }
@@ -323,11 +317,6 @@ void TileServer::SetDownloadTimeouts(const DownloadTimeouts& timeouts)
     m_timeouts = timeouts;
     if (m_service)
         m_service->SetDownloadTimeouts(timeouts);
-}
-
-ProxySettings TileServer::Proxy()
-{
-    return m_service ? m_service->Proxy() : ProxySettings();
 }
 
 }  // namespace fe::geo

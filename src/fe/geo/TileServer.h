@@ -34,8 +34,8 @@ enum ConnectionState : int
 // Which queue of the tile service a missing tile goes to.
 enum class MissingTiles
 {
-    OnScreen,  // the view's: its drawings refill the on-screen queue, which the worker takes first
-    Bulk,      // an off-screen render's: queued behind the view's and counted for this server (FetchTiles)
+    OnScreen,    // the view's: its drawings refill the on-screen queue, which the worker takes first
+    Bulk,        // an off-screen render's: queued behind the view's and counted for this server (FetchTiles)
     Background,  // a thumbnail's: queued behind the view's, counted for no one; a later drawing finds them
 };
 
@@ -118,8 +118,6 @@ public:
     // The delay after a tile's first passing failure and the most it grows to; the defaults are
     // TileFailures's. They apply to the folder's service.
     void SetRetryDelays(TileFailures::Clock::duration first, TileFailures::Clock::duration longest);
-    // Forgets the failed tiles of every site: each is asked for again at once.
-    void ForgetFailures();
     // Empties the disk cache through the service (TileService::ClearCache) and the memory cache unless
     // the clear was refused.
     TileCacheClearResult ClearCache();
@@ -177,7 +175,6 @@ public:
     TileMemCache& MemCache() { return m_memCache; }
     const TileMemCache& MemCache() const { return m_memCache; }
     const TileTextImage& Placeholders() const { return m_placeholders; }
-    ProxySettings Proxy();
 
 private:
     void TileSettled(const QString& siteIdentity) override;

@@ -368,13 +368,6 @@ bool TileService::TakeRetryDue(const QString& siteIdentity)
     return FailuresLocked(siteIdentity).TakeRetryDue(TileFailures::Clock::now());
 }
 
-void TileService::ForgetFailures()
-{
-    std::lock_guard lock(m_lock);
-    for (auto& [identity, failures] : m_failures)
-        failures.Clear();
-}
-
 void TileService::ForgetFailures(const QString& siteIdentity)
 {
     std::lock_guard lock(m_lock);
@@ -394,12 +387,6 @@ void TileService::SetProxy(const ProxySettings& proxy)
 {
     std::lock_guard lock(m_lock);
     m_downloader.SetProxy(proxy);
-}
-
-ProxySettings TileService::Proxy()
-{
-    std::lock_guard lock(m_lock);
-    return m_downloader.Proxy();
 }
 
 void TileService::SetProxyCredentials(const QString& userName, const QString& password)

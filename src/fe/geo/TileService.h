@@ -123,13 +123,11 @@ public:
     bool MayFetch(const QString& siteIdentity, const TileIndex& key);
     std::optional<TilePlaceholder> Shown(const QString& siteIdentity, const TileIndex& key);
     bool TakeRetryDue(const QString& siteIdentity);
-    void ForgetFailures();
     void ForgetFailures(const QString& siteIdentity);
     void SetRetryDelays(TileFailures::Clock::duration first, TileFailures::Clock::duration longest);
 
     // The downloads' proxy and limits.
     void SetProxy(const ProxySettings& proxy);
-    ProxySettings Proxy();
     void SetProxyCredentials(const QString& userName, const QString& password);
     void SetDownloadTimeouts(const DownloadTimeouts& timeouts);
     // True once when a proxy asked for credentials that are not configured since the last call.

@@ -50,11 +50,6 @@ bool TileSite::KeepsTilesInItsFolder() const
     return !folder.isEmpty() && IsPlainFileName(folder) && IsPlainFileName(u'0' + extension);
 }
 
-void AppendTileSite(TileSiteVector& sites, const TileSite& site)
-{
-    sites.push_back(site);
-}
-
 void AppendBuiltInTileSite(TileSiteVector& sites, const QString& path, const QString& extension, int zoomMin,
                            int zoomMax, bool transparent, const QString& title)
 {

@@ -52,7 +52,6 @@ using TileSiteVector = std::vector<TileSite>;
 // The cache folder name of a layer path: every '/' replaced by '_'.
 QString CacheFolderNameOf(const QString& path);
 
-void AppendTileSite(TileSiteVector& sites, const TileSite& site);
 void AppendBuiltInTileSite(TileSiteVector& sites, const QString& path, const QString& extension, int zoomMin,
                            int zoomMax, bool transparent, const QString& title);
 
