@@ -136,12 +136,12 @@ bool WriteSets(const PhotoList& photos, const QString& folder, const QString& ba
 
 void AddPhotoPositionFields(fe::ShapeData& set)
 {
-    set.AddField({"ID", 3, 5, 0});
-    set.AddField({"LONGITUDE", 2, 12, 7});
-    set.AddField({"LATITUDE", 2, 12, 7});
-    set.AddField({"ANGLE", 2, 6, 1});
-    set.AddField({"DATE", 1, 8, 0});
-    set.AddField({"TIME", 0, 10, 0});
+    set.AddField({"ID", fe::ShapeFieldDef::kNumeric, 5, 0});
+    set.AddField({"LONGITUDE", fe::ShapeFieldDef::kFloat, 12, 7});
+    set.AddField({"LATITUDE", fe::ShapeFieldDef::kFloat, 12, 7});
+    set.AddField({"ANGLE", fe::ShapeFieldDef::kFloat, 6, 1});
+    set.AddField({"DATE", fe::ShapeFieldDef::kDate, 8, 0});
+    set.AddField({"TIME", fe::ShapeFieldDef::kCharacter, 10, 0});
 }
 
 bool WritePhotoPositionShapefiles(const PhotoList& photos, const QString& folder, const QString& baseName)

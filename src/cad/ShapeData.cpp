@@ -15,18 +15,18 @@ DbfFieldDescriptor DbfFieldDescriptor::From(const ShapeFieldDef& definition)
     std::copy_n(definition.name.begin(), Cp932PrefixLength(definition.name, 10), d.name.begin());
     d.decimals = definition.decimals;
     switch (definition.kind) {
-        case 1:
+        case ShapeFieldDef::kDate:
             d.type = 'D';
             d.width = 8;
             break;
-        case 2:
-        case 3:
-            d.type = definition.kind == 2 ? 'F' : 'N';
+        case ShapeFieldDef::kFloat:
+        case ShapeFieldDef::kNumeric:
+            d.type = definition.kind == ShapeFieldDef::kFloat ? 'F' : 'N';
             d.width = std::clamp<std::uint8_t>(definition.width, 1, 20);
-            if (definition.kind == 3)
+            if (definition.kind == ShapeFieldDef::kNumeric)
                 d.decimals = std::min<std::uint8_t>(d.decimals, std::uint8_t(d.width - 1));
             break;
-        case 4:
+        case ShapeFieldDef::kLogical:
             d.type = 'L';
             d.width = 1;
             break;

@@ -14,12 +14,18 @@
 
 namespace fe {
 
-// What a caller asks for one attribute column. Kinds: 0 character, 1 date, 2 float, 3 numeric,
-// 4 logical.
+// What a caller asks for one attribute column.
 struct ShapeFieldDef
 {
+    // The column kinds; any other number is a character column.
+    static constexpr int kCharacter = 0;
+    static constexpr int kDate = 1;
+    static constexpr int kFloat = 2;
+    static constexpr int kNumeric = 3;
+    static constexpr int kLogical = 4;
+
     std::string name;
-    int kind = 0;
+    int kind = kCharacter;
     std::uint8_t width = 0;
     std::uint8_t decimals = 0;
 };

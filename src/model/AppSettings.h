@@ -66,6 +66,9 @@ public:
     static QString FilePath();
     // The standard, pale and aerial-photo base maps of the built-in catalogue.
     static fe::geo::TileSiteVector BuiltInBaseMaps();
+    // The tile site of a web-map kind (LocationMap::BaseMapOfKind), null for any other kind and for a
+    // base map the list lacks.
+    const fe::geo::TileSite* TileSiteOfKind(std::int32_t mapKind) const;
 
     friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };

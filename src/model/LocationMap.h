@@ -66,6 +66,13 @@ public:
     static constexpr std::int32_t kWebPale = 3;
     static constexpr std::int32_t kWebPhoto = 4;
     static constexpr std::int32_t kNoPicture = 5;  // picture format of maps without a stored picture
+    // The web base maps as the settings' tile sites, the overview's base-map buttons and the site-map
+    // dialog's choices number them: 0 standard, 1 pale, 2 aerial photo. Web-map kind kWebStandard + n is
+    // base map n; BaseMapOfKind and KindOfBaseMap are the one way between the two numberings.
+    static constexpr std::int32_t kBaseStandard = 0;
+    static constexpr std::int32_t kBasePale = 1;
+    static constexpr std::int32_t kBasePhoto = 2;
+    static constexpr std::int32_t kBaseMapCount = 3;
     static constexpr std::uint32_t kFlagDefault = 1;
     static constexpr std::uint32_t kFlagCurrent = 2;
 
@@ -120,6 +127,21 @@ public:
     static constexpr bool IsWebKind(std::int32_t value)
     {
         return value >= kWebStandard && value <= kWebPhoto;
+    }
+
+    static constexpr bool IsBaseMap(std::int32_t base)
+    {
+        return base >= kBaseStandard && base < kBaseMapCount;
+    }
+    // The base map of a web-map kind, -1 for any other kind.
+    static constexpr std::int32_t BaseMapOfKind(std::int32_t value)
+    {
+        return IsWebKind(value) ? value - kWebStandard : -1;
+    }
+    // The web-map kind of a base map, -1 for a number that is no base map.
+    static constexpr std::int32_t KindOfBaseMap(std::int32_t base)
+    {
+        return IsBaseMap(base) ? base + kWebStandard : -1;
     }
 
     bool IsWebMap() const { return IsWebKind(kind); }
@@ -199,8 +221,8 @@ public:
     static double HubenyDistance(const fe::geo::GeoPoint& a, const fe::geo::GeoPoint& b);
     struct SegmentDistance
     {
-        double metres;             // kUnset when the segment has no length or the result is not a number
-        fe::geo::GeoPoint nearest; // the foot on the segment, or the point itself beyond an end
+        double metres;              // kUnset when the segment has no length or the result is not a number
+        fe::geo::GeoPoint nearest;  // the foot on the segment, or the point itself beyond an end
     };
     // The distance of p from the great-circle segment a-b: across the segment on a sphere of radius
     // 6371 km, or the nearer end's Hubeny distance when p lies beyond an end.
@@ -222,3 +244,7 @@ private:
     // Sets the north arrow and the scale bar 40 pixels in from their corners.
     void PlaceOverlayAtMargin();
 };
+
+static_assert(LocationMap::KindOfBaseMap(LocationMap::kBasePale) == LocationMap::kWebPale &&
+              LocationMap::KindOfBaseMap(LocationMap::kBasePhoto) == LocationMap::kWebPhoto &&
+              LocationMap::BaseMapOfKind(LocationMap::kWebPhoto) == LocationMap::kBasePhoto);

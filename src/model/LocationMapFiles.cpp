@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 #include "fe/AtomicSave.h"
 #include "fe/File.h"
@@ -20,15 +21,18 @@ bool EnsureFolder(const QString& folder)
     return QFileInfo(folder).isDir() || QDir().mkpath(folder);
 }
 
-// The picture kind (0 to 4) of a picture file, or -1 for a file that is missing or of another kind.
-int PictureKindOf(const QString& picturePath)
+// The picture kind (kImageJpeg to kImageBmp) of a picture file; none for a file that is missing or of
+// another kind.
+std::optional<int> PictureKindOf(const QString& picturePath)
 {
     const QFileInfo info(picturePath);
     if (!info.isFile()) {
-        return -1;
+        return std::nullopt;
     }
     const int kind = ImageKindOfExtension(info.suffix());
-    return kind >= 0 && kind <= 4 ? kind : -1;
+    if (kind >= kImageJpeg && kind <= kImageBmp)
+        return kind;
+    return std::nullopt;
 }
 
 // Reads one line holding a finite number; false when the file ended or the line holds none.
@@ -61,15 +65,15 @@ bool LocationMap::ReadPictureSize(const QString& picturePath)
 
 bool LocationMap::LoadPicture(const QString& mapFolder, const QString& picturePath)
 {
-    const int pictureKind = PictureKindOf(picturePath);
-    if (pictureKind < 0 || !EnsureFolder(mapFolder)) {
+    const std::optional<int> pictureKind = PictureKindOf(picturePath);
+    if (!pictureKind || !EnsureFolder(mapFolder)) {
         return false;
     }
     LocationMap probe(id);
     if (!probe.ReadPictureSize(picturePath)) {
         return false;
     }
-    probe.pictureFormat = pictureKind;
+    probe.pictureFormat = *pictureKind;
     // A stored picture of this id is never overwritten here; the copy is flushed and put in place whole.
     const QString target = QDir(mapFolder).filePath(probe.ImageFileName());
     if (QFileInfo::exists(target) || !fe::CopyFileAtomically(picturePath, target)) {
@@ -82,7 +86,7 @@ bool LocationMap::LoadPicture(const QString& mapFolder, const QString& picturePa
     kind = kPicture;
     reference.picture1.x = 1.0;
     reference.picture2.y = 1.0;
-    pictureFormat = pictureKind;
+    pictureFormat = *pictureKind;
     sourcePictureName = QFileInfo(picturePath).fileName();
     zone = 0;
     UpdateOutline();
@@ -98,8 +102,8 @@ bool LocationMap::LoadRegisteredPicture(const QString& mapFolder, const QString&
     if (newZone < 1 || newZone > 19) {
         return false;
     }
-    const int pictureKind = PictureKindOf(picturePath);
-    if (pictureKind < 0 || !EnsureFolder(mapFolder)) {
+    const std::optional<int> pictureKind = PictureKindOf(picturePath);
+    if (!pictureKind || !EnsureFolder(mapFolder)) {
         return false;
     }
     LocationMap probe(id);
@@ -107,7 +111,7 @@ bool LocationMap::LoadRegisteredPicture(const QString& mapFolder, const QString&
         return false;
     }
     probe.kind = kRegisteredPicture;
-    probe.pictureFormat = pictureKind;
+    probe.pictureFormat = *pictureKind;
     probe.zone = newZone;
     if (!probe.RegistrationPlacesPicture()) {
         return false;
@@ -120,7 +124,7 @@ bool LocationMap::LoadRegisteredPicture(const QString& mapFolder, const QString&
     pictureWidth = probe.pictureWidth;
     pictureHeight = probe.pictureHeight;
     frame.rectA = Rect2(0, 0, pictureWidth, pictureHeight);
-    pictureFormat = pictureKind;
+    pictureFormat = *pictureKind;
     kind = kRegisteredPicture;
     sourcePictureName = QFileInfo(picturePath).fileName();
     zone = newZone;

@@ -1,6 +1,7 @@
 #include "model/MapRecords.h"
 
 #include "fe/geo/GeoPoint.h"
+#include "model/LocationMap.h"
 
 MapItemTexts MapItemTexts::DefaultNames()
 {
@@ -21,10 +22,10 @@ void LocationMapTransform::Reset(std::int32_t newKind)
 
 std::int32_t LocationMapTransform::KindOfMap(std::int32_t mapKind)
 {
-    if (mapKind == 0) {
+    if (mapKind == LocationMap::kPicture) {
         return kNone;
     }
-    return mapKind == 1 ? kPlane : kWeb;
+    return mapKind == LocationMap::kRegisteredPicture ? kPlane : kWeb;
 }
 
 QPoint LocationMapTransform::ToScreen(double x, double y) const

@@ -191,7 +191,7 @@ bool MarkStyle::Read(fe::FileRB& file, std::int32_t fileVersion)
     }
     SetColors(static_cast<std::uint32_t>(colors[0]), static_cast<std::uint32_t>(colors[1]),
               static_cast<std::uint32_t>(colors[2]), static_cast<std::uint32_t>(colors[3]));
-    if (kind != 0 && kind != 1)
+    if (!IsKnownShape(kind))
         kind = MarkStyle().kind;  // a shape the drawers do not know keeps the default one
     return screen.Read(file, fileVersion) && excel.Read(file, fileVersion);
 }

@@ -50,8 +50,15 @@ public:
 class MarkStyle
 {
 public:
-    // 0: label beside the mark ("形状1"); 1: number inside the circle ("形状2").
-    std::int32_t kind = 0;
+    // The mark shapes: the label beside the mark ("形状1"), the number inside the circle ("形状2").
+    static constexpr std::int32_t kLabelShape = 0;
+    static constexpr std::int32_t kNumberShape = 1;
+    static constexpr bool IsKnownShape(std::int32_t value)
+    {
+        return value == kLabelShape || value == kNumberShape;
+    }
+
+    std::int32_t kind = kLabelShape;
     // Colours as 0x00BBGGRR words.
     std::uint32_t drawColor = 0;
     std::uint32_t outlineColor = 0;
@@ -73,7 +80,7 @@ public:
 
     bool Write(fe::FileWB& file) const;
     // Starts from the constructor's template, then reads the kind, the colours and both settings. A
-    // kind other than 0 and 1 keeps the default kind.
+    // kind that is no known shape keeps the default kind.
     bool Read(fe::FileRB& file, std::int32_t fileVersion);
 
     friend bool operator==(const MarkStyle&, const MarkStyle&) = default;

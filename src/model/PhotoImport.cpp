@@ -65,7 +65,9 @@ bool IsFolder(const QString& path)
 // Whether something has the name: a file, a folder, or a link (also one that leads nowhere).
 bool HasEntry(const QString& path)
 {
-    struct stat entry{};
+    struct stat entry
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
 
@@ -137,7 +139,7 @@ PreparedPhoto PreparePhoto(const QString& sourcePath, const QString* fromDate, c
     if (!QFileInfo(sourcePath).isFile())
         return refuse(PhotoRefusal::Missing);
     const fe::PathParts parts(sourcePath);
-    if (ImageKindOfExtension(fe::TrimLeftChar(parts.extension, u'.')) != 0)
+    if (ImageKindOfExtension(fe::TrimLeftChar(parts.extension, u'.')) != kImageJpeg)
         return refuse(PhotoRefusal::NotJpeg);
     PhotoRecord& record = photo.record;
     record.ReadExif(sourcePath);
@@ -258,7 +260,8 @@ PhotoStore StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const P
     return PhotoStore::Stored;
 }
 
-std::vector<std::int32_t> FlushStoredPhotos(const ProjectFolders& project, const std::vector<std::int32_t>& ids)
+std::vector<std::int32_t> FlushStoredPhotos(const ProjectFolders& project,
+                                            const std::vector<std::int32_t>& ids)
 {
     if (ids.empty())
         return {};

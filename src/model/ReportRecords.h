@@ -21,7 +21,11 @@ struct ReportHeader
 // The choices of the output settings dialog for location maps and photo ledgers.
 struct ReportOutputOptions
 {
-    std::int32_t outputKind = 1;  // 0 Word, 1 Excel
+    // What the report is written as: a Word document (which this program does not write) or Excel workbooks.
+    static constexpr std::int32_t kOutputWord = 0;
+    static constexpr std::int32_t kOutputExcel = 1;
+
+    std::int32_t outputKind = kOutputExcel;
     std::uint8_t outputCover = 1;
     std::uint8_t outputMapSheets = 1;
     std::uint8_t outputLedger = 1;

@@ -2,6 +2,7 @@
 #include "fe/File.h"
 #include "fe/NumberText.h"
 #include "model/AppSettings.h"
+#include "model/LocationMap.h"
 
 namespace {
 
@@ -142,6 +143,12 @@ fe::geo::TileSiteVector AppSettings::BuiltInBaseMaps()
     return baseMaps;
 }
 
+const fe::geo::TileSite* AppSettings::TileSiteOfKind(std::int32_t mapKind) const
+{
+    const std::int32_t base = LocationMap::BaseMapOfKind(mapKind);
+    return base >= 0 && size_t(base) < tileSites.size() ? &tileSites[size_t(base)] : nullptr;
+}
+
 bool AppSettings::MergeTileSiteList()
 {
     return MergeTileSiteList(TileSiteListPath());
@@ -173,7 +180,7 @@ bool AppSettings::MergeTileSiteList(const QString& path)
         useBuiltIns();
         return false;
     }
-    if (tileSites.size() < 3)
+    if (tileSites.size() < size_t(LocationMap::kBaseMapCount))
         useBuiltIns();
     return true;
 }

@@ -24,10 +24,10 @@ void SiteMapReport::DrawMapOutline(locmap::ViewGsi& drawer, const LocationMap& m
 bool SiteMapReport::RenderSiteMap(fe::img::Image& target, const Project& project, const LocationMap& siteMap,
                                   double scale)
 {
-    const int site = siteMap.kind - LocationMap::kWebStandard;
-    if (!siteMap.IsWebMap() || site >= int(settings.tileSites.size()) || target.IsNull())
+    const fe::geo::TileSite* site = settings.TileSiteOfKind(siteMap.kind);
+    if (!site || target.IsNull())
         return false;
-    const fe::geo::TileSite& tileSite = settings.tileSites[size_t(site)];
+    const fe::geo::TileSite& tileSite = *site;
     if (!fe::geo::TileSite::IsStorableZoom(siteMap.tileZoom))
         return false;
     // A box kept from a wider view, or a damaged file, may be far too large for its zoom: the map is then

@@ -47,11 +47,8 @@ SiteMapReport::~SiteMapReport()
 
 QString SiteMapReport::TileSourceTitle(int kind) const
 {
-    const int site = kind - LocationMap::kWebStandard;
-    if (kind < LocationMap::kWebStandard || kind > LocationMap::kWebPhoto ||
-        site >= int(settings.tileSites.size()))
-        return {};
-    return settings.tileSites[size_t(site)].title;
+    const fe::geo::TileSite* site = settings.TileSiteOfKind(kind);
+    return site ? site->title : QString();
 }
 
 bool SiteMapReport::WriteSiteMapBook()

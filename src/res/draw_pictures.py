@@ -513,9 +513,13 @@ def save_output_previews():
     save(photo_list_preview(), "bmp415.png")
 
 
+# The base maps as the program numbers them (LocationMap::kBaseStandard, kBasePale, kBasePhoto).
+BASE_STANDARD, BASE_PALE, BASE_PHOTO = 0, 1, 2
+
+
 def base_map_button(kind, pressed):
-    """A 70 x 37 face of a base-map button of the location-map pane (kind 0 standard, 1 pale, 2 aerial
-    photo): a piece of that map with its name below; the pressed face is framed in orange and shifted."""
+    """A 70 x 37 face of a base-map button of the location-map pane (kind: BASE_STANDARD, BASE_PALE or
+    BASE_PHOTO): a piece of that map with its name below; the pressed face is framed in orange and shifted."""
     big = 4
     w, h = 70 * big, 37 * big
     image = Image.new("RGB", (w, h), (255, 245, 205) if pressed else (236, 244, 250))
@@ -523,16 +527,16 @@ def base_map_button(kind, pressed):
     shift = big if pressed else 0
     x0, y0, x1, y1 = 5 * big + shift, 3 * big + shift, 65 * big + shift, 22 * big + shift
     ground, road, river, block = {
-        0: ((240, 236, 226), (255, 255, 255), (150, 200, 240), (250, 200, 120)),
-        1: ((246, 246, 246), (255, 255, 255), (205, 225, 240), (222, 222, 222)),
-        2: ((70, 110, 60), (190, 180, 160), (50, 80, 100), (120, 140, 90)),
+        BASE_STANDARD: ((240, 236, 226), (255, 255, 255), (150, 200, 240), (250, 200, 120)),
+        BASE_PALE: ((246, 246, 246), (255, 255, 255), (205, 225, 240), (222, 222, 222)),
+        BASE_PHOTO: ((70, 110, 60), (190, 180, 160), (50, 80, 100), (120, 140, 90)),
     }[kind]
     draw.rectangle((x0, y0, x1, y1), fill=ground)
     draw.rectangle((x0 + 34 * big, y0 + 3 * big, x0 + 46 * big, y0 + 9 * big), fill=block)
     draw.rectangle((x0 + 6 * big, y0 + 11 * big, x0 + 16 * big, y0 + 17 * big), fill=block)
     draw.line((x0, y1 - 4 * big, x1, y0 + 5 * big), fill=river, width=3 * big)
     draw.line((x0 + 22 * big, y0, x0 + 28 * big, y1), fill=road, width=2 * big)
-    if kind == 0:
+    if kind == BASE_STANDARD:
         draw.line((x0, y0 + 9 * big, x1, y0 + 12 * big), fill=(250, 170, 90), width=2 * big)
     draw.rectangle((x0, y0, x1, y1), outline=(0, 80, 176), width=big)
     label = ("標準地図", "淡色地図", "写真")[kind]
@@ -546,7 +550,7 @@ def base_map_button(kind, pressed):
 
 def save_base_map_buttons():
     """The location-map pane's base-map buttons: normal 8045 / 8046 / 8047, pressed 8048 / 8049 / 8050."""
-    for kind in range(3):
+    for kind in (BASE_STANDARD, BASE_PALE, BASE_PHOTO):
         save(base_map_button(kind, False), "bmp%d.png" % (8045 + kind))
         save(base_map_button(kind, True), "bmp%d.png" % (8048 + kind))
 

@@ -29,8 +29,7 @@ const LocationMap* ReservoirSurveyEdit::Map(const Project& project, int mapIndex
 const ReservoirItem* ReservoirSurveyEdit::Table(const Project& project, int mapIndex, int table)
 {
     const LocationMap* map = Map(project, mapIndex);
-    if (!map || table < 0 || table >= kReservoirTableCount ||
-        table >= static_cast<int>(map->reservoir.items.size())) {
+    if (!map || !IsReservoirTable(table) || table >= static_cast<int>(map->reservoir.items.size())) {
         return nullptr;
     }
     return &map->reservoir.items[static_cast<size_t>(table)];

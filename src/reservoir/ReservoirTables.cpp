@@ -26,5 +26,5 @@ const std::array<ReservoirTable, kReservoirTableCount>& ReservoirTables()
 const ReservoirTable& ReservoirTableAt(int index)
 {
     const auto& tables = ReservoirTables();
-    return tables[index >= 0 && index < kReservoirTableCount ? static_cast<size_t>(index) : 0];
+    return tables[IsReservoirTable(index) ? static_cast<size_t>(index) : 0];
 }

@@ -16,6 +16,11 @@ struct ReservoirTable
 };
 
 inline constexpr int kReservoirTableCount = 8;
+// Whether the number is one of the tables (0 to kReservoirTableCount - 1).
+inline constexpr bool IsReservoirTable(int index)
+{
+    return index >= 0 && index < kReservoirTableCount;
+}
 
 // All eight tables; index k describes table index k.
 const std::array<ReservoirTable, kReservoirTableCount>& ReservoirTables();

@@ -73,10 +73,10 @@ void DrawLoc::DrawMarkLayers(std::vector<MarkItem>& items, const MarkPass& pass)
 void DrawLoc::DrawLayers(std::vector<MarkItem>& items, const MarkPass& pass)
 {
     for (int s = 0; s <= 1; ++s) {
-        if (style.markKind == 0) {
+        if (style.markKind == MarkStyle::kLabelShape) {
             DrawMarkBases(items, s, pass);
             DrawLabelledMarks(items, s, pass);
-        } else if (style.markKind == 1) {
+        } else if (style.markKind == MarkStyle::kNumberShape) {
             DrawMarkBases(items, s, pass);
             DrawNumberedMarks(items, s, pass);
         }
@@ -92,10 +92,10 @@ void DrawLoc::DrawMarkBases(const std::vector<MarkItem>& items, int s, const Mar
     int discPen = pen;
     int discBrush = -1;
     UseMarkPen(pen);
-    if (!(style.plain && style.markKind == 1)) {
+    if (!(style.plain && style.markKind == MarkStyle::kNumberShape)) {
         discBrush = s == 0 ? kMarkBase : kMarkSelectedLabelFill;
         UseMarkBrush(discBrush);
-        if (style.markKind == 0 && RedIconApplies()) {
+        if (style.markKind == MarkStyle::kLabelShape && RedIconApplies()) {
             SelectNullPen();
             discPen = -1;
         }
@@ -115,7 +115,7 @@ void DrawLoc::DrawMarkBases(const std::vector<MarkItem>& items, int s, const Mar
         if (!item.inMarks || item.selected != s)
             continue;
         m_owner = int(&item - items.data());
-        if (style.markKind == 0)
+        if (style.markKind == MarkStyle::kLabelShape)
             DrawCentreArrowPart(item.at, item.arrowDirection, pass.arrowRotation, pen);
         else
             DrawDirectionArrowPart(item.at, item.arrowDirection, pass.arrowRotation, pen);

@@ -14,7 +14,7 @@ void MarkDrawStyle::SetScaled(double s)
     headLength = 6 * s;
     sizeFactor = s / 1.5;
     lineWidth = 2;
-    markKind = 0;
+    markKind = MarkStyle::kLabelShape;
     showArrows = 1;
     plain = 0;
     showLeaders = 0;

@@ -3,13 +3,16 @@
 #include <QString>
 #include <cstdint>
 
+#include "model/MarkSetting.h"
+#include "view/MarkNumbering.h"
+
 namespace locmap {
 
 // The effective look of photo marks and of the north symbol inside a location-map drawer. The view sets it
 // from the selected mark template before each pass; off-screen renders scale it (SetScaled).
 struct MarkDrawStyle
 {
-    std::uint8_t numberKind = 1;  // 0: the photo's 1-based place in the photo list; 1: the placed number text
+    std::uint8_t numberKind = kNumberByPlacedText;  // MarkNumbering
     std::int32_t markRadius = 5;
     std::int32_t baseExtraWidth = 2;  // the ring under a mark is this much wider than its lines
     float arrowLength = 25.0f;
@@ -19,7 +22,9 @@ struct MarkDrawStyle
     double headLength = 12.0;
     double sizeFactor = 1.0;
     std::int32_t lineWidth = 2;
-    std::int32_t markKind = 0;  // 0: disc, arrow and framed label; 1: disc with the number inside
+    // MarkStyle::kLabelShape: disc, arrow and framed label; MarkStyle::kNumberShape: disc with the number
+    // inside.
+    std::int32_t markKind = MarkStyle::kLabelShape;
     std::uint8_t showArrows = 1;
     std::uint8_t plain = 0;  // transparent labels, hollow numbered discs
     std::uint8_t showLeaders = 0;

@@ -16,14 +16,14 @@ int Position(const PhotoList& photos, std::int32_t photoId)
 
 QString MarkNumber(const PlacedPhotoList& list, int index, int numberKind, const PhotoList& photos)
 {
-    if (numberKind == 0)
+    if (numberKind == kNumberByListPlace)
         return QString::number(Position(photos, list.entries[size_t(index)].photoId));
     return list.NumberText(index);
 }
 
 QString MarkDigits(const PlacedPhotoList& list, int index, int numberKind, const PhotoList& photos)
 {
-    if (numberKind == 0)
+    if (numberKind == kNumberByListPlace)
         return QString::number(Position(photos, list.entries[size_t(index)].photoId));
     return list.NumberDigits(index);
 }

@@ -409,8 +409,8 @@ void CSpread7U::ContextMenuAt(const QPoint& pos)
     if (!EventEnabled(kSpreadEventRightClick))
         return;
     const QModelIndex index = indexAt(pos);
-    emit RightClick(0, index.isValid() ? index.column() + 1 : 0, index.isValid() ? index.row() + 1 : 0,
-                    pos.x(), pos.y());
+    emit RightClick(kRightClickCells, index.isValid() ? index.column() + 1 : 0,
+                    index.isValid() ? index.row() + 1 : 0, pos.x(), pos.y());
 }
 
 QString CSpread7U::SelectedCellsText() const

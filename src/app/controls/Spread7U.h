@@ -68,6 +68,9 @@ class CSpread7U : public QTableWidget
     Q_OBJECT
 
 public:
+    // The kind RightClick reports for a click on the grid's cells (the one kind the grid sends).
+    static constexpr int kRightClickCells = 0;
+
     explicit CSpread7U(QWidget* parent = nullptr);
     ~CSpread7U() override;
 
@@ -185,7 +188,7 @@ signals:
     void Change(int col, int row);
     // The user toggled a check cell; state 1 checked, 0 unchecked.
     void ButtonClicked(int col, int row, int state);
-    // kind 0 on a cell (col, row 1-based; 0 outside the cells), x and y in client pixels.
+    // kRightClickCells on a cell (col, row 1-based; 0 outside the cells), x and y in client pixels.
     void RightClick(int kind, int col, int row, int x, int y);
     // A key went down outside cell editing; set *keyCode to 0 to swallow it.
     void KeyDown(int* keyCode, int shift);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/defs/CommandIds.h"
+#include "model/LocationMap.h"
 
 namespace app {
 namespace {
@@ -27,8 +28,9 @@ bool NoneSelected(const UiState& s, Test test)
 // The scale bar belongs to maps with a metric scale: a registered picture, or a web map with a zone.
 bool MapHasScale(const UiState& s)
 {
-    return s.currentMap && (s.currentMapKind == 1 || (s.currentMapKind >= 2 && s.currentMapKind <= 4 &&
-                                                      s.currentMapZone != 0 && s.currentMapZone != 20));
+    return s.currentMap &&
+           (s.currentMapKind == LocationMap::kRegisteredPicture ||
+            (LocationMap::IsWebKind(s.currentMapKind) && s.currentMapZone != 0 && s.currentMapZone != 20));
 }
 
 // The rule of a command that has one, given a document and not busy; -1 for a command without a rule.
@@ -51,7 +53,8 @@ int Rule(int command, const UiState& s)
         // The menu item, the toolbar button and Ctrl+P write the location maps: there must be one.
         case kCmdOutputReport:
             return s.project && s.mapCount > 0 && noDialog;
-        // The work-flow step asks for a photo; with photos and no map its click says there is nothing to write.
+        // The work-flow step asks for a photo; with photos and no map its click says there is nothing to
+        // write.
         case kCmdOutputReportStep:
             return s.project && s.photoCount > 0;
         case kCmdLocationMapInfo:
@@ -78,12 +81,12 @@ int Rule(int command, const UiState& s)
                                       })));
         case kCmdPlaceInsideMap:
             return s.project && noDialog && s.viewMode != DisplayMode::Overview &&
-                   (!s.currentMap || s.currentMapKind != 0);
+                   (!s.currentMap || s.currentMapKind != LocationMap::kPicture);
         case kCmdSelectAllOnMap:
             return s.project && noDialog && s.viewMode != DisplayMode::Overview &&
                    (!s.currentMap || s.currentMapPlacedCount > 0) && !s.ledgerDialogExists;
         case kCmdNorthArrow:
-            return s.project && s.currentMap && s.currentMapKind != 0;
+            return s.project && s.currentMap && s.currentMapKind != LocationMap::kPicture;
         case kCmdScaleBar:
             return s.project && MapHasScale(s);
         case kCmdDeletePhotos:
@@ -178,7 +181,8 @@ bool ContextMenuEnabled(int command, const UiState& state)
 bool CommandChecked(int command, const UiState& state)
 {
     if (command == kCmdNorthArrow)
-        return state.currentMap && state.currentMapKind != 0 && state.currentMapNorthArrow;
+        return state.currentMap && state.currentMapKind != LocationMap::kPicture &&
+               state.currentMapNorthArrow;
     switch (command) {
         case kCmdScaleBar:
             return MapHasScale(state) && state.currentMapScaleBar;
@@ -195,9 +199,9 @@ bool CommandChecked(int command, const UiState& state)
         case kCmdShowTrack:
             return state.showTracks;
         case kCmdPhotoNumbers:
-            return state.numberKind == 0;
+            return state.numberKind == locmap::kNumberByListPlace;
         case kCmdMapPhotoNumbers:
-            return state.numberKind == 1;
+            return state.numberKind == locmap::kNumberByPlacedText;
         default:
             return false;
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "view/DisplayMode.h"
+#include "view/MarkNumbering.h"
 
 namespace app {
 
@@ -29,7 +30,7 @@ struct UiState
     DisplayMode viewMode = DisplayMode::Overview;
     int mapCount = 0;
     bool currentMap = false;  // the location-map pane's current index is valid
-    int currentMapKind = 0;
+    int currentMapKind = 0;   // LocationMap::kind
     int currentMapZone = 0;
     bool currentMapNorthArrow = false;
     bool currentMapScaleBar = false;
@@ -37,23 +38,24 @@ struct UiState
     int photoCount = 0;
     int recentFiles = 0;  // entries of the recent-file list
     std::vector<SelectedPhotoState> selected;
-    // The view's display switches and its photo-number kind (0 the photo's place in the photo list, 1 the
-    // placed number), as the 表示 menu shows them checked.
+    // The view's display switches and its photo-number kind (locmap::MarkNumbering), as the 表示 menu shows
+    // them checked.
     bool showShotPhotos = false;
     bool showOverviewFrames = false;
     bool showMapPhotos = false;
     bool showMapFrames = false;
     bool showGreyMarks = false;
     bool showTracks = false;  // the background picture's drawer
-    int numberKind = 1;
+    int numberKind = locmap::kNumberByPlacedText;
 };
 
 // Whether the command may run in the state. A command without a rule of its own is always enabled;
 // every command with a rule is disabled while busy, and without a document only busy is tested.
 bool CommandEnabled(int command, const UiState& state);
 // Whether an item of the view's and the photo pane's right-button menus is enabled: the command's rule
-// above, narrowed by the menus' exceptions, named in the rule table: 位置図から写真を外す, 位置図内写真配置 and
-// 全選択 need a current map there, and 写真を配置 is greyed while the site location map dialog shows its map.
+// above, narrowed by the menus' exceptions, named in the rule table: 位置図から写真を外す, 位置図内写真配置
+// and 全選択 need a current map there, and 写真を配置 is greyed while the site location map dialog shows its
+// map.
 bool ContextMenuEnabled(int command, const UiState& state);
 // Whether a checkable command shows its check mark (north arrow, scale bar, the 表示 menu's switches).
 bool CommandChecked(int command, const UiState& state);

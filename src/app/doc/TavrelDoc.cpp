@@ -30,9 +30,10 @@ const QString kNotProjectFile = QStringLiteral("ケルヴォルのファイル�
 // that a space or a line break at its end can be seen.
 QString OtherSaveFileText(const QString& path)
 {
-    return QStringLiteral("ファイル名が .kvr2 で終わっていないため、このプロジェクトファイルは開けません。\n"
-                          "（保存すると別のファイルに書き込まれてしまいます）\n\n「%1」\n\n"
-                          "名前の終わりの空白や改行を取り除いてから開いてください。")
+    return QStringLiteral(
+               "ファイル名が .kvr2 で終わっていないため、このプロジェクトファイルは開けません。\n"
+               "（保存すると別のファイルに書き込まれてしまいます）\n\n「%1」\n\n"
+               "名前の終わりの空白や改行を取り除いてから開いてください。")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -44,8 +45,9 @@ const QString kConvertQuestion = QStringLiteral(
 // Asked when the converted project would take the name of a current project file that already exists.
 QString ReplaceQuestion(const QString& existingFile)
 {
-    return QStringLiteral("変換したファイルの保存先に、ケルヴォル Ver2 のファイルがすでにあります。\n%1\n\n"
-                          "置き換えると、このファイルの内容は失われます。\n置き換えてよろしいですか？")
+    return QStringLiteral(
+               "変換したファイルの保存先に、ケルヴォル Ver2 のファイルがすでにあります。\n%1\n\n"
+               "置き換えると、このファイルの内容は失われます。\n置き換えてよろしいですか？")
         .arg(QDir::toNativeSeparators(existingFile));
 }
 
@@ -97,8 +99,9 @@ QString NamedLines(const QStringList& names)
 // Tells which fields were cut to what a record of the project file holds.
 QString CutTextsMessage(const QStringList& fields)
 {
-    return QStringLiteral("次の項目はプロジェクトファイルに保存できる%1文字を超えていたため、"
-                          "%1文字までに切り詰めました。\n")
+    return QStringLiteral(
+               "次の項目はプロジェクトファイルに保存できる%1文字を超えていたため、"
+               "%1文字までに切り詰めました。\n")
                .arg(kMaxStoredTextUnits) +
            NamedLines(fields);
 }
@@ -106,8 +109,9 @@ QString CutTextsMessage(const QStringList& fields)
 // Tells which survey tables held more photo rows than a table holds and kept only their first rows.
 QString CutTablesMessage(const QStringList& tables)
 {
-    return QStringLiteral("次の調査表は写真の行が%1行を超えていたため、先頭の%1行だけを読み込みました。"
-                          "プロジェクトを保存すると、それより後の行はなくなります。\n")
+    return QStringLiteral(
+               "次の調査表は写真の行が%1行を超えていたため、先頭の%1行だけを読み込みました。"
+               "プロジェクトを保存すると、それより後の行はなくなります。\n")
                .arg(ReservoirItem::kMaxPhotoRows) +
            NamedLines(tables);
 }
@@ -234,7 +238,7 @@ ProjectChangeOutcome CTavrelDoc::ShowBaseMap(int kind)
 {
     return Change(ProjectChange::CurrentMap, [this, kind](Project& project) {
         (void)project.maps.MakeCurrent(-1);
-        if (kind >= 0 && kind <= 2)
+        if (LocationMap::IsBaseMap(kind))
             m_baseMapKind = kind;
         return true;
     });
@@ -277,9 +281,10 @@ void CTavrelDoc::TellSaveOutcome(ProjectResult saved)
     if (saved == kProjectOk)
         return;
     // Every failed save is told: a change that is not in the file must never pass without a word.
-    app::ShowMessage(MessageParent(),
-                     SaveFailureText(saved) + QStringLiteral("\n\nこの変更はプロジェクトファイルに保存されていません。"),
-                     app::kProductName, app::PromptIcon::Warning);
+    app::ShowMessage(
+        MessageParent(),
+        SaveFailureText(saved) + QStringLiteral("\n\nこの変更はプロジェクトファイルに保存されていません。"),
+        app::kProductName, app::PromptIcon::Warning);
 }
 
 bool CTavrelDoc::MayLeaveProject(const QString& question)
@@ -401,7 +406,8 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath, const Projec
     if (firstVersion) {
         const QString target = ConvertedProjectFilePath(path);
         if (!target.isEmpty() && QFileInfo(target).isFile() &&
-            !app::AskYesNo(dialogParent, ReplaceQuestion(target), app::kProductName, app::PromptIcon::Warning))
+            !app::AskYesNo(dialogParent, ReplaceQuestion(target), app::kProductName,
+                           app::PromptIcon::Warning))
             return kDocOpenDeclined;
     }
     std::unique_ptr<CSubProgressDlg> progress;
@@ -441,7 +447,8 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath, const Projec
     emit ProjectChanged(kWholeProject);
     // Told once the project is on screen, so that the tables named can be looked at.
     if (!cutTables.isEmpty())
-        app::ShowMessage(MessageParent(), CutTablesMessage(cutTables), app::kProductName, app::PromptIcon::Warning);
+        app::ShowMessage(MessageParent(), CutTablesMessage(cutTables), app::kProductName,
+                         app::PromptIcon::Warning);
     return kDocOpened;
 }
 

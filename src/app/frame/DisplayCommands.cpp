@@ -13,6 +13,7 @@
 #include "app/frame/WebAddresses.h"
 #include "app/panes/PanePhotoDlg.h"
 #include "fe/Unset.h"
+#include "view/MarkNumbering.h"
 
 namespace app {
 namespace {
@@ -57,10 +58,12 @@ void InstallDisplayCommands(CommandContext& context)
     };
     // A switch of the view: flipped, then drawn again by the view. Nothing is saved.
     for (const auto& s : switches)
-        context.SetCommandHandler(s.command, [c, which = s.which] { c->ViewPort().ToggleDisplaySwitch(which); });
+        context.SetCommandHandler(s.command,
+                                  [c, which = s.which] { c->ViewPort().ToggleDisplaySwitch(which); });
     context.SetCommandHandler(kCmdViewAll, [c] { c->ViewPort().FitCurrentMap(); });
-    context.SetCommandHandler(kCmdPhotoNumbers, [c] { SetPhotoNumberKind(*c, 0); });
-    context.SetCommandHandler(kCmdMapPhotoNumbers, [c] { SetPhotoNumberKind(*c, 1); });
+    context.SetCommandHandler(kCmdPhotoNumbers, [c] { SetPhotoNumberKind(*c, locmap::kNumberByListPlace); });
+    context.SetCommandHandler(kCmdMapPhotoNumbers,
+                              [c] { SetPhotoNumberKind(*c, locmap::kNumberByPlacedText); });
     for (const int command :
          {kCmdShowPhotoPositions, kCmdShowMapFramesOnWeb, kCmdShowMapPhotoPositions, kCmdShowMapFramesOnMap,
           kCmdShowGreyPhotoMarks, kCmdShowTrack, kCmdPhotoNumbers, kCmdMapPhotoNumbers})

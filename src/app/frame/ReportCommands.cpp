@@ -3,8 +3,8 @@
 #include "app/Prompts.h"
 #include "app/defs/CommandIds.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/frame/FrameScopes.h"
 #include "app/frame/CommandContext.h"
+#include "app/frame/FrameScopes.h"
 #include "app/frame/FrameView.h"
 #include "app/frame/MapCommands.h"
 #include "app/report/LocationMapReportRun.h"
@@ -20,8 +20,8 @@ void OutputReportCommand(CommandContext& context)
     if (!document.GetProject().HasPath())
         return;
     if (document.GetProject().maps.Count() == 0) {
-        ShowMessage(context.DialogOwner(), QStringLiteral("出力できるものがありません。"), QStringLiteral("ケルヴォル"),
-                    PromptIcon::Warning);
+        ShowMessage(context.DialogOwner(), QStringLiteral("出力できるものがありません。"),
+                    QStringLiteral("ケルヴォル"), PromptIcon::Warning);
         return;
     }
     COutputDlg dialog(document, &document.appSettings.fixedItemNames, context.DialogOwner());
@@ -32,8 +32,9 @@ void OutputReportCommand(CommandContext& context)
     // The modeless dialogs step aside; the ledger's pending edits go into the project first, so that the
     // workbooks hold what the ledger showed.
     context.HideModelessDialogs();
-    if (document.GetProject().outputOptions.outputKind == 0) {
-        ShowMessage(context.DialogOwner(), QStringLiteral("Word出力はありません。"), QStringLiteral("ケルヴォル"));
+    if (document.GetProject().outputOptions.outputKind == ReportOutputOptions::kOutputWord) {
+        ShowMessage(context.DialogOwner(), QStringLiteral("Word出力はありません。"),
+                    QStringLiteral("ケルヴォル"));
         return;
     }
     // The report's web maps wait for their tiles through the tile service, behind the view's own.

@@ -23,14 +23,17 @@ int PlaneZoneOfCurrentMap(const UiState& state)
     if (!state.currentMap)
         return -1;
     const bool planeZone = state.currentMapZone >= 1 && state.currentMapZone <= 19;
-    return state.currentMapKind == 1 && planeZone ? state.currentMapZone : 0;
+    return state.currentMapKind == LocationMap::kRegisteredPicture && planeZone ? state.currentMapZone : 0;
 }
 
 // The frame and its view as the track dialog reaches them.
 class FrameTrackHost final : public TrackDialogHost
 {
 public:
-    FrameTrackHost(CommandContext& context, CTrackCommands& commands) : m_context(context), m_commands(commands) {}
+    FrameTrackHost(CommandContext& context, CTrackCommands& commands)
+        : m_context(context), m_commands(commands)
+    {
+    }
 
     int CurrentMapZone() const override { return PlaneZoneOfCurrentMap(m_context.CurrentState()); }
     DisplayMode ViewMode() const override { return m_context.ViewPort().Mode(); }

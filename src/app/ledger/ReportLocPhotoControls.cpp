@@ -160,7 +160,7 @@ void CReportLocPhotoDlg::BuildControls()
             m_grid->SetEditMode(true);
     });
     connect(m_grid, &CSpread7U::RightClick, this, [this](int kind, int col, int row, int x, int y) {
-        if (kind == 0)
+        if (kind == CSpread7U::kRightClickCells)
             OnRightClick(col, row, m_grid->viewport()->mapToGlobal(QPoint(x, y)));
     });
     connect(m_grid, &CSpread7U::KeyDown, this, &CReportLocPhotoDlg::OnKeyDown);

@@ -132,15 +132,14 @@ QImage WebMapThumbnail(const Project& project, int mapIndex, QSize size, const A
     maker.settings.tileSites = settings.tileSites;
     if (maker.proxy.ReadRegistry() != 0)
         maker.proxy.SetEnabled(false);
-    const size_t site = size_t(map.kind - LocationMap::kWebStandard);
     // Only tiles already in the cache are drawn: a thumbnail never waits for the network. The missing ones
     // are asked for in the background, behind the view's, and the caller is told where they will arrive.
     // A box too large at the map's zoom is drawn some levels out, so that the picture reduced into the
     // thumbnail stays small.
     const int zoom = ThumbnailTileZoom(map.box, map.tileZoom);
     fe::img::Image tiles;
-    if (site >= maker.settings.tileSites.size() ||
-        !maker.DrawBoxTiles(tiles, map.box, zoom, maker.settings.tileSites[site]))
+    const fe::geo::TileSite* site = maker.settings.TileSiteOfKind(map.kind);
+    if (!site || !maker.DrawBoxTiles(tiles, map.box, zoom, *site))
         return QImage();
     if (comingInto && maker.tilesComing)
         *comingInto = maker.settings.tileCacheFolder;

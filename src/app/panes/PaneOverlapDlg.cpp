@@ -1,12 +1,12 @@
-#include "app/controls/GridPalette.h"
 #include "app/panes/PaneOverlapDlg.h"
 
 #include <QHeaderView>
 #include <algorithm>
 
+#include "app/controls/GridPalette.h"
 #include "app/controls/Spread7U.h"
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/panes/PaneHost.h"
 
 namespace app {
@@ -92,8 +92,10 @@ void CPaneOverlapDlg::WriteRows()
 {
     const Project& project = m_document.GetProject();
     const int mapIndex = m_document.GetProject().maps.CurrentIndex();
-    const LocationMap* map = project.maps.IsValidIndex(mapIndex) ? &project.maps.maps[size_t(mapIndex)] : nullptr;
-    const bool mapNumbers = m_viewMode != DisplayMode::Overview && m_numberKind == 1;
+    const LocationMap* map =
+        project.maps.IsValidIndex(mapIndex) ? &project.maps.maps[size_t(mapIndex)] : nullptr;
+    const bool mapNumbers =
+        m_viewMode != DisplayMode::Overview && m_numberKind == locmap::kNumberByPlacedText;
     m_grid->SetRows(int(m_ids.size()));
     m_grid->SetCol(1);
     for (size_t k = 0; k < m_ids.size(); ++k) {

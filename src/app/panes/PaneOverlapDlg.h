@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "view/DisplayMode.h"
+#include "view/MarkNumbering.h"
 
 class CTavrelDoc;
 
@@ -53,7 +54,7 @@ private:
     CSpread7U* m_grid = nullptr;
     std::vector<int> m_ids;
     DisplayMode m_viewMode = DisplayMode::Overview;
-    int m_numberKind = 0;
+    int m_numberKind = locmap::kNumberByListPlace;
 };
 
 }  // namespace app

@@ -121,10 +121,15 @@ void CPanePhotoDlg::ResetHeaders()
 void CPanePhotoDlg::FitListWidth()
 {
     // The widest texts a column shows: its header's lines and, for the text columns, sample values.
-    const QString samples[kPhotoColumnCount] = {
-        QStringLiteral("0000"),       QStringLiteral("0000"),        QString(),
-        QString(),                    QStringLiteral("-000.000000"), QStringLiteral("0000/00/00"),
-        QStringLiteral("-000000.00"), QStringLiteral("p000000.jpg"), QString()};
+    const QString samples[kPhotoColumnCount] = {QStringLiteral("0000"),
+                                                QStringLiteral("0000"),
+                                                QString(),
+                                                QString(),
+                                                QStringLiteral("-000.000000"),
+                                                QStringLiteral("0000/00/00"),
+                                                QStringLiteral("-000000.00"),
+                                                QStringLiteral("p000000.jpg"),
+                                                QString()};
     const QFontMetrics cells = m_grid->fontMetrics();
     const QFontMetrics headers = m_grid->horizontalHeader()->fontMetrics();
     constexpr int kPadding = 10;
@@ -188,7 +193,7 @@ void CPanePhotoDlg::ApplyViewMode(DisplayMode viewMode, int numberKind)
     m_numberKind = numberKind;
     m_overlap->SetLabelKind(viewMode, numberKind);
     const bool picture = viewMode != DisplayMode::Overview;
-    const bool mapNumbers = picture && numberKind == 1;
+    const bool mapNumbers = picture && numberKind == locmap::kNumberByPlacedText;
     const bool hidden[kPhotoColumnCount] = {
         mapNumbers, !mapNumbers, !picture, false, false, false, viewMode != DisplayMode::PlaneMap,
         false,      false};
@@ -254,10 +259,11 @@ void CPanePhotoDlg::SortByColumn(int column)
                 project.photos.SortByFileName(ascending);
                 return true;
             case kColSourceName:
-                std::stable_sort(photos.begin(), photos.end(), [ascending](const PhotoRecord& a, const PhotoRecord& b) {
-                    const int order = QString::compare(a.sourceName, b.sourceName, Qt::CaseSensitive);
-                    return ascending ? order < 0 : order > 0;
-                });
+                std::stable_sort(
+                    photos.begin(), photos.end(), [ascending](const PhotoRecord& a, const PhotoRecord& b) {
+                        const int order = QString::compare(a.sourceName, b.sourceName, Qt::CaseSensitive);
+                        return ascending ? order < 0 : order > 0;
+                    });
                 return true;
             default:
                 if (!hasMap)

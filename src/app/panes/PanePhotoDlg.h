@@ -102,7 +102,7 @@ public:
     // Columns shown for the view mode (0 site overview, 1 picture, 2 picture in a plane zone, 3 web
     // location map; taken as 0 while the site location map dialog shows) and the number kind of the
     // view's labels (0 project number, 1 map number).
-    void ApplyViewMode(DisplayMode viewMode, int numberKind = 0);
+    void ApplyViewMode(DisplayMode viewMode, int numberKind = locmap::kNumberByListPlace);
     // The columns follow the view's mode and the number kind of its labels, rebuilt only when either changed.
     void FollowViewMode(DisplayMode viewMode, int numberKind);
 
@@ -207,7 +207,7 @@ private:
     std::vector<CExpButton*> m_buttons;
     QLabel* m_mouseHint = nullptr;
     MenuIcons m_menuIcons;
-    int m_numberKind = 0;
+    int m_numberKind = locmap::kNumberByListPlace;
     PhotoRowSelection m_selection;
     std::vector<int> m_colouredRows;  // the rows whose numbers are coloured as selected, ascending
     bool m_activeMoved = false;

@@ -1,4 +1,3 @@
-#include "app/controls/GridPalette.h"
 #include "app/panes/PaneVariousDlg.h"
 
 #include <QApplication>
@@ -11,11 +10,12 @@
 
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
+#include "app/controls/GridPalette.h"
 #include "app/controls/HelpButton.h"
 #include "app/controls/Spread7U.h"
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/panes/MapThumbnails.h"
 #include "app/panes/PaneHost.h"
 
@@ -77,8 +77,9 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
 
     layout->addWidget(Label(QStringLiteral("地　図"), QColor(0, 80, 176), Qt::white, this));
     auto* kinds = new QHBoxLayout;
-    const QString kindTexts[3] = {QStringLiteral("標準地図"), QStringLiteral("淡色地図"), QStringLiteral("写真")};
-    for (int k = 0; k < 3; ++k) {
+    const QString kindTexts[3] = {QStringLiteral("標準地図"), QStringLiteral("淡色地図"),
+                                  QStringLiteral("写真")};
+    for (int k = 0; k < LocationMap::kBaseMapCount; ++k) {
         // A picture of the base map with its name; the pressed picture also shows the checked kind.
         auto* button = new CExpButton(this);
         button->SetBitmaps(kBitmapBaseMapStandard + k, kBitmapBaseMapStandardPressed + k, true);
@@ -120,12 +121,8 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     buttons->addWidget(m_up);
     buttons->addWidget(m_down);
     layout->addLayout(buttons);
-    connect(m_copy, &CExpButton::clicked, this, [this] {
-        m_paneHost.RunCommand(kCmdCopyMap);
-    });
-    connect(m_delete, &CExpButton::clicked, this, [this] {
-        m_paneHost.RunCommand(kCmdDeleteMap);
-    });
+    connect(m_copy, &CExpButton::clicked, this, [this] { m_paneHost.RunCommand(kCmdCopyMap); });
+    connect(m_delete, &CExpButton::clicked, this, [this] { m_paneHost.RunCommand(kCmdDeleteMap); });
     connect(m_up, &CExpButton::clicked, this, [this] { MoveMap(-1); });
     connect(m_down, &CExpButton::clicked, this, [this] { MoveMap(1); });
 
@@ -396,7 +393,7 @@ void CPaneVariousDlg::ShowSelectedRow()
 
 void CPaneVariousDlg::CheckKindButtons(int kind)
 {
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < LocationMap::kBaseMapCount; ++k) {
         CExpButton* button = m_kinds[size_t(k)];
         if (button->checked != (k == kind)) {
             button->checked = k == kind;
@@ -446,9 +443,9 @@ void CPaneVariousDlg::EnableAll(bool on)
 {
     for (CExpButton* button : m_kinds)
         button->setEnabled(on);
-    for (QWidget* control : {static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_copy),
-                             static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_up),
-                             static_cast<QWidget*>(m_down), static_cast<QWidget*>(m_help)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_copy), static_cast<QWidget*>(m_delete),
+          static_cast<QWidget*>(m_up), static_cast<QWidget*>(m_down), static_cast<QWidget*>(m_help)})
         control->setEnabled(on);
 }
 

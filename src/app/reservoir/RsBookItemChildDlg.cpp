@@ -1,4 +1,3 @@
-#include "app/controls/GridPalette.h"
 #include "app/reservoir/RsBookItemChildDlg.h"
 
 #include <QFileInfo>
@@ -8,9 +7,10 @@
 #include <QScrollBar>
 
 #include "app/Prompts.h"
+#include "app/controls/GridPalette.h"
 #include "app/controls/PicturePreview.h"
-#include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCells.h"
 #include "app/controls/TextLimit.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
@@ -129,7 +129,8 @@ CRsBookItemChildDlg::CRsBookItemChildDlg(CTavrelDoc& document, CReservoirPhotoDl
         }
     });
     // Thumbnails are read for the rows in view only: a table may list thousands of photos.
-    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { LoadVisibleThumbnails(); });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { LoadVisibleThumbnails(); });
     connect(m_pictureFrame, &PicturePreview::Clicked, this, [this] {
         const ReservoirItem* item = ReservoirSurveyEdit::Table(m_document.GetProject(), m_mapIndex, m_kind);
         if (item && !item->pictureFile.isEmpty())
@@ -163,7 +164,7 @@ bool CRsBookItemChildDlg::HasMap() const
 
 void CRsBookItemChildDlg::ShowMap(int mapIndex)
 {
-    if (m_kind < 0)
+    if (!IsReservoirTable(m_kind))
         return;
     m_mapIndex = mapIndex;
     m_picture = QImage();
@@ -378,9 +379,8 @@ void CRsBookItemChildDlg::LoadVisibleThumbnails()
     const ReservoirItem* item = ReservoirSurveyEdit::Table(project, m_mapIndex, m_kind);
     if (!item || m_grid->Rows() > static_cast<int>(item->photoRows.size()))
         return;
-    LoadThumbnailsInView(*m_grid, kColPhoto, project, m_loaded, [item](int row) {
-        return item->photoRows[static_cast<size_t>(row - 1)].photoId;
-    });
+    LoadThumbnailsInView(*m_grid, kColPhoto, project, m_loaded,
+                         [item](int row) { return item->photoRows[static_cast<size_t>(row - 1)].photoId; });
 }
 
 void CRsBookItemChildDlg::LayOutGrid()

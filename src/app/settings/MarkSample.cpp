@@ -148,7 +148,7 @@ void DrawMarkSample(QPainter& painter, const MarkStyle& style, int setting, int 
     const QPen line = SolidPen(Rgb(style.drawColor), s.lineWidth);
     const QPen outline = SolidPen(Rgb(style.outlineColor), s.outlineWidth + s.lineWidth);
     const bool special = setting == kScreenSetting && style.drawColor == kSpecialRed && s.coreRadius == 5;
-    if (style.kind == 1)
+    if (style.kind == MarkStyle::kNumberShape)
         DrawNumberMark(painter, style, s, QPoint(x, y), outline, line);
     else
         DrawLabelMark(painter, style, s, QPoint(x, y), special, photoPoint, outline, line);

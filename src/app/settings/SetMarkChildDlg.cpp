@@ -172,7 +172,7 @@ CSetMarkChildDlg::CSetMarkChildDlg(int page, locmap::MarkSetting& live, CSetMark
 void CSetMarkChildDlg::SetShapeKind(int kind)
 {
     m_kind = kind;
-    const bool label = kind != 1;
+    const bool label = kind != MarkStyle::kNumberShape;
     m_edits[kLabelDistance]->setEnabled(label);
     m_up[kLabelDistance]->setEnabled(label);
     m_down[kLabelDistance]->setEnabled(label);

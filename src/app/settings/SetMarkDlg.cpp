@@ -68,8 +68,8 @@ CSetMarkDlg::CSetMarkDlg(MarkStyle& live, LiveSettingView& view, QWidget* parent
     auto* shape1 = new QRadioButton(QStringLiteral("形状1"), shapeBox);
     auto* shape2 = new QRadioButton(QStringLiteral("形状2"), shapeBox);
     m_shapes = new QButtonGroup(this);
-    m_shapes->addButton(shape1, 0);
-    m_shapes->addButton(shape2, 1);
+    m_shapes->addButton(shape1, MarkStyle::kLabelShape);
+    m_shapes->addButton(shape2, MarkStyle::kNumberShape);
     auto* shapeLayout = new QVBoxLayout(shapeBox);
     shapeLayout->addWidget(shape1);
     shapeLayout->addWidget(shape2);
@@ -98,9 +98,11 @@ CSetMarkDlg::CSetMarkDlg(MarkStyle& live, LiveSettingView& view, QWidget* parent
     m_tabs->addTab(m_pages[1], QStringLiteral("Excel出力"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { Changed(); });
 
-    m_shapes->button(m_live.kind == 1 ? 1 : 0)->setChecked(true);
+    const int shape =
+        m_live.kind == MarkStyle::kNumberShape ? MarkStyle::kNumberShape : MarkStyle::kLabelShape;
+    m_shapes->button(shape)->setChecked(true);
     for (CSetMarkChildDlg* page : m_pages)
-        page->SetShapeKind(m_live.kind == 1 ? 1 : 0);
+        page->SetShapeKind(shape);
     connect(m_shapes, &QButtonGroup::idClicked, this, [this](int id) { SetShapeKind(id); });
 
     auto* top = new QHBoxLayout;
@@ -121,7 +123,7 @@ CSetMarkDlg::CSetMarkDlg(MarkStyle& live, LiveSettingView& view, QWidget* parent
 
 void CSetMarkDlg::SetShapeKind(int kind)
 {
-    m_live.kind = kind == 1 ? 1 : 0;
+    m_live.kind = kind == MarkStyle::kNumberShape ? MarkStyle::kNumberShape : MarkStyle::kLabelShape;
     if (QAbstractButton* button = m_shapes->button(m_live.kind))
         button->setChecked(true);
     for (CSetMarkChildDlg* page : m_pages)

@@ -70,12 +70,12 @@ void CCmdSiteMapDlg::BuildControls()
                                    QStringLiteral("地理院地図(写真)")};
     auto* background = new QGroupBox(QStringLiteral("背景"), this);
     auto* radios = new QVBoxLayout(background);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < LocationMap::kBaseMapCount; ++k) {
         m_radios[k] = new QRadioButton(radioTexts[k], background);
         radios->addWidget(m_radios[k]);
         connect(m_radios[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
-                OnBaseMap(LocationMap::kWebStandard + k);
+                OnBaseMap(LocationMap::KindOfBaseMap(k));
         });
     }
     m_zoom = new QLabel(this);
@@ -171,8 +171,8 @@ int CCmdSiteMapDlg::ActiveRow() const
 
 QRadioButton* CCmdSiteMapDlg::BaseMapRadio(int kind) const
 {
-    const int k = kind - LocationMap::kWebStandard;
-    return k >= 0 && k < 3 ? m_radios[k] : nullptr;
+    const int base = LocationMap::BaseMapOfKind(kind);
+    return base >= 0 ? m_radios[base] : nullptr;
 }
 
 void CCmdSiteMapDlg::ShowSiteMapsInView()
@@ -298,7 +298,7 @@ void CCmdSiteMapDlg::OnSetFromView()
     int zoom = 0;
     if (!m_host.VisibleLatLongBox(box, kind, zoom, 0.7))
         return;
-    if (kind < LocationMap::kWebStandard || kind > LocationMap::kWebPhoto)
+    if (!LocationMap::IsWebKind(kind))
         kind = LocationMap::kWebStandard;
     if (m_document.GetProject().siteMaps.Count() == 0 && !m_document.GetProject().siteMaps.HasFreeId()) {
         ShowMessage(this, QStringLiteral("現場位置図の番号が上限に達したため、現場位置図を作成できません。"),

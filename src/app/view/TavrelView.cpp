@@ -143,12 +143,11 @@ void CTavrelView::FollowCurrentMap()
 void CTavrelView::ShowBaseMapOverview()
 {
     (void)SelectLocationMap(-1);
-    // Base map 0 to 2 is map kind 2 to 4 on tile site 0 to 2 of the settings; a site the settings lack
-    // leaves the tiles as they are.
-    const int base = m_document.BaseMapKind();
-    const AppSettings& settings = m_document.appSettings;
-    if (size_t(base) < settings.tileSites.size())
-        SetMapKind(base + LocationMap::kWebStandard, settings.tileSites[size_t(base)]);
+    // The base map's web-map kind on its tile site of the settings; a site the settings lack leaves the
+    // tiles as they are.
+    const int kind = LocationMap::KindOfBaseMap(m_document.BaseMapKind());
+    if (const fe::geo::TileSite* site = m_document.appSettings.TileSiteOfKind(kind))
+        SetMapKind(kind, *site);
 }
 
 void CTavrelView::AnnounceDisplay()
@@ -240,10 +239,10 @@ bool CTavrelView::OnTileTimer()
 
 bool CTavrelView::RestartTileRequests()
 {
-    const int kind = m_document.overviewKind;
-    if (kind < 2 || kind > 4 || size_t(kind - 2) >= m_document.appSettings.tileSites.size())
+    const fe::geo::TileSite* shown = m_document.appSettings.TileSiteOfKind(m_document.overviewKind);
+    if (!shown)
         return false;
-    const fe::geo::TileSite site = m_document.appSettings.tileSites[size_t(kind - 2)];
+    const fe::geo::TileSite site = *shown;
     m_map.Close();
     if (OpenTileServer(site))
         StartWorker();
@@ -278,7 +277,7 @@ SiteOverview CTavrelView::Overview() const
     SiteOverview overview{m_document.overviewBox, m_document.overviewKind, m_document.overviewZoom};
     if (m_startPending) {
         overview.zoom = kStartZoom;
-        overview.kind = 2;
+        overview.kind = LocationMap::kWebStandard;
     } else if (m_display.mode == DisplayMode::Overview) {
         // The overview shown now, at the view's present size.
         overview.zoom = m_map.Zoom();

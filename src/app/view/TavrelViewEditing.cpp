@@ -44,7 +44,9 @@ int CTavrelView::SingleSelectedPhoto() const
 
 std::optional<QPoint> CTavrelView::MarkClientPoint(int photoId) const
 {
-    const auto client = [](Point2 p) { return std::optional<QPoint>(QPoint(int(std::lround(p.x)), int(std::lround(p.y)))); };
+    const auto client = [](Point2 p) {
+        return std::optional<QPoint>(QPoint(int(std::lround(p.x)), int(std::lround(p.y))));
+    };
     if (m_display.mode == DisplayMode::Overview) {
         const PhotoRecord* photo = ShownPhotos().Find(photoId);
         if (!photo || !photo->position.HasPosition())
@@ -104,7 +106,8 @@ bool CTavrelView::KeepPreferred(const std::vector<MarkAt>& candidates, int selec
                 m_edit.photoId = selected;
                 m_edit.markPoint = candidates[k].client;
                 // The offset of the mark actually held, so that it does not jump at the first move.
-                m_edit.offset = Point2(candidates[k].client.x - pointer.x(), candidates[k].client.y - pointer.y());
+                m_edit.offset =
+                    Point2(candidates[k].client.x - pointer.x(), candidates[k].client.y - pointer.y());
             }
     }
     return true;
@@ -133,7 +136,7 @@ int CTavrelView::HitMarkKinds(QPoint pointer, bool hover)
     const std::vector<MarkAt> candidates = MarksNear(pointer, MarkRadius());
     if (!candidates.empty() && KeepPreferred(candidates, selected, pointer) && m_edit.photoId == selected)
         return locmap::kDragPosition;
-    if (m_display.mode == DisplayMode::TileMap && m_gsi.style.markKind == 0) {
+    if (m_display.mode == DisplayMode::TileMap && m_gsi.style.markKind == MarkStyle::kLabelShape) {
         if (const LocationMap* map = CurrentMap())
             for (const PlacedPhoto& entry : map->photos.entries)
                 if (locmap::InLabelBox(m_gsi.LabelBox(entry.photoId), pointer.x(), pointer.y())) {
@@ -146,7 +149,8 @@ int CTavrelView::HitMarkKinds(QPoint pointer, bool hover)
     for (const MarkAt& mark : MarksNear(pointer, DirectionReach()))
         if (mark.photoId == selected) {
             KeepMark(mark, pointer);
-            if (locmap::HitsDirectionHandle(mark.client, KeptDirection(), DirectionReach(), ToPoint2(pointer)))
+            if (locmap::HitsDirectionHandle(mark.client, KeptDirection(), DirectionReach(),
+                                            ToPoint2(pointer)))
                 return locmap::kDragDirection;
             break;
         }
@@ -271,7 +275,8 @@ bool CTavrelView::MapMarksLive(bool marksLive) const
            (picture || marksLive);
 }
 
-bool CTavrelView::HitTestOnMap(QPoint pointer, bool shift, bool marksLive, const std::function<void(int)>& select)
+bool CTavrelView::HitTestOnMap(QPoint pointer, bool shift, bool marksLive,
+                               const std::function<void(int)>& select)
 {
     if (ShowsPictureMap() && (!CurrentMap() || !m_picture.transform))
         return false;
@@ -297,14 +302,15 @@ bool CTavrelView::HitTestOnMap(QPoint pointer, bool shift, bool marksLive, const
         select(near.front().photoId);
         return true;
     }
-    SelectOrGrabLabel(pointer, ShowsPictureMap() ? static_cast<const locmap::DrawLoc&>(m_picture) : m_gsi, select);
+    SelectOrGrabLabel(pointer, ShowsPictureMap() ? static_cast<const locmap::DrawLoc&>(m_picture) : m_gsi,
+                      select);
     return true;
 }
 
 void CTavrelView::SelectOrGrabLabel(QPoint pointer, const locmap::DrawLoc& drawer,
                                     const std::function<void(int)>& select)
 {
-    if (drawer.style.markKind == 0)
+    if (drawer.style.markKind == MarkStyle::kLabelShape)
         for (const PlacedPhoto& entry : CurrentMap()->photos.entries)
             if (locmap::InLabelBox(drawer.LabelBox(entry.photoId), pointer.x(), pointer.y())) {
                 if (SingleSelectedPhoto() == entry.photoId) {
@@ -339,13 +345,16 @@ void CTavrelView::StepSiteMapDraft(QPoint pointer, QPoint previous)
         if (!locmap::IsResizeDragKind(kind))
             return;
         const Rect2 before = box;
-        if (kind == 6 || kind == 8 || kind == 10)
+        if (kind == locmap::kDragTopLeft || kind == locmap::kDragBottomLeft ||
+            kind == locmap::kDragLeftMiddle)
             box.x0 = at.longitude;
-        if (kind == 7 || kind == 9 || kind == 11)
+        if (kind == locmap::kDragTopRight || kind == locmap::kDragBottomRight ||
+            kind == locmap::kDragRightMiddle)
             box.x1 = at.longitude;
-        if (kind == 6 || kind == 7 || kind == 12)
+        if (kind == locmap::kDragTopLeft || kind == locmap::kDragTopRight || kind == locmap::kDragTopMiddle)
             box.y1 = at.latitude;
-        if (kind == 8 || kind == 9 || kind == 13)
+        if (kind == locmap::kDragBottomLeft || kind == locmap::kDragBottomRight ||
+            kind == locmap::kDragBottomMiddle)
             box.y0 = at.latitude;
         if (!locmap::WebBoxWithinLimits(box, site.tileZoom))
             box = before;
@@ -368,7 +377,8 @@ void CTavrelView::StepSiteMapDraft(QPoint pointer, QPoint previous)
 
 void CTavrelView::ExchangeCrossedEdges(const Rect2& box)
 {
-    // The site map's box, compared on screen: the west edge right of the east edge, or the north edge below the south edge.
+    // The site map's box, compared on screen: the west edge right of the east edge, or the north edge below
+    // the south edge.
     const Point2 nw = LatLongToPixel(fe::geo::GeoPoint(box.x0, box.y1), m_map.Zoom());
     const Point2 se = LatLongToPixel(fe::geo::GeoPoint(box.x1, box.y0), m_map.Zoom());
     const bool horizontal = nw.x > se.x, vertical = nw.y > se.y;
@@ -417,7 +427,8 @@ void CTavrelView::AppendSortLinePoint(QPoint pointer)
 {
     const int zoom = m_map.Zoom();
     const DisplayMode mode = m_display.mode;
-    const Point2 mapPoint = m_picture.transform ? m_transform.mapping.RmapXY(pointer.x(), pointer.y()) : Point2();
+    const Point2 mapPoint =
+        m_picture.transform ? m_transform.mapping.RmapXY(pointer.x(), pointer.y()) : Point2();
     const bool picture =
         (mode == DisplayMode::PictureMap || mode == DisplayMode::PlaneMap) && m_picture.transform;
     const fe::geo::GeoPoint at = PixelToLatLong(zoom, pointer.x(), pointer.y());

@@ -156,9 +156,8 @@ void CTavrelView::FitCurrentMap()
     if (!map)
         return;
     const int kind = map->IsWebMap() ? map->kind : LocationMap::kWebPhoto;
-    const size_t site = size_t(kind - LocationMap::kWebStandard);
-    if (site < m_document.appSettings.tileSites.size())
-        SetMapKind(map->kind, m_document.appSettings.tileSites[site]);
+    if (const fe::geo::TileSite* site = m_document.appSettings.TileSiteOfKind(kind))
+        SetMapKind(map->kind, *site);
     m_map.SetCenter(fe::geo::MercatorCentre(map->box));
     RaiseTileFlag();
     m_map.SetZoom(map->tileZoom);
@@ -228,7 +227,8 @@ Point2 CTavrelView::LatLongToPixel(const fe::geo::GeoPoint& point, int zoom) con
 
 void CTavrelView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
         ShowViewContextMenu();
         event->accept();
         return;
@@ -271,7 +271,8 @@ void CTavrelView::ZoomByWheel(int delta, QPoint pointer)
     if (m_display.mode == DisplayMode::PictureMap || m_display.mode == DisplayMode::PlaneMap) {
         if (!CurrentMap() || !m_picture.transform)
             return;
-        m_transform.mapping.ZoomAbout(delta > 0 ? kWheelFactor : kWheelFactorOut, Point2(pointer.x(), pointer.y()));
+        m_transform.mapping.ZoomAbout(delta > 0 ? kWheelFactor : kWheelFactorOut,
+                                      Point2(pointer.x(), pointer.y()));
     } else {
         const int zoom = m_map.Zoom();
         if (delta > 0 && zoom >= kMaxZoom) {
@@ -346,7 +347,7 @@ void CTavrelView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     m_mouse.Move(p.x(), p.y());
-    if (m_mouse.IsDown(0) && m_edit.kind != 0) {
+    if (m_mouse.IsDown(0) && m_edit.kind != locmap::kDragNone) {
         // The draft moved: the moves of one turn of the event loop are drawn once.
         UpdateDrag(p, m_mouse.At(0).previous, event->modifiers() & Qt::ShiftModifier);
         RequestRender();

@@ -82,8 +82,9 @@ int CTavrelView::HitPictureMarkKinds(QPoint pointer)
         if (m_edit.photoId == selected)
             return locmap::kDragPosition;
     }
-    if (m_picture.style.markKind == 0)
-        if (map->photos.FindByPhotoId(selected) && locmap::InLabelBox(m_picture.LabelBox(selected), pointer.x(), pointer.y())) {
+    if (m_picture.style.markKind == MarkStyle::kLabelShape)
+        if (map->photos.FindByPhotoId(selected) &&
+            locmap::InLabelBox(m_picture.LabelBox(selected), pointer.x(), pointer.y())) {
             m_edit.photoId = selected;
             return locmap::kDragLabel;
         }
@@ -93,9 +94,8 @@ int CTavrelView::HitPictureMarkKinds(QPoint pointer)
     for (const MarkAt& mark : PictureMarksNear(pointer, DirectionReach()))
         if (mark.photoId == selected) {
             keep(mark);
-            const double turned = IsUnset(entry->direction)
-                                      ? entry->direction
-                                      : entry->direction - PictureTurnDegrees();
+            const double turned =
+                IsUnset(entry->direction) ? entry->direction : entry->direction - PictureTurnDegrees();
             if (locmap::HitsDirectionHandle(mark.client, turned, DirectionReach(),
                                             Point2(pointer.x(), pointer.y())))
                 return locmap::kDragDirection;

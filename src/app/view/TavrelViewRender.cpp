@@ -12,11 +12,6 @@ namespace {
 const QString kWebMapTitle = QStringLiteral("位置図 [ 座標系:緯度経度 ]");
 const QString kSiteMapTitle = QStringLiteral("現場位置図 [ 座標系:緯度経度 ]");
 
-bool IsWebBaseKind(int kind)
-{
-    return kind >= 2 && kind <= 4;
-}
-
 }  // namespace
 
 void CTavrelView::RenderAndUpdate()
@@ -159,7 +154,7 @@ void CTavrelView::RenderWebLocationMap(QPainter* dc, const LocationMap& map)
     m_gsi.SetupResources();
     if (!BeginWebPass(dc))
         return;
-    const QString title = IsWebBaseKind(m_document.overviewKind) ? kWebMapTitle : QString();
+    const QString title = LocationMap::IsWebKind(m_document.overviewKind) ? kWebMapTitle : QString();
     KeepFurnitureClear(map, title);
     if (m_display.Shows(ViewDisplay::kGreyMarks))
         m_gsi.DrawShotPositions(ShownPhotos());
@@ -190,7 +185,7 @@ void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
     if (!BeginWebPass(dc))
         return;
     const Rect2 box = m_map.VisibleBounds(ClientWidth(), ClientHeight());
-    const QString title = IsWebBaseKind(m_document.overviewKind) ? kSiteMapTitle : QString();
+    const QString title = LocationMap::IsWebKind(m_document.overviewKind) ? kSiteMapTitle : QString();
     KeepFurnitureClear(siteMap, title);
     int highlighted = -1;
     if (m_host.IsSiteMapDialogVisible()) {
@@ -229,8 +224,8 @@ void CTavrelView::RenderPictureMap(const LocationMap& map)
     // Map names keep clear of the title box and of the north arrow.
     m_picture.keepClear = {m_picture.TitleBoxRect(title)};
     if (map.overlay.showNorthArrow)
-        m_picture.keepClear.push_back(locmap::DrawLoc::NorthSymbolBox(
-            m_picture.style.northRadius, m_picture.ScreenNorthArrowCentre(map)));
+        m_picture.keepClear.push_back(locmap::DrawLoc::NorthSymbolBox(m_picture.style.northRadius,
+                                                                      m_picture.ScreenNorthArrowCentre(map)));
     m_picture.DrawBackground(map, m_background.Picture());
     if (m_display.mode == DisplayMode::PlaneMap) {
         m_picture.DrawTracks(project.tracks, ClientWidth(), ClientHeight(), map.zone);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "view/DisplayMode.h"
+#include "view/MarkNumbering.h"
 
 // What the main view shows: its mode, the map it shows, the display switches of the 表示 menu and the kind
 // of number its marks carry. The view holds the one copy and changes it only through its own methods, each
@@ -27,7 +28,7 @@ struct ViewDisplay
     std::int32_t mapId = -1;  // the location map shown, by id; -1 for none
     bool siteMap = false;     // the first site map is shown (DisplayMode::TileMap, while its dialog shows)
     std::array<bool, kSwitchCount> on{true, true, true, true, true, true};
-    int numberKind = 1;  // 0 the photo's place in the photo list, 1 the placed number text
+    int numberKind = locmap::kNumberByPlacedText;  // locmap::MarkNumbering
 
     bool Shows(Switch which) const { return on[std::size_t(which)]; }
     // The same mode and map: the status bar, the photo pane's columns and the track dialog that follow the

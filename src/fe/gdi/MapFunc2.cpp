@@ -11,7 +11,7 @@ namespace {
 
 std::unique_ptr<MapFunc> NewMapping(int kind)
 {
-    if (kind == 1) {
+    if (kind == MapFunc2::kLogAxis) {
         return std::make_unique<MapLog10>();
     }
     return std::make_unique<MapLenear>();
@@ -33,7 +33,7 @@ Span CentredSpan(double centre, double half, const Span& like)
 
 }  // namespace
 
-MapFunc2::MapFunc2() : m_x(NewMapping(0)), m_y(NewMapping(0)) {}
+MapFunc2::MapFunc2() : m_x(NewMapping(MapFunc2::kLinearAxis)), m_y(NewMapping(MapFunc2::kLinearAxis)) {}
 
 MapFunc2::MapFunc2(const MapFunc2& other) : m_x(other.m_x->Clone()), m_y(other.m_y->Clone()) {}
 
@@ -48,16 +48,16 @@ MapFunc2& MapFunc2::operator=(const MapFunc2& other)
 
 void MapFunc2::Reset()
 {
-    m_x = NewMapping(0);
-    m_y = NewMapping(0);
+    m_x = NewMapping(MapFunc2::kLinearAxis);
+    m_y = NewMapping(MapFunc2::kLinearAxis);
 }
 
 void MapFunc2::SetKinds(int xKind, int yKind)
 {
-    if (xKind == 0 || xKind == 1) {
+    if (xKind == kLinearAxis || xKind == kLogAxis) {
         m_x = NewMapping(xKind);
     }
-    if (yKind == 0 || yKind == 1) {
+    if (yKind == kLinearAxis || yKind == kLogAxis) {
         m_y = NewMapping(yKind);
     }
 }

@@ -18,10 +18,14 @@ public:
     MapFunc2& operator=(const MapFunc2& other);
     virtual ~MapFunc2() = default;
 
+    // The kinds of an axis mapping.
+    static constexpr int kLinearAxis = 0;
+    static constexpr int kLogAxis = 1;
+
     // Both axes become new identity linear mappings.
     void Reset();
-    // Each axis whose kind is 0 (linear) or 1 (logarithmic) becomes a new identity mapping of that
-    // kind; any other kind leaves that axis as it is.
+    // Each axis whose kind is kLinearAxis or kLogAxis becomes a new identity mapping of that kind; any
+    // other kind leaves that axis as it is.
     virtual void SetKinds(int xKind, int yKind);
 
     MapFunc& X() { return *m_x; }

@@ -18,13 +18,14 @@ int ImageKindOfExtension(const QString& extension)
         const char* lower;
         const char* upper;
         int kind;
-    } table[] = {{"jpg", "JPG", 0}, {"jpeg", "JPEG", 0}, {"png", "PNG", 1}, {"gif", "GIF", 2},
-                 {"tif", "TIF", 3}, {"tiff", "TIFF", 3}, {"bmp", "BMP", 4}};
+    } table[] = {{"jpg", "JPG", kImageJpeg}, {"jpeg", "JPEG", kImageJpeg}, {"png", "PNG", kImagePng},
+                 {"gif", "GIF", kImageGif},  {"tif", "TIF", kImageTiff},   {"tiff", "TIFF", kImageTiff},
+                 {"bmp", "BMP", kImageBmp}};
     for (const auto& row : table) {
         if (extension == QLatin1String(row.lower) || extension == QLatin1String(row.upper))
             return row.kind;
     }
-    return 5;
+    return kImageOther;
 }
 
 namespace fe::img {
@@ -54,16 +55,16 @@ const char* WriteFormatOf(const QString& fileName)
 {
     const char* format = "png";
     switch (ImageKindOfExtension(QFileInfo(fileName).suffix())) {
-        case 0:
+        case kImageJpeg:
             format = "jpeg";
             break;
-        case 2:
+        case kImageGif:
             format = "gif";
             break;
-        case 3:
+        case kImageTiff:
             format = "tiff";
             break;
-        case 4:
+        case kImageBmp:
             format = "bmp";
             break;
         default:

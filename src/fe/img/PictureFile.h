@@ -8,9 +8,21 @@ namespace fe::img {
 class Image;
 }
 
-// The picture kind named by a file extension without its dot: 0 JPEG ("jpg", "JPG", "jpeg", "JPEG"),
-// 1 PNG, 2 GIF, 3 TIFF ("tif", "tiff"), 4 BMP, each in all lower or all upper case; 5 for anything else
-// (so a mixed-case "Jpg" is 5 and is saved as PNG).
+// The picture kinds a file extension names; the numbers are those a location map stores as its picture
+// format.
+enum ImageKind : int
+{
+    kImageJpeg = 0,
+    kImagePng = 1,
+    kImageGif = 2,
+    kImageTiff = 3,
+    kImageBmp = 4,
+    kImageOther = 5,
+};
+
+// The picture kind named by a file extension without its dot: JPEG ("jpg", "JPG", "jpeg", "JPEG"), PNG,
+// GIF, TIFF ("tif", "tiff"), BMP, each in all lower or all upper case; kImageOther for anything else (so a
+// mixed-case "Jpg" is kImageOther and is saved as PNG).
 int ImageKindOfExtension(const QString& extension);
 
 namespace fe::img {

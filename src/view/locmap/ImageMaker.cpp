@@ -219,10 +219,10 @@ bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, i
     const LocationMap* stored = MapAt(project, mapIndex);
     if (stored == nullptr || target.IsNull() || !stored->IsWebMap())
         return false;
-    const size_t siteIndex = size_t(stored->kind - LocationMap::kWebStandard);
-    if (siteIndex >= settings.tileSites.size())
+    const fe::geo::TileSite* tileSite = settings.TileSiteOfKind(stored->kind);
+    if (!tileSite)
         return false;
-    const fe::geo::TileSite& site = settings.tileSites[siteIndex];
+    const fe::geo::TileSite& site = *tileSite;
     LocationMap map(*stored);
     const int zoom = map.tileZoom;
 
@@ -273,8 +273,7 @@ bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, i
         return true;
     };
     const bool drawn =
-        pass(2.0, [&] { viewGsi.DrawRenderedMarks(m, map, project.photos); }) &&
-        pass(2.0 / k, [&] {
+        pass(2.0, [&] { viewGsi.DrawRenderedMarks(m, map, project.photos); }) && pass(2.0 / k, [&] {
             viewGsi.DrawNorthArrow(m, map);
             viewGsi.DrawScaleBar(m, map, zoom);
         });
@@ -286,8 +285,8 @@ bool ImageMaker::RenderTileMap(fe::img::Image& target, const Project& project, i
     return ReduceOntoWhite(target, work, cancelled);
 }
 
-bool ImageMaker::DrawBoxTiles(fe::img::Image& tiles, const Rect2& box, int zoom, const fe::geo::TileSite& site,
-                              fe::geo::TileWait* wait, double turn)
+bool ImageMaker::DrawBoxTiles(fe::img::Image& tiles, const Rect2& box, int zoom,
+                              const fe::geo::TileSite& site, fe::geo::TileWait* wait, double turn)
 {
     tilesComing = false;
     Point2 p = fe::geo::MercatorPixelSize(box, zoom);
