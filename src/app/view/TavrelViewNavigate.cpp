@@ -9,6 +9,7 @@
 #include "app/view/ViewHost.h"
 #include "fe/geo/PhotoFit.h"
 #include "model/AppSettings.h"
+#include "view/MouseEditing.h"
 
 namespace {
 
