@@ -15,6 +15,7 @@
 #include "fe/PumpMessages.h"
 #include "model/AppSettings.h"
 #include "model/ProjectFile.h"
+#include "model/ProjectTexts.h"
 
 namespace {
 
@@ -309,6 +310,51 @@ TEST(DocumentChange, ATextTooLongForTheFileIsCutWithAMessageAndEveryLaterChangeS
     EXPECT_EQ(onDisk.maps.maps[0].photos.entries[0].comment, tooLong.left(7999));
     EXPECT_EQ(onDisk.maps.maps[0].name, QStringLiteral("二"));
     EXPECT_FALSE(d.doc.HasUnsavedChanges());
+}
+
+// Half a character is never stored: a text that comes in through the document's change holding a surrogate
+// half without its other half (a text cut elsewhere at the 7,999-unit bound, or a pair split anywhere) is
+// stored without that half, and a text over the bound is cut before a pair, never inside it; a whole pair
+// at the bound stays. What the file holds is read back.
+TEST(DocumentChange, NoStoredTextHoldsHalfACharacter)
+{
+    const QString face = QStringLiteral("😀");
+    const QChar high = face.at(0);
+    const QChar low = face.at(1);
+    const QString x(kMaxStoredTextUnits - 1, u'x');
+    const struct
+    {
+        const char* what;
+        QString text;
+        QString stored;
+        bool told;  // the cut is named to the user
+    } cases[] = {
+        {"a high half ending a text at the bound", x + high, x, false},
+        {"a pair across the bound of a longer text", x + face + QStringLiteral("y"), x, true},
+        {"a low half alone at the start", low + QStringLiteral("abc"), QStringLiteral("abc"), false},
+        {"a high half alone inside", QStringLiteral("ab") + high + QStringLiteral("c"), QStringLiteral("abc"),
+         false},
+        {"a whole pair ending a text at the bound", x.left(x.size() - 1) + face, x.left(x.size() - 1) + face,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChangingDocument d;
+        app::ScriptedPrompts prompts;
+        const ProjectChangeOutcome outcome = d.doc.Change(ProjectChange::Settings, [&c](Project& p) {
+            p.headerValues.texts[0] = c.text;
+            p.maps.maps[0].photos.entries[0].comment = c.text;
+            return true;
+        });
+        ASSERT_TRUE(outcome.Ok());
+        EXPECT_EQ(prompts.asked().size(), c.told ? 1u : 0u);
+        EXPECT_EQ(d.doc.GetProject().headerValues.texts[0], c.stored);
+        Project onDisk;
+        ASSERT_EQ(LoadProject(onDisk, d.doc.GetProject().ProjectFilePath()), kProjectOk);
+        EXPECT_EQ(onDisk.headerValues.texts[0], c.stored);
+        EXPECT_EQ(onDisk.maps.maps[0].photos.entries[0].comment, c.stored);
+        EXPECT_TRUE(onDisk.headerValues.texts[0].isValidUtf16());
+    }
 }
 
 // Leaving a project whose last changes could not be saved: a save that works now loses nothing and asks
