@@ -252,6 +252,8 @@ ProjectResult CTavrelDoc::Save()
     m_saveFailure.clear();
     const ProjectResult saved = m_project.Save(&m_saveFailure);
     m_unsaved = saved != kProjectOk;
+    if (!m_unsaved)
+        m_failureTold.clear();
     return saved;
 }
 
@@ -263,7 +265,9 @@ QWidget* CTavrelDoc::MessageParent() const
 
 QString CTavrelDoc::SaveFailureText(ProjectResult saved) const
 {
-    QString text = ProjectErrorText(saved);
+    // The project is open: a file that cannot be opened for writing is one that cannot be saved.
+    QString text = saved == kProjectFileCannotOpen ? QStringLiteral("プロジェクトファイルに保存できません")
+                                                   : ProjectErrorText(saved);
     if (!m_saveFailure.isEmpty())
         text += u'\n' + m_saveFailure;
     const QString file = m_project.ProjectFilePath();
@@ -276,10 +280,20 @@ void CTavrelDoc::TellSaveOutcome(ProjectResult saved)
 {
     if (saved == kProjectOk)
         return;
-    // Every failed save is told: a change that is not in the file must never pass without a word.
-    app::ShowMessage(MessageParent(),
-                     SaveFailureText(saved) + QStringLiteral("\n\nこの変更はプロジェクトファイルに保存されていません。"),
-                     app::kProductName, app::PromptIcon::Warning);
+    // A failure is told once: a change that is not in the file never passes without a word. The same
+    // failure at every later change (a folder the user may not write) is not told again; the title keeps
+    // saying that the project is unsaved.
+    const QString failure = SaveFailureText(saved);
+    if (failure == m_failureTold)
+        return;
+    m_failureTold = failure;
+    app::ShowMessage(
+        MessageParent(),
+        failure + QStringLiteral("\n\nこの変更はプロジェクトファイルに保存されていません。\n"
+                                 "保存できるようになるまで、これからの変更も保存されず、"
+                                 "タイトルに「（未保存）」と表示されます。"
+                                 "同じ理由で保存できない間、このメッセージは繰り返し表示しません。"),
+        app::kProductName, app::PromptIcon::Warning);
 }
 
 bool CTavrelDoc::MayLeaveProject(const QString& question)
@@ -312,6 +326,7 @@ void CTavrelDoc::ClearProject()
     m_project.Reset();
     m_unsaved = false;
     m_saveFailure.clear();
+    m_failureTold.clear();
     m_projectFilePath.clear();
     m_projectFileName.clear();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
@@ -227,15 +228,17 @@ TEST(DocumentChange, AFailedSaveIsReportedAndTheChangeStillAnnounced)
     EXPECT_TRUE(d.doc.HasUnsavedChanges());
 }
 
-// The document is the one teller of failed saves: every save that fails is told once, whether it came
-// with a change or was asked for, so that no change the file lacks passes without a word; selection
-// changes save nothing and tell nothing.
-TEST(DocumentChange, EveryFailedSaveIsToldOnce)
+// The document is the one teller of failed saves, whether the save came with a change or was asked for:
+// a failure is told once, so that no change the file lacks passes without a word, and not again while the
+// same failure repeats (the project stays marked unsaved); a failure of another kind is told, and so is the
+// first one after a save succeeded. Selection changes save nothing and tell nothing.
+TEST(DocumentChange, EachFailureOfTheSaveIsToldOnce)
 {
     ChangingDocument d;
     app::ScriptedPrompts prompts;
     const QString folder = QDir(d.doc.GetProject().DataFolder()).absolutePath();
     const QString moved = folder + QStringLiteral("_moved");
+    const QString file = d.doc.GetProject().ProjectFilePath();
     const auto rename = [&d](const QString& name) {
         return d.doc.Change(ProjectChange::Maps, [name](Project& p) {
             p.maps.maps[0].name = name;
@@ -248,29 +251,49 @@ TEST(DocumentChange, EveryFailedSaveIsToldOnce)
             return true;
         });
     };
+    enum class Disk
+    {
+        FolderGone,
+        Writable,
+        FileBlocked
+    };
     struct Step
     {
         const char* name;
-        bool writable;
+        Disk disk;
         std::function<ProjectResult()> run;
-        size_t toldSoFar;
+        bool saved;
         bool unsavedAfter;
+        size_t toldSoFar;
     };
     const Step steps[] = {
-        {"first failure", false, [&] { return rename(QStringLiteral("一")).saved; }, 1, true},
-        {"second failure", false, [&] { return rename(QStringLiteral("二")).saved; }, 2, true},
-        {"asked-for save fails", false, [&] { return d.doc.SaveProject(); }, 3, true},
-        {"a selection saves nothing", true, [&] { return select().saved; }, 3, true},
-        {"a save succeeds", true, [&] { return rename(QStringLiteral("三")).saved; }, 3, false},
-        {"a failure after it", false, [&] { return d.doc.SaveProject(); }, 4, true},
+        {"first failure", Disk::FolderGone, [&] { return rename(QStringLiteral("一")).saved; }, false, true,
+         1},
+        {"the same failure again", Disk::FolderGone, [&] { return rename(QStringLiteral("二")).saved; },
+         false, true, 1},
+        {"an asked-for save, the same failure", Disk::FolderGone, [&] { return d.doc.SaveProject(); }, false,
+         true, 1},
+        {"a selection saves nothing", Disk::Writable, [&] { return select().saved; }, true, true, 1},
+        {"a failure of another kind", Disk::FileBlocked, [&] { return rename(QStringLiteral("三")).saved; },
+         false, true, 2},
+        {"a save succeeds", Disk::Writable, [&] { return rename(QStringLiteral("四")).saved; }, true, false,
+         2},
+        {"the first failure after it", Disk::FolderGone, [&] { return d.doc.SaveProject(); }, false, true, 3},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        const bool present = QFileInfo(folder).isDir();
-        if (present != step.writable) {
-            ASSERT_TRUE(step.writable ? QDir().rename(moved, folder) : QDir().rename(folder, moved));
+        if (QFileInfo(folder).isDir() != (step.disk != Disk::FolderGone)) {
+            ASSERT_TRUE(step.disk == Disk::FolderGone ? QDir().rename(folder, moved)
+                                                      : QDir().rename(moved, folder));
         }
-        EXPECT_EQ(step.run() == kProjectOk, step.writable);
+        // A folder where the project file goes: the save's replace fails, for another reason.
+        if (step.disk == Disk::FileBlocked) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QDir().mkpath(file));
+        } else if (step.disk == Disk::Writable && QFileInfo(file).isDir()) {
+            ASSERT_TRUE(QDir(file).removeRecursively());
+        }
+        EXPECT_EQ(step.run() == kProjectOk, step.saved);
         EXPECT_EQ(prompts.asked().size(), step.toldSoFar);
         // A selection saves nothing, so what is unsaved stays unsaved.
         EXPECT_EQ(d.doc.HasUnsavedChanges(), step.unsavedAfter);
