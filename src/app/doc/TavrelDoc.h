@@ -154,7 +154,9 @@ public:
     // Asks for a project file and opens it.
     [[nodiscard]] DocOpenResult PromptOpenProject(const ProjectReader& read = ReadProjectHere);
     // Opens a project file (.kvr2, or a first-version .kvr after the user agreed to convert it); an
-    // opened project is announced as a change of the whole project. Never kDocFileMissing. The file is
+    // opened project is announced as a change of the whole project. A current project is opened only from
+    // the file its saves write (SavedProjectFilePath), which ProjectFilePath then names; any other name
+    // ("SITE.KVR2") is refused with a message naming the file. Never kDocFileMissing. The file is
     // read by `read` into a project of its own, during which every change is refused (IsBusy): the open
     // project stays whole and in use until the read one replaces it in one step. A read the user cancelled
     // leaves the open project as it was (kDocOpenDeclined).
