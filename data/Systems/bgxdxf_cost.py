@@ -8,6 +8,7 @@ count again as they go (a `Budget`), for what the structure does not tell. Memor
 thread that ends the process, saying why, once the resident size passes the bound.
 """
 import os
+import re
 import sys
 import threading
 import time
@@ -35,15 +36,17 @@ class Budget:
 BASE_MB = 200
 RECORD_BYTES = 1700
 CHUNK = 1024 * 1024
-# A group code 0 as writers put it: alone or right-aligned to three places, with or without a carriage
-# return before the line feed.
-CODE_ZERO = (b"0", b" 0", b"  0", b"0\r", b" 0\r", b"  0\r")
+# A line that the reader takes for group code 0. The reader takes a code line for the integer it reads as
+# (blanks before and after, any width: "0", "  0", "   0", "000", "+0") or, failing that, for the first
+# run of digits in it ("0x" is 0): the line's first run of digits is all zeros. A code line "0_5" (5 to the
+# reader) counts too: a record counted too many only refuses sooner.
+ZERO_CODE = re.compile(rb"^[^0-9\n]*0[0_]*(?![0-9])", re.MULTILINE)
 
 
 def record_count(path, limit):
-    """The number of records of an ASCII drawing (its group codes 0), counted in one pass over the file
-    a piece at a time; counting stops a little above `limit`. A group code stands on every other line, so
-    values of "0" (layer 0) are not counted."""
+    """The number of records of an ASCII drawing (its group codes 0, in every form the reader takes),
+    counted in one pass over the file a piece at a time; counting stops a little above `limit`. A group
+    code stands on every other line, so values of "0" (layer 0) are not counted."""
     count = 0
     odd = False  # whether the next line of the file is a value
     rest = b""
@@ -57,7 +60,7 @@ def record_count(path, limit):
                 lines = [rest]
             codes = lines[1 if odd else 0::2]
             odd = (len(lines) % 2 == 1) != odd
-            count += sum(codes.count(zero) for zero in CODE_ZERO)
+            count += len(ZERO_CODE.findall(b"\n".join(codes)))
             if count > limit or not chunk:
                 return count
 

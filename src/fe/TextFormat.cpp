@@ -8,6 +8,8 @@
 #include <string>
 #include <type_traits>
 
+#include "fe/TextUtil.h"
+
 namespace fe {
 namespace {
 
@@ -132,8 +134,8 @@ QString CFormat(const std::string& spec, T value)
 
 QString Padded(const Conversion& c, QString text)
 {
-    if (c.precision >= 0 && text.size() > c.precision)
-        text.truncate(c.precision);
+    if (c.precision >= 0)
+        text = LeftWholeCharacters(text, c.precision);
     if (c.width > text.size()) {
         const QString pad(c.width - text.size(), u' ');
         text = c.flags.find('-') != std::string::npos ? text + pad : pad + text;

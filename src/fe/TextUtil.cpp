@@ -1,5 +1,7 @@
 #include "fe/TextUtil.h"
 
+#include <algorithm>
+
 namespace fe {
 namespace {
 
@@ -50,6 +52,35 @@ QStringView TrimChar(QStringView text, QChar c)
     while (text.startsWith(c))
         text = text.mid(1);
     return text;
+}
+
+QString LeftWholeCharacters(const QString& text, int units)
+{
+    if (text.size() <= units)
+        return text;
+    qsizetype end = std::max(0, units);
+    // A high surrogate whose low half would be cut off goes with it.
+    if (end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
+QString WithoutLoneSurrogates(const QString& text)
+{
+    if (text.isValidUtf16())
+        return text;
+    QString whole;
+    whole.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            whole += c;
+            whole += text[++i];
+        } else if (!c.isSurrogate()) {
+            whole += c;
+        }
+    }
+    return whole;
 }
 
 QString ReplaceChar(const QString& text, QChar from, QChar to)

@@ -19,6 +19,15 @@ QString TrimLeftChar(const QString& text, QChar c);
 QString TrimChar(const QString& text, QChar c);
 QStringView TrimChar(QStringView text, QChar c);
 
+// The text cut to at most `units` UTF-16 units (all of it when it is that short), never between the two
+// halves of a surrogate pair: a pair that does not fit goes whole. Every cut of a text to a count of units
+// goes through here.
+QString LeftWholeCharacters(const QString& text, int units);
+
+// The text without the halves of surrogate pairs that stand without their other half (what a cut
+// elsewhere left); the text itself when it has none.
+QString WithoutLoneSurrogates(const QString& text);
+
 // A copy with every `from` replaced by `to`.
 QString ReplaceChar(const QString& text, QChar from, QChar to);
 

@@ -49,6 +49,9 @@ struct Project
     // anything.
     bool HasPath() const { return !folder.isEmpty() && !name.isEmpty(); }
     QString DataFolder() const { return HasPath() ? folder : QString(); }
+    // The project file, <folder><name>.kvr2: every save writes it, and every path of a project file the
+    // program makes from a project (the new project's, the converted one's, the recent files', the last
+    // project's) is made here. Empty without a folder and name.
     QString ProjectFilePath() const;
     // Every folder of the project as one value, to hand on to what works in them.
     ProjectFolders Folders() const;

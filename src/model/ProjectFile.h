@@ -19,9 +19,12 @@ struct Project;
                                         QStringList* cutTables = nullptr,
                                         const std::function<bool()>& stopped = {});
 
-// The current-format project file a first-version file converts into: <folder><name>.kvr2 beside it, named
-// as LoadProject names the project. Empty for a path without a file name or extension.
-QString ConvertedProjectFilePath(const QString& firstVersionPath);
+// The file that every save of a project opened from `openedPath` writes: Project::ProjectFilePath of the
+// project as LoadProject names it, <folder><name>.kvr2 beside the file opened, as an absolute path. It is
+// the file opened only when that file's extension is exactly "kvr2" (not "KVR2", not "kvr2 "); for a
+// first-version file it is the file the conversion writes. Empty for a path without a file name or
+// extension.
+QString SavedProjectFilePath(const QString& openedPath);
 
 // Deletes the first-version file a conversion read, exactly that file whatever its name (SITE.KVR, site.bak),
 // once the converted project has been saved: never another file of the project's name beside it (SITE.kvr

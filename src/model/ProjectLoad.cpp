@@ -9,6 +9,19 @@
 #include "model/ProjectFileReader.h"
 #include "model/ProjectResult.h"
 
+namespace {
+
+// Names the project after its file, given by its absolute path: the file's name without its extension, and
+// the file's folder.
+void NameAfterFile(Project& project, const QString& absolutePath)
+{
+    const fe::PathParts parts(absolutePath);
+    project.name = parts.name;
+    project.folder = parts.drive + parts.folder;
+}
+
+}  // namespace
+
 ProjectResult LoadProject(Project& project, const QString& path, QStringList* cutTables,
                           const std::function<bool()>& stopped)
 {
@@ -23,9 +36,7 @@ ProjectResult LoadProject(Project& project, const QString& path, QStringList* cu
     }
     // What a save of this project interrupted by a crash left beside it is of no use any more.
     fe::RemoveSaveLeftovers(info.absoluteFilePath());
-    const fe::PathParts absolute(info.absoluteFilePath());
-    project.name = absolute.name;
-    project.folder = absolute.drive + absolute.folder;
+    NameAfterFile(project, info.absoluteFilePath());
 
     fe::FileRB file;
     if (!file.open(info.absoluteFilePath())) {
@@ -39,14 +50,15 @@ ProjectResult LoadProject(Project& project, const QString& path, QStringList* cu
     return result;
 }
 
-QString ConvertedProjectFilePath(const QString& firstVersionPath)
+QString SavedProjectFilePath(const QString& openedPath)
 {
-    const fe::PathParts parts(firstVersionPath);
+    const fe::PathParts parts(openedPath);
     if (parts.name.isEmpty() || parts.extension.isEmpty()) {
         return QString();
     }
-    const fe::PathParts absolute(QFileInfo(firstVersionPath).absoluteFilePath());
-    return absolute.drive + absolute.folder + absolute.name + QStringLiteral(".kvr2");
+    Project named;
+    NameAfterFile(named, QFileInfo(openedPath).absoluteFilePath());
+    return named.ProjectFilePath();
 }
 
 void RemoveConvertedFile(const Project& project, const QString& convertedPath)

@@ -1,8 +1,8 @@
 #include "model/ProjectTexts.h"
 
-#include <algorithm>
 #include <type_traits>
 
+#include "fe/TextUtil.h"
 #include "model/Project.h"
 
 namespace {
@@ -97,13 +97,7 @@ void ForEachStoredText(P& project, Visit&& visit)
 
 QString CutToUnits(const QString& text, int units)
 {
-    if (text.size() <= units)
-        return text;
-    int end = std::max(0, units);
-    // A high surrogate whose low half would be cut off goes with it.
-    if (end > 0 && text.at(end - 1).isHighSurrogate())
-        --end;
-    return text.left(end);
+    return fe::LeftWholeCharacters(text, units);
 }
 
 QStringList OverlongTexts(const Project& project)
@@ -120,11 +114,14 @@ QStringList CutOverlongTexts(Project& project)
 {
     QStringList fields;
     ForEachStoredText(project, [&fields](QString& text, const auto& name) {
-        if (text.size() <= kMaxStoredTextUnits)
-            return;
-        // Named before the cut, while the field still reads as the user entered it.
-        fields.append(name());
-        text = CutToUnits(text);
+        if (text.size() > kMaxStoredTextUnits) {
+            // Named before the cut, while the field still reads as the user entered it.
+            fields.append(name());
+            text = CutToUnits(text);
+        }
+        // Half a character (a text cut elsewhere between the halves of a pair, at this bound or at any
+        // other) is no character the user could read: it is never stored.
+        text = fe::WithoutLoneSurrogates(text);
     });
     return fields;
 }

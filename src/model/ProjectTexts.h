@@ -24,7 +24,9 @@ QString CutToUnits(const QString& text, int units = kMaxStoredTextUnits);
 QStringList OverlongTexts(const Project& project);
 
 // Cuts every text of the project that is longer than a record holds to kMaxStoredTextUnits (CutToUnits)
-// and names each field it cut, as OverlongTexts does; empty, and nothing changed, when every text fits.
+// and names each field it cut, as OverlongTexts does; empty when every text fits. Also drops, from every
+// text, each half of a surrogate pair that stands without its other half (fe::WithoutLoneSurrogates), so
+// that no stored text ever holds half a character; such a drop is not named.
 QStringList CutOverlongTexts(Project& project);
 
 // The sentence that tells the user a field takes no more than `units` (a record's worth unless the field

@@ -158,14 +158,6 @@ namespace {
 
 constexpr int kSheetNameUnits = 31;
 
-// The first `units` UTF-16 units of the text, one fewer when the last would split a surrogate pair.
-QString CutUnits(const QString& text, int units)
-{
-    if (text.size() <= units)
-        return text;
-    return text.left(units > 0 && text[units - 1].isHighSurrogate() ? units - 1 : units);
-}
-
 QString TrimSheetNameEnds(QString name)
 {
     const auto trimmed = [](QChar c) { return c.isSpace() || c == u'\''; };
@@ -200,7 +192,7 @@ QString SheetNameFromTitle(const QString& title, const QStringList& taken, const
             name += QStringView(u"[]:*?/\\").contains(c) ? u'_' : c;
         }
     }
-    name = TrimSheetNameEnds(CutUnits(TrimSheetNameEnds(name), kSheetNameUnits));
+    name = TrimSheetNameEnds(fe::LeftWholeCharacters(TrimSheetNameEnds(name), kSheetNameUnits));
     if (name.isEmpty())
         name = fallback;
     if (!SheetNameTaken(name, taken))
@@ -209,7 +201,7 @@ QString SheetNameFromTitle(const QString& title, const QStringList& taken, const
     for (int n = 2;; ++n) {
         const QString suffix = QStringLiteral(" (%1)").arg(n);
         const QString candidate =
-            TrimSheetNameEnds(CutUnits(name, kSheetNameUnits - int(suffix.size()))) + suffix;
+            TrimSheetNameEnds(fe::LeftWholeCharacters(name, kSheetNameUnits - int(suffix.size()))) + suffix;
         if (!SheetNameTaken(candidate, taken))
             return candidate;
     }

@@ -328,7 +328,8 @@ TEST_F(DrawingImport, DrawingsThatCannotMakeAMapAreRefusedWithAMessageAndNoPictu
 }
 
 // What a drawing costs is counted before it is spent: a drawing of lines whose reading takes more memory
-// than the tool may use (400,000 lines, for a bound of 768 MB) is refused before it is read, and a
+// than the tool may use (400,000 lines, for a bound of 768 MB), however its group codes are written, is
+// refused before it is read, and a
 // text of a million characters, drawn glyph by glyph for minutes, before anything is drawn. Neither loads
 // the drawing machinery (a matplotlib that only leaves a mark stands in for it), and the tool stays far
 // below its memory bound: a reading begun would be ended only past the bound, by the memory watch.
@@ -347,6 +348,11 @@ TEST_F(DrawingImport, DrawingsTooCostlyToReadOrDrawAreRefusedBeforeTheCostIsSpen
     const Case cases[] = {
         {"many_lines.dxf",
          {"lines", "400000"},
+         {"KELVOR_BGX_MEMORY_MB=768"},
+         "768MBを超えるメモリが必要です"},
+        // The same drawing as some writers put it: every group code right-aligned to four places.
+        {"four_place_codes.dxf",
+         {"lines", "400000", "%4d"},
          {"KELVOR_BGX_MEMORY_MB=768"},
          "768MBを超えるメモリが必要です"},
         {"long_text.dxf", {"long_text", "1000000"}, {}, "文字が多すぎる"},
@@ -454,3 +460,18 @@ TEST(InstalledImportTool, WritesNothingInTheHomeOutsideTheProgramsFolder)
 }
 
 }  // namespace
+
+// The reading cost is counted from the records the reader will read: on small drawings whose group codes
+// 0 stand in each form the reader takes (any width, blanks before or after, leading zeros, a sign, a
+// carriage return), the tool's count equals the reader's, and layers named "0" and other codes holding
+// zeros are not counted.
+TEST(DrawingRecordCount, EveryFormOfGroupCodeZeroTheReaderTakesIsCounted)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {kDrawings, QStringLiteral("zero_codes"),
+                                                      fe::GetShippedFolder() + QStringLiteral("Systems")});
+    ASSERT_TRUE(python.waitForFinished(120000));
+    const QString counts = QString::fromUtf8(python.readAllStandardOutput());
+    EXPECT_EQ(python.exitCode(), 0) << counts.toStdString() << python.readAllStandardError().toStdString();
+    EXPECT_TRUE(counts.contains(QStringLiteral("'   0' 8 8"))) << counts.toStdString();
+}

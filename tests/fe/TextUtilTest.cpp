@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
+#include "fe/TextFormat.h"
 #include "fe/TextUtil.h"
 #include "fe/Textcsr.h"
+#include "fe/gdi/Resource.h"
 
 TEST(TextUtil, SplitTextKeepsInnerEmptyFieldsAndDropsTheLast)
 {
@@ -70,4 +73,68 @@ TEST(Textcsr, ReadUIntReadsTheDigitRunAtTheCursor)
     EXPECT_TRUE(csr.AtEnd());
     ++csr;
     EXPECT_TRUE(csr.AtEnd());
+}
+
+// Every cut of a text to a count of UTF-16 units keeps a surrogate pair whole: the cut itself, a format's
+// precision and a font's face name; a pair that does not fit goes whole, one that fits stays.
+TEST(TextUtil, EveryCutToAUnitCountKeepsPairsWhole)
+{
+    const QString face = QStringLiteral("😀");  // two units
+    const struct
+    {
+        const char* what;
+        std::function<QString(const QString& text, int units)> cut;
+    } cuts[] = {
+        {"the cut", [](const QString& text, int units) { return fe::LeftWholeCharacters(text, units); }},
+        {"a format's precision",
+         [](const QString& text, int units) {
+             return fe::FormatText(text, QStringLiteral("%.%1s").arg(units));
+         }},
+        {"a font's face name",
+         [](const QString& text, int units) {
+             EXPECT_EQ(units, fe::gdi::kMaxFaceName);
+             fe::gdi::LogFontAry fonts;
+             return fonts.Add(text, -16, 0).faceName;
+         }},
+    };
+    const int bound = fe::gdi::kMaxFaceName;
+    const QString x(bound - 1, u'x');
+    const struct
+    {
+        const char* what;
+        QString text;
+        QString cut;
+    } cases[] = {
+        {"short enough", QStringLiteral("ab"), QStringLiteral("ab")},
+        {"a pair across the bound", x + face, x},
+        {"a pair just inside", x.left(bound - 2) + face + QStringLiteral("y"), x.left(bound - 2) + face},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(cut.cut(c.text, bound), c.cut);
+        }
+    }
+}
+
+// Halves of pairs without their other half go; whole pairs and every other unit stay.
+TEST(TextUtil, LoneSurrogatesAreDropped)
+{
+    const QString face = QStringLiteral("😀");
+    const QChar high = face.at(0);
+    const QChar low = face.at(1);
+    const struct
+    {
+        QString text;
+        QString whole;
+    } cases[] = {
+        {QStringLiteral("a") + face + QStringLiteral("b"), QStringLiteral("a") + face + QStringLiteral("b")},
+        {QStringLiteral("ab") + high, QStringLiteral("ab")},
+        {low + QStringLiteral("ab"), QStringLiteral("ab")},
+        {QStringLiteral("a") + low + high + QStringLiteral("b"), QStringLiteral("ab")},
+        {QString(high) + high + low, face},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fe::WithoutLoneSurrogates(c.text), c.whole);
 }

@@ -26,14 +26,14 @@
 namespace {
 
 const QString kNotProjectFile = QStringLiteral("ケルヴォルのファイルではありません。");
-// Why a current project whose extension is not .kvr2 is not opened, the name shown between brackets so
-// that a space or a line break at its end can be seen.
+// Why a current project whose extension is not exactly .kvr2 is not opened, the name shown between
+// brackets so that a space or a line break at its end can be seen.
 QString OtherSaveFileText(const QString& path)
 {
     return QStringLiteral(
                "ファイル名が .kvr2 で終わっていないため、このプロジェクトファイルは開けません。\n"
                "（保存すると別のファイルに書き込まれてしまいます）\n\n「%1」\n\n"
-               "名前の終わりの空白や改行を取り除いてから開いてください。")
+               "名前の終わりを小文字の .kvr2 に直してから（空白や改行は取り除いて）開いてください。")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -256,6 +256,8 @@ ProjectResult CTavrelDoc::Save()
     m_saveFailure.clear();
     const ProjectResult saved = m_project.Save(&m_saveFailure);
     m_unsaved = saved != kProjectOk;
+    if (!m_unsaved)
+        m_failureTold.clear();
     return saved;
 }
 
@@ -267,7 +269,9 @@ QWidget* CTavrelDoc::MessageParent() const
 
 QString CTavrelDoc::SaveFailureText(ProjectResult saved) const
 {
-    QString text = ProjectErrorText(saved);
+    // The project is open: a file that cannot be opened for writing is one that cannot be saved.
+    QString text = saved == kProjectFileCannotOpen ? QStringLiteral("プロジェクトファイルに保存できません")
+                                                   : ProjectErrorText(saved);
     if (!m_saveFailure.isEmpty())
         text += u'\n' + m_saveFailure;
     const QString file = m_project.ProjectFilePath();
@@ -280,10 +284,19 @@ void CTavrelDoc::TellSaveOutcome(ProjectResult saved)
 {
     if (saved == kProjectOk)
         return;
-    // Every failed save is told: a change that is not in the file must never pass without a word.
+    // A failure is told once: a change that is not in the file never passes without a word. The same
+    // failure at every later change (a folder the user may not write) is not told again; the title keeps
+    // saying that the project is unsaved.
+    const QString failure = SaveFailureText(saved);
+    if (failure == m_failureTold)
+        return;
+    m_failureTold = failure;
     app::ShowMessage(
         MessageParent(),
-        SaveFailureText(saved) + QStringLiteral("\n\nこの変更はプロジェクトファイルに保存されていません。"),
+        failure + QStringLiteral("\n\nこの変更はプロジェクトファイルに保存されていません。\n"
+                                 "保存できるようになるまで、これからの変更も保存されず、"
+                                 "タイトルに「（未保存）」と表示されます。"
+                                 "同じ理由で保存できない間、このメッセージは繰り返し表示しません。"),
         app::kProductName, app::PromptIcon::Warning);
 }
 
@@ -317,6 +330,7 @@ void CTavrelDoc::ClearProject()
     m_project.Reset();
     m_unsaved = false;
     m_saveFailure.clear();
+    m_failureTold.clear();
     m_projectFilePath.clear();
     m_projectFileName.clear();
 }
@@ -376,12 +390,11 @@ DocOpenResult CTavrelDoc::PromptOpenProject(const ProjectReader& read)
     return OpenProjectFile(chosen, read);
 }
 
-DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath, const ProjectReader& read)
+DocOpenResult CTavrelDoc::OpenProjectFile(const QString& path, const ProjectReader& read)
 {
     const WaitCursor wait;
     // Exactly the file named: a name ending in a space or a line break is another file than the one
     // without it.
-    QString path = givenPath;
 
     // A file too short to hold the header is a foreign file like any other, never a crash. Only a regular
     // file is a project: a FIFO, a device or a folder is refused before anything opens it (opening a FIFO
@@ -393,9 +406,9 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath, const Projec
     }
     // Older versions are first-version projects, converted after the user agrees.
     const bool firstVersion = version < ProjectFileFormat::kCurrentFormatSince;
-    // A current project is saved as <folder><name>.kvr2: one whose extension is anything else
-    // ("site.kvr2 ", "site.kvr2\n") would be saved into another file than the one opened.
-    if (!firstVersion && fe::PathParts(path).extension.toLower() != QStringLiteral("kvr2")) {
+    // Every save writes <folder><name>.kvr2: a current project in a file of another name ("SITE.KVR2",
+    // "site.kvr2 ") would have each change land in another file, replacing any project there.
+    if (!firstVersion && SavedProjectFilePath(path) != QFileInfo(path).absoluteFilePath()) {
         Warn(OtherSaveFileText(path));
         return kDocOpenFailed;
     }
@@ -404,7 +417,7 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath, const Projec
     // The conversion saves under <name>.kvr2: a current project already there is replaced only when the
     // user agrees, asked before anything on disk or in the open project changes.
     if (firstVersion) {
-        const QString target = ConvertedProjectFilePath(path);
+        const QString target = SavedProjectFilePath(path);
         if (!target.isEmpty() && QFileInfo(target).isFile() &&
             !app::AskYesNo(dialogParent, ReplaceQuestion(target), app::kProductName,
                            app::PromptIcon::Warning))
@@ -435,14 +448,12 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& givenPath, const Projec
     }
     m_project = std::move(opened.project);
     const QStringList cutTables = opened.cutTables;
-    if (firstVersion) {
-        if (!ConvertFirstVersion(path, std::move(progress)))
-            return kDocOpenFailed;
-        path = m_project.ProjectFilePath();
-    }
-    m_projectFileName = fe::GetPathFileName(path);
-    m_projectFilePath = path;
-    appSettings.lastProjectPath = path;
+    if (firstVersion && !ConvertFirstVersion(path, std::move(progress)))
+        return kDocOpenFailed;
+    // The file every save writes, which the recent files and the last project then name.
+    m_projectFilePath = m_project.ProjectFilePath();
+    m_projectFileName = fe::GetPathFileName(m_projectFilePath);
+    appSettings.lastProjectPath = m_projectFilePath;
     StartOnOverview();
     emit ProjectChanged(kWholeProject);
     // Told once the project is on screen, so that the tables named can be looked at.

@@ -68,11 +68,12 @@ ProjectRead ReadProjectHere(const QString& path);
 // The project changes in one way only: Change runs an edit, brings the placed photos in step when the
 // photos changed, cuts any text longer than the project file can store (and says which), saves the
 // project (the program saves after every change) and then announces what changed with ProjectChanged,
-// which the view and the panes follow. A save that fails is told to the user here and nowhere else, once
-// per failed save, with its reason and the file: while the project cannot be written every change says
-// so, and the project counts as unsaved until a save succeeds (HasUnsavedChanges), so that neither an
-// exit nor a switch of projects drops that work without asking (MayLeaveProject). Commands of the frame, the panes and
-// the dialogs run through RunCommand, which refuses a second command while one runs: long commands let
+// which the view and the panes follow. A save that fails is told to the user here and nowhere else, with
+// its reason and the file, once: the same failure again (every change while the project's folder cannot
+// be written) is not told again, a failure of another kind or one after a save succeeded is. The project
+// counts as unsaved until a save succeeds (HasUnsavedChanges; the title says so), so that neither an exit
+// nor a switch of projects drops that work without asking (MayLeaveProject). Commands of the frame, the panes
+// and the dialogs run through RunCommand, which refuses a second command while one runs: long commands let
 // events through (PumpMessages), and nothing handled there may start another command on the project.
 class CTavrelDoc : public QObject
 {
@@ -153,7 +154,9 @@ public:
     // Asks for a project file and opens it.
     [[nodiscard]] DocOpenResult PromptOpenProject(const ProjectReader& read = ReadProjectHere);
     // Opens a project file (.kvr2, or a first-version .kvr after the user agreed to convert it); an
-    // opened project is announced as a change of the whole project. Never kDocFileMissing. The file is
+    // opened project is announced as a change of the whole project. A current project is opened only from
+    // the file its saves write (SavedProjectFilePath), which ProjectFilePath then names; any other name
+    // ("SITE.KVR2") is refused with a message naming the file. Never kDocFileMissing. The file is
     // read by `read` into a project of its own, during which every change is refused (IsBusy): the open
     // project stays whole and in use until the read one replaces it in one step. A read the user cancelled
     // leaves the open project as it was (kDocOpenDeclined).
@@ -175,7 +178,8 @@ private:
     void Warn(const QString& text) const;
     // Saves the project, keeping the reason of a failure and whether the project is unsaved.
     ProjectResult Save();
-    // The one place a failed save reaches the user: once for each save that failed.
+    // The one place a failed save reaches the user: once for each failure, not again while the same one
+    // repeats.
     void TellSaveOutcome(ProjectResult saved);
     // What a failed save says: its result, the reason and the file.
     QString SaveFailureText(ProjectResult saved) const;
@@ -192,4 +196,5 @@ private:
     int m_baseMapKind = 0;       // the overview's base map while no map is current
     bool m_unsaved = false;      // the last save failed: the file lacks changes the project holds
     QString m_saveFailure;       // why the last save failed
+    QString m_failureTold;       // the failure last told, until a save succeeds
 };

@@ -110,8 +110,7 @@ bool CMainFrame::OnNewProject()
     }
     // The new project is opened from the file CreateNew saved, so the document holds it the one way it
     // holds every project.
-    const QString projectFile = QDir(created.folder).filePath(name + QStringLiteral(".kvr2"));
-    if (m_document.OpenProjectFile(projectFile) != kDocOpened) {
+    if (m_document.OpenProjectFile(created.ProjectFilePath()) != kDocOpened) {
         ResetToEmptyProject();
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "fe/TextUtil.h"
 #include "fe/gdi/Color.h"
 #include "fe/gdi/Draw.h"
 #include "fe/gdi/Pen.h"
@@ -60,7 +61,7 @@ LogFont& LogFontAry::Add(const QString& faceName, std::int32_t height, std::int3
     font.charSet = kShiftJisCharSet;
     font.quality = 2;  // proof
     font.pitchAndFamily = 0x31;
-    font.faceName = faceName.left(kMaxFaceName);
+    font.faceName = LeftWholeCharacters(faceName, kMaxFaceName);
     push_back(font);
     return back();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "fe/PumpMessages.h"
 #include "model/AppSettings.h"
 #include "model/ProjectFile.h"
+#include "model/ProjectTexts.h"
 
 namespace {
 
@@ -226,15 +228,17 @@ TEST(DocumentChange, AFailedSaveIsReportedAndTheChangeStillAnnounced)
     EXPECT_TRUE(d.doc.HasUnsavedChanges());
 }
 
-// The document is the one teller of failed saves: every save that fails is told once, whether it came
-// with a change or was asked for, so that no change the file lacks passes without a word; selection
-// changes save nothing and tell nothing.
-TEST(DocumentChange, EveryFailedSaveIsToldOnce)
+// The document is the one teller of failed saves, whether the save came with a change or was asked for:
+// a failure is told once, so that no change the file lacks passes without a word, and not again while the
+// same failure repeats (the project stays marked unsaved); a failure of another kind is told, and so is the
+// first one after a save succeeded. Selection changes save nothing and tell nothing.
+TEST(DocumentChange, EachFailureOfTheSaveIsToldOnce)
 {
     ChangingDocument d;
     app::ScriptedPrompts prompts;
     const QString folder = QDir(d.doc.GetProject().DataFolder()).absolutePath();
     const QString moved = folder + QStringLiteral("_moved");
+    const QString file = d.doc.GetProject().ProjectFilePath();
     const auto rename = [&d](const QString& name) {
         return d.doc.Change(ProjectChange::Maps, [name](Project& p) {
             p.maps.maps[0].name = name;
@@ -247,29 +251,49 @@ TEST(DocumentChange, EveryFailedSaveIsToldOnce)
             return true;
         });
     };
+    enum class Disk
+    {
+        FolderGone,
+        Writable,
+        FileBlocked
+    };
     struct Step
     {
         const char* name;
-        bool writable;
+        Disk disk;
         std::function<ProjectResult()> run;
-        size_t toldSoFar;
+        bool saved;
         bool unsavedAfter;
+        size_t toldSoFar;
     };
     const Step steps[] = {
-        {"first failure", false, [&] { return rename(QStringLiteral("一")).saved; }, 1, true},
-        {"second failure", false, [&] { return rename(QStringLiteral("二")).saved; }, 2, true},
-        {"asked-for save fails", false, [&] { return d.doc.SaveProject(); }, 3, true},
-        {"a selection saves nothing", true, [&] { return select().saved; }, 3, true},
-        {"a save succeeds", true, [&] { return rename(QStringLiteral("三")).saved; }, 3, false},
-        {"a failure after it", false, [&] { return d.doc.SaveProject(); }, 4, true},
+        {"first failure", Disk::FolderGone, [&] { return rename(QStringLiteral("一")).saved; }, false, true,
+         1},
+        {"the same failure again", Disk::FolderGone, [&] { return rename(QStringLiteral("二")).saved; },
+         false, true, 1},
+        {"an asked-for save, the same failure", Disk::FolderGone, [&] { return d.doc.SaveProject(); }, false,
+         true, 1},
+        {"a selection saves nothing", Disk::Writable, [&] { return select().saved; }, true, true, 1},
+        {"a failure of another kind", Disk::FileBlocked, [&] { return rename(QStringLiteral("三")).saved; },
+         false, true, 2},
+        {"a save succeeds", Disk::Writable, [&] { return rename(QStringLiteral("四")).saved; }, true, false,
+         2},
+        {"the first failure after it", Disk::FolderGone, [&] { return d.doc.SaveProject(); }, false, true, 3},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        const bool present = QFileInfo(folder).isDir();
-        if (present != step.writable) {
-            ASSERT_TRUE(step.writable ? QDir().rename(moved, folder) : QDir().rename(folder, moved));
+        if (QFileInfo(folder).isDir() != (step.disk != Disk::FolderGone)) {
+            ASSERT_TRUE(step.disk == Disk::FolderGone ? QDir().rename(folder, moved)
+                                                      : QDir().rename(moved, folder));
         }
-        EXPECT_EQ(step.run() == kProjectOk, step.writable);
+        // A folder where the project file goes: the save's replace fails, for another reason.
+        if (step.disk == Disk::FileBlocked) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QDir().mkpath(file));
+        } else if (step.disk == Disk::Writable && QFileInfo(file).isDir()) {
+            ASSERT_TRUE(QDir(file).removeRecursively());
+        }
+        EXPECT_EQ(step.run() == kProjectOk, step.saved);
         EXPECT_EQ(prompts.asked().size(), step.toldSoFar);
         // A selection saves nothing, so what is unsaved stays unsaved.
         EXPECT_EQ(d.doc.HasUnsavedChanges(), step.unsavedAfter);
@@ -309,6 +333,51 @@ TEST(DocumentChange, ATextTooLongForTheFileIsCutWithAMessageAndEveryLaterChangeS
     EXPECT_EQ(onDisk.maps.maps[0].photos.entries[0].comment, tooLong.left(7999));
     EXPECT_EQ(onDisk.maps.maps[0].name, QStringLiteral("二"));
     EXPECT_FALSE(d.doc.HasUnsavedChanges());
+}
+
+// Half a character is never stored: a text that comes in through the document's change holding a surrogate
+// half without its other half (a text cut elsewhere at the 7,999-unit bound, or a pair split anywhere) is
+// stored without that half, and a text over the bound is cut before a pair, never inside it; a whole pair
+// at the bound stays. What the file holds is read back.
+TEST(DocumentChange, NoStoredTextHoldsHalfACharacter)
+{
+    const QString face = QStringLiteral("😀");
+    const QChar high = face.at(0);
+    const QChar low = face.at(1);
+    const QString x(kMaxStoredTextUnits - 1, u'x');
+    const struct
+    {
+        const char* what;
+        QString text;
+        QString stored;
+        bool told;  // the cut is named to the user
+    } cases[] = {
+        {"a high half ending a text at the bound", x + high, x, false},
+        {"a pair across the bound of a longer text", x + face + QStringLiteral("y"), x, true},
+        {"a low half alone at the start", low + QStringLiteral("abc"), QStringLiteral("abc"), false},
+        {"a high half alone inside", QStringLiteral("ab") + high + QStringLiteral("c"), QStringLiteral("abc"),
+         false},
+        {"a whole pair ending a text at the bound", x.left(x.size() - 1) + face, x.left(x.size() - 1) + face,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChangingDocument d;
+        app::ScriptedPrompts prompts;
+        const ProjectChangeOutcome outcome = d.doc.Change(ProjectChange::Settings, [&c](Project& p) {
+            p.headerValues.texts[0] = c.text;
+            p.maps.maps[0].photos.entries[0].comment = c.text;
+            return true;
+        });
+        ASSERT_TRUE(outcome.Ok());
+        EXPECT_EQ(prompts.asked().size(), c.told ? 1u : 0u);
+        EXPECT_EQ(d.doc.GetProject().headerValues.texts[0], c.stored);
+        Project onDisk;
+        ASSERT_EQ(LoadProject(onDisk, d.doc.GetProject().ProjectFilePath()), kProjectOk);
+        EXPECT_EQ(onDisk.headerValues.texts[0], c.stored);
+        EXPECT_EQ(onDisk.maps.maps[0].photos.entries[0].comment, c.stored);
+        EXPECT_TRUE(onDisk.headerValues.texts[0].isValidUtf16());
+    }
 }
 
 // Leaving a project whose last changes could not be saved: a save that works now loses nothing and asks

@@ -2,11 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProgressBar>
-#include <map>
 
 #include "BinaryBytes.h"
 #include "TempFolder.h"
@@ -188,19 +186,6 @@ TEST(TavrelDoc, AcceptedConversionRemakesThumbnailsSavesTheNewFileAndOnlyThenDel
     EXPECT_EQ(again.doc.GetProject().photos.photos[1].rotation, 270);
 }
 
-// Every file below the folder with its bytes, to tell that nothing on disk changed.
-std::map<QString, QByteArray> FilesBelow(const QString& folder)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        files[path] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
-    return files;
-}
-
 TEST(TavrelDoc, AConversionOverACurrentProjectAsksNamingItAndOnNoChangesNothing)
 {
     // A current project site.kvr2 with one photo lies beside the first-version site.kvr of three photos.
@@ -217,7 +202,7 @@ TEST(TavrelDoc, AConversionOverACurrentProjectAsksNamingItAndOnNoChangesNothing)
     ASSERT_EQ(open.CreateNew(QStringLiteral("open"), v6.temp.path()), kProjectOk);
     Document d;
     ASSERT_EQ(d.doc.OpenProjectFile(open.ProjectFilePath()), kDocOpened);
-    const auto withOpen = FilesBelow(v6.temp.path());
+    const auto withOpen = FileContentsBelow(v6.temp.path());
 
     d.prompts.QueueAnswer(app::PromptAnswer::Yes);  // convert
     d.prompts.QueueAnswer(app::PromptAnswer::No);   // but do not replace site.kvr2
@@ -226,7 +211,7 @@ TEST(TavrelDoc, AConversionOverACurrentProjectAsksNamingItAndOnNoChangesNothing)
     const auto& replace = d.prompts.asked()[1];
     EXPECT_TRUE(replace.text.contains(v6.kvr2)) << replace.text.toStdString();
     EXPECT_EQ(replace.buttons, app::PromptButtons::YesNo);
-    EXPECT_EQ(FilesBelow(v6.temp.path()), withOpen);
+    EXPECT_EQ(FileContentsBelow(v6.temp.path()), withOpen);
     EXPECT_EQ(d.doc.GetProject().name, QStringLiteral("open"));
     EXPECT_EQ(d.doc.ProjectFilePath(), open.ProjectFilePath());
     EXPECT_EQ(d.recent, QStringList({open.ProjectFilePath()}));

@@ -179,15 +179,23 @@ TEST(MainFrameWindow, OpensRecentAndDroppedProjectsAndRefusesOtherFiles)
     f.frame->Action(app::kCmdRecentFirst + 1)->trigger();
     EXPECT_EQ(f.document.GetProject().name, QStringLiteral("B"));
 
-    // A dropped upper-case project file opens; another file only shows the message.
-    QFile::copy(temp.file("C/C.kvr2"), temp.file("C/UPPER.KVR2"));
+    // A dropped project file opens. One with its extension in capitals is taken for a project file and
+    // refused, naming it: its changes would be saved into another file. Another file only shows the message.
+    ASSERT_TRUE(QFile::copy(temp.file("C/C.kvr2"), temp.file("C/UPPER.KVR2")));
+    f.prompts.clear();
     f.Drop(temp.file("C/UPPER.KVR2"));
-    EXPECT_EQ(f.document.GetProject().name, QStringLiteral("UPPER"));
+    ASSERT_EQ(f.Messages().size(), 1);
+    EXPECT_TRUE(f.Messages()[0].startsWith(QStringLiteral("ファイル名が .kvr2 で終わっていないため")));
+    EXPECT_TRUE(f.Messages()[0].contains(temp.file("C/UPPER.KVR2")));
+    EXPECT_TRUE(f.document.GetProject().name.isEmpty());
+    ASSERT_TRUE(QFile::copy(temp.file("C/C.kvr2"), temp.file("C/other.kvr2")));
+    f.Drop(temp.file("C/other.kvr2"));
+    EXPECT_EQ(f.document.GetProject().name, QStringLiteral("other"));
     f.prompts.clear();
     f.Drop(temp.file("notes.txt"));
     ASSERT_EQ(f.Messages().size(), 1);
     EXPECT_EQ(f.Messages()[0], QStringLiteral("このファイルは ケルヴォル のデータファイルではありません。"));
-    EXPECT_EQ(f.document.GetProject().name, QStringLiteral("UPPER"));
+    EXPECT_EQ(f.document.GetProject().name, QStringLiteral("other"));
 
     // A recent entry whose file is gone: the message names it and the entry leaves the list.
     const QString gone = f.frame->Recent().Paths().front();
@@ -310,10 +318,10 @@ TEST(MainFrameWindow, ClosingStoresThePlacementAndTheNextFrameRestoresIt)
     EXPECT_EQ(again.pos().x(), left);
 }
 
-// A project file named with a space or a line break at its end, beside the project of the name without
-// it: the command line, a dropped file and a recent-file entry each open exactly the named file or refuse
-// it, and never open (nor later save into) the other one.
-TEST(MainFrameWindow, AProjectNamedWithASpaceOrALineBreakAtItsEndOpensNoOtherProject)
+// A project file whose name is not exactly the one its saves would write (a space or a line break at its
+// end, an extension in capitals), beside the project of that name: the command line, a dropped file and a
+// recent-file entry each refuse it naming it, and never open (nor later save into) the other one.
+TEST(MainFrameWindow, AProjectFileNamedOtherwiseThanItsSavesWriteIsRefusedAndTheProjectBesideItStays)
 {
     TempFolder temp;
     {
@@ -327,14 +335,24 @@ TEST(MainFrameWindow, AProjectNamedWithASpaceOrALineBreakAtItsEndOpensNoOtherPro
     const QByteArray siteBytes = siteFile.readAll();
     siteFile.close();
     const QDateTime siteWritten = QFileInfo(site).lastModified();
-    const QString refusal =
-        QStringLiteral("ファイル名が .kvr2 で終わっていないため、このプロジェクトファイルは開けません。\n"
-                       "（保存すると別のファイルに書き込まれてしまいます）\n\n「%1」\n\n"
-                       "名前の終わりの空白や改行を取り除いてから開いてください。");
+    const QString refusal = QStringLiteral(
+        "ファイル名が .kvr2 で終わっていないため、このプロジェクトファイルは開けません。\n"
+        "（保存すると別のファイルに書き込まれてしまいます）\n\n「%1」\n\n"
+        "名前の終わりを小文字の .kvr2 に直してから（空白や改行は取り除いて）開いてください。");
     const QString notProject = QStringLiteral("このファイルは ケルヴォル のデータファイルではありません。");
 
-    for (const char* end : {" ", "\n"}) {
-        const QString named = site + QLatin1String(end);
+    const struct
+    {
+        const char* name;
+        bool droppedAsProject;  // a dropped file of this name is taken for a project file
+    } cases[] = {
+        {"site.kvr2 ", false},
+        {"site.kvr2\n", false},
+        {"site.KVR2", true},
+        {"site.Kvr2", true},
+    };
+    for (const auto& c : cases) {
+        const QString named = temp.file(QStringLiteral("site/") + QString::fromUtf8(c.name));
         SCOPED_TRACE(named.toStdString());
         ASSERT_TRUE(QFile::copy(site, named));
         {
@@ -351,7 +369,7 @@ TEST(MainFrameWindow, AProjectNamedWithASpaceOrALineBreakAtItsEndOpensNoOtherPro
             Frame f;
             f.Drop(named);
             EXPECT_TRUE(f.document.GetProject().name.isEmpty());
-            EXPECT_EQ(f.Messages(), QStringList({notProject}));
+            EXPECT_EQ(f.Messages(), QStringList({c.droppedAsProject ? refusal.arg(named) : notProject}));
         }
         {
             SCOPED_TRACE("a recent file");
@@ -367,7 +385,7 @@ TEST(MainFrameWindow, AProjectNamedWithASpaceOrALineBreakAtItsEndOpensNoOtherPro
         }
         QFile::remove(named);
     }
-    // The project of the name without the space or the line break was neither opened nor written.
+    // The project of the name its saves write was neither opened nor written.
     ASSERT_TRUE(siteFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(siteFile.readAll(), siteBytes);
     EXPECT_EQ(QFileInfo(site).lastModified(), siteWritten);

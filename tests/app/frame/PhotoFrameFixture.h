@@ -1,21 +1,48 @@
 #pragma once
 
 // A main frame over a new project in a temporary folder with imported photos, prompts answered by script.
+#include <gtest/gtest.h>
+
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QImage>
-#include <gtest/gtest.h>
+#include <QTest>
 #include <memory>
 
 #include "../PaneRows.h"
+#include "GridInput.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
-#include "app/doc/TavrelDoc.h"
+#include "app/controls/ExpButton.h"
 #include "app/defs/CommandIds.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/PhotoCommands.h"
 #include "app/frame/Profile.h"
+#include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PhotoRows.h"
 #include "model/AppSettings.h"
+
+// ファイル → 開く by its keys (Ctrl+O), the file chosen in the dialog. The window is to be shown and active.
+inline void OpenByKeys(CMainFrame& frame, app::ScriptedPrompts& prompts, const QString& file)
+{
+    prompts.QueueFiles({file});
+    QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+}
+
+// A click on the photo list's first row and on the pane's 削除 button, the question answered OK, as far as
+// the list shows a row. The list first shows the project's photos (it follows a change on a later turn).
+inline void DeleteFirstPhotoByClicks(CMainFrame& frame, app::ScriptedPrompts& prompts)
+{
+    auto* pane = qobject_cast<app::CPanePhotoDlg*>(frame.PhotoPane()->widget());
+    ASSERT_NE(pane, nullptr);
+    const int photos = int(frame.Document().GetProject().photos.photos.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Grid()->Rows() == photos; }, 10000));
+    gridinput::ClickCell(*pane->Grid(), app::kColFileName, 1);
+    prompts.QueueAnswer(app::PromptAnswer::Ok);
+    QTest::mouseClick(pane->Button(app::kButtonDelete), Qt::LeftButton);
+}
 
 struct PhotoFrame
 {

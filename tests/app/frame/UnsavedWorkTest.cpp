@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <functional>
+#include <vector>
 
 #include "PhotoFrameFixture.h"
+#include "ReadOnlyFolder.h"
 #include "model/ProjectFile.h"
 
 TEST(UnsavedWork, LeavingTheProjectAsksWhileItsChangesCannotBeSaved)
@@ -91,4 +94,68 @@ TEST(UnsavedWork, TheTitleMarksTheProjectUnsavedWhileSavesFail)
     ASSERT_TRUE(QDir(f.document.GetProject().ProjectFilePath()).removeRecursively());
     f.frame->RunCommand(app::kCmdFileSave);
     EXPECT_EQ(f.frame->windowTitle(), saved);
+}
+
+// A project opened in a folder the user may not write opens without a word; the first change says once that
+// the project cannot be saved there and why, and the title marks it unsaved; later changes say nothing more.
+// Once the folder is writable a change is saved and the mark goes; the first failure after that is told
+// again. Leaving the project with changes its file lacks still asks.
+TEST(UnsavedWork, AProjectInAFolderItMayNotWriteTellsOnceThatItCannotBeSaved)
+{
+    PhotoFrame f(6);
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.frame.get()));
+    const QString file = f.document.ProjectFilePath();
+    ReadOnlyFolder folder(f.document.GetProject().DataFolder());
+    if (!folder.Holds())
+        GTEST_SKIP() << "this test's thread may still write into a folder without write permission";
+    OpenByKeys(*f.frame, f.prompts, file);
+    ASSERT_EQ(f.document.ProjectFilePath(), file);
+    ASSERT_EQ(f.prompts.asked().size(), 1u);  // the file dialog alone
+    const QString title = f.frame->windowTitle();
+    const QString unsaved = title + QStringLiteral("（未保存）");
+    const QString cannotSave =
+        QStringLiteral("プロジェクトファイルに保存できません\nアクセスする権限がありません。");
+
+    struct Step
+    {
+        const char* what;
+        bool writable;
+        size_t toldSoFar;  // messages after the file dialog
+        bool unsavedAfter;
+    };
+    const Step steps[] = {
+        {"the first change", false, 1, true},
+        {"a second change", false, 1, true},
+        {"a third change", false, 1, true},
+        {"a change once the folder is writable", true, 1, false},
+        {"a change in the folder read-only again", false, 2, true},
+        {"one more change", false, 2, true},
+    };
+    size_t photos = f.document.GetProject().photos.photos.size();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        folder.SetWritable(step.writable);
+        DeleteFirstPhotoByClicks(*f.frame, f.prompts);
+        ASSERT_EQ(f.document.GetProject().photos.photos.size(), --photos);
+        std::vector<app::ScriptedPrompts::Asked> told;
+        for (const auto& asked : f.prompts.asked())
+            if (asked.kind == QStringLiteral("message") && asked.buttons == app::PromptButtons::Ok)
+                told.push_back(asked);
+        ASSERT_EQ(told.size(), step.toldSoFar);
+        EXPECT_TRUE(told.back().text.startsWith(cannotSave)) << told.back().text.toStdString();
+        EXPECT_TRUE(told.back().text.contains(QDir::toNativeSeparators(file)));
+        EXPECT_FALSE(told.back().text.contains(QStringLiteral("開けません")));
+        EXPECT_EQ(f.frame->windowTitle(), step.unsavedAfter ? unsaved : title);
+        EXPECT_EQ(f.document.HasUnsavedChanges(), step.unsavedAfter);
+    }
+    // Opening another project asks first, before its file is asked for; No keeps this one with its changes.
+    f.prompts.clear();
+    f.prompts.QueueAnswer(app::PromptAnswer::No);
+    QTest::keyClick(f.frame.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(f.prompts.asked().size(), 1u);
+    EXPECT_EQ(f.prompts.asked()[0].buttons, app::PromptButtons::YesNo);
+    EXPECT_TRUE(f.prompts.asked()[0].text.startsWith(cannotSave)) << f.prompts.asked()[0].text.toStdString();
+    EXPECT_EQ(f.document.ProjectFilePath(), file);
+    EXPECT_EQ(f.document.GetProject().photos.photos.size(), photos);
 }

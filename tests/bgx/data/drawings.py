@@ -18,9 +18,15 @@ proxy <path>                          an R2013 drawing with a line and two proxy
 fan_out <path>                        ten blocks, each inserting the next ten times: 10^10 lines
 huge <path>                           a line out to 1e300
 far <path> <x> <y>                    an R2000 drawing of a line from (0, 0) to (x, y)
-lines <path> <count>                  an R12 drawing of the given number of short lines, written by hand
+lines <path> <count> [<code form>]    an R12 drawing of the given number of short lines, written by hand;
+                                      its group codes written in the printf form given ("%4d": right-aligned
+                                      to four places), or alone
 long_text <path> <count>              an R12 drawing of one line and one TEXT of the given number of
                                       characters, written by hand
+zero_codes <Systems folder>           compares the import tool's count of records with the group codes 0
+                                      the reader reads, on small drawings whose codes stand in every form
+                                      the reader takes; prints each drawing's two counts, fails on a
+                                      difference
 run <program> <argument>...           runs the program and prints its exit code, its peak resident memory
                                       in KB (its own or that of a process it waited for) and its time in
                                       seconds
@@ -159,15 +165,51 @@ def far(path, x, y):
     doc.saveas(path)
 
 
-def lines(path, count):
+def lines(path, count, form="%d"):
     pick = random.Random(7)
+
+    def pair(code, value):
+        return (form % code) + "\n" + value + "\n"
+
     with open(path, "w", encoding="ascii", newline="\r\n") as stream:
-        stream.write("0\nSECTION\n2\nENTITIES\n")
+        stream.write(pair(0, "SECTION") + pair(2, "ENTITIES"))
         for _ in range(count):
             x, y = pick.uniform(0, 1000), pick.uniform(0, 1000)
-            stream.write("0\nLINE\n8\n0\n10\n%.3f\n20\n%.3f\n11\n%.3f\n21\n%.3f\n"
-                         % (x, y, x + pick.uniform(-5, 5), y + pick.uniform(-5, 5)))
-        stream.write("0\nENDSEC\n0\nEOF\n")
+            stream.write(pair(0, "LINE") + pair(8, "0"))
+            for code, value in ((10, x), (20, y), (11, x + pick.uniform(-5, 5)), (21, y + pick.uniform(-5, 5))):
+                stream.write(pair(code, "%.3f" % value))
+        stream.write(pair(0, "ENDSEC") + pair(0, "EOF"))
+
+
+def zero_codes(systems):
+    """Each drawing holds its group codes 0 in one form the reader takes, each record with a layer named
+    "0" and codes other than 0 that hold zeros."""
+    import io
+    import os
+    import tempfile
+
+    from ezdxf.recover import bytes_loader
+
+    sys.path.insert(0, systems)
+    from bgxdxf_cost import record_count
+
+    forms = ["0", "  0", "   0", "     0", "0 ", "0  \t", "\t0", " 0 ", "00", "000", "+0", "-0", "0\r",
+             "  0\r", "   0 \r"]
+    fields = [("8", "0"), ("10", "0.0"), ("  10", "0"), (" 100", "AcDbEntity"), ("  5", "0"), ("05", "0")]
+    failed = False
+    for form in forms:
+        pairs = ([(form, "LINE")] + fields) * 7 + [(form, "EOF")]
+        data = "".join(code + "\n" + value + "\n" for code, value in pairs).encode("ascii")
+        read = sum(1 for tag in bytes_loader(io.BytesIO(data)) if tag.code == 0)
+        with tempfile.NamedTemporaryFile(suffix=".dxf", delete=False) as stream:
+            stream.write(data)
+        try:
+            counted = record_count(stream.name, 1000)
+        finally:
+            os.unlink(stream.name)
+        print("%r %d %d" % (form, read, counted))
+        failed = failed or read != counted
+    sys.exit(1 if failed else 0)
 
 
 def long_text(path, count):
@@ -191,7 +233,7 @@ def make(command, arguments):
     if command == "text":
         text_drawing(*arguments)
     elif command == "lines":
-        lines(arguments[0], int(arguments[1]))
+        lines(arguments[0], int(arguments[1]), *arguments[2:])
     elif command == "long_text":
         long_text(arguments[0], int(arguments[1]))
     else:
@@ -203,6 +245,9 @@ def make(command, arguments):
 def main(argv):
     if argv[1] == "run":
         run(argv[2:])
+        return
+    if argv[1] == "zero_codes":
+        zero_codes(argv[2])
         return
     # The drawings are only written here: matplotlib, which ezdxf loads on import only to learn whether
     # it is there, is kept out.
