@@ -421,7 +421,9 @@ TEST(ReportLocPhotoDlg, MouseSortRunsAlongTheDrawnLine)
     EXPECT_EQ(l.closes, 1);
 }
 
-TEST(ReportLocPhotoDlg, EveryFailedSaveIsTold)
+// A save that fails is told; the same failure at the next edit is not told again, and the first failure after a
+// save succeeded is told anew.
+TEST(ReportLocPhotoDlg, AFailedSaveIsToldOnceUntilASaveSucceeds)
 {
     Ledger l;
     const QString folder = l.d.project().folder;
@@ -431,8 +433,8 @@ TEST(ReportLocPhotoDlg, EveryFailedSaveIsTold)
     l.grid().SetEditMode(false);
     l.typeInto(Dlg::kColComment, 2, QStringLiteral("二"));
     l.grid().SetEditMode(false);
-    ASSERT_EQ(l.prompts.asked().size(), 2u);
-    EXPECT_TRUE(l.prompts.asked()[1].text.startsWith(ProjectErrorText(5))) << l.prompts.asked()[1].text.toStdString();
+    ASSERT_EQ(l.prompts.asked().size(), 1u);
+    EXPECT_TRUE(l.prompts.asked()[0].text.startsWith(ProjectErrorText(5))) << l.prompts.asked()[0].text.toStdString();
     EXPECT_EQ(l.d.map().photos.entries[1].comment, QStringLiteral("二"));  // kept in memory
     ASSERT_TRUE(QDir().rename(moved, folder));
     l.typeInto(Dlg::kColComment, 3, QStringLiteral("三"));
@@ -440,7 +442,7 @@ TEST(ReportLocPhotoDlg, EveryFailedSaveIsTold)
     ASSERT_TRUE(QDir().rename(folder, moved));
     l.typeInto(Dlg::kColComment, 4, QStringLiteral("四"));
     l.grid().SetEditMode(false);
-    EXPECT_EQ(l.prompts.asked().size(), 3u);
+    EXPECT_EQ(l.prompts.asked().size(), 2u);
     ASSERT_TRUE(QDir().rename(moved, folder));
 }
 

@@ -53,9 +53,9 @@ TEST(ReservoirCommands, SurveyOpensOnTheCurrentMapAndWritesTheSettings)
     EXPECT_TRUE(prompts.asked().empty());
 }
 
-// Each save that fails while the survey is open is told when it fails, once; closing the survey saves
-// nothing more and says nothing more.
-TEST(ReservoirCommands, EachFailedSaveIsToldOnceWhileTheSurveyIsOpen)
+// A save that fails while the survey is open is told when it first fails; the same failure at the next change
+// is not told again, and closing the survey saves nothing more and says nothing more.
+TEST(ReservoirCommands, AFailedSaveIsToldOnceWhileTheSurveyIsOpen)
 {
     SurveyDocument site;
     app::ScriptedPrompts prompts;
@@ -68,8 +68,8 @@ TEST(ReservoirCommands, EachFailedSaveIsToldOnceWhileTheSurveyIsOpen)
         toldBeforeClosing = prompts.asked().size();
     });
     EXPECT_EQ(app::RunReservoirSurvey(site.doc, nullptr, QString(), site.outputs), 1);
-    EXPECT_EQ(toldBeforeClosing, 2u);
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(toldBeforeClosing, 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u);
     for (const auto& asked : prompts.asked())
         EXPECT_TRUE(asked.text.startsWith(ProjectErrorText(5))) << asked.text.toStdString();
 }

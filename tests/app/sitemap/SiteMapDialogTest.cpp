@@ -447,7 +447,8 @@ TEST_F(SiteMapDialogTest, ClearAsksAndThenResetsCalloutsAndShowFlags)
     EXPECT_EQ(document.GetProject().siteMaps.Count(), 0);
 }
 
-TEST_F(SiteMapDialogTest, EveryFailedSaveIsTold)
+// A failed save is told once while it keeps failing for the same reason, and again after a save succeeded.
+TEST_F(SiteMapDialogTest, AFailedSaveIsToldOnceUntilASaveSucceeds)
 {
     AddMaps(true);
     OpenDialog();
@@ -462,13 +463,13 @@ TEST_F(SiteMapDialogTest, EveryFailedSaveIsTold)
     ASSERT_TRUE(QDir().rename(folder, moved));
     ToggleCheck(2);
     ToggleCheck(2);
-    EXPECT_EQ(warnings(), 2);
+    EXPECT_EQ(warnings(), 1);
     ASSERT_TRUE(QDir().rename(moved, folder));
     ToggleCheck(2);
-    EXPECT_EQ(warnings(), 2);
+    EXPECT_EQ(warnings(), 1);
     ASSERT_TRUE(QDir().rename(folder, moved));
     ToggleCheck(2);
-    EXPECT_EQ(warnings(), 3);
+    EXPECT_EQ(warnings(), 2);
     ASSERT_TRUE(QDir().rename(moved, folder));
 }
 

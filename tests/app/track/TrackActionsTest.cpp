@@ -176,8 +176,8 @@ TEST(TrackCommands, PlacingNeedsATrackAndPhotos)
     EXPECT_EQ(prompts.asked()[2].icon, app::PromptIcon::Warning);
 }
 
-// Both changes fail to save; the document tells each of them once.
-TEST(TrackCommands, EachFailedSaveIsToldOnceOverReadingAndPlacing)
+// Both changes fail to save for the same reason; the document tells it once, at the first.
+TEST(TrackCommands, ASaveFailingTwiceForOneReasonIsToldOnceOverReadingAndPlacing)
 {
     TrackDocument d;
     app::ScriptedPrompts prompts;
@@ -189,7 +189,7 @@ TEST(TrackCommands, EachFailedSaveIsToldOnceOverReadingAndPlacing)
 
     EXPECT_TRUE(app::ReadTrackFileIntoProject(d.doc, d.settings, csv, nullptr).added);
     EXPECT_TRUE(app::PlacePhotosOnTrack(d.doc, 0, {0}, nullptr));
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 1u);
     for (const auto& asked : prompts.asked()) {
         EXPECT_FALSE(asked.text.isEmpty());
         EXPECT_EQ(asked.caption, QStringLiteral("ケルヴォル"));
