@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "BoundedRun.h"
 #include "GridInput.h"
@@ -26,6 +27,7 @@
 #include "app/controls/RefPictureDialogs.h"
 #include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/frame/MainFrame.h"
 #include "app/frame/RecentFiles.h"
 #include "app/frame/SingleInstance.h"
 #include "app/panes/MapThumbnails.h"
@@ -106,6 +108,53 @@ std::shared_ptr<Project> PhotoAndMapProject(const QString& folder)
     return project;
 }
 
+// A file the program reads on its own, and its read: true when it took nothing from the file.
+struct ReadCase
+{
+    const char* name;
+    QString path;
+    std::function<bool()> readsAsNothing;
+};
+
+// The settings files' readers: each read as none keeps its defaults (the built-in map sites among them).
+std::vector<ReadCase> SettingsReaders(const QString& writable, const QString& proxyStore)
+{
+    return {
+        {"the program's settings", AppSettings::FilePath(),
+         [path = AppSettings::FilePath()] {
+             AppSettings settings;
+             return !settings.Load(path) && settings.tileSites == AppSettings::BuiltInBaseMaps();
+         }},
+        {"the tile site list", AppSettings::TileSiteListPath(),
+         [path = AppSettings::TileSiteListPath()] {
+             AppSettings settings;
+             return !settings.MergeTileSiteList(path) && settings.tileSites == AppSettings::BuiltInBaseMaps();
+         }},
+        {"the mark templates", writable + "/MarkSetting.bin",
+         [path = writable + "/MarkSetting.bin"] {
+             MarkSettingSet marks;
+             return !marks.Load(path);
+         }},
+        {"the comment templates", app::CommentTemplatePath(),
+         [path = app::CommentTemplatePath()] {
+             app::CommentTemplateSet set;
+             return !set.Load(path) && set.categories.empty();
+         }},
+        {"the profile's recent files", writable + "/profile.ini",
+         [] {
+             // Read only: a profile written through a link would replace what it leads to.
+             app::RecentFiles recent;
+             recent.Load();
+             return recent.Paths().isEmpty();
+         }},
+        {"the proxy settings", proxyStore,
+         [] {
+             fe::geo::ProxySettings proxy;
+             return proxy.ReadRegistry() == fe::geo::kProxyNotFound && !proxy.enabled;
+         }},
+    };
+}
+
 }  // namespace
 
 // Every file the program reads without being told its name: the wall's and the photo list's thumbnails,
@@ -129,13 +178,7 @@ TEST(SelfReadFiles, AFifoOrADeviceLinkInAnyPlaceIsMissingAtOnce)
                             fe::geo::ProxySettings()));
     const fe::geo::TileIndex tile(12, 3637, 1612);
 
-    struct Case
-    {
-        const char* name;
-        QString path;
-        std::function<bool()> readsAsMissing;
-    };
-    const Case cases[] = {
+    std::vector<ReadCase> cases = {
         {"the wall's thumbnail", project->ThumbFolderS() + "p000001.jpg",
          [path = project->ThumbFolderS() + "p000001.jpg", cell, missingThumb] {
              return app::LoadPlainThumb(path, cell) == missingThumb;
@@ -166,38 +209,6 @@ TEST(SelfReadFiles, AFifoOrADeviceLinkInAnyPlaceIsMissingAtOnce)
              app::SingleInstance instance;
              return instance.Acquire() == app::SingleInstance::Result::Unmade && !instance.Held();
          }},
-        {"the program's settings", AppSettings::FilePath(),
-         [path = AppSettings::FilePath()] {
-             AppSettings settings;
-             return !settings.Load(path);
-         }},
-        {"the tile site list", AppSettings::TileSiteListPath(),
-         [path = AppSettings::TileSiteListPath()] {
-             AppSettings settings;
-             return !settings.MergeTileSiteList(path) && settings.tileSites == AppSettings::BuiltInBaseMaps();
-         }},
-        {"the mark templates", writable + "/MarkSetting.bin",
-         [path = writable + "/MarkSetting.bin"] {
-             MarkSettingSet marks;
-             return !marks.Load(path);
-         }},
-        {"the comment templates", app::CommentTemplatePath(),
-         [path = app::CommentTemplatePath()] {
-             app::CommentTemplateSet set;
-             return !set.Load(path) && set.categories.empty();
-         }},
-        {"the profile's recent files", writable + "/profile.ini",
-         [] {
-             // Read only: a profile written through a link would replace what it leads to.
-             app::RecentFiles recent;
-             recent.Load();
-             return recent.Paths().isEmpty();
-         }},
-        {"the proxy settings", temp.file("config/Qrix/Lumora.ini"),
-         [] {
-             fe::geo::ProxySettings proxy;
-             return proxy.ReadRegistry() == fe::geo::kProxyNotFound && !proxy.enabled;
-         }},
         {"the zone outline table", temp.file("shipped/Systems/keiarea.csv"),
          [path = temp.file("shipped/Systems/keiarea.csv")] { return ReadZoneOutlines(path).empty(); }},
         {"the output's workbook template", temp.file("shipped/Systems/report.xlsx"),
@@ -211,12 +222,14 @@ TEST(SelfReadFiles, AFifoOrADeviceLinkInAnyPlaceIsMissingAtOnce)
         {"a photo's tags", project->PhotoFolder() + "p000001.jpg",
          [path = project->PhotoFolder() + "p000001.jpg"] { return ExifInfo().ReadFile(path) == 0; }},
     };
+    for (ReadCase& settings : SettingsReaders(writable, temp.file("config/Qrix/Lumora.ini")))
+        cases.push_back(std::move(settings));
     for (const Kind kind : {Kind::Fifo, Kind::ZeroLink}) {
-        for (const Case& c : cases) {
+        for (const ReadCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) +
                          (kind == Kind::Fifo ? " as a FIFO" : " as a link to /dev/zero"));
             ASSERT_TRUE(MakeInPlace(c.path, kind)) << c.path.toStdString();
-            const std::optional<bool> missing = RunWithinBound<bool>(c.readsAsMissing);
+            const std::optional<bool> missing = RunWithinBound<bool>(c.readsAsNothing);
             if (!missing)
                 ReleaseFifo(c.path);
             // Every place is walked even after one waited, so that a failure names all that do.
@@ -269,6 +282,7 @@ bool ReturnsWithinBound(const std::function<void()>& work, const QString& fifo, 
 TEST(SelfReadFiles, AFifoAsAPhotoListThumbnailHoldsNeitherTheNextNorTheEnd)
 {
     TempFolder temp;
+    ASSERT_TRUE(QDir().mkpath(temp.file("writable")));
     const WritableFolderScope writableScope(temp.file("writable/"));
     large_project::Shape shape;
     shape.photos = 3;
@@ -286,7 +300,8 @@ TEST(SelfReadFiles, AFifoAsAPhotoListThumbnailHoldsNeitherTheNextNorTheEnd)
     ASSERT_FALSE(run->Refused());
     auto* grid = run->Frame().findChild<app::CSpread7U*>(QStringLiteral("PhotoGrid"));
     ASSERT_NE(grid, nullptr);
-    ASSERT_EQ(grid->Rows(), 3);
+    // The list fills its rows on timers after the open.
+    ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->Rows() == 3; }, 20000));
     // The second photo's thumbnail, read after the first's, shows in its row.
     const auto shownId = [grid] {
         const QRect cell =
@@ -344,49 +359,11 @@ TEST(SelfReadFiles, AFileFarLargerThanItsReaderTakesIsReadAsNone)
     ASSERT_TRUE(QDir().mkpath(writable));
     const WritableFolderScope writableScope(writable);
     const ConfigFolderScope configScope(temp.file("config"));
-    struct Case
-    {
-        const char* name;
-        QString path;
-        std::function<bool()> readsAsNone;
-    };
-    const Case cases[] = {
-        {"the program's settings", AppSettings::FilePath(),
-         [path = AppSettings::FilePath()] {
-             AppSettings settings;
-             return !settings.Load(path) && settings.tileSites == AppSettings::BuiltInBaseMaps();
-         }},
-        {"the tile site list", AppSettings::TileSiteListPath(),
-         [path = AppSettings::TileSiteListPath()] {
-             AppSettings settings;
-             return !settings.MergeTileSiteList(path) && settings.tileSites == AppSettings::BuiltInBaseMaps();
-         }},
-        {"the mark templates", writable + "/MarkSetting.bin",
-         [path = writable + "/MarkSetting.bin"] {
-             MarkSettingSet marks;
-             return !marks.Load(path);
-         }},
-        {"the comment templates", app::CommentTemplatePath(),
-         [path = app::CommentTemplatePath()] {
-             app::CommentTemplateSet set;
-             return !set.Load(path) && set.categories.empty();
-         }},
-        {"the profile's recent files", writable + "/profile.ini",
-         [] {
-             app::RecentFiles recent;
-             recent.Load();
-             return recent.Paths().isEmpty();
-         }},
-        {"the proxy settings", temp.file("config/Qrix/Lumora.ini"),
-         [] {
-             fe::geo::ProxySettings proxy;
-             return proxy.ReadRegistry() == fe::geo::kProxyNotFound && !proxy.enabled;
-         }},
-    };
-    for (const Case& c : cases) {
+    const std::vector<ReadCase> cases = SettingsReaders(writable, temp.file("config/Qrix/Lumora.ini"));
+    for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(MakeSparse(c.path, kHugeBytes)) << c.path.toStdString();
-        const std::optional<bool> none = RunWithinBound<bool>(c.readsAsNone);
+        const std::optional<bool> none = RunWithinBound<bool>(c.readsAsNothing);
         EXPECT_TRUE(none.has_value()) << "the read went on: " << c.path.toStdString();
         EXPECT_TRUE(none.value_or(true)) << "read as something: " << c.path.toStdString();
         EXPECT_EQ(QFileInfo(c.path).size(), kHugeBytes) << "a reader changed the file";
