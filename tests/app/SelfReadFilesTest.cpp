@@ -69,6 +69,21 @@ private:
     QByteArray m_before;
 };
 
+// A fresh writable folder and configuration folder, the program pointed at them for one test.
+struct OwnFolders
+{
+    TempFolder temp;
+    QString writable = MadeFolder(temp.file("writable"));
+    WritableFolderScope writableScope{writable};
+    ConfigFolderScope configScope{temp.file("config")};
+
+    static QString MadeFolder(const QString& path)
+    {
+        QDir().mkpath(path);
+        return path;
+    }
+};
+
 enum class Kind
 {
     Fifo,
@@ -164,11 +179,10 @@ std::vector<ReadCase> SettingsReaders(const QString& writable, const QString& pr
 // from hanging the suite).
 TEST(SelfReadFiles, AFifoOrADeviceLinkInAnyPlaceIsMissingAtOnce)
 {
-    TempFolder temp;
-    const QString writable = temp.file("writable");
-    ASSERT_TRUE(QDir().mkpath(writable));
-    const WritableFolderScope writableScope(writable);
-    const ConfigFolderScope configScope(temp.file("config"));
+    const OwnFolders folders;
+    const TempFolder& temp = folders.temp;
+    const QString& writable = folders.writable;
+    ASSERT_TRUE(QFileInfo(writable).isDir());
     const auto project = PhotoAndMapProject(temp.file("site"));
     const QSize cell(96, 72);
     const QImage missingThumb = app::MissingThumb(cell);
@@ -311,6 +325,19 @@ TEST(SelfReadFiles, AFifoAsAPhotoListThumbnailHoldsNeitherTheNextNorTheEnd)
     const int secondId = run->Document().GetProject().photos.photos[1].id;
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownId() == secondId; }, 20000))
         << "the next thumbnail waits behind the FIFO";
+    // A change of the first photo (its shot date, as 写真プロパティ writes it) has its row's thumbnail read
+    // again at once on the window's thread: the FIFO is a missing thumbnail there too.
+    const int firstId = run->Document().GetProject().photos.photos[0].id;
+    EXPECT_TRUE(ReturnsWithinBound(
+        [&run, firstId] {
+            (void)run->Document().Change(ProjectNotice(ProjectChange::Photos, {firstId}),
+                                         [](Project& project) {
+                                             project.photos.photos[0].date = QStringLiteral("2026/04/01");
+                                             return true;
+                                         });
+        },
+        fifo, std::chrono::seconds(20)))
+        << "the changed row's thumbnail waited for the FIFO";
     EXPECT_TRUE(ReturnsWithinBound(
         [&run] {
             run->Finish();
@@ -354,11 +381,10 @@ constexpr qint64 kHugeBytes = 3LL * 1024 * 1024 * 1024;
 // memory nor line by line.
 TEST(SelfReadFiles, AFileFarLargerThanItsReaderTakesIsReadAsNone)
 {
-    TempFolder temp;
-    const QString writable = temp.file("writable");
-    ASSERT_TRUE(QDir().mkpath(writable));
-    const WritableFolderScope writableScope(writable);
-    const ConfigFolderScope configScope(temp.file("config"));
+    const OwnFolders folders;
+    const TempFolder& temp = folders.temp;
+    const QString& writable = folders.writable;
+    ASSERT_TRUE(QFileInfo(writable).isDir());
     const std::vector<ReadCase> cases = SettingsReaders(writable, temp.file("config/Qrix/Lumora.ini"));
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
