@@ -29,12 +29,14 @@ TEST(ProgramRun, AStartThatCannotMakeItsFolderOrLockNamesItAndOnlyARunningProgra
     file.close();
     ASSERT_TRUE(QDir().mkpath(temp.file("lock in the way/kelvor.lock")));
     ASSERT_TRUE(QDir().mkpath(temp.file("held")));
-    const QString folderText = QStringLiteral("設定やキャッシュを保存するフォルダを作成できないか、\n"
-                                              "書き込めないため、ケルヴォル を起動できません。\n\n%1\n\n"
-                                              "作成できるか、書き込めるかを確かめてください。");
-    const QString lockText = QStringLiteral("起動を管理するファイルを作成できないため、\nケルヴォル を起動できません。"
-                                            "\n\n%1\n\n書き込めるか、同じ名前のフォルダなどが\nないかを"
-                                            "確かめてください。");
+    const QString folderText = QStringLiteral(
+        "設定やキャッシュを保存するフォルダを作成できないか、\n"
+        "書き込めないため、ケルヴォル を起動できません。\n\n%1\n\n"
+        "作成できるか、書き込めるかを確かめてください。");
+    const QString lockText = QStringLiteral(
+        "起動を管理するファイルを作成できないため、\nケルヴォル を起動できません。"
+        "\n\n%1\n\n書き込めるか、同じ名前のフォルダなどが\nないかを"
+        "確かめてください。");
     struct Case
     {
         const char* name;
@@ -71,8 +73,16 @@ TEST(ProgramRun, AStartThatCannotMakeItsFolderOrLockNamesItAndOnlyARunningProgra
     ASSERT_TRUE(QDir().mkpath(temp.file("hard")));
     ASSERT_EQ(
         ::link(QFile::encodeName(userFile).constData(), QFile::encodeName(temp.file("hard/kelvor.lock"))), 0);
+    // The link leads to a file of its own, with one name, so that nothing but the link keeps it from the
+    // lock.
+    const QString linkedFile = temp.file("plan.txt");
+    {
+        QFile plan(linkedFile);
+        ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+        ASSERT_EQ(plan.write(userBytes), userBytes.size());
+    }
     ASSERT_TRUE(QDir().mkpath(temp.file("symbolic")));
-    ASSERT_TRUE(QFile::link(userFile, temp.file("symbolic/kelvor.lock")));
+    ASSERT_TRUE(QFile::link(linkedFile, temp.file("symbolic/kelvor.lock")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WritableFolderScope scope(c.folder);
@@ -88,9 +98,11 @@ TEST(ProgramRun, AStartThatCannotMakeItsFolderOrLockNamesItAndOnlyARunningProgra
         const QString expected = held ? app::SingleInstance::RunningText() : c.text;
         EXPECT_EQ(prompts.asked()[0].text.toStdString(), expected.toStdString());
     }
-    QFile notes(userFile);
-    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
-    EXPECT_EQ(notes.readAll(), userBytes);
+    for (const QString& kept : {userFile, linkedFile}) {
+        QFile notes(kept);
+        ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(notes.readAll(), userBytes) << kept.toStdString();
+    }
     EXPECT_TRUE(QFileInfo(temp.file("symbolic/kelvor.lock")).isSymLink());
     EXPECT_EQ(QFileInfo(temp.file("hard/kelvor.lock")).size(), userBytes.size());
     // A running program is told with the sentence of old, the lock file's path and that a program that
