@@ -15,6 +15,8 @@
 
 #include "app/AppTitle.h"
 #include "app/Prompts.h"
+#include "fe/BoundedRead.h"
+#include "fe/FileOpen.h"
 #include "fe/HeldRemoval.h"
 
 namespace app {
@@ -33,8 +35,9 @@ std::function<bool(const QString&)>& FileOpener()
     return opener;
 }
 
-// How long the desktop's opener is given to answer.
+// How long the desktop's opener is given to answer, and the most of its answer read (an exit code).
 constexpr qint64 kOpenerAnswerMs = 5000;
+constexpr qint64 kAnswerBytes = 16;
 
 // Runs the desktop's opener (xdg-open) on a folder or file and waits for its end: QDesktopServices says
 // yes as soon as the opener starts, also when it then fails. The opener runs detached, under a shell that
@@ -60,9 +63,11 @@ bool RunDesktopOpener(const QString& target)
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < kOpenerAnswerMs) {
-        QFile file(code);
-        if (file.open(QIODevice::ReadOnly))
-            return file.readAll().trimmed() == "0";
+        // The answer is a short line in a folder of this program's own; it is read as any file the program
+        // reads on its own, never waiting on something else put in its place.
+        QFile file;
+        if (fe::OpenForReading(file, code))
+            return fe::ReadUpTo(file, kAnswerBytes).trimmed() == "0";
         // The window keeps painting meanwhile; the user's input waits for the answer.
         QEventLoop loop;
         QTimer::singleShot(50, &loop, &QEventLoop::quit);

@@ -8,6 +8,7 @@
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/CommandLine.h"
+#include "app/frame/DamagedSettings.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameViewHost.h"
 #include "app/progress/SplashWnd.h"
@@ -60,6 +61,9 @@ ProgramRun::ProgramRun(const QStringList& arguments)
     }
     // No other run can be using a picture folder now: those left by killed runs go.
     fe::img::RemoveLeftPictureFolders();
+    // A settings file too large for its reader, or no file at all, is set aside before anything reads it.
+    if (const QString damaged = SetAsideDamagedSettings(); !damaged.isEmpty())
+        ShowMessage(nullptr, damaged, QString(), PromptIcon::Warning);
 
     // The program's settings: read once at start, written when the program ends.
     m_settingsPath = AppSettings::FilePath();

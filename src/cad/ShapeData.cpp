@@ -5,6 +5,7 @@
 
 #include "cad/DbfCells.h"
 #include "fe/AtomicSave.h"
+#include "fe/HeldRemoval.h"
 
 namespace fe {
 
@@ -115,7 +116,7 @@ bool ShapeData::WriteShpShx(const QString& path) const
         return false;
     if (!shx.commit()) {
         // A main file without its matching index would read as a broken set.
-        QFile::remove(path + QStringLiteral(".shp"));
+        (void)RemoveFileNow(path + QStringLiteral(".shp"));
         return false;
     }
     return true;
@@ -150,7 +151,7 @@ bool ShapeData::WriteSet(const QString& path) const
         if (!saves[i].commit()) {
             // Some files are new and some old: remove them all rather than leave a mixed set.
             for (const QString& name : names)
-                QFile::remove(name);
+                (void)RemoveFileNow(name);
             return false;
         }
     }

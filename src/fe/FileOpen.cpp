@@ -67,6 +67,18 @@ bool IsRegularOrAbsent(const QString& fileName)
     return errno == ENOENT;
 }
 
+OwnFileState CheckOwnFile(const QString& fileName, qint64 maxBytes)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        return errno == ENOENT ? OwnFileState::Absent : OwnFileState::NotRegular;
+    if (!S_ISREG(info.st_mode))
+        return OwnFileState::NotRegular;
+    return info.st_size > maxBytes ? OwnFileState::TooLarge : OwnFileState::Usable;
+}
+
 bool CloseStream(std::FILE*& stream)
 {
     if (!stream)

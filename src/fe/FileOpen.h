@@ -31,6 +31,24 @@ bool OpenForReading(QFile& file, const QString& fileName);
 // for readers that take a name only (QSettings), before they are given it.
 bool IsRegularOrAbsent(const QString& fileName);
 
+// What is under the name of a file the program reads on its own (a settings file), asked without opening
+// it (a link is followed). A file larger than the most its reader takes is damaged (a broken disk, a
+// runaway copy), as is anything but a regular file: its reader uses its defaults instead.
+enum class OwnFileState
+{
+    Absent,
+    Usable,      // a regular file of at most the bound
+    NotRegular,  // a FIFO, a device, a folder, ...
+    TooLarge,    // a regular file over the bound
+};
+OwnFileState CheckOwnFile(const QString& fileName, qint64 maxBytes);
+// Whether the reader may be given the name: absent, or usable.
+inline bool MayReadOwnFile(const QString& fileName, qint64 maxBytes)
+{
+    const OwnFileState state = CheckOwnFile(fileName, maxBytes);
+    return state == OwnFileState::Absent || state == OwnFileState::Usable;
+}
+
 // Closes the stream. The pointer becomes null even when the close fails: the stream is gone
 // either way, and closing it again would be undefined.
 bool CloseStream(std::FILE*& stream);

@@ -1,19 +1,50 @@
 #include "fe/HeldRemoval.h"
 
-#include <QFile>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <cstdint>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fe {
 namespace {
 
 // Folders nested deeper are left: each level holds a descriptor while the levels below it go.
 constexpr int kMaxDepth = 256;
+
+// The mount a held folder lies on: its device, and the system's id of the mount (a folder of the same file
+// system mounted a second time, a bind mount, has the device of the first but a mount of its own).
+struct Mount
+{
+    dev_t device = 0;
+    std::uint64_t id = 0;
+    bool hasId = false;
+
+    bool operator==(const Mount& other) const
+    {
+        return device == other.device && hasId == other.hasId && (!hasId || id == other.id);
+    }
+};
+
+std::optional<Mount> MountOf(int fd)
+{
+    struct statx status
+    {
+    };
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &status) != 0)
+        return std::nullopt;
+    Mount mount;
+    mount.device = makedev(status.stx_dev_major, status.stx_dev_minor);
+    mount.hasId = (status.stx_mask & STATX_MNT_ID) != 0;
+    mount.id = mount.hasId ? status.stx_mnt_id : 0;
+    return mount;
+}
 
 int OpenFolder(int at, const char* path, bool noFollow)
 {
@@ -69,7 +100,9 @@ bool ListNames(int folder, std::vector<QByteArray>& names)
     return true;
 }
 
-bool RemoveInside(int folder, int depth)
+// Removes what the folder holds, staying on `mount` as `rm --one-file-system` does: a folder below that is
+// another mount (another disk, a user's folder mounted inside the tree) is neither entered nor removed.
+bool RemoveInside(int folder, int depth, const Mount& mount)
 {
     std::vector<QByteArray> names;
     if (depth > kMaxDepth || !ListNames(folder, names))
@@ -93,7 +126,13 @@ bool RemoveInside(int folder, int depth)
             emptied = (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT) && emptied;
             continue;
         }
-        const bool belowEmptied = RemoveInside(below, depth + 1);
+        const std::optional<Mount> belowMount = MountOf(below);
+        if (!belowMount || !(*belowMount == mount)) {
+            ::close(below);
+            emptied = false;
+            continue;
+        }
+        const bool belowEmptied = RemoveInside(below, depth + 1, mount);
         ::close(below);
         emptied = belowEmptied && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 && emptied;
     }
@@ -132,7 +171,10 @@ bool HeldFolder::RemoveEntry(const QByteArray& name) const
 
 bool HeldFolder::RemoveEverythingInside() const
 {
-    return m_fd >= 0 && RemoveInside(m_fd, 0);
+    if (m_fd < 0)
+        return false;
+    const std::optional<Mount> mount = MountOf(m_fd);
+    return mount && RemoveInside(m_fd, 0, *mount);
 }
 
 HeldTree::HeldTree(const QString& folder)
@@ -148,6 +190,11 @@ HeldTree::HeldTree(const QString& folder)
     HeldFolder held(OpenFolder(parent.Descriptor(), name.constData(), true));
     struct stat status{};
     if (!held.IsHeld() || ::fstat(held.Descriptor(), &status) != 0)
+        return;
+    // A folder that is itself another mount (a user's folder mounted under the name) is not the program's.
+    const std::optional<Mount> mount = MountOf(held.Descriptor());
+    const std::optional<Mount> parentMount = MountOf(parent.Descriptor());
+    if (!mount || !parentMount || !(*mount == *parentMount))
         return;
     m_parent = std::move(parent);
     m_folder = std::move(held);
@@ -201,6 +248,14 @@ void HeldFiles::Remove() const
     for (const InFolder& in : m_folders)
         for (const QByteArray& name : in.names)
             (void)in.folder.RemoveEntry(name);
+}
+
+bool RemoveFileNow(const QString& file)
+{
+    auto [folderPath, name] = SplitLast(file);
+    if (name.isEmpty() || file.endsWith(u'/'))
+        return false;
+    return HeldFolder(QFile::decodeName(folderPath), HeldFolder::Last::MayFollow).RemoveEntry(name);
 }
 
 }  // namespace fe

@@ -11,6 +11,9 @@
 // without following a link; a file is removed by its name inside its held folder. A folder renamed, or
 // replaced by a link or by another folder in the meantime, does not carry the removal elsewhere: a link is
 // removed as a link, never what it points to, and a link given as the folder itself is left alone.
+// A removal stays on the mount of the folder it was given, as `rm --one-file-system` does: a folder below
+// it that is another mount (another disk, a user's folder bind-mounted inside the tree) is left, never
+// entered, and a folder that is itself a mount of its own is not held.
 namespace fe {
 
 // A folder held open. Move-only; closed with the object.
@@ -39,8 +42,8 @@ public:
     // Removes the entry `name` of this folder: a file, or a link itself. A folder is left. False when it
     // is not removed (gone, a folder, not allowed).
     bool RemoveEntry(const QByteArray& name) const;
-    // Removes everything inside the folder, folders below included, never following a link. Goes on past
-    // an entry it cannot remove; true when the folder is empty at the end.
+    // Removes everything inside the folder, folders below included, never following a link nor entering
+    // another mount. Goes on past an entry it cannot remove; true when the folder is empty at the end.
     bool RemoveEverythingInside() const;
 
 private:
@@ -55,11 +58,14 @@ class HeldTree
 {
 public:
     HeldTree() = default;
-    // Holds the folder; not held for an empty or missing path, a file, a link, "/" or a path ending in
-    // "." or "..".
+    // Holds the folder; not held for an empty or missing path, a file, a link, "/", a path ending in
+    // "." or "..", or a folder mounted on its own (not on the mount of the folder that holds it).
     explicit HeldTree(const QString& folder);
 
     bool IsHeld() const { return m_folder.IsHeld(); }
+    // The folder itself, held: files written into it through it land in this folder whatever its name
+    // leads to by then (fe::WriteNewFileIn).
+    const HeldFolder& Folder() const { return m_folder; }
     // Removes everything inside, then the folder itself when its name in the folder that held it still
     // names it. True when both are done; nothing is done (false) for a tree not held.
     bool Remove();
@@ -92,5 +98,10 @@ private:
     };
     std::vector<InFolder> m_folders;
 };
+
+// Removes one file now, by its name inside its folder as the path leads to it now (a link to the folder is
+// followed): a link under the name is removed as a link, a folder is left. False when nothing was removed
+// (gone, a folder, not allowed).
+bool RemoveFileNow(const QString& file);
 
 }  // namespace fe

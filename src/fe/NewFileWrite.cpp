@@ -4,10 +4,12 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
 
+#include "fe/FileOpen.h"
 #include "fe/FileSizeSignal.h"
 
 namespace fe {
@@ -32,9 +34,10 @@ bool WriteAt(int fd, const char* data, qsizetype size, off_t offset)
     return true;
 }
 
-}  // namespace
-
-NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes, int* errorCode)
+// Makes the new file `name` in the folder `at` (AT_FDCWD: the working folder) and writes into it what
+// `fill` gives, block by block (empty at the end, false on a failed read); see WriteNewFile.
+template <class Fill>
+NewFileWrite WriteNewFileAt(int at, const QByteArray& name, int* errorCode, Fill fill)
 {
     // Past a file-size limit the write fails and the cut file is removed below.
     IgnoreFileSizeSignal();
@@ -43,14 +46,26 @@ NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes, int* err
             *errorCode = code;
     };
     failed(0);
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::openat(at, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         failed(errno);
         return errno == EEXIST ? NewFileWrite::kExists : NewFileWrite::kFailed;
     }
-    bool written = WriteAt(fd, bytes.constData(), bytes.size(), 0);
-    int code = written ? 0 : errno;
+    bool written = true;
+    int code = 0;
+    off_t offset = 0;
+    for (QByteArray block; written;) {
+        if (!fill(block)) {
+            written = false;
+            code = EIO;
+        } else if (block.isEmpty()) {
+            break;
+        } else if (!WriteAt(fd, block.constData(), block.size(), offset)) {
+            written = false;
+            code = errno;
+        }
+        offset += off_t(block.size());
+    }
     if (::close(fd) != 0 && written) {
         written = false;
         code = errno;
@@ -58,8 +73,51 @@ NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes, int* err
     if (written)
         return NewFileWrite::kWritten;
     failed(code);
-    ::unlink(name.constData());
+    ::unlinkat(at, name.constData(), 0);
     return NewFileWrite::kFailed;
+}
+
+// The bytes as one block.
+auto Whole(const QByteArray& bytes)
+{
+    return [&bytes, given = false](QByteArray& block) mutable {
+        block = given ? QByteArray() : bytes;
+        given = true;
+        return true;
+    };
+}
+
+}  // namespace
+
+NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes, int* errorCode)
+{
+    return WriteNewFileAt(AT_FDCWD, QFile::encodeName(path), errorCode, Whole(bytes));
+}
+
+NewFileWrite WriteNewFileIn(const HeldFolder& folder, const QByteArray& name, const QByteArray& bytes,
+                            int* errorCode)
+{
+    if (!folder.IsHeld() || name.isEmpty() || name.contains('/') || name == "." || name == "..") {
+        if (errorCode)
+            *errorCode = folder.IsHeld() ? EINVAL : ENOENT;
+        return NewFileWrite::kFailed;
+    }
+    return WriteNewFileAt(folder.Descriptor(), name, errorCode, Whole(bytes));
+}
+
+NewFileWrite CopyToNewFile(const QString& source, const QString& target, int* errorCode)
+{
+    QFile in;
+    if (!OpenForReading(in, source)) {
+        if (errorCode)
+            *errorCode = ENOENT;
+        return NewFileWrite::kFailed;
+    }
+    constexpr qint64 kBlock = 1 << 20;
+    return WriteNewFileAt(AT_FDCWD, QFile::encodeName(target), errorCode, [&in](QByteArray& block) {
+        block = in.read(kBlock);
+        return in.error() == QFileDevice::NoError;
+    });
 }
 
 QString WriteUniqueNewFile(const QString& folder, const QString& prefix, const QString& suffix,
@@ -95,6 +153,20 @@ bool MoveFileNoReplace(const QString& from, const QString& to)
         return false;
     ::unlink(source.constData());
     return true;
+}
+
+QString SetAsideDamagedFile(const QString& path)
+{
+    const QString base = path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString aside = attempt == 1 ? base : base + QStringLiteral("-%1").arg(attempt);
+        if (MoveFileNoReplace(path, aside))
+            return aside;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 }  // namespace fe

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "fe/HeldRemoval.h"
+
 namespace fe {
 
 enum class NewFileWrite
@@ -20,6 +22,17 @@ enum class NewFileWrite
 // EFBIG, ... for kFailed).
 NewFileWrite WriteNewFile(const QString& path, const QByteArray& bytes, int* errorCode = nullptr);
 
+// Writes the bytes as WriteNewFile does, into the folder held open (a name without '/'): the file lands in
+// that very folder even when its path has been given to a link or to another folder meanwhile, and a link
+// planted under the name is never followed. kFailed for a folder not held.
+NewFileWrite WriteNewFileIn(const HeldFolder& folder, const QByteArray& name, const QByteArray& bytes,
+                            int* errorCode = nullptr);
+
+// Copies the source, a regular file (opened as fe::OpenRegularForReading opens, never waiting on a FIFO),
+// into a file that must not exist yet, as WriteNewFile writes one. kFailed, with nothing left under the
+// target's name, when the source cannot be read or the target not written.
+NewFileWrite CopyToNewFile(const QString& source, const QString& target, int* errorCode = nullptr);
+
 // Writes the bytes to a new file of the folder (given with its trailing '/') named prefix, sixteen random
 // hexadecimal digits and suffix, as WriteNewFile does: never through a name that exists, nor through a
 // link planted under it. Its path, or empty when no file could be written.
@@ -29,5 +42,11 @@ QString WriteUniqueNewFile(const QString& folder, const QString& prefix, const Q
 // Moves a file unless the destination exists (then false, the source left in place): a file is never
 // put over another, nor over a link.
 bool MoveFileNoReplace(const QString& from, const QString& to);
+
+// Sets a damaged file of the program's own aside, so that the program goes on with its defaults and the
+// file is kept for whoever wants to look at it: renamed, in its folder, to "<name>.damaged-<date>-<time>"
+// (a number added when that is taken), never over another file. Its new path, or empty when it could not
+// be renamed.
+QString SetAsideDamagedFile(const QString& path);
 
 }  // namespace fe

@@ -2,6 +2,7 @@
 
 #include "fe/AppFolders.h"
 #include "fe/File.h"
+#include "fe/FileOpen.h"
 #include "fe/geo/PlaneRectConverter.h"
 
 namespace {
@@ -81,7 +82,7 @@ bool AppSettings::Load(const QString& path)
 {
     SetDefaults();
     fe::FileRB file;
-    if (!file.open(path))
+    if (!fe::MayReadOwnFile(path, kMaxFileBytes) || !file.open(path))
         return false;
     try {
         std::int32_t version = 0;

@@ -18,6 +18,10 @@ public:
     static constexpr std::int32_t kFileVersion = 4;
     // More file-name tokens than the program ever stores; a larger stored count is damage.
     static constexpr std::int32_t kMaxStoredTokens = 1000;
+    // The largest setting.bin and TileSiteList.txt read: far more than their records and lines hold. A
+    // larger file is damaged and read as none (the defaults, the built-in sites).
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+    static constexpr qint64 kMaxTileSiteListBytes = 4 * 1024 * 1024;
 
     std::int32_t planeZone = 1;  // plane rectangular zone last chosen (1 to 19)
     QString tileCacheFolder;     // disk cache of map tiles; not stored

@@ -7,6 +7,7 @@
 
 #include "fe/BoundedRead.h"
 #include "fe/Cp932.h"
+#include "fe/FileOpen.h"
 #include "fe/NumberText.h"
 #include "fe/SimpleDate.h"
 #include "fe/TextUtil.h"
@@ -261,8 +262,9 @@ IchimillReadResult ReadIchimillCsv(const QString& path, const IchimillLoaderPara
                                    std::vector<LocusTrack>& tracks)
 {
     IchimillReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file, opened without waiting: a FIFO picked as a track is refused, never waited on.
+    QFile file;
+    if (!fe::OpenForReading(file, path)) {
         result.status = IchimillReadStatus::CannotOpen;
         return result;
     }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <limits>
 
+#include "fe/HeldRemoval.h"
+
 void LocationMapList::Clear()
 {
     nextId = 1;
@@ -52,8 +54,9 @@ void LocationMapList::DeleteMap(int index, const QString& mapFolder)
         return;
     }
     const QDir folder(mapFolder);
-    QFile::remove(folder.filePath(pictureName));
-    QFile::remove(folder.filePath(QFileInfo(pictureName).completeBaseName() + QStringLiteral("CAD.mhc")));
+    (void)fe::RemoveFileNow(folder.filePath(pictureName));
+    (void)fe::RemoveFileNow(
+        folder.filePath(QFileInfo(pictureName).completeBaseName() + QStringLiteral("CAD.mhc")));
 }
 
 void LocationMapList::RemovePhotoFromMaps(std::int32_t photoId)

@@ -1,6 +1,7 @@
 #include "model/MarkSettingSet.h"
 
 #include "fe/File.h"
+#include "fe/FileOpen.h"
 
 MarkSettingSet& MarkSettingSet::operator=(const MarkSettingSet& other)
 {
@@ -50,7 +51,7 @@ bool MarkSettingSet::Load(const QString& path)
 {
     Reset();
     fe::FileRB file;
-    if (!file.open(path))
+    if (!fe::MayReadOwnFile(path, kMaxFileBytes) || !file.open(path))
         return false;
     std::vector<MarkStyle> read;
     std::int32_t index = 0;

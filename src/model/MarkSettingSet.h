@@ -15,6 +15,8 @@ public:
     static constexpr std::uint32_t kTemplateCount = 6;
     // More templates than any file of the program holds; a larger stored count is damage.
     static constexpr std::int32_t kMaxStoredTemplates = 1000;
+    // The largest file read: far more than that many templates take. A larger file is damaged.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
     std::uint32_t count = kTemplateCount;  // templates the program uses, and writes
     std::int32_t currentIndex = 0;

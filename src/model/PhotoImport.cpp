@@ -209,7 +209,7 @@ void DropStagedFiles(PreparedPhoto& photo)
 {
     for (QString& staged : photo.staged) {
         if (!staged.isEmpty())
-            QFile::remove(staged);
+            (void)fe::RemoveFileNow(staged);
         staged.clear();
     }
 }
@@ -247,7 +247,7 @@ PhotoStore StorePreparedPhoto(PhotoRecord& record, PreparedPhoto& photo, const P
             if (k == 0 && !stored && HasEntry(target))
                 return PhotoStore::NameTaken;  // the staged files stay for the next id
             if (!stored)
-                QFile::remove(photo.staged[k]);
+                (void)fe::RemoveFileNow(photo.staged[k]);
             photo.staged[k].clear();
         }
         // A missing thumbnail folder, or a thumbnail that cannot be written, does not fail the import;

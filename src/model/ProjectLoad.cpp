@@ -3,6 +3,7 @@
 
 #include "fe/AtomicSave.h"
 #include "fe/File.h"
+#include "fe/HeldRemoval.h"
 #include "fe/PathUtil.h"
 #include "model/Project.h"
 #include "model/ProjectFile.h"
@@ -70,5 +71,5 @@ void RemoveConvertedFile(const Project& project, const QString& convertedPath)
         converted.canonicalFilePath() == projectFile.canonicalFilePath()) {
         return;
     }
-    QFile::remove(convertedPath);
+    (void)fe::RemoveFileNow(convertedPath);
 }

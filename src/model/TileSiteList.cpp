@@ -1,5 +1,6 @@
 #include "fe/AppFolders.h"
 #include "fe/File.h"
+#include "fe/FileOpen.h"
 #include "fe/NumberText.h"
 #include "model/AppSettings.h"
 #include "model/LocationMap.h"
@@ -159,16 +160,20 @@ bool AppSettings::MergeTileSiteList(const QString& path)
     tileSites.clear();
     const auto useBuiltIns = [&] { tileSites = BuiltInBaseMaps(); };
 
+    // A file far larger than any list (a damaged disk) is none: it is never read line by line.
     fe::FileR file;
-    if (!file.open(path, 1)) {
+    if (!fe::MayReadOwnFile(path, kMaxTileSiteListBytes) || !file.open(path, 1)) {
         useBuiltIns();
         return false;
     }
     try {
         TileSiteListReader reader(tileSites);
-        while (!file.eof()) {
+        // A file that grew past the bound since its size was taken stops being read there.
+        qint64 bytes = 0;
+        while (!file.eof() && bytes <= kMaxTileSiteListBytes) {
             QString line;
             file.readLine(line);
+            bytes += line.toUtf8().size() + 1;
             // The file layer strips a byte-order mark and CR LF; a stray CR (a file edited with
             // mixed line ends) must not end up in a URL either.
             if (line.endsWith(u'\r'))

@@ -1,5 +1,8 @@
 #include "report/ExcelReportWriter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +12,10 @@
 #include <cmath>
 #include <limits>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "fe/AppFolders.h"
 #include "fe/FailureReason.h"
+#include "fe/HeldRemoval.h"
+#include "fe/NewFileWrite.h"
 #include "fe/PumpMessages.h"
 #include "fe/RealNumbers.h"
 #include "report/ReportGeometry.h"
@@ -39,16 +41,13 @@ bool CanWriteAt(const QString& path, int& code)
     const QFileInfo target(path);
     // A name of its own each time, so that a probe left behind by a crash cannot stop later runs.
     for (int attempt = 0;; ++attempt) {
-        const QByteArray probe = QFile::encodeName(
-            target.absolutePath() +
-            QStringLiteral("/.%1.%2.probe").arg(target.fileName()).arg(QRandomGenerator::global()->generate()));
-        const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(probe.constData());
+        const QString probe = target.absolutePath() + QStringLiteral("/.%1.%2.probe")
+                                                          .arg(target.fileName())
+                                                          .arg(QRandomGenerator::global()->generate());
+        if (fe::WriteNewFile(probe, QByteArray(), &code) == fe::NewFileWrite::kWritten) {
+            (void)fe::RemoveFileNow(probe);
             break;
         }
-        code = errno;
         if (code != EEXIST || attempt >= 10)
             return false;
     }

@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <filesystem>
-#include <system_error>
 
 #include "fe/FileOpen.h"
+#include "fe/HeldRemoval.h"
+#include "fe/NewFileWrite.h"
 #include "fe/PathUtil.h"
 #include "fe/gdi/Checkered.h"
 #include "fe/img/JpegDecode.h"
@@ -120,12 +120,8 @@ bool CopyPictureIntoReservoirFolder(ReservoirPictureFile& file, const QString& s
         return false;
     }
     file.fileName = name;
-    std::error_code error;
-    const bool copied =
-        std::filesystem::copy_file(std::filesystem::path(sourcePath.toStdU16String()),
-                                   std::filesystem::path(target.toStdU16String()),
-                                   std::filesystem::copy_options::none, error);
-    return copied && !error;
+    // Read as a regular file only, written as a new file only: a name taken meanwhile is never written over.
+    return fe::CopyToNewFile(sourcePath, target) == fe::NewFileWrite::kWritten;
 }
 
 QImage ReservoirPlaceholder()
@@ -172,5 +168,5 @@ bool RemoveUnnamedReservoirPicture(const Project& project, const QString& fileNa
         return false;
     }
     const QFileInfo info(path);
-    return info.isFile() && QFile::remove(info.filePath());
+    return info.isFile() && fe::RemoveFileNow(info.filePath());
 }

@@ -1,15 +1,23 @@
 // Files and folders handed to the background removal are gone once it has caught up, with nothing else
 // touched: not a file beside them, not what a link inside a removed folder leads to.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <memory>
 
 #include "TempFolder.h"
+#include "WritableFolderScope.h"
 #include "fe/AppFolders.h"
 #include "fe/BackgroundRemoval.h"
+#include "fe/PathUtil.h"
+#include "fe/geo/TileCacheClear.h"
 #include "fe/img/ImageCache.h"
 
 namespace {
@@ -144,5 +152,112 @@ TEST(BackgroundRemoval, ANameSwappedForALinkWhileTheRemovalWaitsLeadsItNowhere)
             EXPECT_TRUE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << path.toStdString();
         for (const QString& path : handedOver)
             EXPECT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << path.toStdString();
+    }
+}
+
+namespace {
+
+// A user's folder mounted (bound) at a place inside a tree a removal is given, unmounted with the object.
+class BindMount
+{
+public:
+    BindMount(const QString& source, const QString& target) : m_target(QFile::encodeName(target)), m_error(0)
+    {
+        QDir().mkpath(target);
+        if (::mount(QFile::encodeName(source).constData(), m_target.constData(), nullptr, MS_BIND, nullptr) !=
+            0)
+            m_error = errno;
+    }
+    ~BindMount()
+    {
+        if (m_error == 0)
+            ::umount2(m_target.constData(), MNT_DETACH);
+    }
+    BindMount(const BindMount&) = delete;
+    BindMount& operator=(const BindMount&) = delete;
+
+    int error() const { return m_error; }
+
+private:
+    QByteArray m_target;
+    int m_error;
+};
+
+}  // namespace
+
+// Every removal stays on the mount of what it was given, as `rm --one-file-system` does: a user's folder
+// mounted inside the tree (or in the tree's own place) keeps everything in it, while the tree's own files
+// go. The removals: a folder handed to the background removal, the start's sweep of picture folders left by
+// killed runs, an output's picture folder, a folder removed at once (the map import's scratch folder) and
+// the tile cache's clear.
+TEST(BackgroundRemoval, AFolderMountedInsideTheTreeIsLeftWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a folder takes root";
+    struct Paths
+    {
+        QString mountAt;   // where the user's folder is mounted
+        QString treeFile;  // a file of the tree, which must go (none when the tree is the mount)
+    };
+    struct Case
+    {
+        const char* name;
+        // Makes the tree in `root` (the writable folder), naming where the user's folder goes.
+        std::function<Paths(const QString& root)> make;
+        std::function<void(const QString& root)> remove;
+    };
+    const auto named = [](const char* mountAt, const char* treeFile) {
+        return [=](const QString& root) {
+            return Paths{root + mountAt, *treeFile ? root + treeFile : QString()};
+        };
+    };
+    auto cache = std::make_shared<fe::img::ImageCache>();
+    const Case cases[] = {
+        {"a folder handed to the background removal",
+         named("imgcache-named/inner/user", "imgcache-named/img0.jpg"),
+         [](const QString& root) { fe::RemoveFolderLater(root + "imgcache-named"); }},
+        {"the start's sweep of a left picture folder",
+         named("imgcache-Ab12Cd/user", "imgcache-Ab12Cd/img0.jpg"),
+         [](const QString&) { fe::img::RemoveLeftPictureFolders(); }},
+        {"an output's picture folder",
+         [cache](const QString&) {
+             EXPECT_TRUE(cache->Create());
+             return Paths{cache->Path() + "deep/user", cache->Path() + "img0.jpg"};
+         },
+         [cache](const QString&) { cache->Remove(); }},
+        {"a folder removed at once", named("temp/deep/user", "temp/PhotoBounds.txt"),
+         [](const QString& root) { EXPECT_EQ(fe::DeleteFolderTree(root + "temp"), 0); }},
+        {"the tile cache's clear", named("geocache/std/12/user", "geocache/pale/12/3637/1612.png"),
+         [](const QString& root) {
+             EXPECT_EQ(fe::geo::ClearTileCacheFolder(root + "geocache").outcome,
+                       fe::geo::TileCacheClearResult::Failed);
+         }},
+        {"a folder mounted in the tree's own place", named("imgcache-Mount1", ""),
+         [](const QString& root) { fe::RemoveFolderLater(root + "imgcache-Mount1"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const QString root = temp.file("kelvor/");
+        ASSERT_TRUE(QDir().mkpath(root));
+        const QStringList user = {temp.file("user/report.xlsx"), temp.file("user/sub/site.kvr2")};
+        for (const QString& path : user)
+            ASSERT_TRUE(Touch(path));
+        const WritableFolderScope writable(root);
+        const Paths paths = c.make(root);
+        if (!paths.treeFile.isEmpty()) {
+            ASSERT_TRUE(Touch(paths.treeFile));
+        }
+        const BindMount mounted(temp.file("user"), paths.mountAt);
+        if (mounted.error() == EPERM)
+            GTEST_SKIP() << "this system lets no folder be mounted here";
+        ASSERT_EQ(mounted.error(), 0) << std::strerror(mounted.error());
+        c.remove(root);
+        fe::WaitForRemovals();
+        for (const QString& path : user)
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        if (!paths.treeFile.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(paths.treeFile)) << "the tree's own file stayed";
+        }
     }
 }

@@ -382,7 +382,7 @@ run_part() {
     # One file per process (-ff): a call another process interrupts is not split over two lines, the first
     # without its result, which would count a failed open as a file read.
     mkdir "$work/trace"
-    tracer=(strace -ff -qq -e trace=open,openat,execve -o "$work/trace/process")
+    tracer=(strace -ff -qq -e trace=open,openat,execve,renameat2 -o "$work/trace/process")
     strace --seccomp-bpf -f -qq -e trace=open true 2>/dev/null && tracer=(strace --seccomp-bpf "${tracer[@]:1}")
   else
     echo "strace is not installed: which files the program opens is not checked"
@@ -425,7 +425,9 @@ run_part() {
     cat "$work"/trace/process.* >"$work/trace.txt"
     grep -E 'open(at)?\(' "$work/trace.txt" | grep -v '= -1 ' | grep -o '"[^"]*"' | tr -d '"' | sort -u \
       >"$work/opened.txt"
-    grep -qxF "$data_home/kelvor.lock" "$work/opened.txt" || fail "the program made no lock in $data_home"
+    # The lock file is made under a name of its own beside its place and renamed into it.
+    grep -qF ", \"$data_home/kelvor.lock\", RENAME_NOREPLACE) = 0" "$work/trace.txt" ||
+      fail "the program made no lock in $data_home"
     echo "shipped files the program read:"
     grep -F "$shipped/" "$work/opened.txt" | sed "s|^$root||" || fail "the program read nothing of $shipped"
     from_tree=$(grep -e "^$build/" -e "^$source/" "$work/opened.txt" || true)

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "fe/AppFolders.h"
+#include "fe/img/PictureReader.h"
 #include "model/Project.h"
 
 namespace app {
@@ -29,8 +30,11 @@ COutputPhotoPosDlg::COutputPhotoPosDlg(const Project& project, std::function<voi
 
     const QString exeFolder = fe::GetShippedFolder();
     if (!exeFolder.isEmpty()) {
-        const QPixmap cadIcon(exeFolder + QStringLiteral("Icon/iconCadFile.png"));
-        const QPixmap shapeIcon(exeFolder + QStringLiteral("Icon/iconShapeFile.png"));
+        // Read now through the regular-file open: a FIFO under a shipped name is no icon, never a wait.
+        const QPixmap cadIcon = QPixmap::fromImage(
+            fe::img::PictureReader(exeFolder + QStringLiteral("Icon/iconCadFile.png"))->read());
+        const QPixmap shapeIcon = QPixmap::fromImage(
+            fe::img::PictureReader(exeFolder + QStringLiteral("Icon/iconShapeFile.png"))->read());
         m_cadPicture->setPixmap(cadIcon);
         m_shapefilePicture->setPixmap(shapeIcon);
         m_cad->setIcon(cadIcon);

@@ -1,6 +1,5 @@
 #include "app/controls/RefPictureDialogs.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ScreenDpi.h"
 #include "fe/AppFolders.h"
+#include "fe/img/PictureReader.h"
 
 namespace app {
 namespace {
@@ -121,9 +121,9 @@ CRefCommonPngDlg::CRefCommonPngDlg(QWidget* parent) : CRefDialogBase(parent), m_
 
 bool CRefCommonPngDlg::LoadPictureFile(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    m_view->picture = reader.read();
+    fe::img::PictureReader reader(path);
+    reader->setAutoTransform(false);
+    m_view->picture = reader->read();
     if (m_view->picture.isNull()) {
         m_view->note = QStringLiteral("画像ファイルを読み込めません。\n%1").arg(path);
         return false;

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "app/AppTitle.h"
+#include "app/PickedFiles.h"
 #include "app/Prompts.h"
 #include "app/progress/SubProgressDlg.h"
 #include "fe/AppFolders.h"
@@ -382,7 +383,7 @@ DocOpenResult CTavrelDoc::PromptOpenProject(const ProjectReader& read)
 {
     const QString filter = app::QtFileFilter(QStringLiteral(
         "ケルヴォル Ver2 ファイル(*.kvr2)|*.kvr2|ケルヴォル Ver1 ファイル(*.kvr)|*.kvr|All Files (*.*)|*||"));
-    const QString chosen = app::Prompts().OpenFileName(dialogParent, QString(), OpenDialogFolder(), filter);
+    const QString chosen = app::PickFileToRead(dialogParent, QString(), OpenDialogFolder(), filter);
     if (chosen.isEmpty())
         return kDocOpenDeclined;
     if (!QFileInfo(chosen).isFile())

@@ -4,17 +4,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/PickedFiles.h"
 #include "app/Prompts.h"
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/FrameMessages.h"
-#include "app/frame/FrameScopes.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/CommandContext.h"
+#include "app/frame/FrameScopes.h"
 #include "app/frame/FrameView.h"
 #include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/MapImportRun.h"
 #include "app/frame/SettingsCommands.h"
 #include "fe/AppFolders.h"
+#include "fe/HeldRemoval.h"
 #include "fe/PathUtil.h"
 #include "model/AppSettings.h"
 #include "model/MapImportFiles.h"
@@ -40,7 +42,7 @@ void EmptyTempFolder()
     for (const QFileInfo& entry :
          folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const bool deleted = entry.isDir() && !entry.isSymLink() ? fe::DeleteFolderTree(entry.filePath()) != 0
-                                                                 : QFile::remove(entry.filePath());
+                                                                 : fe::RemoveFileNow(entry.filePath());
         if (!deleted)
             return;
     }
@@ -65,13 +67,15 @@ void ImportBackgroundMap(CommandContext& context)
     CTavrelDoc& doc = context.Document();
     AppSettings& settings = doc.appSettings;
     context.HideModelessDialogs();
-    const QString path = Prompts().OpenFileName(
+    const QString path = PickFileToRead(
         context.DialogOwner(), QStringLiteral("位置図取込み"), settings.lastMapFolder,
         QtFileFilter(QStringLiteral(
             "全てのCADファイル (*.dxf;*.dwg;*.sfc)|*.dxf;*.dwg;*.sfc|"
-            "全てのイメージファイル (*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp)|*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp|"
+            "全てのイメージファイル "
+            "(*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp)|*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp|"
             "DXFファイル (*.dxf)|*.dxf|DWGファイル (*.dwg)|*.dwg|SXFファイル (*.sfc)|*.sfc|PNG (*.png)|*.png|"
-            "JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|TIFF (*.tif;*.tiff)|*.tif;*.tiff|ビットマップ (*.bmp)|*.bmp||")));
+            "JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|TIFF (*.tif;*.tiff)|*.tif;*.tiff|ビットマップ "
+            "(*.bmp)|*.bmp||")));
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile()) {
@@ -148,7 +152,7 @@ bool RunBackgroundMapImport(CommandContext& context, const QString& path)
     }
     QString registration;
     if (FindRegistrationFile(picture, registration, false))
-        QFile::remove(registration);
+        (void)fe::RemoveFileNow(registration);
     if (!added)
         return false;
     settings.planeZone = zone;

@@ -3,13 +3,14 @@
 #include <QDir>
 #include <algorithm>
 
+#include "app/PickedFiles.h"
 #include "app/Prompts.h"
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
-#include "app/frame/FrameScopes.h"
-#include "app/frame/LedgerCommands.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/CommandContext.h"
+#include "app/frame/FrameScopes.h"
 #include "app/frame/FrameView.h"
+#include "app/frame/LedgerCommands.h"
 #include "app/frame/PhotoExifWrite.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/SettingsCommands.h"
@@ -185,7 +186,7 @@ void ImportPhotos(CommandContext& context)
     // The modeless dialogs hand in what they hold and go: their edits would be refused while the import runs.
     context.HideModelessDialogs();
     // With no folder remembered yet, the dialog starts in the user's home rather than the program's folder.
-    const QStringList files = Prompts().OpenFileNames(
+    const QStringList files = PickFilesToRead(
         context.DialogOwner(), QStringLiteral("撮影写真取込み"),
         settings.lastPhotoFolder.isEmpty() ? QDir::homePath() : settings.lastPhotoFolder,
         QtFileFilter(QStringLiteral("JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|全てのファイル (*.*)|*.*||")));

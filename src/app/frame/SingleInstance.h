@@ -7,7 +7,9 @@ namespace app {
 // Refuses a second running program: the first one holds a lock on a file in the program's writable
 // folder for its whole life (flock, released by the system when the process ends in any way). Whether a
 // program runs is told by whether the lock is held, never by what the file says: a file left by a program
-// that crashed, on this machine or under another machine's name, is taken over.
+// that crashed, on this machine or under another machine's name, is taken over: a new file naming this
+// process takes its name. No file under the name is ever written into: a link, a file with a second name
+// (a hard link to a user's file), a FIFO or a device there is a lock that cannot be made.
 class SingleInstance
 {
 public:
@@ -15,7 +17,7 @@ public:
     {
         Acquired,  // this process now holds the lock
         Running,   // another running program holds it
-        Unmade,    // the lock file cannot be made (a folder that cannot be written, a name in the way)
+        Unmade,    // no lock file can be made (an unwritable folder, a name in the way, a second name)
     };
 
     SingleInstance() = default;

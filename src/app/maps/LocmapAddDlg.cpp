@@ -8,12 +8,15 @@
 #include <utility>
 
 #include "fe/AppFolders.h"
+#include "fe/img/PictureReader.h"
 
 namespace app {
 
 CLocmapAddDlg::CLocmapAddDlg(bool projectOpen, int currentMap, std::function<void()> importBackground,
                              std::function<void()> addWebMap, QWidget* parent)
-    : CKeyPolicyDialog(parent), m_importBackground(std::move(importBackground)), m_addWebMap(std::move(addWebMap))
+    : CKeyPolicyDialog(parent),
+      m_importBackground(std::move(importBackground)),
+      m_addWebMap(std::move(addWebMap))
 {
     setWindowTitle(QStringLiteral("写真位置図作成"));
     m_cad = new QPushButton(QStringLiteral("    CAD取込み        "), this);
@@ -23,11 +26,14 @@ CLocmapAddDlg::CLocmapAddDlg(bool projectOpen, int currentMap, std::function<voi
     QFont buttonFont = font();
     buttonFont.setPixelSize(15);
     const QString exeFolder = fe::GetShippedFolder();
-    for (auto [button, icon] : {std::pair{m_cad, "Icon/iconCadFile.png"}, std::pair{m_web, "Icon/iconMap.png"}}) {
+    for (auto [button, icon] :
+         {std::pair{m_cad, "Icon/iconCadFile.png"}, std::pair{m_web, "Icon/iconMap.png"}}) {
         button->setFont(buttonFont);
         button->setMinimumHeight(56);
         if (!exeFolder.isEmpty()) {
-            const QPixmap picture(exeFolder + QLatin1String(icon));
+            // Read through the regular-file open: a FIFO under a shipped name is no icon, never a wait.
+            const QPixmap picture =
+                QPixmap::fromImage(fe::img::PictureReader(exeFolder + QLatin1String(icon))->read());
             if (!picture.isNull()) {
                 button->setIcon(picture);
                 button->setIconSize(picture.size());
@@ -52,7 +58,8 @@ CLocmapAddDlg::CLocmapAddDlg(bool projectOpen, int currentMap, std::function<voi
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(new QLabel(
-        QStringLiteral("※ メインビューに背景地図範囲を収めて\n  　「地理院地図取込み」をしてください。"), this));
+        QStringLiteral("※ メインビューに背景地図範囲を収めて\n  　「地理院地図取込み」をしてください。"),
+        this));
     layout->addLayout(closeRow);
 }
 

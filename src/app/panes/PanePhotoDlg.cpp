@@ -18,6 +18,7 @@
 #include "app/doc/TavrelDoc.h"
 #include "app/panes/PaneHost.h"
 #include "app/panes/PaneOverlapDlg.h"
+#include "fe/img/PictureReader.h"
 
 namespace app {
 
@@ -26,10 +27,12 @@ namespace {
 // A screenful of small thumbnails is read at once by one worker: more would only hold memory of their own.
 constexpr int kThumbnailReaders = 1;
 
-// A worker's read of a small thumbnail: the file as it is stored, null when it cannot be read.
+// A worker's read of a small thumbnail: the file as it is stored, null when it cannot be read (a FIFO or a
+// device in its place is never waited on).
 QImage ReadSmallThumbnail(const QString& path, QSize)
 {
-    return QImage(path);
+    fe::img::PictureReader file(path);
+    return file->read();
 }
 
 }  // namespace

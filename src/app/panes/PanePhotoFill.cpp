@@ -14,6 +14,7 @@
 #include "app/panes/PanePhotoDlg.h"
 #include "fe/geo/MapHelmart.h"
 #include "fe/img/Image.h"
+#include "fe/img/PictureReader.h"
 
 namespace app {
 namespace {
@@ -59,7 +60,11 @@ QPixmap PictureOfRow(const Project& project, int row, const QImage& thumbnail)
 // The photo's small thumbnail read at once, or the photo itself reduced when it cannot be read.
 QPixmap ThumbnailOf(const Project& project, int index)
 {
-    const QImage thumbnail(project.ThumbFolderS() + project.photos.photos[size_t(index)].FileName());
+    // Read as the list's worker reads it: a FIFO or a device in its place is a missing thumbnail, never a
+    // wait of the window's thread.
+    const QImage thumbnail =
+        fe::img::PictureReader(project.ThumbFolderS() + project.photos.photos[size_t(index)].FileName())
+            ->read();
     return PictureOfRow(project, index + 1, thumbnail);
 }
 

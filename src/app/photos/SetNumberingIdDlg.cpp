@@ -14,6 +14,7 @@
 #include "app/controls/TextLimit.h"
 #include "app/doc/TavrelDoc.h"
 #include "fe/AppFolders.h"
+#include "fe/img/PictureReader.h"
 #include "model/ProjectResult.h"
 
 namespace app {
@@ -52,7 +53,9 @@ CSetNumberingIdDlg::CSetNumberingIdDlg(CTavrelDoc& document, NumberingLedger& le
     arrow->setAlignment(Qt::AlignCenter);
     const QString exeFolder = fe::GetShippedFolder();
     if (!exeFolder.isEmpty()) {
-        const QPixmap picture(exeFolder + QStringLiteral("Icon/Arrow.png"));
+        // Read through the regular-file open: a FIFO under a shipped name is no icon, never a wait.
+        const QPixmap picture =
+            QPixmap::fromImage(fe::img::PictureReader(exeFolder + QStringLiteral("Icon/Arrow.png"))->read());
         if (!picture.isNull())
             arrow->setPixmap(picture);
     }
@@ -140,8 +143,9 @@ void CSetNumberingIdDlg::EndNumbering()
 {
     StoreNumbering();
     if (m_document.GetProject().maps.IsValidIndex(m_mapIndex) && m_ledger.HasNewNumbers()) {
-        const PromptAnswer answer = ShowMessage(this, QStringLiteral("変更後番号を適用しますか？"), kProductName,
-                                                PromptIcon::Question, PromptButtons::YesNoCancel);
+        const PromptAnswer answer =
+            ShowMessage(this, QStringLiteral("変更後番号を適用しますか？"), kProductName,
+                        PromptIcon::Question, PromptButtons::YesNoCancel);
         if (answer == PromptAnswer::Cancel)
             return;
         if (answer == PromptAnswer::Yes) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "app/PickedFiles.h"
 #include "app/Prompts.h"
 #include "app/controls/GridPalette.h"
 #include "app/controls/PicturePreview.h"
@@ -273,10 +274,10 @@ void CRsBookItemChildDlg::OnLoadPicture()
     if (!HasMap() || !ReservoirTableAt(m_kind).HasPicture())
         return;
     AppSettings& settings = m_document.appSettings;
-    const QString path = Prompts().OpenFileName(
-        this, QStringLiteral("画像読込"), settings.lastSurveyPictureFolder,
-        QtFileFilter(
-            QStringLiteral("PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|ビットマップ (*.bmp)|*.bmp|"
+    const QString path =
+        PickFileToRead(this, QStringLiteral("画像読込"), settings.lastSurveyPictureFolder,
+                       QtFileFilter(QStringLiteral(
+                           "PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|ビットマップ (*.bmp)|*.bmp|"
                            "全てのファイル (*.*)|*.*||")));
     if (path.isEmpty())
         return;

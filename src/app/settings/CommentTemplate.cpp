@@ -1,11 +1,11 @@
 #include "app/settings/CommentTemplate.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <optional>
 
 #include "fe/AppFolders.h"
 #include "fe/File.h"
+#include "fe/FileOpen.h"
 
 namespace app {
 namespace {
@@ -76,7 +76,7 @@ CommentTemplateSet CommentTemplateSet::Parse(const QStringList& lines)
 
 bool CommentTemplateSet::Load(const QString& path)
 {
-    if (QFileInfo(path).size() > kMaxCommentTemplateBytes)
+    if (!fe::MayReadOwnFile(path, kMaxCommentTemplateBytes))
         return false;
     fe::FileR file;
     if (!file.open(path, 1))

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppTitle.h"
+#include "app/PickedFiles.h"
 #include "app/Prompts.h"
 #include "app/controls/OkCancelRow.h"
 #include "app/settings/MarkSample.h"
@@ -141,8 +142,8 @@ void CSetMarkTemplateDlg::EditDetails()
 
 void CSetMarkTemplateDlg::Import()
 {
-    const QString path = Prompts().OpenFileName(nullptr, QStringLiteral("写真位置マークの設定ファイル読込"),
-                                                QString(), MarkTemplateFileFilter());
+    const QString path = PickFileToRead(nullptr, QStringLiteral("写真位置マークの設定ファイル読込"),
+                                        QString(), MarkTemplateFileFilter());
     if (path.isEmpty())
         return;
     MarkSettingSet kept;

@@ -1,4 +1,3 @@
-#include "app/controls/GridPalette.h"
 #include "app/track/IchimillLocusDlg.h"
 
 #include <QApplication>
@@ -18,8 +17,10 @@
 #include <climits>
 
 #include "app/AppTitle.h"
+#include "app/PickedFiles.h"
 #include "app/Prompts.h"
 #include "app/controls/ExpEdit.h"
+#include "app/controls/GridPalette.h"
 #include "app/controls/Spread7U.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/track/TrackActions.h"
@@ -391,8 +392,8 @@ void CIchimillLocusDlg::ReadFile()
     if (!m_doc.GetProject().HasPath())
         return;
     const QString path =
-        Prompts().OpenFileName(this, QStringLiteral("ichimill軌跡データ読込"), m_settings.lastTrackFolder,
-                               QStringLiteral("ichimillデータファイル (*.csv *.CSV);;すべて (*)"));
+        PickFileToRead(this, QStringLiteral("ichimill軌跡データ読込"), m_settings.lastTrackFolder,
+                       QStringLiteral("ichimillデータファイル (*.csv *.CSV);;すべて (*)"));
     if (path.isEmpty())
         return;
     if (m_selectedTrack >= 0)

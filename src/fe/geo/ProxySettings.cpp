@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kMaxAddressChars = 1023;  // the writer's buffer holds 1024 characters with the terminator
 constexpr int kMaxSecretBytes = 1024;
+// The largest settings store read.
+constexpr qint64 kMaxStoreBytes = 1024 * 1024;
 
 const QString kOrganisation = QStringLiteral("Qrix");
 const QString kApplication = QStringLiteral("Lumora");
@@ -84,14 +86,16 @@ int ProxySettings::ReadRegistry()
     // The stores are INI files under the configuration folders; something other than a regular file under
     // the name (a FIFO would stop the read, a link to a device would be read for ever) leaves the proxy
     // unset instead of being given to the reader.
+    // Nor is a file larger than any proxy setting takes (a damaged disk), which the reader would read whole.
     const QString file = kOrganisation + QLatin1Char('/') + kApplication + QStringLiteral(".ini");
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
-        if (!fe::IsRegularOrAbsent(QDir(folder).filePath(file))) {
+        if (!fe::MayReadOwnFile(QDir(folder).filePath(file), kMaxStoreBytes)) {
             *this = ProxySettings();
             return kProxyNotFound;
         }
     }
-    if (!fe::IsRegularOrAbsent(QDir(QLibraryInfo::path(QLibraryInfo::SettingsPath)).filePath(file))) {
+    if (!fe::MayReadOwnFile(QDir(QLibraryInfo::path(QLibraryInfo::SettingsPath)).filePath(file),
+                            kMaxStoreBytes)) {
         *this = ProxySettings();
         return kProxyNotFound;
     }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "fe/HeldRemoval.h"
 #include "fe/NewFileWrite.h"
 #include "fe/geo/TileServer.h"
 
@@ -42,7 +43,7 @@ TileStore StoreTile(const QByteArray& body, const QString& folder, const QString
         return TileStore::Failed;
     if (fe::MoveFileNoReplace(written, folder + name))
         return TileStore::Stored;
-    QFile::remove(written);  // another writer stored the tile: that one is kept
+    (void)fe::RemoveFileNow(written);  // another writer stored the tile: that one is kept
     return TileStore::Present;
 }
 

@@ -1,4 +1,3 @@
-#include <QFileInfo>
 #include <cmath>
 #include <exiv2/exiv2.hpp>
 #include <optional>
@@ -99,14 +98,17 @@ int ExifInfo::ReadFile(const QString& fileName)
 {
     Clear();
     fe::img::InitExifLibrary();
-    if (!QFileInfo(fileName).isFile())
+    // The tags are read from the file's head, read as any file the program reads (a FIFO in its place is
+    // never waited on); the library is given those bytes, never the name.
+    QByteArray head;
+    if (!fe::img::ReadJpegHead(fileName, head))
         return 0;
     int result = 0;
     try {
-        const std::string path = fe::img::ExifPath(fileName);
-        if (Exiv2::ImageFactory::getType(path) != Exiv2::ImageType::jpeg)
+        const auto* bytes = reinterpret_cast<const Exiv2::byte*>(head.constData());
+        if (Exiv2::ImageFactory::getType(bytes, head.size()) != Exiv2::ImageType::jpeg)
             return 0;
-        auto image = Exiv2::ImageFactory::open(path);
+        auto image = Exiv2::ImageFactory::open(bytes, head.size());
         if (image.get() == nullptr)
             return 0;
         image->readMetadata();

@@ -22,6 +22,48 @@ std::string ExifPath(const QString& fileName)
     return QFile::encodeName(fileName).toStdString();
 }
 
+bool ReadJpegHead(const QString& fileName, QByteArray& head)
+{
+    head.clear();
+    QFile file;
+    if (!fe::OpenForReading(file, fileName))
+        return false;
+    const auto byteAt = [&head](qsizetype k) { return static_cast<unsigned char>(head[k]); };
+    head = file.read(2);
+    if (head.size() != 2 || byteAt(0) != 0xFF || byteAt(1) != 0xD8)
+        return false;
+    while (head.size() <= kMaxJpegHeadBytes) {
+        const QByteArray marker = file.read(2);
+        if (marker.size() != 2 || static_cast<unsigned char>(marker[0]) != 0xFF)
+            return false;
+        head += marker;
+        const unsigned char kind = static_cast<unsigned char>(marker[1]);
+        if (kind == 0xD9)
+            return true;  // the end of the picture before any scan
+        // A fill byte, a restart marker and TEM stand alone, without a length.
+        if (kind == 0xFF) {
+            head.chop(1);
+            file.ungetChar(char(0xFF));
+            continue;
+        }
+        if ((kind >= 0xD0 && kind <= 0xD7) || kind == 0x01)
+            continue;
+        const QByteArray length = file.read(2);
+        if (length.size() != 2)
+            return false;
+        const int size = (static_cast<unsigned char>(length[0]) << 8) | static_cast<unsigned char>(length[1]);
+        if (size < 2)
+            return false;
+        const QByteArray body = file.read(size - 2);
+        if (body.size() != size - 2)
+            return false;
+        head += length + body;
+        if (kind == 0xDA)
+            return true;  // the first scan's header: its data holds no tags
+    }
+    return false;
+}
+
 bool ReadPhotoBytes(const QString& fileName, QByteArray& bytes)
 {
     bytes.clear();

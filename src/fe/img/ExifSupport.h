@@ -12,6 +12,15 @@ void InitExifLibrary();
 // The file name as the EXIF library wants it (bytes of the local file system encoding).
 std::string ExifPath(const QString& fileName);
 
+// The most of a JPEG's head read for its tags: far more than the segments before any camera's scan hold.
+inline constexpr qint64 kMaxJpegHeadBytes = 16 * 1024 * 1024;
+
+// Reads the head of a JPEG file, the segments from its start up to the first scan's header, which hold
+// its tags: the file opened as any file the program reads on its own (fe::OpenRegularForReading), never
+// the scan data. False when the file cannot be opened, is no JPEG, or its head ends early or passes
+// kMaxJpegHeadBytes.
+bool ReadJpegHead(const QString& fileName, QByteArray& head);
+
 // True when the bytes are a JPEG whose segments hold together up to the first scan and whose scan data
 // ends with an end-of-image marker: a truncated or damaged photo is refused before its tags are trusted.
 bool IsWholeJpeg(const QByteArray& bytes);

@@ -66,17 +66,20 @@ bool ImageCache::SaveImage(const QImage& image, int type, QString& path, int* er
     static const char* const extensions[] = {"jpg", "png", "gif", "tif", "bmp"};
     if (errorCode)
         *errorCode = 0;
-    if (m_dir && !QDir(m_dir->path()).exists() && errorCode)
+    if (m_dir && !m_held.IsHeld() && errorCode)
         *errorCode = ENOENT;
-    if (!m_dir || !QDir(m_dir->path()).exists() || type < 0 || type > 4)
+    if (!m_dir || !m_held.IsHeld() || type < 0 || type > 4)
         return false;
-    path = Path() + QStringLiteral("img%1.").arg(NextNumber()) + QLatin1String(extensions[type]);
+    const QString name = QStringLiteral("img%1.").arg(NextNumber()) + QLatin1String(extensions[type]);
+    path = Path() + name;
     Image picture;
     if (image.isNull() || !picture.Create(image.width(), image.height()))
         return false;
     picture.Picture() = image.convertToFormat(QImage::Format_RGB32);
-    // A fresh name in the cache's own folder: nothing to replace, and the file does not outlive the run.
-    return m_fileIO.SaveNewImage(path, picture, errorCode, written);
+    // A fresh name in the cache's own folder, written through the folder held since it was made: nothing
+    // to replace, nothing written elsewhere when the folder's name has been given to a link meanwhile (a
+    // folder removed meanwhile takes no file: ENOENT), and the file does not outlive the run.
+    return m_fileIO.SaveNewImageIn(m_held.Folder(), name, picture, errorCode, written);
 }
 
 void RemoveLeftPictureFolders()

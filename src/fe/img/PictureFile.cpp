@@ -96,6 +96,17 @@ bool FileIO::SaveImage(const QString& fileName, const Image& image) const
     return file.commit();
 }
 
+QByteArray FileIO::Encode(const Image& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image.Picture()))
+        return {};
+    return bytes;
+}
+
 bool FileIO::SaveNewImage(const QString& fileName, const Image& image, int* errorCode,
                           QByteArray* written) const
 {
@@ -105,15 +116,27 @@ bool FileIO::SaveNewImage(const QString& fileName, const Image& image, int* erro
     if (format == nullptr)
         return false;
     // Encoded in memory first, so that the write below is one call whose failure says why.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image.Picture()))
-        return false;
+    QByteArray bytes = Encode(image, format);
     // Only a name that is not there yet is written, so no file of anyone's is ever cut short; a failed
     // write leaves nothing under the name.
-    if (fe::WriteNewFile(fileName, bytes, errorCode) != fe::NewFileWrite::kWritten)
+    if (bytes.isEmpty() || fe::WriteNewFile(fileName, bytes, errorCode) != fe::NewFileWrite::kWritten)
+        return false;
+    if (written)
+        *written = std::move(bytes);
+    return true;
+}
+
+bool FileIO::SaveNewImageIn(const fe::HeldFolder& folder, const QString& name, const Image& image,
+                            int* errorCode, QByteArray* written) const
+{
+    if (errorCode)
+        *errorCode = 0;
+    const char* format = SaveFormat(name, image);
+    if (format == nullptr)
+        return false;
+    QByteArray bytes = Encode(image, format);
+    if (bytes.isEmpty() ||
+        fe::WriteNewFileIn(folder, QFile::encodeName(name), bytes, errorCode) != fe::NewFileWrite::kWritten)
         return false;
     if (written)
         *written = std::move(bytes);

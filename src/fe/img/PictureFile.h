@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-class QByteArray;
+namespace fe {
+class HeldFolder;
+}
 
 namespace fe::img {
 class Image;
@@ -67,11 +70,17 @@ public:
     {
         return SaveNewImage(fileName, image, nullptr);
     }
+    // The same into the folder held open, under `name` (fe::WriteNewFileIn): the picture lands in that
+    // folder even when its path leads elsewhere by then. The format is taken from the name's extension.
+    bool SaveNewImageIn(const fe::HeldFolder& folder, const QString& name, const Image& image, int* errorCode,
+                        QByteArray* written = nullptr) const;
 
 private:
     // The writer format for saving the picture under the file name; null when not running, for no
     // picture or when that format cannot be written.
     const char* SaveFormat(const QString& fileName, const Image& image) const;
+    // The picture encoded in the format; empty when it cannot be.
+    static QByteArray Encode(const Image& image, const char* format);
 
     int m_status;
 };

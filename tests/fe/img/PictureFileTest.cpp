@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <cerrno>
 #include <string>
 
 #include "TempFolder.h"
+#include "WritableFolderScope.h"
 #include "fe/AppFolders.h"
-#include "fe/img/Image.h"
 #include "fe/BackgroundRemoval.h"
+#include "fe/img/Image.h"
 #include "fe/img/ImageCache.h"
 #include "fe/img/PictureFile.h"
 
@@ -202,4 +204,47 @@ TEST(ImageCache, RemovingNeverDeletesThroughALink)
     fe::WaitForRemovals();
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(QFile::exists(temp.file(QStringLiteral("outside/keep.png"))));
+}
+
+// An output's picture folder whose name is given to a link to another folder after the cache made it: the
+// pictures still go into the folder the cache made (moved away, it takes them there; removed, the save
+// fails), and never into the folder the link leads to.
+TEST(ImageCache, APictureFolderGivenToALinkTakesNothingThroughIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool moved;  // the folder lives on under another name; else it is removed
+    };
+    for (const Case& c : {Case{"the folder moved away", true}, Case{"the folder removed", false}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const WritableFolderScope writable(temp.path() + u'/');
+        const QString target = temp.file(QStringLiteral("another project"));
+        ASSERT_TRUE(QDir().mkpath(target));
+        fe::img::ImageCache cache;
+        ASSERT_TRUE(cache.Create());
+        QString saved;
+        const QImage picture(20, 10, QImage::Format_RGB32);
+        ASSERT_TRUE(cache.SaveImage(picture, 1, saved));
+        const QString folder = QDir::cleanPath(cache.Path());
+        const QString moved = temp.file(QStringLiteral("moved"));
+        if (c.moved)
+            ASSERT_TRUE(QDir().rename(folder, moved));
+        else
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QFile::link(target, folder));
+
+        int code = -1;
+        EXPECT_EQ(cache.SaveImage(picture, 0, saved, &code), c.moved);
+        EXPECT_EQ(saved, cache.Path() + QStringLiteral("img1.jpg"));
+        EXPECT_EQ(code, c.moved ? 0 : ENOENT);
+        EXPECT_TRUE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        if (c.moved) {
+            EXPECT_EQ(QDir(moved).entryList(QDir::Files), QStringList({"img0.png", "img1.jpg"}));
+        }
+        cache.Remove();
+        fe::WaitForRemovals();
+        EXPECT_TRUE(QFileInfo(folder).isSymLink());  // a link in its place is left alone
+    }
 }
