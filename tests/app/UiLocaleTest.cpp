@@ -239,6 +239,18 @@ std::map<QString, QByteArray> FilesUnder(const QString& root)
     return files;
 }
 
+// A folder for the file dialogs to show: a sub-folder 写真 and three files of 100 bytes, 1.5 KB and 3 MB.
+void FillFolder(const TempFolder& folder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("写真"))));
+    for (const auto& [name, bytes] :
+         {std::pair<const char*, int>{"memo.txt", 100}, {"plan.jpg", 1536}, {"site.png", 3 * 1024 * 1024}}) {
+        QFile file(folder.file(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(bytes));
+    }
+}
+
 }  // namespace
 
 // The calendar is headed as a Japanese one is: the year before the month ("2026年12月"), the days of the
@@ -331,13 +343,8 @@ TEST(UiLocale, QtsOwnButtonsAndDialogsSpeakJapanese)
         EXPECT_TRUE(LatinWords(button->text()).isEmpty()) << button->text().toStdString();
 
     TempFolder folder;
-    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("写真"))));
-    for (const auto& [name, bytes] :
-         {std::pair<const char*, int>{"memo.txt", 100}, {"plan.jpg", 1536}, {"site.png", 3 * 1024 * 1024}}) {
-        QFile file(folder.file(QString::fromUtf8(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(bytes));
-    }
+    FillFolder(folder);
+    ASSERT_FALSE(HasFatalFailure());
     // Each kind of file dialog the program runs: what it shows once the folder is read.
     const std::function<void()> asks[] = {
         [&] { (void)app::Prompts().OpenFileName(nullptr, QStringLiteral("開く"), folder.path(), QString()); },
@@ -378,13 +385,8 @@ TEST(UiLocale, TheFileDialogGivesSizesInJapanese)
 {
     LocaleScope locale(true);
     TempFolder folder;
-    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("写真"))));
-    for (const auto& [name, bytes] :
-         {std::pair<const char*, int>{"memo.txt", 100}, {"plan.jpg", 1536}, {"site.png", 3 * 1024 * 1024}}) {
-        QFile file(folder.file(QString::fromUtf8(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(bytes));
-    }
+    FillFolder(folder);
+    ASSERT_FALSE(HasFatalFailure());
     app::ScriptedPrompts prompts;
     prompts.QueueRealFileDialog();
     std::map<QString, QStringList> rows;  // by file name: size, kind, date

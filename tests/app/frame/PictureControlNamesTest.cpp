@@ -82,15 +82,24 @@ QStringList FieldsNamedAlike(const QWidget& window)
     return alike;
 }
 
+// Shows the frame and opens 写真プロパティ as a user does, by double-clicking a photo's file name; the
+// photo pane.
+CPanePhotoDlg* OpenPhotoProperties(PhotoFrame& f)
+{
+    f.frame->show();
+    auto* pane = qobject_cast<CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
+    if (pane)
+        gridinput::DoubleClickCell(*pane->Grid(), app::kColFileName, 1);
+    return pane;
+}
+
 }  // namespace
 
 TEST(PictureControlNames, EveryPictureButtonHasItsJapaneseName)
 {
     PhotoFrame f(2);
-    f.frame->show();
-    auto* pane = qobject_cast<CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
+    CPanePhotoDlg* pane = OpenPhotoProperties(f);
     ASSERT_NE(pane, nullptr);
-    gridinput::DoubleClickCell(*pane->Grid(), app::kColFileName, 1);  // 写真プロパティ
     ASSERT_NE(f.frame->findChild<app::CPropertyPhotoDlg*>(), nullptr);
     EXPECT_EQ(UnnamedButtons(*f.frame).join(u',').toStdString(), "");
     // The photo pane's five buttons are named as their tooltips.
@@ -121,10 +130,8 @@ TEST(PictureControlNames, EveryPictureButtonHasItsJapaneseName)
 TEST(PictureControlNames, NoTwoFieldsOfAWindowGoByOneName)
 {
     PhotoFrame f(2);
-    f.frame->show();
-    auto* pane = qobject_cast<CPanePhotoDlg*>(f.frame->PhotoPane()->widget());
+    CPanePhotoDlg* pane = OpenPhotoProperties(f);
     ASSERT_NE(pane, nullptr);
-    gridinput::DoubleClickCell(*pane->Grid(), app::kColFileName, 1);  // 写真プロパティ
     auto* property = f.frame->findChild<app::CPropertyPhotoDlg*>();
     ASSERT_NE(property, nullptr);
 
