@@ -71,12 +71,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The libraries the programs link come from dpkg-shlibdeps; what they load or run at run time is named
-# here: the IPA fonts every text is drawn with and Qt's TIFF reader for background pictures. DXF
-# drawings need the import tool's Python packages; the others give Qt's dialogs in Japanese and let the
-# program open folders, workbooks and the manual on the desktop.
+# here: the IPA fonts every text is drawn with, Qt's Japanese translation of its own dialogs and buttons
+# (without it every Qt text is English) and Qt's TIFF reader for background pictures. DXF drawings need
+# the import tool's Python packages; xdg-utils lets the program open folders, workbooks and the manual on
+# the desktop.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-image-formats-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-ezdxf, python3-matplotlib, qt6-translations-l10n, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-image-formats-plugins, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-ezdxf, python3-matplotlib, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

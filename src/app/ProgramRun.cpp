@@ -22,11 +22,12 @@ namespace {
 
 QString WritableFolderText(const QString& folder)
 {
-    return QStringLiteral("設定やキャッシュを保存するフォルダを作成できないか、\n"
-                          "書き込めないため、%1 を起動できません。\n\n%2\n\n"
-                          "作成できるか、書き込めるかを確かめてください。")
-        .arg(kProductName, folder.isEmpty() ? QStringLiteral("~/.local/share/kelvor/（ホームフォルダが分かりません）")
-                                            : QDir::toNativeSeparators(folder));
+    return QStringLiteral(
+               "設定やキャッシュを保存するフォルダを作成できないか、書き込めないため、%1を起動できません。"
+               "\n\n%2\n\n作成できるか、書き込めるかを確かめてください。")
+        .arg(kProductName, folder.isEmpty()
+                               ? QStringLiteral("~/.local/share/kelvor/（ホームフォルダが分かりません）")
+                               : QDir::toNativeSeparators(folder));
 }
 
 // Why the program cannot start, or an empty text when it holds the lock now: every setting, the lock and

@@ -2,13 +2,14 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFileSystemModel>
-#include <QIdentityProxyModel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 
 #include "app/AppTitle.h"
+#include "app/FileDialogs.h"
 #include "app/WindowEnd.h"
 
 namespace app {
@@ -31,6 +32,49 @@ QMessageBox::Icon BoxIcon(PromptIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message shows every character of its text. Qt's box breaks a line only where a line may break (at a
+// blank, a slash, between Japanese characters) and cuts a run it cannot break at its right edge, with the
+// lines after it: a long file or folder name without a blank, a long number. Each run wider than `width`
+// is broken onto further lines where it reaches it, after a '_', '-' or '.' where one stands near there.
+QString BreakLongRuns(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QString broken;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = boundaries.toNextBoundary();
+        if (end < 0)
+            end = text.size();
+        const QString run = text.mid(start, end - start);
+        start = end;
+        if (metrics.horizontalAdvance(run.trimmed()) <= width) {
+            broken += run;
+            continue;
+        }
+        QString line;
+        for (qsizetype i = 0; i < run.size();) {
+            const qsizetype length = run.at(i).isHighSurrogate() && i + 1 < run.size() ? 2 : 1;
+            const QString next = run.mid(i, length);
+            if (!line.isEmpty() && !next.trimmed().isEmpty() &&
+                metrics.horizontalAdvance(line + next) > width) {
+                // Back to a '_', '-' or '.' in the last third of the line, when there is one.
+                qsizetype cut = line.size();
+                for (qsizetype k = line.size() - 1; k > line.size() * 2 / 3; --k)
+                    if (line.at(k) == u'_' || line.at(k) == u'-' || line.at(k) == u'.') {
+                        cut = k + 1;
+                        break;
+                    }
+                broken += line.left(cut) + u'\n';
+                line = line.mid(cut);
+            }
+            line += next;
+            i += length;
+        }
+        broken += line;
+    }
+    return broken;
+}
+
 // Runs a dialog made on the heap as a child of `parent` in its own loop and reads what it holds once it was
 // accepted: the window it belongs to may close, or end with its project, while the loop runs, which closes
 // the dialog or deletes it with the window (a dialog on the stack would then be deleted twice). Nothing is
@@ -47,40 +91,6 @@ auto RunOwnedDialog(Dialog* made, QWidget* parent, Read read) -> decltype(read(*
     return value;
 }
 
-// Qt's file dialog writes the sizes and dates of its files in the system locale, which follows the
-// environment (often C, and then English); through this view of its model they are written in the
-// program's own locale, as the rest of the dialog is.
-class FileColumnsInOwnLocale final : public QIdentityProxyModel
-{
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        constexpr int kSizeColumn = 1;
-        constexpr int kDateColumn = 3;
-        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (files && role == Qt::DisplayRole &&
-            (index.column() == kSizeColumn || index.column() == kDateColumn)) {
-            const QModelIndex source = mapToSource(index);
-            if (index.column() == kDateColumn)
-                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
-            if (!files->isDir(source))
-                return QLocale().formattedDataSize(files->size(source));
-        }
-        return QIdentityProxyModel::data(index, role);
-    }
-};
-
-// A file dialog made on the heap, its sizes and dates written in the program's own locale.
-QFileDialog* NewFileDialog(QWidget* parent, const QString& caption, const QString& folder,
-                           const QString& filter = QString())
-{
-    auto* dialog = new QFileDialog(parent, caption, folder, filter);
-    dialog->setProxyModel(new FileColumnsInOwnLocale(dialog));
-    return dialog;
-}
-
 // The real dialogs.
 class QtPrompts final : public UiPrompts
 {
@@ -89,7 +99,13 @@ public:
                          PromptButtons buttons) override
     {
         const QPointer<QMessageBox> box(
-            new QMessageBox(BoxIcon(icon), caption, text, QMessageBox::NoButton, parent));
+            new QMessageBox(BoxIcon(icon), caption, QString(), QMessageBox::NoButton, parent));
+        // Qt's box is at least as wide as a run it cannot break and at most as wide as the screen allows
+        // (about half the screen, 500 pixels on a large one): the runs are broken to fit inside that.
+        const int screenWidth = box->screen()->availableGeometry().width();
+        box->setTextFormat(Qt::PlainText);
+        box->setText(
+            BreakLongRuns(text, box->fontMetrics(), std::max(200, std::min(screenWidth / 2, 500) - 100)));
         switch (buttons) {
             case PromptButtons::Ok:
                 box->setStandardButtons(QMessageBox::Ok);

@@ -43,7 +43,9 @@ public:
     // A message box; the caption is already final (see MessageCaption).
     virtual PromptAnswer Message(QWidget* parent, const QString& text, const QString& caption,
                                  PromptIcon icon, PromptButtons buttons) = 0;
-    // File dialogs; `filter` is in Qt's form ("Name (*.a *.b);;..."). An empty result means cancelled.
+    // File dialogs; `filter` is in Qt's form ("Name (*.a *.b);;..."). An empty result means cancelled. A
+    // dialog opens in the folder given (or the folder of the file named); when that is none or not there,
+    // in the user's home folder.
     virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
     virtual QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,

@@ -110,11 +110,9 @@ int main(int argc, char* argv[])
         return Tell(QStringLiteral("ファイルが見つかりません。"));
     const QString target = tempFolder + parts.name + QStringLiteral(".png");
     const QString extension = parts.extension.toLower();
-    static const QStringList pictures = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                         QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("bmp")};
-    if (pictures.contains(extension))
+    if (kImportPictureSuffixes.contains(extension))
         return ImportPicture(path, target, parts, tempFolder);
-    if (extension == QStringLiteral("dxf"))
+    if (extension == kImportDrawingSuffix)
         return ImportDrawing(path, target, parts, tempFolder);
     return Tell(QStringLiteral("%1形式の図面は取り込めません。DXF形式で保存した図面か、画像ファイルを選んでください。")
                     .arg(extension.isEmpty() ? QStringLiteral("この") : extension.toUpper()));

@@ -1,9 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The files the background-map import hands to the import tool (bgx) and reads back from it, all in the
 // program's temp folder (fe::GetTempFolderPath).
+
+// What the import tool reads, by the suffix of the file's name (in any letter case): pictures, and drawings
+// in DXF. A file of any other kind it refuses.
+inline const QStringList kImportPictureSuffixes = {QStringLiteral("png"),  QStringLiteral("jpg"),
+                                                   QStringLiteral("jpeg"), QStringLiteral("tif"),
+                                                   QStringLiteral("tiff"), QStringLiteral("bmp")};
+inline const QString kImportDrawingSuffix = QStringLiteral("dxf");
 
 // temp/bgxStartupSetting.bin, little-endian: int32 1, int32 0, int32 0, uint32 n, then the tile cache
 // folder as n UTF-16LE units without a terminator. The temp folder is made when missing. True when the

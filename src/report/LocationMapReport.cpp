@@ -91,6 +91,12 @@ void LocationMapReport::SetProgressTitle(const QString& title)
         Progress()->SetTitle(title);
 }
 
+void LocationMapReport::SetProgressDoing(const QString& doing)
+{
+    if (Progress())
+        Progress()->SetDoing(doing);
+}
+
 void LocationMapReport::AdvanceProgress()
 {
     if (Progress())
@@ -117,8 +123,10 @@ int LocationMapReport::Run(const QString& outputFolder)
     OpenProgress(steps);
     int result = WriteReportSheets();
     // Sheets left in a workbook that no map wrote (the cover of a run whose maps added nothing).
-    if (result == kDone && writtenCount == 0 && HasBook() && Book().PageTotalCount() > 0)
+    if (result == kDone && writtenCount == 0 && HasBook() && Book().PageTotalCount() > 0) {
+        SetProgressDoing(QStringLiteral("「%1」を保存しています").arg(MakeReportFileName(-1)));
         result = OutputResult(OutputFile(MakeReportFileName(-1)));
+    }
     Release();
     CloseProgress();
     return result;
@@ -153,6 +161,7 @@ int LocationMapReport::WriteCoverOnly()
     // Each step is checked: a cover that was not written is a failure, not a finished run.
     if (StartFromTemplate(m_templatePath) != 0 || WriteCoverSheet() != kDone)
         return kFailed;
+    SetProgressDoing(QStringLiteral("「%1」を保存しています").arg(MakeReportFileName(-1)));
     return OutputResult(OutputFile(MakeReportFileName(-1)));
 }
 
@@ -174,23 +183,38 @@ int LocationMapReport::WriteMapWorkbook(int mapIndex)
     }
     SetProgressTitle(map.name.isEmpty() ? QString::fromUtf8(kProgressTitle)
                                         : QString::fromUtf8(kProgressTitle) + QStringLiteral(" - ") + map.name);
-    const auto step = [&](bool wanted, const std::function<int()>& writer) {
+    // The map as the window's line names it: its name (its number without one) and its place among the maps
+    // written.
+    const auto& maps = project.maps.maps;
+    const QString shownMap =
+        QStringLiteral("「%1」（%2/%3）")
+            .arg(map.name.isEmpty() ? QStringLiteral("位置図No.%1").arg(mapIndex + 1) : map.name)
+            .arg(std::count_if(maps.begin(), maps.begin() + mapIndex + 1, IsTicked))
+            .arg(std::count_if(maps.begin(), maps.end(), IsTicked));
+    const auto step = [&](bool wanted, const QString& sheet, const std::function<int()>& writer) {
         if (!wanted)
             return int(kContinue);
+        SetProgressDoing(QStringLiteral("%1の%2を作成しています").arg(shownMap, sheet));
         const int result = writer();
         PumpMessages();
         AdvanceProgress();
         return result;
     };
-    for (const auto& [wanted, writer] : {
-             std::pair<bool, std::function<int()>>{options.outputMapSheets != 0,
-                                                   [&] { return WriteMapSheet(mapIndex); }},
-             std::pair<bool, std::function<int()>>{options.outputLedger != 0,
-                                                   [&] { return WriteLedgerSheet(mapIndex); }},
-             std::pair<bool, std::function<int()>>{options.outputPhotoList != 0,
-                                                   [&] { return WritePhotoListSheet(mapIndex); }},
+    struct Sheet
+    {
+        bool wanted;
+        QString name;
+        std::function<int()> writer;
+    };
+    for (const Sheet& sheet : {
+             Sheet{options.outputMapSheets != 0, QStringLiteral("写真位置図"),
+                   [&] { return WriteMapSheet(mapIndex); }},
+             Sheet{options.outputLedger != 0, QStringLiteral("写真台帳"),
+                   [&] { return WriteLedgerSheet(mapIndex); }},
+             Sheet{options.outputPhotoList != 0, QStringLiteral("写真一覧"),
+                   [&] { return WritePhotoListSheet(mapIndex); }},
          }) {
-        const int result = step(wanted, writer);
+        const int result = step(sheet.wanted, sheet.name, sheet.writer);
         if (result == kDone || result == kContinue)
             continue;
         Release();
@@ -203,6 +227,7 @@ int LocationMapReport::WriteMapWorkbook(int mapIndex)
         return kCancelled;
     }
     if (HasBook() && Book().PageTotalCount() > 0) {
+        SetProgressDoing(QStringLiteral("「%1」を保存しています").arg(fileName));
         if (const int output = OutputFile(fileName); output != 0)
             return OutputResult(output);
     }
@@ -219,6 +244,7 @@ int LocationMapReport::WriteCoverSheet()
         return kFailed;
     PumpMessages();
     SetProgressTitle(QString::fromUtf8(kProgressTitle) + QStringLiteral(" - 表紙"));
+    SetProgressDoing(QStringLiteral("表紙を作成しています"));
     xlsx::Book& book = Book();
     if (!book.PageBegin(options.coverLandscape ? "#Face_H" : "#Face_V", "1") ||
         !book.PageName("表紙"))

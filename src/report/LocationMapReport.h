@@ -115,6 +115,7 @@ private:
     bool SheetCancelled();
     void PutNamedCell(const QString& placeholder, const QString& text);
     void SetProgressTitle(const QString& title);
+    void SetProgressDoing(const QString& doing);
     void AdvanceProgress();
     int WriteReportSheets();
     int WriteCoverOnly();

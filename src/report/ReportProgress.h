@@ -11,6 +11,9 @@ class ReportProgress
 public:
     virtual ~ReportProgress() = default;
     virtual void SetTitle(const QString& title) = 0;
+    // What the run is doing now, in a line for the user ("「堤A」（1/3）の写真台帳を作成しています"); a
+    // progress without such a line lets it go.
+    virtual void SetDoing(const QString& doing) { (void)doing; }
     // The bar runs from 0 to steps.
     virtual void SetRange(int steps) = 0;
     virtual void SetPosition(int position) = 0;

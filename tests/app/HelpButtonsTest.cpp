@@ -8,6 +8,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
+#include <vector>
 
 #include "TempFolder.h"
 #include "app/controls/BitmapResources.h"
@@ -147,4 +149,82 @@ TEST(HelpButtons, EveryHelpButtonOpensItsOwnPictures)
     EXPECT_EQ(outputHelp[0]->text(), QStringLiteral("?"));
 }
 
+// The numbered markers of a help picture, as discs of the markers' red about 25 pixels across: those on
+// the photograph of the window, and those of the notes at its foot (below the photograph).
+struct Markers
+{
+    int onPhotograph = 0;
+    int atFoot = 0;
+};
+Markers CountMarkers(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const auto near = [&](int x, int y, QColor colour, int tolerance) {
+        const QColor c = image.pixelColor(x, y);
+        return std::abs(c.red() - colour.red()) <= tolerance &&
+               std::abs(c.green() - colour.green()) <= tolerance &&
+               std::abs(c.blue() - colour.blue()) <= tolerance;
+    };
+    // The photograph's foot: the lowest row with a long run of the window's pixels, none of the paper
+    // the notes stand on (the notes' text leaves no such run).
+    int frameBottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width() && run < 100; ++x)
+            run = near(x, y, QColor(252, 252, 248), 3) ? 0 : run + 1;
+        if (run >= 100)
+            frameBottom = y;
+    }
+    Markers markers;
+    std::vector<bool> seen(size_t(image.width() * image.height()), false);
+    const QColor red(220, 60, 30);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (seen[size_t(y * image.width() + x)] || !near(x, y, red, 8))
+                continue;
+            // The red part around this pixel.
+            QRect box(x, y, 1, 1);
+            int pixels = 0;
+            std::vector<QPoint> open{QPoint(x, y)};
+            seen[size_t(y * image.width() + x)] = true;
+            while (!open.empty()) {
+                const QPoint p = open.back();
+                open.pop_back();
+                ++pixels;
+                box = box.united(QRect(p, QSize(1, 1)));
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + step;
+                    if (!image.rect().contains(n) || seen[size_t(n.y() * image.width() + n.x())] ||
+                        !near(n.x(), n.y(), red, 8))
+                        continue;
+                    seen[size_t(n.y() * image.width() + n.x())] = true;
+                    open.push_back(n);
+                }
+            }
+            if (box.width() < 18 || box.width() > 30 || box.height() < 18 || box.height() > 30 ||
+                pixels < 200)
+                continue;
+            (box.center().y() > frameBottom ? markers.atFoot : markers.onPhotograph) += 1;
+        }
+    return markers;
+}
+
 }  // namespace
+
+// Each numbered note at the foot of a help picture refers to a marker on the photograph of the window
+// above it: as many numbered markers stand on the photograph as at the foot (a note about what the window
+// does not show has a plain bullet).
+TEST(HelpButtons, EveryNumberedNoteHasItsMarkerOnTheWindowsPhotograph)
+{
+    for (const int id : {app::kBitmapRefCoordSystem, app::kBitmapRefItemSwitch, app::kBitmapRefBaseMap,
+                         app::kBitmapRefPlacePhotos, app::kBitmapRefSort, app::kBitmapRefLedgerOrder,
+                         app::kBitmapRefNoPosition, app::kBitmapRefMouseSort, app::kBitmapRefTileSettings,
+                         app::kBitmapRefMainView}) {
+        SCOPED_TRACE(id);
+        const QImage picture = app::LoadBitmapResource(id).toImage();
+        ASSERT_FALSE(picture.isNull());
+        const Markers markers = CountMarkers(picture);
+        EXPECT_GT(markers.atFoot, 0);
+        EXPECT_EQ(markers.onPhotograph, markers.atFoot);
+    }
+}

@@ -30,13 +30,22 @@ TEST(ProgramRun, AStartThatCannotMakeItsFolderOrLockNamesItAndOnlyARunningProgra
     ASSERT_TRUE(QDir().mkpath(temp.file("lock in the way/kelvor.lock")));
     ASSERT_TRUE(QDir().mkpath(temp.file("held")));
     const QString folderText = QStringLiteral(
-        "設定やキャッシュを保存するフォルダを作成できないか、\n"
-        "書き込めないため、ケルヴォル を起動できません。\n\n%1\n\n"
+        "設定やキャッシュを保存するフォルダを作成できないか、書き込めないため、"
+        "ケルヴォルを起動できません。\n\n%1\n\n"
         "作成できるか、書き込めるかを確かめてください。");
     const QString lockText = QStringLiteral(
-        "起動を管理するファイルを作成できないため、\nケルヴォル を起動できません。"
-        "\n\n%1\n\n書き込めるか、同じ名前のフォルダなどが\nないかを"
+        "起動を管理するファイルを作成できないため、ケルヴォルを起動できません。"
+        "\n\n%1\n\n書き込めるか、同じ名前のフォルダなどがないかを"
         "確かめてください。");
+    // Past the first sentence of a refused second start, the box wraps the lines: no line breaks inside a
+    // paragraph, no blanks padding the product's name.
+    const auto wrapsItsOwnLines = [](QString text) {
+        text.remove(app::SingleInstance::RefusedText());
+        for (const QString& paragraph : text.split(QStringLiteral("\n\n")))
+            if (paragraph.contains(u'\n'))
+                return false;
+        return !text.contains(QStringLiteral(" ケルヴォル")) && !text.contains(QStringLiteral("ケルヴォル "));
+    };
     struct Case
     {
         const char* name;
@@ -97,6 +106,7 @@ TEST(ProgramRun, AStartThatCannotMakeItsFolderOrLockNamesItAndOnlyARunningProgra
         ASSERT_EQ(prompts.asked().size(), 1u);
         const QString expected = held ? app::SingleInstance::RunningText() : c.text;
         EXPECT_EQ(prompts.asked()[0].text.toStdString(), expected.toStdString());
+        EXPECT_TRUE(wrapsItsOwnLines(prompts.asked()[0].text));
     }
     for (const QString& kept : {userFile, linkedFile}) {
         QFile notes(kept);
@@ -110,8 +120,8 @@ TEST(ProgramRun, AStartThatCannotMakeItsFolderOrLockNamesItAndOnlyARunningProgra
     WritableFolderScope scope(temp.file("held"));
     EXPECT_EQ(app::SingleInstance::RunningText().toStdString(),
               (app::SingleInstance::RefusedText() + "\n\n" + temp.file("held/kelvor.lock") +
-               "\n\nケルヴォル の画面が見当たらないときは、正しく終了できなかった ケルヴォル が残り、"
-               "\nこのファイルを使い続けているかもしれません。\nそのプログラムを終了させてから、"
+               "\n\nケルヴォルの画面が見当たらないときは、正しく終了できなかったケルヴォルが残り、"
+               "このファイルを使い続けているかもしれません。そのプログラムを終了させてから、"
                "もう一度起動してください。")
                   .toStdString());
 }

@@ -1,21 +1,36 @@
-// The program's widgets speak Japanese whatever the environment's locale (the date field's calendar, the
-// file dialog's sizes), while every file it writes stays byte for byte what it writes in the C locale.
+// The program's widgets speak Japanese whatever the environment's locale (the date field's calendar, Qt's
+// own message boxes, button boxes and file dialog, one face for every window), while every file it writes
+// stays byte for byte what it writes in the C locale. CTest runs these cases again with LANG and LC_ALL
+// unset, C and ja_JP.UTF-8 (tests/app/CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QHeaderView>
 #include <QImage>
-#include <QLocale>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "CadMapFixture.h"
@@ -38,8 +53,8 @@
 
 namespace {
 
-// For one scope, the locale of the program's start (or Qt's C locale, as before the program set one);
-// then the locale the test found.
+// For one scope, the locale, translations and face of the program's start (or Qt's C locale, as before the
+// program set one); then the locale and face the test found.
 class LocaleScope
 {
 public:
@@ -50,13 +65,83 @@ public:
         else
             QLocale::setDefault(QLocale::c());
     }
-    ~LocaleScope() { QLocale::setDefault(m_previous); }
+    ~LocaleScope()
+    {
+        QLocale::setDefault(m_previous);
+        QApplication::setFont(m_font);
+    }
     LocaleScope(const LocaleScope&) = delete;
     LocaleScope& operator=(const LocaleScope&) = delete;
 
 private:
     QLocale m_previous;
+    QFont m_font = QApplication::font();
 };
+
+// The words in Latin letters of a text a user reads: an accelerator's letter ("開く(&O)"), and the names of
+// file kinds, units and programs a Japanese screen writes in Latin letters too, are not words of it.
+QStringList LatinWords(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(u'&');
+    // The patterns of a file filter ("(*.jpg *.JPG)").
+    text.remove(QRegularExpression(QStringLiteral("\\(\\*[^)]*\\)")));
+    static const QStringList kept = {
+        QStringLiteral("OK"),   QStringLiteral("JPEG"),      QStringLiteral("PNG"),
+        QStringLiteral("TIFF"), QStringLiteral("KB"),        QStringLiteral("MB"),
+        QStringLiteral("GB"),   QStringLiteral("Microsoft"), QStringLiteral("Excel")};
+    QStringList words;
+    QRegularExpressionMatchIterator found =
+        QRegularExpression(QStringLiteral("[A-Za-z]{2,}")).globalMatch(text);
+    while (found.hasNext()) {
+        const QString word = found.next().captured();
+        if (!kept.contains(word))
+            words << word;
+    }
+    return words;
+}
+
+// What a user reads of a window and its parts: labels, buttons and their tips, the entries of lists and
+// combo boxes, the headings of tables, the actions of its menus; each with where it stands. Entries that
+// name files and folders (a file list's names, a path) are the user's own and are left out.
+QStringList WordsInLatin(QWidget& window)
+{
+    QStringList found;
+    const auto read = [&](const QString& where, const QString& text) {
+        const QStringList words = LatinWords(text);
+        if (!words.isEmpty())
+            found << QStringLiteral("%1 「%2」").arg(where, text);
+    };
+    read(QStringLiteral("caption"), window.windowTitle());
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        const QString where = widget->objectName().isEmpty()
+                                  ? QString::fromUtf8(widget->metaObject()->className())
+                                  : widget->objectName();
+        read(where + QStringLiteral(" tip"), widget->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            read(where, label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            read(where, button->text());
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget);
+            view && view->model() && !qobject_cast<QHeaderView*>(widget)) {
+            const QAbstractItemModel& model = *view->model();
+            for (int column = 0; column < model.columnCount(view->rootIndex()); ++column)
+                read(where + QStringLiteral(" heading"), model.headerData(column, Qt::Horizontal).toString());
+            // The first column of a file list names the files; a place list names the user's folders.
+            for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
+                for (int column = 1; column < model.columnCount(view->rootIndex()); ++column)
+                    read(where, model.index(row, column, view->rootIndex()).data().toString());
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(widget);
+            combo && combo->objectName() != QStringLiteral("lookInCombo"))
+            for (int k = 0; k < combo->count(); ++k)
+                read(where, combo->itemText(k));
+    }
+    for (QAction* action : window.findChildren<QAction*>())
+        read(QStringLiteral("action"), action->text());
+    return found;
+}
 
 // Every output the program writes from a project, into `root`: the project file, the settings files, the
 // location-map workbooks, the three list workbooks, the survey workbook, the shapefiles and a DXF
@@ -154,8 +239,22 @@ std::map<QString, QByteArray> FilesUnder(const QString& root)
     return files;
 }
 
+// A folder for the file dialogs to show: a sub-folder 写真 and three files of 100 bytes, 1.5 KB and 3 MB.
+void FillFolder(const TempFolder& folder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("写真"))));
+    for (const auto& [name, bytes] :
+         {std::pair<const char*, int>{"memo.txt", 100}, {"plan.jpg", 1536}, {"site.png", 3 * 1024 * 1024}}) {
+        QFile file(folder.file(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(bytes));
+    }
+}
+
 }  // namespace
 
+// The calendar is headed as a Japanese one is: the year before the month ("2026年12月"), the days of the
+// week from Sunday, and no column of week numbers; the heading follows the arrows.
 TEST(UiLocale, TheCalendarNamesMonthsAndDaysInJapanese)
 {
     LocaleScope locale(true);
@@ -167,48 +266,198 @@ TEST(UiLocale, TheCalendarNamesMonthsAndDaysInJapanese)
     QTest::mouseClick(drop, Qt::LeftButton);
     auto* calendar = field.findChild<QCalendarWidget*>();
     ASSERT_TRUE(calendar && calendar->isVisible());
-    auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
-    ASSERT_NE(month, nullptr);
-    EXPECT_EQ(month->text(), QStringLiteral("12月"));
+    // What the bar above the days shows, left to right.
+    const auto heading = [calendar] {
+        auto* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+        std::vector<std::pair<int, QString>> shown;
+        for (QWidget* part : bar ? bar->findChildren<QWidget*>() : QList<QWidget*>()) {
+            if (!part->isVisibleTo(calendar))
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(part))
+                shown.emplace_back(part->x(), label->text());
+            else if (auto* button = qobject_cast<QToolButton*>(part); button && !button->text().isEmpty())
+                shown.emplace_back(part->x(), button->text());
+        }
+        std::sort(shown.begin(), shown.end());
+        QStringList texts;
+        for (const auto& [x, text] : shown)
+            texts << text;
+        return texts.join(u' ');
+    };
+    EXPECT_EQ(heading(), QStringLiteral("2026年12月"));
     auto* days = calendar->findChild<QTableView*>();
     ASSERT_NE(days, nullptr);
-    QStringList heading;
-    // The first column holds the week numbers.
-    for (int column = 1; column <= 7; ++column)
-        heading << days->model()->index(0, column).data().toString();
-    // A Japanese week starts on Sunday.
-    EXPECT_EQ(heading.join(u' '), QStringLiteral("日 月 火 水 木 金 土"));
+    QStringList weekdays;
+    for (int column = 0; column < days->model()->columnCount(); ++column)
+        weekdays << days->model()->index(0, column).data().toString();
+    // A Japanese week starts on Sunday, and no column counts the weeks.
+    EXPECT_EQ(weekdays.join(u' '), QStringLiteral("日 月 火 水 木 金 土"));
+    auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(heading(), QStringLiteral("2027年1月"));
     calendar->hide();
 }
 
+// Qt's own buttons and dialogs speak Japanese whatever LANG and LC_ALL say: the buttons of the program's
+// real message boxes and of a button box, and everything the real file dialogs show (labels, buttons and
+// their tips, the headings, sizes, kinds and dates of the files, the menu's actions).
+TEST(UiLocale, QtsOwnButtonsAndDialogsSpeakJapanese)
+{
+    LocaleScope locale(true);
+    struct Boxed
+    {
+        app::PromptButtons buttons;
+        QString texts;
+    };
+    const Boxed boxes[] = {
+        {app::PromptButtons::Ok, QStringLiteral("OK")},
+        {app::PromptButtons::OkCancel, QStringLiteral("OK キャンセル")},
+        {app::PromptButtons::YesNo, QStringLiteral("はい いいえ")},
+        {app::PromptButtons::YesNoCancel, QStringLiteral("はい いいえ キャンセル")},
+    };
+    for (const Boxed& boxed : boxes) {
+        QStringList shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton* button : box->buttons())
+                shown << button->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+            QTest::keyClick(box, Qt::Key_Escape);
+            if (box->isVisible())
+                box->done(QMessageBox::Cancel);
+        });
+        (void)app::ShowMessage(nullptr, QStringLiteral("確かめます。"), {}, app::PromptIcon::Question,
+                               boxed.buttons);
+        QStringList expected = boxed.texts.split(u' ');
+        shown.sort();
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+    }
+
+    QDialogButtonBox buttonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes |
+                               QDialogButtonBox::No | QDialogButtonBox::Save | QDialogButtonBox::Close |
+                               QDialogButtonBox::Apply);
+    for (QAbstractButton* button : buttonBox.buttons())
+        EXPECT_TRUE(LatinWords(button->text()).isEmpty()) << button->text().toStdString();
+
+    TempFolder folder;
+    FillFolder(folder);
+    ASSERT_FALSE(HasFatalFailure());
+    // Each kind of file dialog the program runs: what it shows once the folder is read.
+    const std::function<void()> asks[] = {
+        [&] { (void)app::Prompts().OpenFileName(nullptr, QStringLiteral("開く"), folder.path(), QString()); },
+        [&] {
+            (void)app::Prompts().SaveFileName(nullptr, QStringLiteral("保存"), folder.file("写真台帳.xlsx"),
+                                              QStringLiteral("Excel ブック (*.xlsx)"),
+                                              QStringLiteral("xlsx"));
+        },
+        [&] { (void)app::Prompts().ExistingFolder(nullptr, QStringLiteral("フォルダ"), folder.path()); },
+    };
+    for (const auto& ask : asks) {
+        QStringList latin;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (view) {
+                // The dialog reads the folder on a thread of its own: its rows come when that has finished.
+                QTRY_VERIFY_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()) > 0, 20000);
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    !view->model()->index(0, 3, view->rootIndex()).data().toString().isEmpty(), 20000);
+            }
+            latin = WordsInLatin(*dialog);
+            dialog->reject();
+        });
+        ask();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(latin.isEmpty()) << latin.join(u'\n').toStdString();
+    }
+}
+
+// The file dialog writes a file's size, kind and date as a Japanese desktop does, each column wide enough
+// for what it holds, and opens in the user's home folder when it is given no folder that is there.
 TEST(UiLocale, TheFileDialogGivesSizesInJapanese)
 {
     LocaleScope locale(true);
     TempFolder folder;
-    {
-        QFile file(folder.file(QStringLiteral("memo.txt")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(100, 'x'));
-    }
+    FillFolder(folder);
+    ASSERT_FALSE(HasFatalFailure());
     app::ScriptedPrompts prompts;
     prompts.QueueRealFileDialog();
-    QString size;
+    std::map<QString, QStringList> rows;  // by file name: size, kind, date
+    QStringList cut;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         if (view) {
-            // The dialog reads the folder on a thread of its own: its row comes when that has finished.
-            QTRY_VERIFY_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()) > 0, 20000);
-            const QModelIndex row = view->model()->index(0, 1, view->rootIndex());
-            QTRY_VERIFY_WITH_TIMEOUT(!row.data().toString().isEmpty(), 20000);
-            size = row.data().toString();
+            // The dialog reads the folder on a thread of its own: its rows come when that has finished.
+            QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()), 4, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !view->model()->index(3, 3, view->rootIndex()).data().toString().isEmpty(), 20000);
+            for (int row = 0; row < 4; ++row) {
+                QStringList cells;
+                for (int column = 1; column <= 3; ++column) {
+                    const QModelIndex cell = view->model()->index(row, column, view->rootIndex());
+                    cells << cell.data().toString();
+                    if (view->sizeHintForIndex(cell).width() > view->columnWidth(column))
+                        cut << cells.back();
+                }
+                rows[view->model()->index(row, 0, view->rootIndex()).data().toString()] = cells;
+            }
         }
         dialog->reject();
     });
     (void)app::Prompts().OpenFileName(nullptr, QStringLiteral("開く"), folder.path(), QString());
-    EXPECT_EQ(size, QStringLiteral("100 バイト"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[QStringLiteral("memo.txt")].value(0), QStringLiteral("100 バイト"));
+    EXPECT_EQ(rows[QStringLiteral("plan.jpg")].value(0), QStringLiteral("1.5 KB"));
+    EXPECT_EQ(rows[QStringLiteral("site.png")].value(0), QStringLiteral("3.0 MB"));
+    EXPECT_EQ(rows[QStringLiteral("写真")].value(1), QStringLiteral("フォルダー"));
+    const QDateTime written = QFileInfo(folder.file(QStringLiteral("memo.txt"))).lastModified();
+    EXPECT_EQ(rows[QStringLiteral("memo.txt")].value(2), written.toString(QStringLiteral("yyyy/MM/dd H:mm")));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u' ').toStdString();
+
+    // No folder, or one that is not there: the user's home folder, never the folder the program started in.
+    for (const QString& given : {QString(), folder.file(QStringLiteral("消えたフォルダ/"))}) {
+        prompts.QueueRealFileDialog();
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                opened = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        (void)app::Prompts().OpenFileName(nullptr, QStringLiteral("開く"), given, QString());
+        EXPECT_EQ(opened, QDir::homePath()) << given.toStdString();
+    }
+}
+
+// Every window takes one face, the same for Latin letters and Japanese, whatever the environment's locale
+// (fontconfig answers the platform's face by the language: a fixed-pitch one under ja_JP).
+TEST(UiLocale, EveryWindowTakesOneFaceWhateverTheLocale)
+{
+    LocaleScope locale(true);
+    QLabel label(QStringLiteral("Version 2 撮影写真取込み"));
+    QTextLayout layout(label.text(), label.font());
+    layout.beginLayout();
+    (void)layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        faces << run.rawFont().familyName();
+    faces.removeDuplicates();
+    // The face's name as fontconfig gives it under a Japanese locale, or under any other.
+    ASSERT_EQ(faces.size(), 1) << faces.join(u',').toStdString();
+    EXPECT_TRUE(faces[0] == QStringLiteral("IPAPGothic") || faces[0] == QStringLiteral("IPA Pゴシック"))
+        << faces[0].toStdString();
+    EXPECT_FALSE(QFontInfo(label.font()).fixedPitch());
 }
 
 // Every output written under the program's locale is the one written under the C locale.

@@ -9,29 +9,36 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QTest>
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "ExcelReportFixture.h"
 #include "RoadDriver.h"
 #include "app/controls/BitmapResources.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/Spread7U.h"
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/FrameMessages.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/maps/ReportLocInfoDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
-#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/report/OutputDlg.h"
 #include "app/settings/SetTileDlg.h"
 #include "app/view/TavrelView.h"
@@ -41,30 +48,124 @@
 
 namespace {
 
-// A note of a help picture: what it says, and the part of the window its marker stands on (none: a note
-// without a marker).
+// A note of a help picture: what it says, and the part of the window its marker stands on. A note made
+// without a part speaks of what the window does not show; one made with a part the window lacks (a null
+// part) fails the road rather than losing its marker.
 struct Note
 {
+    Note(QString about) : text(std::move(about)) {}
+    Note(QString about, QWidget* on, std::optional<QPoint> where = std::nullopt)
+        : text(std::move(about)), part(on), at(where), marked(true)
+    {
+    }
+
     QString text;
     QWidget* part = nullptr;
     // Where in the part the marker stands (its right edge just left of this point); none: the part's
     // left edge, level with its first line.
     std::optional<QPoint> at = std::nullopt;
+    bool marked = false;  // the note has a marker on the window's photograph
 };
 
-// The first button of the window whose text, read as the user reads it, begins with `text`.
+// The first button of the window (shown or not yet) whose text, read as the user reads it, begins with
+// `text`.
 QWidget* ButtonOf(QWidget* window, const QString& text)
 {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->isVisible() && road::PlainText(button->text()).startsWith(text))
+        if (button->isVisibleTo(window) && road::PlainText(button->text()).startsWith(text))
             return button;
     return nullptr;
 }
 
+// The first label of the window (shown or not yet) that reads `text`.
+QWidget* LabelOf(QWidget* window, const QString& text)
+{
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->isVisibleTo(window) && label->text() == text)
+            return label;
+    return nullptr;
+}
+
+// What a marker must leave in view, in the window's coordinates: the texts the window shows (labels,
+// buttons, fields, the titles of group boxes, the headings and cells of tables and lists), each with the
+// widget that shows it and the text, to name it. Pictures and the blank parts of a table are not texts.
+struct Shown
+{
+    QWidget* widget;
+    QRect area;
+    QString text;
+};
+std::vector<Shown> ShownTexts(QWidget* window)
+{
+    std::vector<Shown> texts;
+    const auto add = [&](QWidget* widget, const QRect& local, const QString& text) {
+        if (!text.trimmed().isEmpty() && !local.isEmpty())
+            texts.push_back(
+                {widget, local.translated(widget->mapTo(window, QPoint(0, 0))), road::PlainText(text)});
+    };
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.text = box->title();
+            option.subControls = QStyle::SC_GroupBoxLabel;
+            add(box,
+                box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box),
+                box->title());
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // Where the text stands in the label, which a layout may have made wider.
+            if (label->pixmap().isNull())
+                add(label,
+                    label->fontMetrics().boundingRect(
+                        label->contentsRect(),
+                        int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0),
+                        label->text()),
+                    label->text());
+        } else if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+            // The box and its text, at the left of the space the layout gave.
+            auto* button = static_cast<QAbstractButton*>(widget);
+            const QSize used = button->sizeHint().boundedTo(button->size());
+            add(button, QRect(QPoint(0, (button->height() - used.height()) / 2), used), button->text());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            add(button, button->rect(), button->text().isEmpty() ? button->accessibleName() : button->text());
+        } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            add(line, line->rect(), line->text().isEmpty() ? line->placeholderText() : line->text());
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            add(combo, combo->rect(), combo->currentText());
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int k = 0; k < tabs->count(); ++k)
+                add(tabs, tabs->tabRect(k), tabs->tabText(k));
+        } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+            for (int k = 0; k < header->count(); ++k) {
+                const int at = header->sectionViewportPosition(k);
+                const QRect section = header->orientation() == Qt::Horizontal
+                                          ? QRect(at, 0, header->sectionSize(k), header->height())
+                                          : QRect(0, at, header->width(), header->sectionSize(k));
+                add(header->viewport(), section.intersected(header->viewport()->rect()),
+                    header->model()->headerData(k, header->orientation()).toString());
+            }
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model()) {
+            const QAbstractItemModel& model = *view->model();
+            for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
+                for (int column = 0; column < model.columnCount(view->rootIndex()); ++column) {
+                    const QModelIndex cell = model.index(row, column, view->rootIndex());
+                    add(view->viewport(), view->visualRect(cell).intersected(view->viewport()->rect()),
+                        cell.data().toString());
+                }
+        }
+    }
+    return texts;
+}
+
 // Lays the photograph of `window` out at `size`: a heading with the title, the photograph fitted below
-// it with a numbered marker beside each noted part, and the numbered notes at the foot. A marker hides
-// none of the noted parts: one whose part lies at the window's left edge stands in the margin beside the
-// photograph; `covered` receives the noted parts a marker would still cover.
+// it with a numbered marker beside each noted part, and the notes at the foot, each numbered as the marker
+// of its part; a note without a part (about something the window does not show) has a plain bullet, so
+// that no number at the foot refers to a marker the photograph lacks. A marker hides nothing the window
+// shows: no label, button, field, cell, heading or group title, and no noted part; one whose part lies at
+// the window's left or right edge stands in the margin beside the photograph. `covered` receives what a
+// marker would still cover.
 QImage Compose(const QString& title, QSize size, QWidget* window, const std::vector<Note>& notes,
                QStringList& covered)
 {
@@ -93,7 +194,9 @@ QImage Compose(const QString& title, QSize size, QWidget* window, const std::vec
             metrics.boundingRect(QRect(0, 0, noteWidth, 10000), Qt::TextWordWrap, note.text).height() + 10);
         notesHeight += noteHeights.back();
     }
-    const QRect room(12, 50, size.width() - 24, size.height() - 50 - 12 - notesHeight);
+    // A margin on each side holds the markers of parts at the window's left and right edges.
+    constexpr int kMargin = 30;
+    const QRect room(kMargin, 50, size.width() - 2 * kMargin, size.height() - 50 - 12 - notesHeight);
     const QSize fitted = shot.size().scaled(room.size(), Qt::KeepAspectRatio).boundedTo(shot.size());
     const QRect placed(QPoint(room.x() + (room.width() - fitted.width()) / 2, room.y()), fitted);
     painter.drawImage(placed, shot);
@@ -111,39 +214,62 @@ QImage Compose(const QString& title, QSize size, QWidget* window, const std::vec
         painter.drawText(QRect(centre - QPoint(12, 12), QSize(24, 24)), Qt::AlignCenter, QString::number(n));
     };
     const double scale = double(fitted.width()) / shot.width();
-    // The noted parts as the photograph shows them.
-    const auto shown = [&](QWidget* part) {
-        const QRect r(part->mapTo(window, QPoint(0, 0)), part->size());
+    // An area of the window as the photograph shows it.
+    const auto shownArea = [&](const QRect& r) {
         return QRect(placed.topLeft() + QPoint(int(r.x() * scale), int(r.y() * scale)),
                      QSize(int(r.width() * scale), int(r.height() * scale)));
     };
+    // The noted parts as the photograph shows them.
+    const auto shown = [&](QWidget* part) {
+        return shownArea(QRect(part->mapTo(window, QPoint(0, 0)), part->size()));
+    };
+    const std::vector<Shown> inView = ShownTexts(window);
     int n = 0;
+    std::vector<QPoint> markers;  // the markers placed on the photograph so far
     int noteTop = room.bottom() + 12;
     for (const Note& note : notes) {
         ++n;
         if (note.part) {
-            // Just left of the part, so that the marker hides none of it; left of the photograph when the
-            // part begins at the window's edge.
+            // Just left of the part, so that the marker hides none of it; in the margin left of the
+            // photograph when the part begins at the window's edge.
             const QPoint at = note.part->mapTo(
                 window, note.at.value_or(QPoint(0, std::min(note.part->height() / 2, 16))));
             const QPoint left = placed.topLeft() + QPoint(int(at.x() * scale) - 14, int(at.y() * scale));
             const QRect part = shown(note.part);
-            // Beside the part on its left; where that covers another noted part, above or below its
-            // start, or right of it.
-            const QPoint candidates[] = {left, QPoint(part.left() + 12, part.top() - 14),
-                                         QPoint(part.left() + 12, part.bottom() + 14),
-                                         QPoint(part.right() + 14, left.y())};
+            // Beside the part on its left; where that covers a text or another marker, a disc further
+            // left, above or below its start, or right of it (in the right margin for a part at the
+            // window's right edge).
+            const QPoint candidates[] = {
+                left, left - QPoint(28, 0), QPoint(part.left() + 12, part.top() - 14),
+                QPoint(part.left() + 12, part.bottom() + 14), QPoint(part.right() + 14, left.y())};
             const auto place = [&](QPoint centre) {
                 return QPoint(std::clamp(centre.x(), 12, size.width() - 12),
                               std::clamp(centre.y(), placed.top() + 12, placed.bottom() - 12));
             };
+            // A marker placed inside its part (`at`) may cover that part and what lies in it.
+            const auto ownPart = [&](QWidget* widget) {
+                return note.at.has_value() && (widget == note.part || note.part->isAncestorOf(widget));
+            };
             const auto hides = [&](QPoint c) {
                 QStringList parts;
                 const QRect disc(c - QPoint(12, 12), QSize(25, 25));
+                // Another marker's disc, with a gap of a few pixels between the two.
+                for (size_t k = 0; k < markers.size(); ++k)
+                    if (QPoint::dotProduct(markers[k] - c, markers[k] - c) < 28 * 28)
+                        parts << QStringLiteral("%1: marker %2").arg(n).arg(k + 1);
+                // A noted part that shows a text is judged by where its text stands, below; another (a
+                // table, a list) by the whole of it.
+                const auto showsText = [&](QWidget* part) {
+                    return std::any_of(inView.begin(), inView.end(),
+                                       [part](const Shown& text) { return text.widget == part; });
+                };
                 for (const Note& other : notes)
-                    if (other.part && !(note.at.has_value() && other.part == note.part) &&
+                    if (other.part && !ownPart(other.part) && !showsText(other.part) &&
                         shown(other.part).adjusted(1, 1, -1, -1).intersects(disc))
                         parts << QStringLiteral("%1: %2").arg(n).arg(other.text);
+                for (const Shown& part : inView)
+                    if (!ownPart(part.widget) && shownArea(part.area).adjusted(1, 1, -1, -1).intersects(disc))
+                        parts << QStringLiteral("%1: 「%2」").arg(n).arg(part.text);
                 return parts;
             };
             QPoint c = place(left);
@@ -154,9 +280,17 @@ QImage Compose(const QString& title, QSize size, QWidget* window, const std::vec
                 }
             marker(c, n);
             covered << hides(c);
+            markers.push_back(c);
         }
         const int noteHeight = noteHeights[size_t(n - 1)];
-        marker(QPoint(26, noteTop + std::min(noteHeight, metrics.height() + 10) / 2), n);
+        const QPoint head(26, noteTop + std::min(noteHeight, metrics.height() + 10) / 2);
+        if (note.part) {
+            marker(head, n);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(90, 90, 90));
+            painter.drawEllipse(head, 4, 4);
+        }
         painter.setFont(body);
         painter.setPen(QColor(30, 30, 30));
         painter.drawText(QRect(46, noteTop, noteWidth, noteHeight), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
@@ -190,6 +324,9 @@ TEST(Roads, HelpPictures)
         road.Settle();
         const QSize size = app::LoadBitmapResource(id).size();
         ASSERT_FALSE(size.isEmpty()) << id;
+        for (const Note& note : notes)
+            EXPECT_TRUE(!note.marked || note.part)
+                << "the window has no part for: " << note.text.toStdString();
         QStringList covered;
         const QImage picture = Compose(title, size, window, notes, covered);
         EXPECT_TRUE(covered.isEmpty()) << covered.join(u'\n').toStdString();
@@ -232,9 +369,12 @@ TEST(Roads, HelpPictures)
               {QStringLiteral("付番：出力順に番号を付け直します。"), ButtonOf(ledger, QStringLiteral("付番"))},
               {QStringLiteral("方向を選んで「実行」を押すと、位置の順に並べ替えます。"), ButtonOf(ledger, QStringLiteral("実行"))}});
         save(app::kBitmapRefMouseSort, QStringLiteral("マウスでソート"), ledger,
-             {{QStringLiteral("「マウスでソート」に印を付けます。"), ButtonOf(ledger, QStringLiteral("マウスでソート"))},
+             {{QStringLiteral("「マウスでソート」に印を付けます。"),
+               ButtonOf(ledger, QStringLiteral("マウスでソート"))},
               {QStringLiteral("地図の上をクリックして線を引き、右クリックで「ソート実行」を選びます。")},
-              {QStringLiteral("線に近い写真から順に並び替わります。")}});
+              {QStringLiteral(
+                  "線の近く（接触幅の内）の写真だけが線をなぞる順に並び、そのうち線の引き始めに最も近い"
+                  "写真があった位置へまとまります。ほかの写真の順番は変わりません。")}});
         (void)frame.Ledger().Close(false);
     }
 
@@ -256,20 +396,23 @@ TEST(Roads, HelpPictures)
     auto info = std::make_unique<app::CReportLocInfoDlg>(map, presets, &frame);
     save(app::kBitmapRefBaseMap, QStringLiteral("背景地図切替"), info.get(),
          {{QStringLiteral("地理院地図の位置図は、背景の地図の種類を切り替えられます。"),
-           ButtonOf(info.get(), QStringLiteral("標準地図"))}});
+           ButtonOf(info.get(), QStringLiteral("緯度経度(国土地理院地図 標準地図)"))}});
     info->hide();
     AppSettings settings = AppSettings::Defaults();
     auto zone = std::make_unique<app::CSetCoordSystemNoDlg>(settings, &frame);
-    save(app::kBitmapRefCoordSystem, QStringLiteral("平面直角座標系について"), zone.get(),
-         {{QStringLiteral("日本は19の座標系（I～XIX）に分かれています。")},
-          {QStringLiteral("地図の上で現場をクリックすると、その系が選ばれます。"), zone->findChild<QComboBox*>()}});
+    save(
+        app::kBitmapRefCoordSystem, QStringLiteral("平面直角座標系について"), zone.get(),
+        {{QStringLiteral("日本は19の座標系（I～XIX）に分かれています。"), zone->findChild<app::CSpread7U*>()},
+         // In the sea at the map's top left, clear of every zone.
+         {QStringLiteral("地図の上で現場をクリックすると、その系が選ばれます。"), zone->MapLabel(),
+          QPoint(28, 28)}});
     zone->hide();
     auto tiles = std::make_unique<app::CSetTileDlg>(AppSettings::BuiltInBaseMaps(), road.TileCache(),
                                                     road.Writable() + QStringLiteral("/TileSiteList.txt"), &frame);
     save(app::kBitmapRefTileSettings, QStringLiteral("地図タイル設定"), tiles.get(),
          {{QStringLiteral("地図の名前、配信元のサーバー、その下の URL、タイルの拡張子です。"),
            tiles->findChild<app::CSpread7U*>()},
-          {QStringLiteral("ズームレベルの範囲です。"), tiles->findChild<QLineEdit*>()},
+          {QStringLiteral("ズームレベルの範囲です。"), LabelOf(tiles.get(), QStringLiteral("ズームレベル"))},
           {QStringLiteral("透過色があるタイルのときに印を付けます。"), tiles->findChild<QCheckBox*>()},
           {QStringLiteral("初期設定に戻す：地理院地図の設定に戻します。"), tiles->ResetButton()}});
     // The windows are the frame's children: they go before it does.

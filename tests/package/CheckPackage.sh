@@ -150,7 +150,7 @@ make_part() {
   depends=$(dpkg-deb -f "$packed" Depends)
   recommends=$(dpkg-deb -f "$packed" Recommends)
   for package in libqt6widgets6 libqt6gui6 libexiv2-27 libcurl4 libzip4 libpugixml1v5 fonts-ipafont-gothic \
-                 fonts-ipafont-mincho; do
+                 fonts-ipafont-mincho qt6-translations-l10n; do
     grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
   done
   for package in python3-ezdxf python3-matplotlib; do

@@ -423,6 +423,57 @@ TEST(LocationMapReport, CancellingWritesNoWorkbook)
     EXPECT_TRUE(QDir(f.Out()).entryList(QDir::Files).isEmpty());
 }
 
+// The lines a progress window showed: the line at each finished step, and the last.
+struct DoingLines
+{
+    QStringList finished;
+    QString doing;
+};
+
+// A progress window that notes the line saying what the run does, as each step finishes, into lines that
+// outlive it (the run deletes its window when it ends).
+class DoingProgress : public ReportProgress
+{
+public:
+    explicit DoingProgress(DoingLines& lines) : m_lines(lines) {}
+    void SetTitle(const QString&) override {}
+    void SetDoing(const QString& line) override { m_lines.doing = line; }
+    void SetRange(int) override {}
+    void SetPosition(int) override {}
+    void Advance() override { m_lines.finished << m_lines.doing; }
+    bool Cancelled() const override { return false; }
+
+private:
+    DoingLines& m_lines;
+};
+
+// The progress line says what the run is doing at each step: the cover, then each ticked map by its name
+// (its number without one) and its place among them, sheet by sheet; last, the workbook it saves.
+TEST(LocationMapReport, TheProgressLineSaysWhatEachStepDoes)
+{
+    ReportProject f;
+    f.AddPhotos(2);
+    f.AddPictureMap(QStringLiteral("堤A"), 2);
+    f.AddPictureMap(QStringLiteral("外す"), 0);
+    f.AddPictureMap(QString(), 1);
+    f.Tick({0, 2});
+    f.project.outputOptions.outputPhotoList = 1;
+    f.project.outputOptions.mapQuality = 0;
+    LocationMapReport report(f.project, kTemplate);
+    DoingLines lines;
+    report.SetProgressFactory([&lines] { return std::make_unique<DoingProgress>(lines); });
+    ASSERT_EQ(report.Run(f.Out()), LocationMapReport::kDone) << report.errorText.toStdString();
+    EXPECT_EQ(lines.finished,
+              (QStringList{QStringLiteral("表紙を作成しています"),
+                           QStringLiteral("「堤A」（1/2）の写真位置図を作成しています"),
+                           QStringLiteral("「堤A」（1/2）の写真台帳を作成しています"),
+                           QStringLiteral("「堤A」（1/2）の写真一覧を作成しています"),
+                           QStringLiteral("「位置図No.3」（2/2）の写真位置図を作成しています"),
+                           QStringLiteral("「位置図No.3」（2/2）の写真台帳を作成しています"),
+                           QStringLiteral("「位置図No.3」（2/2）の写真一覧を作成しています")}));
+    EXPECT_EQ(lines.doing, QStringLiteral("「3.xlsx」を保存しています"));
+}
+
 TEST(LocationMapReport, CroppedPhotosAreCutAndUnsetFramesShowTheWholePhoto)
 {
     ReportProject f;

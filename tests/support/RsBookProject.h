@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -40,6 +41,8 @@ inline bool MakeProject(const QString& root, Project& project)
         painter.setPen(QPen(Qt::darkBlue, 6));
         painter.drawLine(40, 340, 400, 60);
         painter.drawLine(400, 60, 760, 340);
+        // A face of its own: the figure is the same picture whatever face the windows take.
+        painter.setFont(QFont(QStringLiteral("IPAGothic"), 12));
         painter.drawText(30, 30, QStringLiteral("断面図 (上)"));
     }
     const QString images = project.folder + QStringLiteral("image/");

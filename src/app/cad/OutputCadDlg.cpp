@@ -60,6 +60,7 @@ COutputCadDlg::COutputCadDlg(Project& project, const MarkStyle* markStyle, QWidg
     // The only kind offered; the drawings are always written as that version.
     m_fileKind->addItem(fe::tables::DxfFilterLabel());
     m_fileKind->setCurrentIndex(0);
+    m_fileKind->setAccessibleName(QStringLiteral("ファイルの種類"));
 
     m_warning = new CExpStatic(
         QStringLiteral("※ ケルヴォルVersion1で取り込まれた位置図ではCAD出力ができ\n　 ません。\n"

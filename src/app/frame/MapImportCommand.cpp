@@ -67,15 +67,18 @@ void ImportBackgroundMap(CommandContext& context)
     CTavrelDoc& doc = context.Document();
     AppSettings& settings = doc.appSettings;
     context.HideModelessDialogs();
+    // The folder the last map came from; before the first, or once it is gone, the project's own folder.
+    const QString folder =
+        QFileInfo(settings.lastMapFolder).isDir() ? settings.lastMapFolder : doc.GetProject().DataFolder();
+    // Only what the import tool reads (kImportPictureSuffixes, kImportDrawingSuffix): it refuses drawings
+    // in DWG or SXF, so they are not offered.
     const QString path = PickFileToRead(
-        context.DialogOwner(), QStringLiteral("位置図取込み"), settings.lastMapFolder,
-        QtFileFilter(QStringLiteral(
-            "全てのCADファイル (*.dxf;*.dwg;*.sfc)|*.dxf;*.dwg;*.sfc|"
-            "全てのイメージファイル "
-            "(*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp)|*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp|"
-            "DXFファイル (*.dxf)|*.dxf|DWGファイル (*.dwg)|*.dwg|SXFファイル (*.sfc)|*.sfc|PNG (*.png)|*.png|"
-            "JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|TIFF (*.tif;*.tiff)|*.tif;*.tiff|ビットマップ "
-            "(*.bmp)|*.bmp||")));
+        context.DialogOwner(), QStringLiteral("位置図取込み"), folder,
+        QtFileFilter(QStringLiteral("DXFファイル (*.dxf)|*.dxf|"
+                                    "全てのイメージファイル (*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp)|"
+                                    "*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.bmp|"
+                                    "PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                                    "TIFF (*.tif;*.tiff)|*.tif;*.tiff|ビットマップ (*.bmp)|*.bmp||")));
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile()) {

@@ -161,19 +161,22 @@ QString SingleInstance::RefusedText()
         .arg(kProductName);
 }
 
+// The sentences after the first are the box's to wrap: no line break inside a sentence, the product name
+// without blanks around it.
 QString SingleInstance::RunningText()
 {
-    return RefusedText() +
-           QStringLiteral("\n\n%1\n\n%2 の画面が見当たらないときは、正しく終了できなかった %2 が残り、"
-                          "\nこのファイルを使い続けているかもしれません。"
-                          "\nそのプログラムを終了させてから、もう一度起動してください。")
-               .arg(QDir::toNativeSeparators(LockPath()), kProductName);
+    return RefusedText() + QStringLiteral(
+                               "\n\n%1\n\n%2の画面が見当たらないときは、正しく終了できなかった%2が残り、"
+                               "このファイルを使い続けているかもしれません。"
+                               "そのプログラムを終了させてから、もう一度起動してください。")
+                               .arg(QDir::toNativeSeparators(LockPath()), kProductName);
 }
 
 QString SingleInstance::UnmadeText()
 {
-    return QStringLiteral("起動を管理するファイルを作成できないため、\n%1 を起動できません。\n\n%2\n\n"
-                          "書き込めるか、同じ名前のフォルダなどが\nないかを確かめてください。")
+    return QStringLiteral(
+               "起動を管理するファイルを作成できないため、%1を起動できません。\n\n%2\n\n"
+               "書き込めるか、同じ名前のフォルダなどがないかを確かめてください。")
         .arg(kProductName, QDir::toNativeSeparators(LockPath()));
 }
 

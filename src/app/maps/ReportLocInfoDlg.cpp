@@ -124,6 +124,8 @@ CReportLocInfoDlg::CReportLocInfoDlg(LocationMap& map, const FixedItemNames& pre
     m_zoomSpin = new QSpinBox(this);
     m_zoomSpin->setRange(0, 20);
     m_zoomSpin->setEnabled(false);
+    m_zoom->setAccessibleName(QStringLiteral("ズームレベル"));
+    m_zoomSpin->setAccessibleName(QStringLiteral("ズームレベルの増減"));
     m_zoomNote = new QLabel(QStringLiteral("※ 変更可能範囲\n　  0～18"), this);
     m_zoomNote->setVisible(false);
 

@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
@@ -34,6 +35,7 @@ CDateField::CDateField(QWidget* parent) : QWidget(parent)
     m_calendar = new QCalendarWidget(this);
     m_calendar->setWindowFlags(Qt::Popup);
     m_calendar->setGridVisible(true);
+    ShowYearAndMonthAsInJapanese();
     // The month buttons show only arrows.
     if (auto* previous = m_calendar->findChild<QAbstractButton*>(QStringLiteral("qt_calendar_prevmonth")))
         previous->setAccessibleName(QStringLiteral("前の月"));
@@ -46,6 +48,33 @@ CDateField::CDateField(QWidget* parent) : QWidget(parent)
     connect(m_drop, &QToolButton::clicked, this, &CDateField::OpenCalendar);
     connect(m_calendar, &QCalendarWidget::clicked, this, &CDateField::PickDate);
     connect(m_calendar, &QCalendarWidget::activated, this, &CDateField::PickDate);
+}
+
+// A Japanese calendar heads its page "2026年12月" and counts no weeks. Qt's heads it with the month's name
+// before the year ("12月 2026"), on two buttons it fills itself: they give way to one heading of the page
+// shown, between the arrows, kept by the page's changes.
+void CDateField::ShowYearAndMonthAsInJapanese()
+{
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    auto* bar = m_calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+    auto* month = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    auto* year = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* row = bar ? qobject_cast<QHBoxLayout*>(bar->layout()) : nullptr;
+    if (!row || !month || !year)
+        return;
+    m_heading = new QLabel(bar);
+    m_heading->setObjectName(QStringLiteral("DateHeading"));
+    m_heading->setAlignment(Qt::AlignCenter);
+    m_heading->setFont(month->font());
+    m_heading->setForegroundRole(QPalette::HighlightedText);
+    row->insertWidget(row->indexOf(month), m_heading);
+    month->hide();
+    year->hide();
+    const auto follow = [this](int shownYear, int shownMonth) {
+        m_heading->setText(QStringLiteral("%1年%2月").arg(shownYear).arg(shownMonth));
+    };
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, follow);
+    follow(m_calendar->yearShown(), m_calendar->monthShown());
 }
 
 bool CDateField::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QCalendarWidget;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -48,10 +49,12 @@ protected:
 
 private:
     void OpenCalendar();
+    void ShowYearAndMonthAsInJapanese();
 
     QLineEdit* m_edit = nullptr;
     QToolButton* m_drop = nullptr;
     QCalendarWidget* m_calendar = nullptr;
+    QLabel* m_heading = nullptr;
     std::optional<QDate> m_picked;
     // What Load or the calendar last put into the edit.
     QString m_shown;

@@ -114,6 +114,12 @@ CPropertyPhotoDlg::CPropertyPhotoDlg(CTavrelDoc& document, PhotoPropertyHost& ho
     m_time = new CExpEdit(this);
     m_time->setObjectName(QStringLiteral("ShotTime"));
     m_time->SetFreeTextMode(30000);
+    // A screen reader names each field as the label beside it reads.
+    m_latitude->setAccessibleName(QStringLiteral("緯度(°)"));
+    m_longitude->setAccessibleName(QStringLiteral("経度(°)"));
+    m_direction->setAccessibleName(QStringLiteral("角度(°)"));
+    m_date->Edit()->setAccessibleName(QStringLiteral("撮影日"));
+    m_time->setAccessibleName(QStringLiteral("撮影時刻"));
     auto* clearPosition = new QPushButton(QStringLiteral("クリア"), this);
     auto* clearDirection = new QPushButton(QStringLiteral("クリア"), this);
     auto* clearDate = new QPushButton(QStringLiteral("クリア"), this);

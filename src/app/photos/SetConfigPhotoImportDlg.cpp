@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <tuple>
@@ -40,6 +41,8 @@ CSetConfigPhotoImportDlg::CSetConfigPhotoImportDlg(const PhotoImportSettings& se
     m_from->setObjectName(QStringLiteral("FromDate"));
     m_to = new CDateField(conditions);
     m_to->setObjectName(QStringLiteral("ToDate"));
+    m_from->Edit()->setAccessibleName(QStringLiteral("取込日範囲（から）"));
+    m_to->Edit()->setAccessibleName(QStringLiteral("取込日範囲（まで）"));
     auto* grid = new QGridLayout(conditions);
     grid->addWidget(m_skipSameName, 0, 0, 1, 4);
     grid->addWidget(m_alsoSameShotTime, 1, 1, 1, 3);

@@ -38,6 +38,10 @@ CSetNumberingIdDlg::CSetNumberingIdDlg(CTavrelDoc& document, NumberingLedger& le
     m_start->SetIntegerMode(5, 1, 99999, INT_MIN);
     m_suffix = new CExpEdit(group);
     m_suffix->setObjectName(QStringLiteral("Suffix"));
+    // Named as their labels read: by its group alone a screen reader would name all three 連番.
+    m_prefix->setAccessibleName(QStringLiteral("接頭文字"));
+    m_start->setAccessibleName(QStringLiteral("連番開始"));
+    m_suffix->setAccessibleName(QStringLiteral("接尾文字"));
     LimitStoredText(*m_prefix, QStringLiteral("接頭文字"), kMaxNumberAffixUnits);
     LimitStoredText(*m_suffix, QStringLiteral("接尾文字"), kMaxNumberAffixUnits);
     grid->addWidget(new QLabel(QStringLiteral("接頭文字"), group), 0, 0);

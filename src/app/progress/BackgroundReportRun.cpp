@@ -46,6 +46,7 @@ struct ProgressRelay
     int opened = 0;  // how many progress windows the engine has opened so far
     bool open = false;
     std::optional<QString> title;
+    std::optional<QString> doing;
     std::optional<int> steps;
     std::optional<int> position;
     int advances = 0;
@@ -73,6 +74,7 @@ public:
         ++m_relay.opened;
         m_relay.open = true;
         m_relay.title.reset();
+        m_relay.doing.reset();
         m_relay.steps.reset();
         m_relay.position.reset();
         m_relay.advances = 0;
@@ -91,6 +93,11 @@ public:
     {
         const std::lock_guard lock(m_relay.lock);
         m_relay.title = title;
+    }
+    void SetDoing(const QString& doing) override
+    {
+        const std::lock_guard lock(m_relay.lock);
+        m_relay.doing = doing;
     }
     void SetRange(int steps) override
     {
@@ -147,7 +154,7 @@ public:
 
     void Follow()
     {
-        std::optional<QString> title;
+        std::optional<QString> title, doing;
         std::optional<int> steps, position;
         int advances = 0;
         bool open = false;
@@ -159,6 +166,7 @@ public:
             open = m_relay.open;
             opened = m_relay.opened;
             title.swap(m_relay.title);
+            doing.swap(m_relay.doing);
             steps.swap(m_relay.steps);
             position.swap(m_relay.position);
             std::swap(advances, m_relay.advances);
@@ -174,7 +182,7 @@ public:
             m_replacing = false;
         }
         if (open)
-            Show(title, steps, position, advances, resumed);
+            Show(title, doing, steps, position, advances, resumed);
         if (replaceAsked > m_replaceAnswered)
             AnswerReplace(replaceAsked);
     }
@@ -189,8 +197,8 @@ public:
     }
 
 private:
-    void Show(const std::optional<QString>& title, const std::optional<int>& steps,
-              const std::optional<int>& position, int advances, bool resumed)
+    void Show(const std::optional<QString>& title, const std::optional<QString>& doing,
+              const std::optional<int>& steps, const std::optional<int>& position, int advances, bool resumed)
     {
         // Work after a replaced file can be cancelled again.
         if (resumed && m_replacing) {
@@ -200,6 +208,8 @@ private:
         }
         if (title)
             m_window->setWindowTitle(*title);
+        if (doing)
+            m_window->SetDoing(*doing);
         if (steps)
             m_window->SetSteps(*steps);
         if (position)

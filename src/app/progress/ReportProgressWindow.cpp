@@ -15,6 +15,7 @@ public:
     explicit ReportProgressWindow(QWidget* parent) : m_window(parent) {}
 
     void SetTitle(const QString& title) override { m_window.setWindowTitle(title); }
+    void SetDoing(const QString& doing) override { m_window.SetDoing(doing); }
     void SetRange(int steps) override { m_window.SetSteps(steps); }
     void SetPosition(int position) override { m_window.progressBar()->setValue(position); }
     void Advance() override { m_window.Advance(); }

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -65,6 +66,9 @@ CSubProgressDlg::CSubProgressDlg(QWidget* parent) : QDialog(parent)
     setModal(false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
+    m_doing = new QLabel(windowTitle(), this);
+    m_doing->setObjectName(QStringLiteral("ProgressDoing"));
+    m_doing->setWordWrap(true);
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
@@ -77,11 +81,16 @@ CSubProgressDlg::CSubProgressDlg(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(m_cancelButton);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_doing);
     layout->addWidget(m_progress);
     layout->addLayout(buttons);
     setMinimumWidth(320);
     adjustSize();
-    connect(this, &QWidget::windowTitleChanged, this, [this] { FitCaption(*this); });
+    connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) {
+        FitCaption(*this);
+        if (!m_doingSaid)
+            m_doing->setText(title);
+    });
 
     CentreOver(this, parent ? parent->window() : MainWindow());
     // Over a modal window (the thumbnail wall, a modal dialog) a window that is not modal takes no input at
@@ -93,6 +102,16 @@ CSubProgressDlg::CSubProgressDlg(QWidget* parent) : QDialog(parent)
 }
 
 CSubProgressDlg::~CSubProgressDlg() = default;
+
+void CSubProgressDlg::SetDoing(const QString& doing)
+{
+    m_doingSaid = true;
+    if (doing == m_doing->text())
+        return;
+    m_doing->setText(doing);
+    // An operation that lets no events through still shows the line it is at.
+    m_doing->repaint();
+}
 
 void CSubProgressDlg::SetSteps(int steps)
 {

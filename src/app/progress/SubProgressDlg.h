@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -20,6 +21,11 @@ public:
     // window is up, it is modal itself, so that its キャンセル can be pressed.
     explicit CSubProgressDlg(QWidget* parent = nullptr);
     ~CSubProgressDlg() override;
+
+    // The line above the bar that says what the operation is doing now ("写真位置図「堤A」（1/3）：写真台帳を
+    // 作成しています"). Until its owner says, the line reads the caption.
+    void SetDoing(const QString& doing);
+    QLabel* doingLine() const { return m_doing; }
 
     // Bar range 0 to `steps`, position 0.
     void SetSteps(int steps);
@@ -55,6 +61,9 @@ private:
     void OnCancel();
 
     int m_bCancel = 0;  // 0 when created, 1 once the user cancelled
+    QLabel* m_doing = nullptr;
+    bool m_doingSaid =
+        false;  // the owner said what the operation does; the line no longer follows the caption
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };

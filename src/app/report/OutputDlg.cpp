@@ -258,6 +258,7 @@ void COutputDlg::BuildControls()
     auto* prefixRow = new QHBoxLayout;
     prefixRow->addWidget(new QLabel(QStringLiteral("出力ファイル名接頭子"), this));
     m_prefix = new QLineEdit(this);
+    m_prefix->setAccessibleName(QStringLiteral("出力ファイル名接頭子"));
     prefixRow->addWidget(m_prefix);
     right->addLayout(prefixRow);
 

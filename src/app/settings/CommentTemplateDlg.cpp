@@ -48,6 +48,7 @@ CCommentTemplateDlg::CCommentTemplateDlg(const QString& path, int currentIndex, 
     // The texts are read, not edited: the list keeps the dialog's own background.
     m_list = new QPlainTextEdit(this);
     m_list->setReadOnly(true);
+    m_list->setAccessibleName(QStringLiteral("コメント一覧"));
     m_list->setLineWrapMode(QPlainTextEdit::NoWrap);
     QPalette palette = m_list->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));

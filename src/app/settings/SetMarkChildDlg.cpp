@@ -111,6 +111,7 @@ CSetMarkChildDlg::CSetMarkChildDlg(int page, locmap::MarkSetting& live, CSetMark
             edit->SetIntegerMode(rule.maxChars, int(rule.minimum), int(rule.maximum), kBlankInt);
         edit->setFixedWidth(56);
         edit->setObjectName(QStringLiteral("edit%1").arg(f));
+        edit->setAccessibleName(QString::fromUtf8(rule.label));
         auto* up = new QToolButton(this);
         auto* down = new QToolButton(this);
         up->setArrowType(Qt::UpArrow);

@@ -89,6 +89,10 @@ CSetTileDlg::CSetTileDlg(const fe::geo::TileSiteVector& sites, const QString& ca
             edit->setValidator(digits);
             edit->setMaximumWidth(48);
         }
+        // A screen reader names a field without a label of its own by its group alone: each says which end
+        // of the range it holds.
+        low->setAccessibleName(titles[g] + QStringLiteral(" ズームレベル（最小）"));
+        high->setAccessibleName(titles[g] + QStringLiteral(" ズームレベル（最大）"));
         auto* transparent = new QCheckBox(QStringLiteral("透過色があるタイル"), box);
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("ズームレベル"), box));

@@ -129,6 +129,8 @@ CIchimillLocusDlg::CIchimillLocusDlg(CTavrelDoc& doc, AppSettings& settings, QSt
     m_settingsButton = new QPushButton(QStringLiteral("読込設定"), this);
     m_hour = TimeField(this);
     m_minute = TimeField(this);
+    m_hour->setAccessibleName(QStringLiteral("時刻（時）"));
+    m_minute->setAccessibleName(QStringLiteral("時刻（分）"));
     m_hour->SetInt(0);
     m_minute->SetInt(0);
     m_hourUp = StepButton(Qt::UpArrow, QStringLiteral("時を増やす"), this);

@@ -53,12 +53,12 @@ struct PhotoFrame
     std::unique_ptr<CMainFrame> frame;
     PaneRows rows{frame};  // the photo pane's selection
 
-    // `count` photos IMG_1.JPG ... imported.
-    explicit PhotoFrame(int count)
+    // `count` photos IMG_1.JPG ... imported into the project `name`.
+    explicit PhotoFrame(int count, const QString& name = QStringLiteral("P"))
     {
         QFile::remove(app::ProfilePath());
         frame = std::make_unique<CMainFrame>(document);
-        prompts.QueueFiles({temp.file("P.kvr2")});
+        prompts.QueueFiles({temp.file(name + QStringLiteral(".kvr2"))});
         frame->Action(app::kCmdFileNew)->trigger();
         QStringList files;
         QDir().mkpath(temp.file("card"));

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -43,6 +44,7 @@
 #include "fe/StaticTables.h"
 #include "fe/geo/MhcRegistration.h"
 #include "model/AppSettings.h"
+#include "model/MapImportFiles.h"
 #include "model/ProjectFile.h"
 
 namespace app {
@@ -317,6 +319,47 @@ TEST_F(MapCommands, ARegistrationThatPlacesThePictureNowhereIsRefusedWithAMessag
                                   "座標登録ファイル「plan.mhc」の値では図面の位置が定まらないため、"
                                   "座標のない位置図として取り込みました。")});
     }
+}
+
+// The import's file dialog opens where the last map came from; before the first, or once that folder is
+// gone, in the project's folder (not the program's). It offers only what the import tool reads, every
+// kind of it.
+TEST_F(MapCommands, TheImportsFileDialogOpensWhereTheUserWasAndOffersWhatTheToolReads)
+{
+    const QString earlier = temp.file("drawings");
+    ASSERT_TRUE(QDir().mkpath(earlier));
+    struct Case
+    {
+        const char* what;
+        QString lastFolder;
+        QString opened;
+    };
+    const Case cases[] = {
+        {"no map imported yet", QString(), project().DataFolder()},
+        {"the last map's folder", earlier + u'/', earlier + u'/'},
+        {"the last map's folder is gone", temp.file("gone/"), project().DataFolder()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.lastMapFolder = c.lastFolder;
+        prompts.clear();
+        prompts.QueueFiles({});
+        ImportBackgroundMap(*frame);
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        EXPECT_EQ(prompts.asked()[0].path, c.opened);
+        EXPECT_FALSE(c.opened.isEmpty());
+    }
+    QStringList offered;
+    QRegularExpressionMatchIterator patterns =
+        QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).globalMatch(prompts.asked()[0].filter);
+    while (patterns.hasNext())
+        offered << patterns.next().captured(1).toLower();
+    offered.removeDuplicates();
+    QStringList read = kImportPictureSuffixes;
+    read << kImportDrawingSuffix;
+    offered.sort();
+    read.sort();
+    EXPECT_EQ(offered, read) << prompts.asked()[0].filter.toStdString();
 }
 
 TEST_F(MapCommands, FailedImportsChangeNothing)

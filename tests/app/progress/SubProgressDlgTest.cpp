@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,7 +11,9 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <memory>
 
+#include "CancelGate.h"
 #include "ProgressWindowWatch.h"
 #include "app/progress/BackgroundReportRun.h"
 #include "app/progress/ReportRunGate.h"
@@ -223,4 +226,51 @@ TEST(SubProgressDlg, StepsARunMadeWhileTheWindowWasBusyMoveTheBarOnce)
     ASSERT_TRUE(windowHeld);
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(shown, kSteps);
+}
+
+// Above the bar a line says what the operation is doing: the caption until the owner says more, the
+// owner's words after, also when they come from a run on another thread.
+TEST(SubProgressDlg, ALineAboveTheBarSaysWhatTheOperationIsDoing)
+{
+    {
+        CSubProgressDlg progress(nullptr);
+        progress.setWindowTitle(QStringLiteral("撮影写真取込み中"));
+        ASSERT_NE(progress.doingLine(), nullptr);
+        EXPECT_TRUE(progress.doingLine()->isVisible());
+        EXPECT_EQ(progress.doingLine()->text(), QStringLiteral("撮影写真取込み中"));
+        EXPECT_LT(progress.doingLine()->geometry().bottom(), progress.progressBar()->geometry().top());
+        progress.SetDoing(QStringLiteral("3枚目を取り込んでいます"));
+        progress.setWindowTitle(QStringLiteral("撮影写真取込み中 - 3/5"));
+        EXPECT_EQ(progress.doingLine()->text(), QStringLiteral("3枚目を取り込んでいます"));
+    }
+
+    // A run on a worker: it says what it does, then names itself in the caption, and waits until its window
+    // shows that caption, by then with the line said before it.
+    const QString title = QStringLiteral("帳票出力準備中 - 堤A");
+    const QString doing = QStringLiteral("「堤A」（1/2）の写真台帳を作成しています");
+    CancelGate gate;
+    std::atomic<bool> seen{false};
+    gate.HoldUntil([](const app::ReportRunPoint&) { return true; }, [&seen] { return seen.load(); });
+    QString line;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        CSubProgressDlg* progress = progress_watch::VisibleProgress();
+        if (!gate.Holding() || !progress || progress->windowTitle() != title)
+            return;
+        poll.stop();
+        line = progress->doingLine()->isVisible() ? progress->doingLine()->text() : QString();
+        seen = true;
+    });
+    poll.start(5);
+    EXPECT_EQ(app::RunInBackground(nullptr, gate,
+                                   [&](const ReportProgressFactory& make) {
+                                       std::unique_ptr<ReportProgress> progress = make();
+                                       progress->SetRange(2);
+                                       progress->SetDoing(doing);
+                                       progress->SetTitle(title);
+                                       return progress->Cancelled() ? 1 : 0;
+                                   }),
+              0);
+    EXPECT_TRUE(gate.Held());
+    EXPECT_EQ(line, doing);
 }
