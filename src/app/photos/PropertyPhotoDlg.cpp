@@ -278,7 +278,13 @@ bool CPropertyPhotoDlg::ChangePhoto(const std::function<bool(PhotoRecord&)>& edi
     if (!Photo())
         return false;
     const int index = m_index;
-    ProjectNotice touched(ProjectChange::Photos, {Photo()->id});
+    // The photo's own position and direction move its entries on every map that places it: the change
+    // names those maps, so that their rows of the map list are made again as a drag's are.
+    std::vector<int> placing;
+    for (const LocationMap& map : m_document.GetProject().maps.maps)
+        if (map.photos.FindByPhotoId(Photo()->id))
+            placing.push_back(map.id);
+    ProjectNotice touched(ProjectChange::Photos, {Photo()->id}, std::move(placing));
     touched.fields = written;
     const QScopedValueRollback<bool> changing(m_changing, true);
     const ProjectChangeOutcome outcome = m_document.Change(touched, [&](Project& project) {

@@ -102,6 +102,21 @@ protected:
         watch->start();
     }
 
+    // Types into a field of the open 写真プロパティ and leaves it with Tab, as the user moves on.
+    void TypeIntoPhotoProperties(const std::function<QLineEdit*(app::CPropertyPhotoDlg&)>& fieldOf,
+                                 const QString& text)
+    {
+        auto* dialog = frame->findChild<app::CPropertyPhotoDlg*>();
+        ASSERT_NE(dialog, nullptr);
+        gridinput::Activate(dialog);
+        QLineEdit* field = fieldOf(*dialog);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_FALSE(field->hasFocus());
+    }
+
     int modalsAnswered = 0;
 };
 
@@ -132,6 +147,8 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
          {1, 1, 1, 1, 1, 3}},
         // Another current map: the photo list shows its numbers; the map list is as it was.
         {"select a map in the pane", [this] { ClickMap(0); }, {1, 1, 1, 0, 0}},
+        // The current map's row clicked again: nothing changes, nothing is announced or drawn.
+        {"select the current map again", [this] { ClickMap(0); }, {0, 0, 0, 0, 0, 0}},
         // 撮影写真ソート 北→南 of the photo list's right-button menu.
         {"sort the photos",
          [this] {
@@ -258,12 +275,29 @@ TEST_F(RefreshCountTest, OnlyAChangeThatAMapShowsIsDrawnAgain)
         Counts expected;
     } cases[] = {
         // The places' order: the numbers the view draws at the marks.
-        {"the ledger's row moved down", true,
+        {"the ledger's row moved down",
+         true,
          [this] {
              frame->Ledger().Dialog()->SetCurrentRow(1);
              QTest::mouseClick(frame->Ledger().Dialog()->ControlButton(Dlg::kCtlDown), Qt::LeftButton);
          },
          {1, 1, 1, 0, 1, 1}},
+        // A position typed: the mark moves in the view and on the map's thumbnail; the photo's row of the
+        // photo list is written again, no list fills.
+        {"a latitude typed in 写真プロパティ",
+         false,
+         [this] {
+             TypeIntoPhotoProperties([](app::CPropertyPhotoDlg& d) -> QLineEdit* { return d.LatitudeEdit(); },
+                                     QStringLiteral("37.6205"));
+         },
+         {1, 1, 0, 0, 1, 1}},
+        {"a shot date typed in 写真プロパティ",
+         false,
+         [this] {
+             TypeIntoPhotoProperties([](app::CPropertyPhotoDlg& d) { return d.DateField()->Edit(); },
+                                     QStringLiteral("2023/04/05"));
+         },
+         {1, 0, 0, 0, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
@@ -276,6 +310,9 @@ TEST_F(RefreshCountTest, OnlyAChangeThatAMapShowsIsDrawnAgain)
         }
         EXPECT_EQ(Measure(c.make), c.expected);
     }
+    const PhotoRecord& typed = document.GetProject().photos.photos.front();
+    EXPECT_EQ(typed.position.latitude, 37.6205);
+    EXPECT_EQ(typed.date, QStringLiteral("2023/04/05"));
 }
 
 // A drag is the view's own until the release: its ten moves show the held mark where the pointer is and
