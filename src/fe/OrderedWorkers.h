@@ -73,7 +73,7 @@ public:
 
     // The item at the index (0 to count - 1; outside it a default item), taken in increasing order, each
     // once: an index behind the last one taken gives a default item, and the items of skipped places are
-    // dropped. Without workers the caller's thread makes it.
+    // dropped. Without workers the caller's thread makes it, as it does when Stop comes while Take waits.
     T Take(qsizetype index)
     {
         if (index < 0 || index >= m_count)
@@ -90,16 +90,21 @@ public:
         m_nextToMake = std::max(m_nextToMake, index);
         WakeAWorkerIfWorkIsOpen();
         Slot& slot = m_slots[static_cast<size_t>(index)];
+        const auto ended = [&] { return slot.ready || m_stopping; };
         if (m_options.letEventsThrough) {
             // How long Take waits for a worker before it lets events through again.
             constexpr std::chrono::milliseconds kEventSlice(50);
-            while (!m_itemReady.wait_for(lock, kEventSlice, [&] { return slot.ready; })) {
+            while (!m_itemReady.wait_for(lock, kEventSlice, ended)) {
                 lock.unlock();
                 PumpMessages();
                 lock.lock();
             }
         } else {
-            m_itemReady.wait(lock, [&] { return slot.ready; });
+            m_itemReady.wait(lock, ended);
+        }
+        if (!slot.ready) {
+            lock.unlock();
+            return m_maker(index);  // stopped meanwhile
         }
         T item = std::move(slot.item);
         Drop(slot);
@@ -109,7 +114,8 @@ public:
     }
 
     // Stops the workers after the item each has in hand and gives back the items made and not taken, in
-    // run order. After it Take makes every item on the caller's thread.
+    // run order. After it Take makes every item on the caller's thread; a Take that waits for its item on
+    // another thread meanwhile makes it there.
     std::vector<T> Stop()
     {
         {
@@ -121,6 +127,7 @@ public:
         for (std::thread& worker : m_workers)
             worker.join();
         m_workers.clear();
+        const std::lock_guard lock(m_mutex);
         std::vector<T> left;
         for (Slot& slot : m_slots) {
             if (slot.ready)
