@@ -148,8 +148,9 @@ private:
 
     qint64 CostOf(qsizetype index) const
     {
-        return static_cast<size_t>(index) < m_options.costs.size() ? m_options.costs[static_cast<size_t>(index)]
-                                                                     : 0;
+        return static_cast<size_t>(index) < m_options.costs.size()
+                   ? m_options.costs[static_cast<size_t>(index)]
+                   : 0;
     }
 
     // Under m_mutex: empties a slot and gives back the budget it held.
@@ -164,7 +165,8 @@ private:
     {
         if (m_nextToMake >= m_count || m_nextToMake >= m_taken + m_ahead)
             return false;
-        return m_options.costs.empty() || m_inHand == 0 || m_inHand + CostOf(m_nextToMake) <= m_options.budget;
+        return m_options.costs.empty() || m_inHand == 0 ||
+               m_inHand + CostOf(m_nextToMake) <= m_options.budget;
     }
 
     // Under m_mutex: wakes one waiting worker when one may take up the next item. Each worker that takes one
@@ -182,7 +184,8 @@ private:
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_workOpen.wait(lock, [this] { return m_stopping || m_nextToMake >= m_count || MayTakeUpNext(); });
+            m_workOpen.wait(lock,
+                            [this] { return m_stopping || m_nextToMake >= m_count || MayTakeUpNext(); });
             if (m_stopping || m_nextToMake >= m_count)
                 return;
             const qsizetype index = m_nextToMake++;
@@ -212,14 +215,14 @@ private:
     const Kept m_kept;
     const OrderedWorkOptions m_options;
 
-    std::mutex m_mutex;  // guards everything below
+    std::mutex m_mutex;                   // guards everything below
     std::condition_variable m_workOpen;   // workers wait here for an item they may take up
     std::condition_variable m_itemReady;  // the caller waits here for the item it takes
-    std::vector<Slot> m_slots;   // one per item; emptied once taken
-    qsizetype m_nextToMake = 0;  // the next item a worker takes up
-    qsizetype m_taken = 0;       // items handed to the caller (or skipped) so far
-    qsizetype m_ahead = 0;       // how far past m_taken the workers may run
-    qint64 m_inHand = 0;         // the budget held by items being made or made and not taken
+    std::vector<Slot> m_slots;            // one per item; emptied once taken
+    qsizetype m_nextToMake = 0;           // the next item a worker takes up
+    qsizetype m_taken = 0;                // items handed to the caller (or skipped) so far
+    qsizetype m_ahead = 0;                // how far past m_taken the workers may run
+    qint64 m_inHand = 0;                  // the budget held by items being made or made and not taken
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };

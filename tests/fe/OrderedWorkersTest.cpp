@@ -174,7 +174,8 @@ public:
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait_for(lock, kBound, [&] {
-            return std::all_of(m_state.begin(), m_state.begin() + last + 1, [](int s) { return s != kNotBegun; });
+            return std::all_of(m_state.begin(), m_state.begin() + last + 1,
+                               [](int s) { return s != kNotBegun; });
         });
         std::vector<qsizetype> begun;
         for (size_t k = 0; k < m_state.size(); ++k)
@@ -209,7 +210,12 @@ public:
     }
 
 private:
-    enum { kNotBegun, kBegun, kMade };
+    enum
+    {
+        kNotBegun,
+        kBegun,
+        kMade
+    };
     const std::vector<qint64> m_costs;
     const std::vector<qint64> m_kept;
     const qint64 m_budget;
@@ -236,8 +242,8 @@ std::vector<qsizetype> UpTo(qsizetype last)
 // and nothing begins past the budget. A budget that stops the workers fails within a bound, not by hanging.
 TEST(OrderedWorkers, TheBudgetLetsTheNextItemBeginExactlyWhenItFits)
 {
-    // Items cost 10 but the seventh, costlier than the budget of 30; items 1 and 3 keep their cost until taken
-    // (like a photo that could not be staged), the others keep nothing once made.
+    // Items cost 10 but the seventh, costlier than the budget of 30; items 1 and 3 keep their cost until
+    // taken (like a photo that could not be staged), the others keep nothing once made.
     std::vector<qint64> costs(12, 10), kept(12, 0);
     costs[6] = 50;
     kept[1] = kept[3] = 10;

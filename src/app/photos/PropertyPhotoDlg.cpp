@@ -68,8 +68,9 @@ void ResetCropFrames(Project& project, const PhotoRecord& photo)
 bool SameShotInfo(const PhotoRecord& a, const PhotoRecord& b)
 {
     const auto same = [](double x, double y) { return x == y || (IsUnset(x) && IsUnset(y)); };
-    return same(a.position.latitude, b.position.latitude) && same(a.position.longitude, b.position.longitude) &&
-           same(a.direction, b.direction) && a.date == b.date && a.time == b.time && a.rotation == b.rotation;
+    return same(a.position.latitude, b.position.latitude) &&
+           same(a.position.longitude, b.position.longitude) && same(a.direction, b.direction) &&
+           a.date == b.date && a.time == b.time && a.rotation == b.rotation;
 }
 
 }  // namespace
@@ -84,7 +85,8 @@ CPropertyPhotoDlg::CPropertyPhotoDlg(CTavrelDoc& document, PhotoPropertyHost& ho
     : CKeyPolicyDialog(parent), m_document(document), m_host(host)
 {
     setObjectName(QStringLiteral("PhotoPropertyDialog"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
     setModal(false);
     setWindowTitle(QStringLiteral("写真プロパティ"));
 
@@ -148,8 +150,8 @@ CPropertyPhotoDlg::CPropertyPhotoDlg(CTavrelDoc& document, PhotoPropertyHost& ho
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addLayout(fields);
-    m_photoControls = {m_left,   m_right, m_fit,          m_latitude,       m_longitude, m_direction,
-                       m_date,   m_time,  clearPosition,  clearDirection, clearDate,   reread};
+    m_photoControls = {m_left, m_right, m_fit,         m_latitude,     m_longitude, m_direction,
+                       m_date, m_time,  clearPosition, clearDirection, clearDate,   reread};
 
     connect(m_left, &CExpButton::clicked, this, &CPropertyPhotoDlg::RotateLeft);
     connect(m_right, &CExpButton::clicked, this, &CPropertyPhotoDlg::RotateRight);
@@ -267,8 +269,9 @@ void CPropertyPhotoDlg::LoadPicture()
     // The preview fits the photo into itself and zooms in on it: a photo of up to 4096 × 4096 is read at its
     // own resolution, a larger one at that size, never whole whatever its header claims.
     if (photo && m_document.GetProject().LoadPhotoImage(loaded, m_index, QSize(4096, 4096)))
-        picture = photo->rotation == 0 ? loaded.Picture()
-                                       : locmap::ViewPhotoLink::TurnedPhoto(loaded.Picture(), photo->rotation);
+        picture = photo->rotation == 0
+                      ? loaded.Picture()
+                      : locmap::ViewPhotoLink::TurnedPhoto(loaded.Picture(), photo->rotation);
     m_preview->SetPicture(picture);
 }
 

@@ -19,10 +19,10 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MapCommands.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
-#include "app/panes/PanePhotoDlg.h"
-#include "app/panes/PhotoRows.h"
 #include "app/maps/LocmapAddDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
+#include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PhotoRows.h"
 #include "app/photos/DateField.h"
 #include "app/photos/PropertyPhotoDlg.h"
 #include "view/MouseEditing.h"
@@ -53,7 +53,8 @@ protected:
 
     QPoint MarkOfPhoto() const
     {
-        const Point2 at = shown->LatLongToPixel(document.GetProject().photos.photos.front().position, shown->Zoom());
+        const Point2 at =
+            shown->LatLongToPixel(document.GetProject().photos.photos.front().position, shown->Zoom());
         return QPoint(int(at.x), int(at.y));
     }
 
@@ -93,7 +94,8 @@ protected:
             if (auto* chooser = qobject_cast<app::CLocmapAddDlg*>(modal); chooser && modalsAnswered == 0) {
                 ++modalsAnswered;
                 click(chooser->WebButton());
-            } else if (auto* zones = qobject_cast<app::CSetCoordSystemNoDlg*>(modal); zones && modalsAnswered == 1) {
+            } else if (auto* zones = qobject_cast<app::CSetCoordSystemNoDlg*>(modal);
+                       zones && modalsAnswered == 1) {
                 ++modalsAnswered;
                 watch->deleteLater();
                 click(zones->OkButton());
@@ -434,7 +436,8 @@ TEST_F(RefreshCountTest, EachActionGathersTheCommandStatesOnce)
              ASSERT_TRUE(app::AddWebTileMap(*frame));
          }},
         {"select a map in the pane", [this] { ClickMap(0); }},
-        {"show the overview on the pale map", [this] { QTest::mouseClick(maps->KindButton(1), Qt::LeftButton); }},
+        {"show the overview on the pale map",
+         [this] { QTest::mouseClick(maps->KindButton(1), Qt::LeftButton); }},
         {"select another map", [this] { ClickMap(1); }},
     };
     AddWebMaps();

@@ -146,7 +146,8 @@ TEST(SubProgressDlg, TheWindowGrowsToHoldItsWholeCaption)
     const int plain = progress.width();
     progress.setWindowTitle(QStringLiteral("帳票出力準備中"));
     EXPECT_EQ(progress.width(), plain);
-    const QString longTitle = QStringLiteral("帳票出力準備中 - 一級河川 護岸工事 第3工区 上流側 左岸 法面保護");
+    const QString longTitle =
+        QStringLiteral("帳票出力準備中 - 一級河川 護岸工事 第3工区 上流側 左岸 法面保護");
     progress.setWindowTitle(longTitle);
     QFont bold = progress.font();
     bold.setBold(true);
