@@ -8,8 +8,10 @@
 # suite named in LONG runs as a process of its own (<Suite>.*) and a case named in LONG (<Suite>.<Case>)
 # alone, and both start before the rest, so that no long test starts last (a clean tree has no times of
 # earlier runs to go by). A process holding a case of the suites named in PRINTING prints through the run's
-# shared LibreOffice, whose folder is PRINT_SERVER (the fixture PrintServer). A disabled case is registered as
-# disabled.
+# shared LibreOffice, whose folder is PRINT_SERVER (the fixture PrintServer). A disabled case is not
+# registered: it is the part of a test that a parent case runs in a child process of its own (a case that
+# measures its memory, one on a full disk), so it runs inside that parent, and a run's summary lists only
+# the tests that ran.
 #   cmake -DPROGRAM=<test program> -DWORKDIR=<folder> -DSHARDS=<processes> -DSEPARATE=<suites>
 #         -DSERIAL=<suites> -DPRINTING=<suites> -DLONG=<suites and cases> -DPRINT_SERVER=<folder>
 #         -DENVIRONMENT=<k=v;...> -DTIMEOUT=<seconds> -DCTEST_FILE=<file to write> -P ListTestSuites.cmake
@@ -27,7 +29,7 @@ endif()
 # The CTest file's text: a test running the cases `filter` names, and its properties, each argument in a
 # bracket argument. `suites` are the suites of its cases; `single` is true for a test of one case, which is
 # told as skipped when its case skips itself (a test of many passes when its other cases do).
-function(_write_test name filter suites cost disabled single)
+function(_write_test name filter suites cost single)
   set(text "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
   set(environment "${ENVIRONMENT}")
   set(printing FALSE)
@@ -51,9 +53,7 @@ function(_write_test name filter suites cost disabled single)
   if(serial)
     string(APPEND text " RUN_SERIAL TRUE")
   endif()
-  if(disabled)
-    string(APPEND text " DISABLED TRUE")
-  elseif(single)
+  if(single)
     string(APPEND text " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
   endif()
   string(APPEND text ")\n")
@@ -65,17 +65,15 @@ endfunction()
 function(_write_suite suite cases)
   set(rest)
   foreach(case IN LISTS cases)
-    string(REGEX REPLACE "^DISABLED_" "" shown "${case}")
-    string(COMPARE NOTEQUAL "${shown}" "${case}" disabled)
-    if(disabled)
-      # A disabled case does not run under any filter of the run: it is registered on its own, as disabled.
-      _write_test("${suite}.${shown}" "${suite}.${case}" "${suite}" 0 TRUE TRUE)
+    if(case MATCHES "^DISABLED_")
+      # Run by its parent case only (no filter of the run reaches it): left out of CTest's list.
+      continue()
     elseif(suite IN_LIST SEPARATE OR "${suite}.${case}" IN_LIST LONG)
       set(cost 1000)
       if(suite IN_LIST LONG OR "${suite}.${case}" IN_LIST LONG)
         set(cost 1500)
       endif()
-      _write_test("${suite}.${shown}" "${suite}.${case}" "${suite}" ${cost} FALSE TRUE)
+      _write_test("${suite}.${case}" "${suite}.${case}" "${suite}" ${cost} TRUE)
     else()
       list(APPEND rest "${suite}.${case}")
     endif()
@@ -95,7 +93,7 @@ function(_write_suite suite cases)
     if(NOT count EQUAL all)
       string(REPLACE ";" ":" filter "${rest}")
     endif()
-    _write_test("${suite}.*" "${filter}" "${suite}" ${cost} FALSE FALSE)
+    _write_test("${suite}.*" "${filter}" "${suite}" ${cost} FALSE)
   else()
     set(pooled ${pooled} ${rest} PARENT_SCOPE)
   endif()
@@ -150,7 +148,7 @@ if(count GREATER 0)
     list(LENGTH filter cost)
     math(EXPR cost "2500 + ${cost}")
     string(REPLACE ";" ":" filter "${filter}")
-    _write_test("${program_name}.${shard}of${shards}" "${filter}" "${suites}" ${cost} FALSE FALSE)
+    _write_test("${program_name}.${shard}of${shards}" "${filter}" "${suites}" ${cost} FALSE)
   endforeach()
 endif()
 file(RENAME "${CTEST_FILE}.new" "${CTEST_FILE}")

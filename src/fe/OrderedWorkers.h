@@ -73,7 +73,7 @@ public:
 
     // The item at the index (0 to count - 1; outside it a default item), taken in increasing order, each
     // once: an index behind the last one taken gives a default item, and the items of skipped places are
-    // dropped. Without workers the caller's thread makes it.
+    // dropped. Without workers the caller's thread makes it, as it does when Stop comes while Take waits.
     T Take(qsizetype index)
     {
         if (index < 0 || index >= m_count)
@@ -90,16 +90,21 @@ public:
         m_nextToMake = std::max(m_nextToMake, index);
         WakeAWorkerIfWorkIsOpen();
         Slot& slot = m_slots[static_cast<size_t>(index)];
+        const auto ended = [&] { return slot.ready || m_stopping; };
         if (m_options.letEventsThrough) {
             // How long Take waits for a worker before it lets events through again.
             constexpr std::chrono::milliseconds kEventSlice(50);
-            while (!m_itemReady.wait_for(lock, kEventSlice, [&] { return slot.ready; })) {
+            while (!m_itemReady.wait_for(lock, kEventSlice, ended)) {
                 lock.unlock();
                 PumpMessages();
                 lock.lock();
             }
         } else {
-            m_itemReady.wait(lock, [&] { return slot.ready; });
+            m_itemReady.wait(lock, ended);
+        }
+        if (!slot.ready) {
+            lock.unlock();
+            return m_maker(index);  // stopped meanwhile
         }
         T item = std::move(slot.item);
         Drop(slot);
@@ -109,7 +114,8 @@ public:
     }
 
     // Stops the workers after the item each has in hand and gives back the items made and not taken, in
-    // run order. After it Take makes every item on the caller's thread.
+    // run order. After it Take makes every item on the caller's thread; a Take that waits for its item on
+    // another thread meanwhile makes it there.
     std::vector<T> Stop()
     {
         {
@@ -121,6 +127,7 @@ public:
         for (std::thread& worker : m_workers)
             worker.join();
         m_workers.clear();
+        const std::lock_guard lock(m_mutex);
         std::vector<T> left;
         for (Slot& slot : m_slots) {
             if (slot.ready)
@@ -141,8 +148,9 @@ private:
 
     qint64 CostOf(qsizetype index) const
     {
-        return static_cast<size_t>(index) < m_options.costs.size() ? m_options.costs[static_cast<size_t>(index)]
-                                                                     : 0;
+        return static_cast<size_t>(index) < m_options.costs.size()
+                   ? m_options.costs[static_cast<size_t>(index)]
+                   : 0;
     }
 
     // Under m_mutex: empties a slot and gives back the budget it held.
@@ -157,7 +165,8 @@ private:
     {
         if (m_nextToMake >= m_count || m_nextToMake >= m_taken + m_ahead)
             return false;
-        return m_options.costs.empty() || m_inHand == 0 || m_inHand + CostOf(m_nextToMake) <= m_options.budget;
+        return m_options.costs.empty() || m_inHand == 0 ||
+               m_inHand + CostOf(m_nextToMake) <= m_options.budget;
     }
 
     // Under m_mutex: wakes one waiting worker when one may take up the next item. Each worker that takes one
@@ -175,7 +184,8 @@ private:
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_workOpen.wait(lock, [this] { return m_stopping || m_nextToMake >= m_count || MayTakeUpNext(); });
+            m_workOpen.wait(lock,
+                            [this] { return m_stopping || m_nextToMake >= m_count || MayTakeUpNext(); });
             if (m_stopping || m_nextToMake >= m_count)
                 return;
             const qsizetype index = m_nextToMake++;
@@ -205,14 +215,14 @@ private:
     const Kept m_kept;
     const OrderedWorkOptions m_options;
 
-    std::mutex m_mutex;  // guards everything below
+    std::mutex m_mutex;                   // guards everything below
     std::condition_variable m_workOpen;   // workers wait here for an item they may take up
     std::condition_variable m_itemReady;  // the caller waits here for the item it takes
-    std::vector<Slot> m_slots;   // one per item; emptied once taken
-    qsizetype m_nextToMake = 0;  // the next item a worker takes up
-    qsizetype m_taken = 0;       // items handed to the caller (or skipped) so far
-    qsizetype m_ahead = 0;       // how far past m_taken the workers may run
-    qint64 m_inHand = 0;         // the budget held by items being made or made and not taken
+    std::vector<Slot> m_slots;            // one per item; emptied once taken
+    qsizetype m_nextToMake = 0;           // the next item a worker takes up
+    qsizetype m_taken = 0;                // items handed to the caller (or skipped) so far
+    qsizetype m_ahead = 0;                // how far past m_taken the workers may run
+    qint64 m_inHand = 0;                  // the budget held by items being made or made and not taken
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };

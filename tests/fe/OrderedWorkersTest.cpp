@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <future>
 #include <mutex>
 
 #include "fe/OrderedWorkers.h"
@@ -31,6 +33,25 @@ struct Ledger
         inHand -= cost;
     }
 };
+
+// A bound far above what a worker takes to wake and make an item: only workers that stop for good reach it.
+constexpr std::chrono::seconds kBound(10);
+
+// Takes the item at `index` on a thread of its own and fails, instead of hanging the suite, when it does not
+// come within the bound: the run is then stopped, which ends the wait (the item is then made there), once
+// `release` has let go of the items the workers have in hand.
+template <class T>
+T TakeWithin(fe::OrderedWorkers<T>& workers, qsizetype index, const std::function<void()>& release = {})
+{
+    std::future<T> taken = std::async(std::launch::async, [&workers, index] { return workers.Take(index); });
+    if (taken.wait_for(kBound) == std::future_status::timeout) {
+        ADD_FAILURE() << "item " << index << " never came: the workers stopped for good";
+        if (release)
+            release();
+        (void)workers.Stop();
+    }
+    return taken.get();
+}
 
 std::vector<qint64> Costs(qsizetype count)
 {
@@ -72,7 +93,7 @@ TEST(OrderedWorkers, ItemsComeInOrderAndTheBudgetBoundsWhatIsHeld)
             },
             options);
         for (qsizetype k = 0; k < 40; ++k) {
-            EXPECT_EQ(workers.Take(k), k);
+            EXPECT_EQ(TakeWithin(workers, k), k);
             ledger.Remove(costs[size_t(k)]);
         }
         EXPECT_EQ(ledger.made, 40);
@@ -95,12 +116,12 @@ TEST(OrderedWorkers, SkippedItemsGiveBackTheirBudgetAndStopGivesBackWhatWasNotTa
             return qint64(k);
         },
         options, [](const qint64&, qint64 cost) { return cost / 2; });
-    EXPECT_EQ(workers.Take(0), 0);
+    EXPECT_EQ(TakeWithin(workers, 0), 0);
     // Skipping places frees the budget their items held, so the workers reach the later ones.
-    EXPECT_EQ(workers.Take(20), 20);
-    EXPECT_EQ(workers.Take(10), 0);  // behind the last one taken: a default item
-    EXPECT_EQ(workers.Take(60), 60);
-    EXPECT_EQ(workers.Take(100), 0);  // past the run
+    EXPECT_EQ(TakeWithin(workers, 20), 20);
+    EXPECT_EQ(TakeWithin(workers, 10), 0);  // behind the last one taken: a default item
+    EXPECT_EQ(TakeWithin(workers, 60), 60);
+    EXPECT_EQ(TakeWithin(workers, 100), 0);  // past the run
     const std::vector<qint64> left = workers.Stop();
     // What was made and not taken comes back in order, ahead of the last one taken and within the lead.
     EXPECT_TRUE(std::is_sorted(left.begin(), left.end()));
@@ -152,8 +173,9 @@ public:
     std::vector<qsizetype> AwaitBegun(qsizetype last)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(10), [&] {
-            return std::all_of(m_state.begin(), m_state.begin() + last + 1, [](int s) { return s != kNotBegun; });
+        m_changed.wait_for(lock, kBound, [&] {
+            return std::all_of(m_state.begin(), m_state.begin() + last + 1,
+                               [](int s) { return s != kNotBegun; });
         });
         std::vector<qsizetype> begun;
         for (size_t k = 0; k < m_state.size(); ++k)
@@ -188,7 +210,12 @@ public:
     }
 
 private:
-    enum { kNotBegun, kBegun, kMade };
+    enum
+    {
+        kNotBegun,
+        kBegun,
+        kMade
+    };
     const std::vector<qint64> m_costs;
     const std::vector<qint64> m_kept;
     const qint64 m_budget;
@@ -215,8 +242,8 @@ std::vector<qsizetype> UpTo(qsizetype last)
 // and nothing begins past the budget. A budget that stops the workers fails within a bound, not by hanging.
 TEST(OrderedWorkers, TheBudgetLetsTheNextItemBeginExactlyWhenItFits)
 {
-    // Items cost 10 but the seventh, costlier than the budget of 30; items 1 and 3 keep their cost until taken
-    // (like a photo that could not be staged), the others keep nothing once made.
+    // Items cost 10 but the seventh, costlier than the budget of 30; items 1 and 3 keep their cost until
+    // taken (like a photo that could not be staged), the others keep nothing once made.
     std::vector<qint64> costs(12, 10), kept(12, 0);
     costs[6] = 50;
     kept[1] = kept[3] = 10;
@@ -236,7 +263,7 @@ TEST(OrderedWorkers, TheBudgetLetsTheNextItemBeginExactlyWhenItFits)
     } openAtEnd{gates};
     const auto take = [&](qsizetype k) {
         gates.Taking(k);
-        EXPECT_EQ(workers.Take(k), k);
+        EXPECT_EQ(TakeWithin(workers, k, [&gates] { gates.OpenAll(); }), k);
     };
 
     ASSERT_EQ(workers.Workers(), 4);

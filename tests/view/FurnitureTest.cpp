@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <algorithm>
 
 #include "PixelCanvas.h"
 #include "model/LocationMap.h"
@@ -311,6 +312,84 @@ TEST(Furniture, ACalloutOfSeveralLinesGrowsAwayFromItsAnchorWithinThePicture)
     }
 }
 
+// A callout moved clear of the boxes drawn before it keeps its arrow starting at the corner of the moved box
+// nearest its anchor, whichever side of the anchor the box went to: the corner it started from moves with
+// the box only while the box stays on the same side.
+TEST(Furniture, AMovedCalloutsArrowStartsAtTheMovedBoxsCornerNearestItsAnchor)
+{
+    const struct
+    {
+        const char* what;
+        QPoint anchor;
+        QPoint centre;              // of the map's outline: the box goes away from it
+        int pictureHeight;          // the picture is 400 wide
+        std::vector<QPoint> taken;  // boxes drawn before, as moves of the callout's own box
+        Rect2i box;                 // where it goes
+        QPoint target;
+    } cases[] = {
+        {"moved down, still left of and above its anchor",
+         {200, 150},
+         {220, 170},
+         300,
+         {{0, 0}},
+         Rect2i(115, 127, 195, 147),
+         {195, 147}},
+        {"moved down past its anchor",
+         {200, 150},
+         {220, 170},
+         300,
+         {{0, 0}, {0, 22}, {0, -22}},
+         Rect2i(115, 149, 195, 169),
+         {195, 149}},
+        {"moved down, right of and below its anchor",
+         {200, 150},
+         {180, 130},
+         300,
+         {{0, 0}},
+         Rect2i(205, 197, 285, 217),
+         {205, 197}},
+        {"moved up past its anchor",
+         {200, 150},
+         {180, 130},
+         300,
+         {{0, 0}, {0, 22}, {0, 44}, {0, -22}},
+         Rect2i(205, 131, 285, 151),
+         {205, 151}},
+        {"mirrored to the anchor's other side in a picture one box high",
+         {100, 10},
+         {120, 30},
+         24,
+         {{0, 0}},
+         Rect2i(105, 3, 185, 23),
+         {105, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CalloutLayout laid = LayOutCallout(c.anchor, c.centre, 60, 10, 1, 400, c.pictureHeight);
+        std::vector<Rect2i> taken;
+        for (const QPoint& move : c.taken)
+            taken.emplace_back(laid.box.x0 + move.x(), laid.box.y0 + move.y(), laid.box.x1 + move.x(),
+                               laid.box.y1 + move.y());
+        CalloutLayout moved = laid;
+        ASSERT_TRUE(KeepCalloutClear(moved, c.anchor, taken, 2, 400, c.pictureHeight));
+        const auto text = [](const Rect2i& r) {
+            return QStringLiteral("(%1,%2)-(%3,%4)").arg(r.x0).arg(r.y0).arg(r.x1).arg(r.y1).toStdString();
+        };
+        EXPECT_EQ(text(moved.box), text(c.box));
+        EXPECT_EQ(moved.textAt - laid.textAt, QPoint(moved.box.x0 - laid.box.x0, moved.box.y0 - laid.box.y0));
+        EXPECT_EQ(moved.target, c.target);
+        // The arrow starts at a corner of the box, none nearer the anchor.
+        const QPoint corners[] = {{moved.box.x0, moved.box.y0},
+                                  {moved.box.x1, moved.box.y0},
+                                  {moved.box.x0, moved.box.y1},
+                                  {moved.box.x1, moved.box.y1}};
+        EXPECT_NE(std::find(std::begin(corners), std::end(corners), moved.target), std::end(corners));
+        const auto squared = [&c](const QPoint& p) { return QPoint::dotProduct(p - c.anchor, p - c.anchor); };
+        for (const QPoint& corner : corners)
+            EXPECT_LE(squared(moved.target), squared(corner));
+    }
+}
+
 // A callout prints whole inside the picture, in a white box whose four edges lie inside it: a name wider
 // than the picture drawn smaller and, where that is not enough, on further lines; a name pushed against the
 // picture's left or right edge, at the view's scale and drawn twice as large as the site map's picture is,
@@ -443,7 +522,10 @@ TEST(Furniture, ASiteMapShowsWholeSeparateCalloutsOfTheMapsOnItOnly)
     } cases[] = {
         {"maps far outside the picture, beside, above and below it",
          1,
-         {{{-3000, 150}, {-3020, 170}}, {{3400, 40}, {3420, 60}}, {{200, -2500}, {210, -2480}}, {{150, 2900}, {170, 2920}}},
+         {{{-3000, 150}, {-3020, 170}},
+          {{3400, 40}, {3420, 60}},
+          {{200, -2500}, {210, -2480}},
+          {{150, 2900}, {170, 2920}}},
          0},
         {"near the top edge, its box above it", 1, {{{200, 4}, {200, 40}}}, 1},
         {"near the top edge, drawn twice as large", 2, {{{120, 3}, {140, 40}}}, 1},
@@ -452,10 +534,16 @@ TEST(Furniture, ASiteMapShowsWholeSeparateCalloutsOfTheMapsOnItOnly)
         {"near the right edge", 1, {{{397, 150}, {360, 170}}}, 1},
         {"in the top left corner", 1, {{{2, 2}, {40, 40}}}, 1},
         {"in the bottom right corner, drawn twice as large", 2, {{{398, 298}, {360, 260}}}, 1},
-        {"one on the picture, one far outside", 1, {{{200, 150}, {220, 170}}, {{-4000, 150}, {-3980, 170}}}, 1},
+        {"one on the picture, one far outside",
+         1,
+         {{{200, 150}, {220, 170}}, {{-4000, 150}, {-3980, 170}}},
+         1},
         {"several close together",
          1,
-         {{{200, 150}, {220, 170}}, {{204, 152}, {224, 172}}, {{198, 156}, {218, 176}}, {{206, 148}, {226, 168}}},
+         {{{200, 150}, {220, 170}},
+          {{204, 152}, {224, 172}},
+          {{198, 156}, {218, 176}},
+          {{206, 148}, {226, 168}}},
          4},
         {"several close together near the top, drawn twice as large",
          2,

@@ -329,19 +329,24 @@ void CPaneVariousDlg::KeepThumbnail(int row, const QImage& thumbnail, const QStr
 
 void CPaneVariousDlg::RemakeWhenTilesArrived()
 {
-    if (!m_arrivals.Take())
-        return;
     // Made again, each thumbnail says whether it still lacks tiles that are on their way; the one shown
     // stays until then.
-    for (size_t k = 0; k < m_thumbs.size() && k < m_tilesComing.size(); ++k)
-        if (m_tilesComing[k]) {
-            m_tilesComing[k] = 0;
-            const std::uint64_t generation = ++m_lastGeneration;
-            m_thumbGenerations[k] = generation;
-            m_maker->Add(MapThumbnailMaker::JobOf(m_document.GetProject(), int(k), m_document.appSettings,
-                                                  QSize(kThumbWidth, kThumbHeight), int(k) + 1, generation));
-        }
-    if (std::none_of(m_tilesComing.begin(), m_tilesComing.end(), [](char coming) { return coming != 0; })) {
+    if (m_arrivals.Take()) {
+        for (size_t k = 0; k < m_thumbs.size() && k < m_tilesComing.size(); ++k)
+            if (m_tilesComing[k]) {
+                m_tilesComing[k] = 0;
+                const std::uint64_t generation = ++m_lastGeneration;
+                m_thumbGenerations[k] = generation;
+                m_maker->Add(MapThumbnailMaker::JobOf(m_document.GetProject(), int(k), m_document.appSettings,
+                                                      QSize(kThumbWidth, kThumbHeight), int(k) + 1,
+                                                      generation));
+            }
+    }
+    // The watch holds the cache folder's tile service, and with it the downloads the thumbnails asked for:
+    // a service goes with its last holder and aborts them, and the maker's own holds it only while it
+    // draws. So the watch ends only once no thumbnail is being made and none waits for tiles.
+    if (std::none_of(m_tilesComing.begin(), m_tilesComing.end(), [](char coming) { return coming != 0; }) &&
+        !m_maker->Busy()) {
         m_arrivalCheck.stop();
         m_arrivals.Stop();
     }

@@ -68,8 +68,9 @@ void ResetCropFrames(Project& project, const PhotoRecord& photo)
 bool SameShotInfo(const PhotoRecord& a, const PhotoRecord& b)
 {
     const auto same = [](double x, double y) { return x == y || (IsUnset(x) && IsUnset(y)); };
-    return same(a.position.latitude, b.position.latitude) && same(a.position.longitude, b.position.longitude) &&
-           same(a.direction, b.direction) && a.date == b.date && a.time == b.time && a.rotation == b.rotation;
+    return same(a.position.latitude, b.position.latitude) &&
+           same(a.position.longitude, b.position.longitude) && same(a.direction, b.direction) &&
+           a.date == b.date && a.time == b.time && a.rotation == b.rotation;
 }
 
 }  // namespace
@@ -84,7 +85,8 @@ CPropertyPhotoDlg::CPropertyPhotoDlg(CTavrelDoc& document, PhotoPropertyHost& ho
     : CKeyPolicyDialog(parent), m_document(document), m_host(host)
 {
     setObjectName(QStringLiteral("PhotoPropertyDialog"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
     setModal(false);
     setWindowTitle(QStringLiteral("写真プロパティ"));
 
@@ -154,8 +156,8 @@ CPropertyPhotoDlg::CPropertyPhotoDlg(CTavrelDoc& document, PhotoPropertyHost& ho
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addLayout(fields);
-    m_photoControls = {m_left,   m_right, m_fit,          m_latitude,       m_longitude, m_direction,
-                       m_date,   m_time,  clearPosition,  clearDirection, clearDate,   reread};
+    m_photoControls = {m_left, m_right, m_fit,         m_latitude,     m_longitude, m_direction,
+                       m_date, m_time,  clearPosition, clearDirection, clearDate,   reread};
 
     connect(m_left, &CExpButton::clicked, this, &CPropertyPhotoDlg::RotateLeft);
     connect(m_right, &CExpButton::clicked, this, &CPropertyPhotoDlg::RotateRight);
@@ -273,8 +275,9 @@ void CPropertyPhotoDlg::LoadPicture()
     // The preview fits the photo into itself and zooms in on it: a photo of up to 4096 × 4096 is read at its
     // own resolution, a larger one at that size, never whole whatever its header claims.
     if (photo && m_document.GetProject().LoadPhotoImage(loaded, m_index, QSize(4096, 4096)))
-        picture = photo->rotation == 0 ? loaded.Picture()
-                                       : locmap::ViewPhotoLink::TurnedPhoto(loaded.Picture(), photo->rotation);
+        picture = photo->rotation == 0
+                      ? loaded.Picture()
+                      : locmap::ViewPhotoLink::TurnedPhoto(loaded.Picture(), photo->rotation);
     m_preview->SetPicture(picture);
 }
 
@@ -284,7 +287,13 @@ bool CPropertyPhotoDlg::ChangePhoto(const std::function<bool(PhotoRecord&)>& edi
     if (!Photo())
         return false;
     const int index = m_index;
-    ProjectNotice touched(ProjectChange::Photos, {Photo()->id});
+    // The photo's own position and direction move its entries on every map that places it: the change
+    // names those maps, so that their rows of the map list are made again as a drag's are.
+    std::vector<int> placing;
+    for (const LocationMap& map : m_document.GetProject().maps.maps)
+        if (map.photos.FindByPhotoId(Photo()->id))
+            placing.push_back(map.id);
+    ProjectNotice touched(ProjectChange::Photos, {Photo()->id}, std::move(placing));
     touched.fields = written;
     const QScopedValueRollback<bool> changing(m_changing, true);
     const ProjectChangeOutcome outcome = m_document.Change(touched, [&](Project& project) {

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -167,8 +168,9 @@ void RightClickComment(LoopFrame& f)
 struct Case
 {
     const char* what;
-    // Opens the window and its loop, and closes the window once the loop shows (`closed` then set).
-    std::function<void(LoopFrame&, bool& closed)> run;
+    // Opens the window and its loop, and closes the window once the loop shows (`closed` then set); `ended`
+    // is the window that ends, when the case ends one.
+    std::function<void(LoopFrame&, bool& closed, QPointer<QWidget>& ended)> run;
     std::function<void(LoopFrame&)> check;  // after the loops returned
 };
 
@@ -178,8 +180,9 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
 {
     const Case cases[] = {
         {"the ledger's template menu, its 閉じる pressed by a screen reader",
-         [](LoopFrame& f, bool& closed) {
+         [](LoopFrame& f, bool& closed, QPointer<QWidget>& ended) {
              f.openLedger();
+             ended = f.ledger();
              ChooseFirstCategory(f);
              WhenShown(
                  Popup(), [&f](QWidget&) { PressAccessibly(f.ledger()->ControlButton(Dlg::kCtlClose)); },
@@ -192,8 +195,9 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              EXPECT_EQ(f.d.Saved().maps.maps[0].photos.entries[1].comment, QString());
          }},
         {"the ledger's comment category picker, its 閉じる pressed by a screen reader",
-         [](LoopFrame& f, bool& closed) {
+         [](LoopFrame& f, bool& closed, QPointer<QWidget>& ended) {
              f.openLedger();
+             ended = f.ledger();
              ASSERT_TRUE(WriteCommentTemplateFile(CommentTemplatePath(),
                                                   QStringLiteral("@護岸\r\n護岸工\r\n法面工\r\n")));
              WhenShown(
@@ -203,8 +207,9 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
          },
          [](LoopFrame& f) { EXPECT_EQ(f.ledger(), nullptr); }},
         {"the ledger's comment category picker, the frame closing",
-         [](LoopFrame& f, bool& closed) {
+         [](LoopFrame& f, bool& closed, QPointer<QWidget>& ended) {
              f.openLedger();
+             ended = f.ledger();
              WhenShown(
                  Modal<CCommentTemplateDlg>(), [&f](QWidget&) { f.frame->close(); }, closed);
              QTest::mouseClick(f.ledger()->ControlButton(Dlg::kCtlCommentCategory), Qt::LeftButton);
@@ -214,8 +219,9 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              EXPECT_FALSE(f.frame->isVisible());
          }},
         {"the ledger's removal question, another project opened",
-         [](LoopFrame& f, bool& closed) {
+         [](LoopFrame& f, bool& closed, QPointer<QWidget>& ended) {
              f.openLedger();
+             ended = f.ledger();
              f.ledger()->SetCurrentRow(2);
              // The real message box, with its own loop.
              SetPrompts(nullptr);
@@ -242,10 +248,11 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              EXPECT_EQ(idsOf(f.other.Saved().maps.maps[0]), expected);
          }},
         {"the site-map dialog's zone picker, another project opened",
-         [](LoopFrame& f, bool& closed) {
+         [](LoopFrame& f, bool& closed, QPointer<QWidget>& ended) {
              ASSERT_EQ(f.frame->SendAppMessage(kMsgOpenSiteMapDlg), 1);
              CCmdSiteMapDlg* dialog = f.frame->SiteMaps().Dialog();
              ASSERT_NE(dialog, nullptr);
+             ended = dialog;
              WhenShown(
                  Modal<CSetCoordSystemNoDlg>(),
                  [&f](QWidget& picker) {
@@ -260,11 +267,12 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              EXPECT_EQ(f.d.project().siteMapZone, f.other.project().siteMapZone);
          }},
         {"写真プロパティ's edit menu, its close event",
-         [](LoopFrame& f, bool& closed) {
+         [](LoopFrame& f, bool& closed, QPointer<QWidget>& ended) {
              ASSERT_EQ(f.frame->SendAppMessage(kMsgOpenPhotoPropertyDlg, 0), 1);
              auto* dialog = f.frame->findChild<CPropertyPhotoDlg*>();
              ASSERT_NE(dialog, nullptr);
              ASSERT_TRUE(dialog->isVisible());
+             ended = dialog;
              WhenShown(
                  Popup(), [dialog](QWidget&) { dialog->close(); }, closed);
              CExpEdit* edit = dialog->LatitudeEdit();
@@ -273,15 +281,15 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              QApplication::sendEvent(edit, &event);
          },
          [](LoopFrame& f) {
-             auto* dialog = f.frame->findChild<CPropertyPhotoDlg*>();
-             EXPECT_TRUE(dialog == nullptr || !dialog->isVisible());
+             EXPECT_EQ(f.frame->findChild<CPropertyPhotoDlg*>(), nullptr);
              EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
          }},
         {"the photo wall's menu, its キャンセル pressed by a screen reader",
-         [](LoopFrame& f, bool& closed) {
+         [](LoopFrame& f, bool& closed, QPointer<QWidget>& ended) {
              WhenShown(
                  Modal<CPhotoGridViewerDlg>(),
-                 [&closed](QWidget& window) {
+                 [&closed, &ended](QWidget& window) {
+                     ended = &window;
                      auto& wall = static_cast<CPhotoGridViewerDlg&>(window);
                      WhenShown(
                          Popup(),
@@ -304,10 +312,11 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              EXPECT_EQ(int(f.d.project().photos.photos.size()), kPhotos);
          }},
         {"the photo wall with a photo marked for deletion, another project opened, then OK",
-         [](LoopFrame& f, bool& closed) {
+         [](LoopFrame& f, bool& closed, QPointer<QWidget>& ended) {
              WhenShown(
                  Modal<CPhotoGridViewerDlg>(),
-                 [&f](QWidget& window) {
+                 [&f, &ended](QWidget& window) {
+                     ended = &window;
                      auto& wall = static_cast<CPhotoGridViewerDlg&>(window);
                      // The first photo marked with its menu's 削除.
                      QWidget* list = wall.findChild<QAbstractItemView*>()->viewport();
@@ -332,7 +341,7 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              EXPECT_EQ(int(f.other.Saved().photos.photos.size()), kPhotos);
          }},
         {"the map pane's 写真位置図名称・属性, another project opened, then OK",
-         [](LoopFrame& f, bool& closed) {
+         [](LoopFrame& f, bool& closed, QPointer<QWidget>&) {
              ASSERT_TRUE(f.d.doc
                              .Change(ProjectChange::Maps,
                                      [](Project& p) {
@@ -357,6 +366,34 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
              EXPECT_EQ(f.d.project().maps.maps[0].name, QStringLiteral("堤防"));
              EXPECT_EQ(f.other.Saved().maps.maps[0].name, QStringLiteral("堤防"));
          }},
+        {"the map pane's 位置図削除, another project opened, then はい",
+         [](LoopFrame& f, bool& closed, QPointer<QWidget>&) {
+             ASSERT_EQ(f.d.project().maps.CurrentIndex(), 0);
+             // The real question, with its own loop, answered はい once the other project is open.
+             SetPrompts(nullptr);
+             WhenShown(
+                 Modal<QMessageBox>(),
+                 [&f](QWidget& question) {
+                     f.switchProject();
+                     QTest::mouseClick(static_cast<QMessageBox&>(question).button(QMessageBox::Yes),
+                                       Qt::LeftButton);
+                 },
+                 closed);
+             QTest::mouseClick(f.frame->MapListPane().DeleteButton(), Qt::LeftButton);
+             SetPrompts(&f.prompts);
+         },
+         [](LoopFrame& f) {
+             ASSERT_EQ(f.d.project().ProjectFilePath(), f.other.project().ProjectFilePath());
+             // Both maps of the other project are still there, in memory and in its file.
+             const auto names = [](const Project& project) {
+                 QStringList listed;
+                 for (const LocationMap& map : project.maps.maps)
+                     listed << map.name;
+                 return listed.join(u'|').toStdString();
+             };
+             EXPECT_EQ(names(f.d.project()), "堤防|全景");
+             EXPECT_EQ(names(f.other.Saved()), "堤防|全景");
+         }},
     };
     const QString templates = CommentTemplatePath();
     for (const Case& c : cases) {
@@ -364,13 +401,16 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
         QFile::remove(templates);
         LoopFrame f;
         bool closed = false;
-        c.run(f, closed);
+        QPointer<QWidget> ended;
+        c.run(f, closed, ended);
         // A loaded machine may show the menu late: wait for the hand, up to the bound it gives up at.
         for (int waited = 0; !closed && waited < 5000; waited += 10)
             QTest::qWait(10);
         Settle();
         EXPECT_TRUE(closed) << "the loop never showed";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // The window that ended is gone, not only hidden or let go by its owner.
+        EXPECT_EQ(ended.data(), nullptr) << "the ended window was never deleted";
         c.check(f);
     }
     QFile::remove(templates);

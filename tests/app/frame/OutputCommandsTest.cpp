@@ -45,13 +45,14 @@ struct BusyProbe final : FilesFromScript
     std::vector<bool> busyAtMessage;
 };
 
-// A picture map "護岸" with `photos` photos numbered "No.1"..., written as map sheets only in the layout
-// (0 A4 portrait, 2 A3), with the photos placed beside or around the map.
-bool AddPictureMapWithPhotos(Project& project, int photos, std::int32_t layout)
+// A picture map (named "護岸" unless given a name) with `photos` new photos numbered "No.1"..., written as
+// map sheets only in the layout (0 A4 portrait, 2 A3), with the photos placed beside or around the map.
+bool AddPictureMapWithPhotos(Project& project, int photos, std::int32_t layout,
+                             const QString& name = QStringLiteral("護岸"))
 {
     LocationMap map = project.maps.MakeNewMap();
     map.kind = LocationMap::kPicture;
-    map.name = QStringLiteral("護岸");
+    map.name = name;
     map.pictureFormat = 1;
     map.pictureWidth = 400;
     map.pictureHeight = 300;
@@ -61,8 +62,8 @@ bool AddPictureMapWithPhotos(Project& project, int photos, std::int32_t layout)
     // photo of it.
     std::map<int, QByteArray> encoded;
     for (int k = 1; k <= photos; ++k) {
-        PhotoRecord photo(k);
-        project.photos.photos.push_back(photo);
+        const std::int32_t id = project.photos.nextId++;
+        project.photos.photos.push_back(PhotoRecord(id));
         const int hue = k * 9 % 360;
         QByteArray& bytes = encoded[hue];
         if (bytes.isEmpty()) {
@@ -72,17 +73,16 @@ bool AddPictureMapWithPhotos(Project& project, int photos, std::int32_t layout)
             if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "JPEG"))
                 return false;
         }
-        QFile file(project.PhotoFolder() + PhotoFileName(k));
+        QFile file(project.PhotoFolder() + PhotoFileName(id));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return false;
         PlacedPhoto entry;
-        entry.photoId = k;
+        entry.photoId = id;
         entry.x = 10.0 + k * 9;
         entry.y = 20.0 + k * 6;
         entry.numberText = QStringLiteral("No.%1").arg(k);
         map.photos.entries.push_back(entry);
     }
-    project.photos.nextId = photos + 1;
     project.maps.Append(map);
     QImage plan(400, 300, QImage::Format_RGB32);
     plan.fill(Qt::white);
@@ -254,33 +254,64 @@ TEST_F(OutputCommandsTest, PhotosBeyondTheA3PrintAreaAreNamedBeforeTheFolderOpen
     EXPECT_EQ(seen.join(u'|').toStdString(), (QStringLiteral("message|") + folder).toStdString());
 }
 
-// Over a thousand photos beside an A4 map, twelve of them printed: the real message box names a few of the
-// other 1,088 and counts the rest, grouped by thousands, so that it and its OK button stay on the screen.
-TEST_F(OutputCommandsTest, ThePrintAreaMessageOfThousandsOfPhotosKeepsToTheScreen)
+// However many photos and maps lie beyond the printed area, the real message box names a few and counts the
+// rest, so that it and its OK button stay on the screen: over a thousand photos beside one A4 map, twelve
+// of them printed, named by a few of the other 1,088 and a count grouped by thousands; eight maps, each
+// with a photo beyond its sheet, named by five of them and a count of the other three.
+TEST_F(OutputCommandsTest, ThePrintAreaMessageOfManyPhotosAndMapsKeepsToTheScreen)
 {
-    ASSERT_TRUE(f.document
-                    .Change(ProjectChange::Photos | ProjectChange::Maps | ProjectChange::Settings,
-                            [](Project& project) { return AddPictureMapWithPhotos(project, 1100, 0); })
-                    .Ok());
-    RealMessages real(f.prompts);
-    userinput::MessageBoxWatch boxes;
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->accept();
-    });
-    OutputReportCommand(*f.frame);
+    QStringList eightMaps;
+    for (int k = 1; k <= 5; ++k)
+        eightMaps << QStringLiteral(
+                         "写真位置図「第%1工区」の写真1枚（No.13）は印刷範囲の外に配置されています。")
+                         .arg(k);
+    eightMaps << QStringLiteral("ほかの写真位置図3面にも、印刷範囲の外に配置された写真があります。");
+    const struct
+    {
+        const char* what;
+        int maps;
+        int photos;  // on each map
+        QString text;
+    } cases[] = {
+        {"a thousand photos beside one map", 1, 1100,
+         QStringLiteral("写真位置図「護岸」の写真1088枚（No.13、No.14、No.15、No.16、No.17、ほか1,083件）は"
+                        "印刷範囲の外に配置されています。")},
+        {"eight maps, each with a photo beyond its sheet", 8, 13, eightMaps.join(u'\n')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhotoFrame run(0);
+        ASSERT_TRUE(run.document
+                        .Change(ProjectChange::Photos | ProjectChange::Maps | ProjectChange::Settings,
+                                [&c](Project& project) {
+                                    for (int k = 1; k <= c.maps; ++k)
+                                        if (!AddPictureMapWithPhotos(project, c.photos, 0,
+                                                                     c.maps == 1
+                                                                         ? QStringLiteral("護岸")
+                                                                         : QStringLiteral("第%1工区").arg(k)))
+                                            return false;
+                                    return true;
+                                })
+                        .Ok());
+        openedFolders.clear();
+        RealMessages real(run.prompts);
+        userinput::MessageBoxWatch boxes;
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        OutputReportCommand(*run.frame);
 
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    const userinput::MessageBoxWatch::Seen& box = boxes.Boxes()[0];
-    EXPECT_EQ(box.text.toStdString(),
-              QStringLiteral("写真位置図「護岸」の写真1088枚（No.13、No.14、No.15、No.16、No.17、ほか1,083件）は"
-                             "印刷範囲の外に配置されています。")
-                  .toStdString());
-    EXPECT_LE(box.box.height(), box.screen.height());
-    EXPECT_TRUE(box.screen.contains(box.box)) << box.box.height() << " px on a screen of " << box.screen.height();
-    EXPECT_TRUE(box.buttonsOnScreen);
-    EXPECT_TRUE(box.clicked);
-    EXPECT_EQ(openedFolders, QStringList{f.document.GetProject().DatedExcelFolder()});
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        const userinput::MessageBoxWatch::Seen& box = boxes.Boxes()[0];
+        EXPECT_EQ(box.text.toStdString(), c.text.toStdString());
+        EXPECT_LE(box.box.height(), box.screen.height());
+        EXPECT_TRUE(box.screen.contains(box.box))
+            << box.box.height() << " px on a screen of " << box.screen.height();
+        EXPECT_TRUE(box.buttonsOnScreen);
+        EXPECT_TRUE(box.clicked);
+        EXPECT_EQ(openedFolders, QStringList{run.document.GetProject().DatedExcelFolder()});
+    }
 }
 
 TEST_F(OutputCommandsTest, CurrentMapDxfOnlyForARegisteredPicture)

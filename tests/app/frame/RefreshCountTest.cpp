@@ -19,10 +19,10 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MapCommands.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
-#include "app/panes/PanePhotoDlg.h"
-#include "app/panes/PhotoRows.h"
 #include "app/maps/LocmapAddDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
+#include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PhotoRows.h"
 #include "app/photos/DateField.h"
 #include "app/photos/PropertyPhotoDlg.h"
 #include "view/MouseEditing.h"
@@ -53,7 +53,8 @@ protected:
 
     QPoint MarkOfPhoto() const
     {
-        const Point2 at = shown->LatLongToPixel(document.GetProject().photos.photos.front().position, shown->Zoom());
+        const Point2 at =
+            shown->LatLongToPixel(document.GetProject().photos.photos.front().position, shown->Zoom());
         return QPoint(int(at.x), int(at.y));
     }
 
@@ -93,13 +94,29 @@ protected:
             if (auto* chooser = qobject_cast<app::CLocmapAddDlg*>(modal); chooser && modalsAnswered == 0) {
                 ++modalsAnswered;
                 click(chooser->WebButton());
-            } else if (auto* zones = qobject_cast<app::CSetCoordSystemNoDlg*>(modal); zones && modalsAnswered == 1) {
+            } else if (auto* zones = qobject_cast<app::CSetCoordSystemNoDlg*>(modal);
+                       zones && modalsAnswered == 1) {
                 ++modalsAnswered;
                 watch->deleteLater();
                 click(zones->OkButton());
             }
         });
         watch->start();
+    }
+
+    // Types into a field of the open 写真プロパティ and leaves it with Tab, as the user moves on.
+    void TypeIntoPhotoProperties(const std::function<QLineEdit*(app::CPropertyPhotoDlg&)>& fieldOf,
+                                 const QString& text)
+    {
+        auto* dialog = frame->findChild<app::CPropertyPhotoDlg*>();
+        ASSERT_NE(dialog, nullptr);
+        gridinput::Activate(dialog);
+        QLineEdit* field = fieldOf(*dialog);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_FALSE(field->hasFocus());
     }
 
     int modalsAnswered = 0;
@@ -132,6 +149,8 @@ TEST_F(RefreshCountTest, EachActionRendersOnceAndFillsOnlyTheListsThatChanged)
          {1, 1, 1, 1, 1, 3}},
         // Another current map: the photo list shows its numbers; the map list is as it was.
         {"select a map in the pane", [this] { ClickMap(0); }, {1, 1, 1, 0, 0}},
+        // The current map's row clicked again: nothing changes, nothing is announced or drawn.
+        {"select the current map again", [this] { ClickMap(0); }, {0, 0, 0, 0, 0, 0}},
         // 撮影写真ソート 北→南 of the photo list's right-button menu.
         {"sort the photos",
          [this] {
@@ -258,12 +277,29 @@ TEST_F(RefreshCountTest, OnlyAChangeThatAMapShowsIsDrawnAgain)
         Counts expected;
     } cases[] = {
         // The places' order: the numbers the view draws at the marks.
-        {"the ledger's row moved down", true,
+        {"the ledger's row moved down",
+         true,
          [this] {
              frame->Ledger().Dialog()->SetCurrentRow(1);
              QTest::mouseClick(frame->Ledger().Dialog()->ControlButton(Dlg::kCtlDown), Qt::LeftButton);
          },
          {1, 1, 1, 0, 1, 1}},
+        // A position typed: the mark moves in the view and on the map's thumbnail; the photo's row of the
+        // photo list is written again, no list fills.
+        {"a latitude typed in 写真プロパティ",
+         false,
+         [this] {
+             TypeIntoPhotoProperties([](app::CPropertyPhotoDlg& d) -> QLineEdit* { return d.LatitudeEdit(); },
+                                     QStringLiteral("37.6205"));
+         },
+         {1, 1, 0, 0, 1, 1}},
+        {"a shot date typed in 写真プロパティ",
+         false,
+         [this] {
+             TypeIntoPhotoProperties([](app::CPropertyPhotoDlg& d) { return d.DateField()->Edit(); },
+                                     QStringLiteral("2023/04/05"));
+         },
+         {1, 0, 0, 0, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
@@ -276,6 +312,9 @@ TEST_F(RefreshCountTest, OnlyAChangeThatAMapShowsIsDrawnAgain)
         }
         EXPECT_EQ(Measure(c.make), c.expected);
     }
+    const PhotoRecord& typed = document.GetProject().photos.photos.front();
+    EXPECT_EQ(typed.position.latitude, 37.6205);
+    EXPECT_EQ(typed.date, QStringLiteral("2023/04/05"));
 }
 
 // A drag is the view's own until the release: its ten moves show the held mark where the pointer is and
@@ -397,7 +436,8 @@ TEST_F(RefreshCountTest, EachActionGathersTheCommandStatesOnce)
              ASSERT_TRUE(app::AddWebTileMap(*frame));
          }},
         {"select a map in the pane", [this] { ClickMap(0); }},
-        {"show the overview on the pale map", [this] { QTest::mouseClick(maps->KindButton(1), Qt::LeftButton); }},
+        {"show the overview on the pale map",
+         [this] { QTest::mouseClick(maps->KindButton(1), Qt::LeftButton); }},
         {"select another map", [this] { ClickMap(1); }},
     };
     AddWebMaps();

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "CancelGate.h"
 #include "ProgressWindowWatch.h"
@@ -147,7 +149,8 @@ TEST(SubProgressDlg, TheWindowGrowsToHoldItsWholeCaption)
     const int plain = progress.width();
     progress.setWindowTitle(QStringLiteral("帳票出力準備中"));
     EXPECT_EQ(progress.width(), plain);
-    const QString longTitle = QStringLiteral("帳票出力準備中 - 一級河川 護岸工事 第3工区 上流側 左岸 法面保護");
+    const QString longTitle =
+        QStringLiteral("帳票出力準備中 - 一級河川 護岸工事 第3工区 上流側 左岸 法面保護");
     progress.setWindowTitle(longTitle);
     QFont bold = progress.font();
     bold.setBold(true);
@@ -273,4 +276,82 @@ TEST(SubProgressDlg, ALineAboveTheBarSaysWhatTheOperationIsDoing)
               0);
     EXPECT_TRUE(gate.Held());
     EXPECT_EQ(line, doing);
+}
+
+// Steps taken in as one batch move the bar to where the run stands and never past its end: a batch of more
+// steps than remain (a run that counts more than it said) leaves the bar full, not where it was.
+TEST(SubProgressDlg, ABatchOfStepsMovesTheBarToItsEndAndNoFurther)
+{
+    const struct
+    {
+        const char* what;
+        int before;  // steps already shown, of ten
+        int batch;
+        int shown;
+    } cases[] = {
+        {"a batch short of the end", 4, 5, 9},
+        {"the steps that remain", 4, 6, 10},
+        {"one step more than remain", 4, 7, 10},
+        {"far more than the whole range", 0, 1000, 10},
+        {"the largest count", 3, std::numeric_limits<int>::max(), 10},
+        {"a batch at the end already", 10, 5, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSubProgressDlg dialog;
+        dialog.SetSteps(10);
+        dialog.AdvanceBy(c.before);
+        ASSERT_EQ(dialog.progressBar()->value(), c.before);
+        dialog.AdvanceBy(c.batch);
+        EXPECT_EQ(dialog.progressBar()->value(), c.shown);
+    }
+}
+
+// A run on another thread whose steps reach the window in batches: after its last batch, of more steps than
+// remain, the window shows a full bar while the run is still open. The run waits at each of its questions
+// until the window shows what it has made so far (a bound only a fault reaches).
+TEST(SubProgressDlg, ARelayedRunsWindowShowsAFullBarAfterItsLastBatch)
+{
+    constexpr int kBoundMs = 20000;
+    QMainWindow frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    // What the run's window shows, read on the window's thread.
+    std::atomic<int> shown{-1};
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
+        if (CSubProgressDlg* progress = progress_watch::VisibleProgress())
+            shown = progress->progressBar()->value();
+    });
+    poll.start(5);
+    // The bar the run waits for at each question: four of ten, then all ten.
+    const int expected[] = {4, 10};
+    std::vector<int> seen;
+    struct Gate : app::ReportRunGate
+    {
+        std::function<void(const app::ReportRunPoint&)> pass;
+        void Pass(const app::ReportRunPoint& point, const std::function<bool()>&) override { pass(point); }
+    } gate;
+    gate.pass = [&](const app::ReportRunPoint& point) {
+        const int wanted = expected[std::min(point.asked, 2) - 1];
+        QElapsedTimer waited;
+        waited.start();
+        while (shown != wanted && waited.elapsed() < kBoundMs)
+            QThread::msleep(2);
+        seen.push_back(shown);
+    };
+    const int result = app::RunInBackground(&frame, gate, [](const ReportProgressFactory& factory) {
+        const std::unique_ptr<ReportProgress> progress = factory();
+        progress->SetRange(10);
+        for (int step = 0; step < 4; ++step)
+            progress->Advance();
+        if (progress->Cancelled())
+            return 1;
+        // Eight more, where six remain.
+        for (int step = 0; step < 8; ++step)
+            progress->Advance();
+        return progress->Cancelled() ? 1 : 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(seen, (std::vector<int>{4, 10}));
 }
