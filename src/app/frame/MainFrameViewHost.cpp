@@ -61,6 +61,7 @@ public:
         if (CCmdSiteMapDlg* dialog = SiteMapDialog())
             dialog->HoldCalloutAnchoring(held);
     }
+    UiState State() const override { return m_frame.CurrentState(); }
     bool IsTrackDialogVisible() const override { return m_tracks.DialogVisible(); }
     void SelectTrackPoint(int pointIndex) override
     {
@@ -72,7 +73,6 @@ public:
 
     // The photo ledger.
     bool IsLedgerDialogVisible() const override { return m_ledger.DialogVisible(); }
-    bool IsLedgerDialogOpen() const override { return Ledger() != nullptr; }
     bool IsNumberingDialogShown() const override { return Ledger() && Ledger()->NumberingDialogShown(); }
     bool LedgerLineSwitch() const override { return Ledger() && Ledger()->LineSwitch(); }
     void SortAlongLine() override

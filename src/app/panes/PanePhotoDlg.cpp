@@ -175,7 +175,6 @@ void CPanePhotoDlg::ClearList()
     m_firstThumb = m_lastThumb = 0;
     ForgetThumbnails();
     ResetHeaders();
-    UpdateControls();
 }
 
 void CPanePhotoDlg::FollowViewMode(DisplayMode viewMode, int numberKind)

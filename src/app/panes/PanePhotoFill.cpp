@@ -175,7 +175,6 @@ void CPanePhotoDlg::StartFill()
     }
     m_activeFromSelection = false;
     FitListWidth();
-    UpdateControls();
     if (m_fillNext > 0)
         m_fillRest->start();
     else

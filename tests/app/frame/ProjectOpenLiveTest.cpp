@@ -21,6 +21,7 @@
 #include "../progress/WindowAnswersGate.h"
 #include "FileBytes.h"
 #include "LargeProject.h"
+#include "OpeningFrame.h"
 #include "SettleEvents.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
@@ -41,67 +42,6 @@ namespace {
 using progress_watch::VisibleProgress;
 
 constexpr int kHangMs = 120000;  // only a hang waits this long
-
-// A frame whose project reads pass the test's gate, over a small project already open.
-struct OpeningFrame
-{
-    TempFolder temp;
-    app::ScriptedPrompts prompts;
-    AppSettings settings;
-    CTavrelDoc document{settings};
-    WindowAnswersGate gate;
-    std::unique_ptr<CMainFrame> frame;
-    QString before;  // the project open before, and the large one to open
-    QString large;
-
-    OpeningFrame()
-    {
-        QFile::remove(app::ProfilePath());
-        large_project::Shape shape;
-        shape.photoFiles = false;
-        shape.thumbnails[0] = shape.thumbnails[1] = shape.thumbnails[2] = false;
-        shape.photos = 12;
-        shape.maps = 2;
-        before = large_project::Write(temp.path(), QStringLiteral("before"), shape);
-        shape.photos = 600;
-        shape.maps = 4;
-        large = large_project::Write(temp.path(), QStringLiteral("large"), shape);
-        EXPECT_FALSE(before.isEmpty() || large.isEmpty());
-        frame = std::make_unique<CMainFrame>(document, nullptr, gate);
-        frame->resize(1200, 800);
-        frame->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        frame->OpenProjectPath(before);
-        SettleEvents();
-        EXPECT_EQ(document.ProjectFilePath(), before);
-        prompts.clear();
-    }
-
-    // Opens `path` through the open command (ファイルを開く and the file dialog), while `whileHeld` runs on
-    // the window's thread, at each turn of a timer, once the read waits at the gate before it reads the file,
-    // until it returns true. The read then goes on; or, with `cancelledAt`, it is held at that asking
-    // (1: before the file is read, more: between its records) until its キャンセル reached it.
-    void OpenHeld(const QString& path, const std::function<bool()>& whileHeld, int cancelledAt = 0)
-    {
-        std::atomic<bool> done{false};
-        gate.Recount();
-        if (cancelledAt > 0)
-            gate.HoldAt(
-                [cancelledAt](const app::ReportRunPoint& point) { return point.asked == cancelledAt; });
-        else
-            gate.HoldUntil([](const app::ReportRunPoint&) { return true; }, [&done] { return done.load(); });
-        QTimer looks;
-        QObject::connect(&looks, &QTimer::timeout, [&] {
-            if (!done && gate.Holding())
-                done = whileHeld();
-        });
-        looks.start(5);
-        prompts.QueueFiles({path});
-        frame->Action(app::kCmdFileOpen)->trigger();
-        looks.stop();
-        EXPECT_TRUE(done.load()) << "the window's thread did not run while the read was held";
-    }
-};
 
 // The bytes of the project as the writer writes them.
 QByteArray Written(const Project& project, const QString& path)
