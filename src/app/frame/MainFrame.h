@@ -179,8 +179,8 @@ public:
     // The widest the docked photo pane may be: the view keeps at least half of the window, the flow
     // pane and the separators take their share of the rest. Unbounded while the pane floats.
     int PhotoPaneWidthLimit() const;
-    // The modeless dialogs close (a project switch, the frame's end): the ledger first, handing back its
-    // pending edits, then the site map and the photo properties.
+    // The modeless dialogs close, the one place they close for a project switch and the frame's end; their
+    // pending edits were handed back before (CommitBeforeSwitch).
     void CloseModelessDialogs();
     // Before a modal run the modeless dialogs go out of the way: the site map closes (its changes were
     // saved as they were made); the ledger, the track dialog and the photo properties are hidden.

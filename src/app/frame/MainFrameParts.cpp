@@ -42,9 +42,11 @@ std::vector<QWidget*> CMainFrame::ModelessWindows() const
 
 void CMainFrame::CloseModelessDialogs()
 {
-    (void)m_ledger->Close(true);
+    // Their pending edits went into the project before (CommitBeforeSwitch): each only goes now.
+    (void)m_ledger->Close(false);
     m_siteMaps->Close();
     m_photoProperties->Close();
+    m_tracks->DestroyDialog();
 }
 
 void CMainFrame::HideModelessDialogs()

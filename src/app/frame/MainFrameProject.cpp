@@ -205,14 +205,11 @@ void CMainFrame::OnSaveProject()
 
 void CMainFrame::OnProjectLoaded()
 {
-    // Everything else follows the whole project's notice (FollowWholeProject, the panes, the dialogs, the
-    // title and the command states). The view is started afresh here, after it followed the notice itself
-    // (it is connected after the frame): the restart puts it on the start point, the photo list starts on
-    // no rows and no sort, and the photos are then fitted in the overview the restart made.
+    // Everything else follows the whole project's notice in its own branch (FollowWholeProject, the
+    // lists starting afresh, the title and the command states). The view is started afresh here, after it
+    // followed the notice itself (it is connected after the frame): the restart puts it on the start point,
+    // and the photos are then fitted in the overview the restart made.
     m_viewPort->Restart();
-    ClearPanes();
-    // The clearing dropped the fill the list asked for on the notice.
-    m_photoList->RequestFill();
     if (!m_document.GetProject().photos.photos.empty() && m_viewPort->Mode() == DisplayMode::Overview)
         m_viewPort->FitToPhotos(0);
 }
@@ -221,7 +218,6 @@ void CMainFrame::ResetToEmptyProject()
 {
     CommitBeforeSwitch();
     m_document.ResetProject();
-    ClearPanes();
     m_viewPort->Restart();
 }
 

@@ -168,6 +168,7 @@ void CPanePhotoDlg::ClearList()
     m_fillRest->stop();
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     m_grid->SetRows(0);
+    m_grid->horizontalScrollBar()->setValue(0);
     m_selection.Clear();
     m_colouredRows.clear();
     m_sortColumn = -1;

@@ -305,6 +305,14 @@ void CPanePhotoDlg::UpdateRowsOfPhotos(const std::vector<int>& photoIds)
 
 void CPanePhotoDlg::FollowChange(const ProjectNotice& notice)
 {
+    // Another project: nothing of the rows, the sort, the scroll or the overlapping marks of the one before
+    // stays; the list fills afresh on the next turn.
+    if (notice.kinds == kWholeProject) {
+        ClearList();
+        SetOverlapPhotos({});
+        RequestFill();
+        return;
+    }
     const ProjectChanges shown = ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos |
                                  ProjectChange::Maps | ProjectChange::CurrentMap;
     if (notice.kinds & shown) {

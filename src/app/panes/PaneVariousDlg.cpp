@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -223,6 +224,11 @@ void CPaneVariousDlg::FillList()
 
 void CPaneVariousDlg::FollowChange(const ProjectNotice& notice)
 {
+    // Another project starts its list at the top, whatever the one before showed.
+    if (notice.kinds == kWholeProject) {
+        m_grid->scrollToTop();
+        m_grid->horizontalScrollBar()->setValue(0);
+    }
     FollowMaps(notice);
     if (notice.kinds & ProjectChange::CurrentMap)
         FollowCurrentMap();

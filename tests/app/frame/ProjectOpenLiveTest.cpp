@@ -22,6 +22,7 @@
 #include "FileBytes.h"
 #include "LargeProject.h"
 #include "OpeningFrame.h"
+#include "RealMessages.h"
 #include "SettleEvents.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
@@ -32,6 +33,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/Profile.h"
 #include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PhotoRows.h"
 #include "app/progress/SubProgressDlg.h"
 #include "model/AppSettings.h"
@@ -249,6 +251,90 @@ TEST(ProjectOpenLive, ACancelledOrFailedOpenLeavesTheProjectOpenBeforeUntouched)
         EXPECT_EQ(f.document.ProjectFilePath(), f.before);
         EXPECT_EQ(f.document.GetProject().photos.photos.size(), 12u);
     }
+}
+
+// What the document holds at each message, beside what its notices last announced: a follower that looks
+// at the project while a message waits for the user must find the project it was told of.
+class ProjectAtEachMessage final : public FilesFromScript
+{
+public:
+    ProjectAtEachMessage(app::ScriptedPrompts& script, const CTavrelDoc& document)
+        : FilesFromScript(script), m_document(document), m_announced(Now())
+    {
+        QObject::connect(&document, &CTavrelDoc::ProjectChanged, &m_context,
+                         [this](const ProjectNotice&) { m_announced = Now(); });
+    }
+    app::PromptAnswer Message(QWidget* parent, const QString& text, const QString& caption,
+                              app::PromptIcon icon, app::PromptButtons buttons) override
+    {
+        EXPECT_EQ(Now(), m_announced)
+            << "the project changed untold while this was asked: " << text.toStdString();
+        return script.Message(parent, text, caption, icon, buttons);
+    }
+
+private:
+    // The file and the photo count of the document's project now.
+    std::pair<QString, size_t> Now() const
+    {
+        return {m_document.ProjectFilePath(), m_document.GetProject().photos.photos.size()};
+    }
+
+    const CTavrelDoc& m_document;
+    std::pair<QString, size_t> m_announced;
+    QObject m_context;
+};
+
+TEST(ProjectOpenLive, AFailedReadIsToldWhileTheOpenProjectIsStillTheOneAnnounced)
+{
+    OpeningFrame f;
+    // The header holds, the records end half-way: the read fails on the worker.
+    QByteArray bytes = ReadAll(f.large);
+    bytes.truncate(bytes.size() / 2);
+    WriteAll(f.large, bytes);
+    const ProjectRead here = ReadProjectHere(f.large);
+    ASSERT_NE(here.code, kProjectOk);
+    {
+        ProjectAtEachMessage watch(f.prompts, f.document);
+        f.OpenHeld(f.large, [] { return true; });
+    }
+    ASSERT_EQ(f.prompts.asked().size(), 2u);
+    EXPECT_EQ(f.prompts.asked()[1].text, ProjectErrorText(here.code));
+    // The failed open leaves the empty project, told by its notice, and the lists follow it.
+    SettleEvents();
+    EXPECT_TRUE(f.document.ProjectFilePath().isEmpty());
+    EXPECT_EQ(f.frame->PhotoListPane().Grid()->Rows(), 0);
+    EXPECT_EQ(f.frame->MapListPane().Grid()->Rows(), 0);
+}
+
+TEST(ProjectOpenLive, AProjectOpenedStartsItsListsAtTheirTop)
+{
+    OpeningFrame f;
+    large_project::Shape shape;
+    shape.photoFiles = false;
+    shape.thumbnails[0] = shape.thumbnails[1] = shape.thumbnails[2] = false;
+    shape.photos = 600;
+    shape.maps = 20;
+    const QString other = large_project::Write(f.temp.path(), QStringLiteral("other"), shape);
+    ASSERT_FALSE(other.isEmpty());
+    f.frame->OpenProjectPath(other);
+    SettleEvents();
+    ASSERT_EQ(f.document.ProjectFilePath(), other);
+    // Both lists scrolled to their ends as a user does, by the scroll bars' End key.
+    app::CSpread7U& photos = *f.frame->PhotoListPane().Grid();
+    app::CSpread7U& maps = *f.frame->MapListPane().Grid();
+    for (app::CSpread7U* grid : {&photos, &maps}) {
+        QTest::keyClick(grid->verticalScrollBar(), Qt::Key_End);
+        ASSERT_GT(grid->verticalScrollBar()->value(), 0) << grid->objectName().toStdString();
+    }
+    const QString next = large_project::Write(f.temp.path(), QStringLiteral("next"), shape);
+    f.frame->OpenProjectPath(next);
+    SettleEvents();
+    ASSERT_EQ(f.document.ProjectFilePath(), next);
+    for (app::CSpread7U* grid : {&photos, &maps}) {
+        EXPECT_EQ(grid->verticalScrollBar()->value(), 0) << grid->objectName().toStdString();
+        EXPECT_EQ(grid->horizontalScrollBar()->value(), 0) << grid->objectName().toStdString();
+    }
+    EXPECT_EQ(RowsInView(photos).front(), 1);
 }
 
 }  // namespace

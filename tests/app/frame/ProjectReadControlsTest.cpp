@@ -171,6 +171,7 @@ TEST(ProjectReadControls, EveryControlIsGreyedOrRefusesWhileAProjectIsReadAndFol
         const QString commentBefore = f.comment(1);
         ASSERT_EQ(f.document.GetProject().photos.SelectedIds().size(), 1u);
         const int mapsBefore = f.document.GetProject().maps.Count();
+        const QString titleBefore = f.frame->windowTitle();
         bool looked = false;
         f.OpenHeld(
             f.large,
@@ -208,6 +209,11 @@ TEST(ProjectReadControls, EveryControlIsGreyedOrRefusesWhileAProjectIsReadAndFol
                 EXPECT_TRUE(!modal || modal == progress);
                 EXPECT_EQ(f.document.GetProject().photos.photos.size(), 12u);
                 EXPECT_EQ(f.document.GetProject().maps.Count(), mapsBefore);
+                // The window shows the open project alone, whole: its title, its lists, its map in the view.
+                EXPECT_EQ(f.frame->windowTitle(), titleBefore);
+                EXPECT_EQ(f.frame->PhotoListPane().Grid()->Rows(), 12);
+                EXPECT_EQ(f.frame->MapListPane().Grid()->Rows(), mapsBefore);
+                EXPECT_EQ(f.view->CurrentMapIndex(), 0);
                 if (cancel)
                     QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
                 return true;

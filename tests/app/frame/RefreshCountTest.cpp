@@ -2,13 +2,18 @@
 // list that shows something changed fills once, on the next turn of the event loop; a list that shows
 // nothing of the change does not fill, and a click that changed nothing saves nothing.
 #include <QAbstractButton>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 #include <chrono>
 
 #include "ActionCounts.h"
+#include "FileBytes.h"
 #include "GridInput.h"
 #include "UserInput.h"
 #include "app/controls/ExpButton.h"
@@ -19,10 +24,10 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MapCommands.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
-#include "app/panes/PanePhotoDlg.h"
-#include "app/panes/PhotoRows.h"
 #include "app/maps/LocmapAddDlg.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
+#include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PhotoRows.h"
 #include "app/photos/DateField.h"
 #include "app/photos/PropertyPhotoDlg.h"
 #include "view/MouseEditing.h"
@@ -53,7 +58,8 @@ protected:
 
     QPoint MarkOfPhoto() const
     {
-        const Point2 at = shown->LatLongToPixel(document.GetProject().photos.photos.front().position, shown->Zoom());
+        const Point2 at =
+            shown->LatLongToPixel(document.GetProject().photos.photos.front().position, shown->Zoom());
         return QPoint(int(at.x), int(at.y));
     }
 
@@ -93,7 +99,8 @@ protected:
             if (auto* chooser = qobject_cast<app::CLocmapAddDlg*>(modal); chooser && modalsAnswered == 0) {
                 ++modalsAnswered;
                 click(chooser->WebButton());
-            } else if (auto* zones = qobject_cast<app::CSetCoordSystemNoDlg*>(modal); zones && modalsAnswered == 1) {
+            } else if (auto* zones = qobject_cast<app::CSetCoordSystemNoDlg*>(modal);
+                       zones && modalsAnswered == 1) {
                 ++modalsAnswered;
                 watch->deleteLater();
                 click(zones->OkButton());
@@ -224,6 +231,37 @@ TEST_F(RefreshCountTest, ALedgerCommentRewritesThePhotosRowAndDrawsNothing)
     EXPECT_EQ(document.GetProject().maps.maps[0].photos.entries.front().comment, QStringLiteral("法面"));
 }
 
+// Another project opened (its file dropped on the window, as a user opens one) reaches the screen once: one
+// notice of the whole project, one render, one fill of each list, each map's thumbnail made once; nothing
+// of the project before is saved on the way.
+TEST_F(RefreshCountTest, OpeningAProjectAnnouncesItOnceAndFillsEachListOnce)
+{
+    AddWebMaps();
+    ClickMap(1);
+    const QString file = document.GetProject().ProjectFilePath();
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    const QByteArray bytes = ReadAll(file);
+    const Counts counted = Measure([&] {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint at = frame->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame.get(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame.get(), &drop);
+        WaitForThumbnails();
+    });
+    ASSERT_EQ(document.ProjectFilePath(), file);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced.front().kinds, kWholeProject);
+    // The counter takes a notice of saved kinds for a save; the file is as it was.
+    EXPECT_EQ(counted, (Counts{1, 1, 1, 1, 1, 2}));
+    EXPECT_EQ(ReadAll(file), bytes);
+    EXPECT_EQ(maps->Grid()->Rows(), 2);
+    EXPECT_EQ(photos->Grid()->Rows(), 1);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
+}
+
 // What a map shows is drawn again whatever way it changed, and only that: each change typed or clicked
 // where the user makes it, in the ledger or the photo properties dialog. A shot date is no map's text; a
 // direction, a position or the order of the places (their numbers) is drawn by the view; the pane's
@@ -258,7 +296,8 @@ TEST_F(RefreshCountTest, OnlyAChangeThatAMapShowsIsDrawnAgain)
         Counts expected;
     } cases[] = {
         // The places' order: the numbers the view draws at the marks.
-        {"the ledger's row moved down", true,
+        {"the ledger's row moved down",
+         true,
          [this] {
              frame->Ledger().Dialog()->SetCurrentRow(1);
              QTest::mouseClick(frame->Ledger().Dialog()->ControlButton(Dlg::kCtlDown), Qt::LeftButton);
@@ -397,7 +436,8 @@ TEST_F(RefreshCountTest, EachActionGathersTheCommandStatesOnce)
              ASSERT_TRUE(app::AddWebTileMap(*frame));
          }},
         {"select a map in the pane", [this] { ClickMap(0); }},
-        {"show the overview on the pale map", [this] { QTest::mouseClick(maps->KindButton(1), Qt::LeftButton); }},
+        {"show the overview on the pale map",
+         [this] { QTest::mouseClick(maps->KindButton(1), Qt::LeftButton); }},
         {"select another map", [this] { ClickMap(1); }},
     };
     AddWebMaps();
