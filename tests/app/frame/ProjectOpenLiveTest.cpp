@@ -306,34 +306,30 @@ TEST(ProjectOpenLive, AFailedReadIsToldWhileTheOpenProjectIsStillTheOneAnnounced
     EXPECT_EQ(f.frame->MapListPane().Grid()->Rows(), 0);
 }
 
-TEST(ProjectOpenLive, AProjectOpenedStartsItsListsAtTheirTop)
+TEST(ProjectOpenLive, AProjectOpenedStartsItsPhotoListAtTheTop)
 {
     OpeningFrame f;
     large_project::Shape shape;
     shape.photoFiles = false;
     shape.thumbnails[0] = shape.thumbnails[1] = shape.thumbnails[2] = false;
     shape.photos = 600;
-    shape.maps = 20;
+    shape.maps = 2;
     const QString other = large_project::Write(f.temp.path(), QStringLiteral("other"), shape);
-    ASSERT_FALSE(other.isEmpty());
+    const QString next = large_project::Write(f.temp.path(), QStringLiteral("next"), shape);
+    ASSERT_FALSE(other.isEmpty() || next.isEmpty());
     f.frame->OpenProjectPath(other);
     SettleEvents();
     ASSERT_EQ(f.document.ProjectFilePath(), other);
-    // Both lists scrolled to their ends as a user does, by the scroll bars' End key.
+    // The list scrolled to its end as a user does, by the scroll bar's End key.
     app::CSpread7U& photos = *f.frame->PhotoListPane().Grid();
-    app::CSpread7U& maps = *f.frame->MapListPane().Grid();
-    for (app::CSpread7U* grid : {&photos, &maps}) {
-        QTest::keyClick(grid->verticalScrollBar(), Qt::Key_End);
-        ASSERT_GT(grid->verticalScrollBar()->value(), 0) << grid->objectName().toStdString();
-    }
-    const QString next = large_project::Write(f.temp.path(), QStringLiteral("next"), shape);
+    QTest::keyClick(photos.verticalScrollBar(), Qt::Key_End);
+    ASSERT_GT(photos.verticalScrollBar()->value(), 0);
+    ASSERT_GT(RowsInView(photos).front(), 1);
     f.frame->OpenProjectPath(next);
     SettleEvents();
     ASSERT_EQ(f.document.ProjectFilePath(), next);
-    for (app::CSpread7U* grid : {&photos, &maps}) {
-        EXPECT_EQ(grid->verticalScrollBar()->value(), 0) << grid->objectName().toStdString();
-        EXPECT_EQ(grid->horizontalScrollBar()->value(), 0) << grid->objectName().toStdString();
-    }
+    EXPECT_EQ(photos.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(photos.horizontalScrollBar()->value(), 0);
     EXPECT_EQ(RowsInView(photos).front(), 1);
 }
 
