@@ -88,7 +88,7 @@ ProgramRun::ProgramRun(const QStringList& arguments)
     m_frame->ClearPanes();
     if (!options.projectPath.isEmpty())
         (void)m_document->RunCommand([&] { m_frame->OpenProjectPath(options.projectPath); });
-    m_frame->UpdatePaneControls(false);
+    m_frame->UpdateCommandStates();
     m_frame->setEnabled(true);
     m_frame->raise();
     m_frame->activateWindow();

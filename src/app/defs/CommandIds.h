@@ -70,8 +70,19 @@ enum CommandId : int
     kCmdOutputPhotoPositions = 32971,
     kCmdReservoirSurvey = 32972,
     // The output step: the same output as the menu's 32929, enabled by a rule of its own (a photo, where
-    // the menu item needs a location map), so that with photos and no map its click says why nothing is written.
+    // the menu item needs a location map), so that with photos and no map its click says why nothing is
+    // written.
     kCmdOutputReportStep = 32973,
+
+    // The panes' buttons and lists that have no menu item: their enabling rules stand in the rule table with
+    // the menu's. 一覧選択 and 撮影写真リスト出力(Excel) of the photo pane; a row of the map list chosen, a
+    // base map of the overview chosen, and the current map moved up or down the list.
+    kCmdListSelect = 32974,
+    kCmdExportPhotoList = 32975,
+    kCmdChooseMap = 32976,
+    kCmdShowBaseMap = 32977,
+    kCmdMoveMapUp = 32978,
+    kCmdMoveMapDown = 32979,
 
     // The view's context menus.
     kCmdPlaceOnTrack = 32947,

@@ -66,9 +66,10 @@ int Rule(int command, const UiState& s)
         case kCmdAddLocationMap:
         case kCmdTrack:
             return s.project && noDialog;
+        // Not while the site location map dialog leaves the view to the site maps.
         case kCmdCopyMap:
         case kCmdDeleteMap:
-            return s.project && s.currentMap;
+            return s.project && s.currentMap && noDialog;
         // The photos of a location map: not while the view shows the site map for its dialog, where there is
         // no location map to place them on or take them from.
         case kCmdPlaceOnMap:
@@ -90,7 +91,7 @@ int Rule(int command, const UiState& s)
         case kCmdScaleBar:
             return s.project && MapHasScale(s);
         case kCmdDeletePhotos:
-            return s.project && AnySelected(s) && s.selected.front().valid;
+            return s.project && AnySelected(s);
         case kCmdPlaceOnWebMap:
             return s.project && AnySelected(s) && s.viewMode == DisplayMode::Overview &&
                    NoneSelected(s, [](const SelectedPhotoState& p) { return p.hasLatLong; });
@@ -133,6 +134,20 @@ int Rule(int command, const UiState& s)
             return s.project;
         case kCmdWriteExif:
             return s.project && s.photoCount > 0 && noDialog;
+        // The photo pane's 一覧選択 and 撮影写真リスト出力(Excel).
+        case kCmdListSelect:
+        case kCmdExportPhotoList:
+            return s.project && s.photoCount > 0;
+        // The map list: its rows while the site location map dialog leaves the view to it; the base maps
+        // always; the current map moved up or down the list.
+        case kCmdChooseMap:
+            return noDialog;
+        case kCmdShowBaseMap:
+            return true;
+        case kCmdMoveMapUp:
+            return s.project && noDialog && s.currentMap && s.currentMapIndex > 0;
+        case kCmdMoveMapDown:
+            return s.project && noDialog && s.currentMap && s.currentMapIndex + 1 < s.mapCount;
         default:
             return -1;
     }
@@ -169,10 +184,11 @@ bool ContextMenuEnabled(int command, const UiState& state)
         case kCmdPlaceInsideMap:
         case kCmdSelectAllOnMap:
             return state.currentMap;
-        // While the site location map dialog shows its map, the overview menu clears positions and
-        // directions there, but places no photo: they would go to the centre of an overview not shown.
+        // While the view shows a site map for its dialog, the overview menu clears positions and directions
+        // there, but places no photo: they would go to the centre of an overview not shown. Over the overview
+        // (no site map made yet) the photos are placed at its centre, as without the dialog.
         case kCmdPlaceOnWebMap:
-            return !state.siteMapDialogVisible;
+            return !state.siteMapShown;
         default:
             return true;
     }

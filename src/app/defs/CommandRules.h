@@ -10,14 +10,14 @@ namespace app {
 // One selected row of the photo pane, as the command rules see it.
 struct SelectedPhotoState
 {
-    bool valid = true;             // names a photo of the project
     bool placedOnCurrent = false;  // placed on the current location map
     bool hasLatLong = false;       // has both latitude and longitude
     bool hasDirection = false;     // has a shooting direction
 };
 
-// Everything the enabling rules of the frame's commands read: a snapshot taken before menus open, on
-// the frame's state timer and again inside each handler.
+// Everything the enabling rules of the frame's commands read: a snapshot the frame gathers in one place
+// (CMainFrame::CurrentState) before menus open, on the turn's refresh, on its state timer and again when a
+// command is triggered, and hands to the panes and to the view's right-button menu.
 struct UiState
 {
     bool hasDocument = true;
@@ -28,9 +28,12 @@ struct UiState
     bool ledgerDialogExists = false;
     bool trackDialogVisible = false;
     DisplayMode viewMode = DisplayMode::Overview;
+    bool siteMapShown = false;  // the view shows a site map for the site location map dialog
     int mapCount = 0;
-    bool currentMap = false;  // the location-map pane's current index is valid
-    int currentMapKind = 0;   // LocationMap::kind
+    // The project's current map (LocationMapList::CurrentIndex), whatever the view shows meanwhile.
+    bool currentMap = false;
+    int currentMapIndex = -1;
+    int currentMapKind = 0;  // LocationMap::kind
     int currentMapZone = 0;
     bool currentMapNorthArrow = false;
     bool currentMapScaleBar = false;
@@ -54,8 +57,8 @@ struct UiState
 bool CommandEnabled(int command, const UiState& state);
 // Whether an item of the view's and the photo pane's right-button menus is enabled: the command's rule
 // above, narrowed by the menus' exceptions, named in the rule table: 位置図から写真を外す, 位置図内写真配置
-// and 全選択 need a current map there, and 写真を配置 is greyed while the site location map dialog shows its
-// map.
+// and 全選択 need a current map there, and 写真を配置 is greyed while the view shows a site map for its
+// dialog.
 bool ContextMenuEnabled(int command, const UiState& state);
 // Whether a checkable command shows its check mark (north arrow, scale bar, the 表示 menu's switches).
 bool CommandChecked(int command, const UiState& state);

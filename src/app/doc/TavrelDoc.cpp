@@ -441,12 +441,14 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& path, const ProjectRead
     }
     if (opened.cancelled)
         return kDocOpenDeclined;
-    ClearProject();
+    // A read that failed is told while the open project is still whole and the one every follower was told
+    // of; the caller then empties it with its notice.
     if (opened.code != kProjectOk) {
         progress.reset();
         Warn(ProjectErrorText(opened.code));
         return kDocOpenFailed;
     }
+    ClearProject();
     m_project = std::move(opened.project);
     const QStringList cutTables = opened.cutTables;
     if (firstVersion && !ConvertFirstVersion(path, std::move(progress)))
@@ -481,7 +483,11 @@ bool CTavrelDoc::ConvertFirstVersion(const QString& openedPath, std::unique_ptr<
     // The first-version file is deleted only once the new file is safely in place.
     const ProjectResult code = Save();
     if (code != kProjectOk) {
-        Warn(SaveFailureText(code));
+        // The converted project is not the one the followers were told of: it goes, with its notice,
+        // before the failure is told.
+        const QString failure = SaveFailureText(code);
+        ResetProject();
+        Warn(failure);
         return false;
     }
     // Exactly the file converted goes, whatever its name: file names are case-sensitive here, so a

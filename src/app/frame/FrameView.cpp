@@ -115,16 +115,9 @@ public:
     void ShowBaseMapOverview() override { m_view.ShowBaseMapOverview(); }
     void AddViewState(UiState& state) const override
     {
-        state.viewMode = m_view.ViewMode();
-        if (const LocationMap* map = m_view.CurrentMap()) {
-            state.currentMap = true;
-            state.currentMapKind = map->kind;
-            state.currentMapZone = map->zone;
-            state.currentMapPlacedCount = map->photos.Count();
-            state.currentMapNorthArrow = map->overlay.showNorthArrow != 0;
-            state.currentMapScaleBar = map->overlay.showScaleBar != 0;
-        }
         const ViewDisplay& shown = m_view.Display();
+        state.viewMode = shown.mode;
+        state.siteMapShown = shown.siteMap;
         state.showShotPhotos = shown.Shows(ViewDisplay::kShotPhotos);
         state.showOverviewFrames = shown.Shows(ViewDisplay::kOverviewFrames);
         state.showMapPhotos = shown.Shows(ViewDisplay::kMapPhotos);

@@ -75,8 +75,8 @@ public:
     virtual void ShowBaseMapOverview() = 0;
     // The mode the view shows in (the overview without the view), read without gathering the whole state.
     DisplayMode Mode() const;
-    // The view's part of the command state: its mode, the map it shows (in place of the location-map
-    // pane's choice), and the 表示 menu's switches and photo-number kind. Nothing without the view.
+    // The view's part of the command state: its mode, whether it shows a site map, and the 表示 menu's
+    // switches and photo-number kind. Nothing without the view.
     virtual void AddViewState(UiState& state) const = 0;
 };
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/Prompts.h"
-#include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
-#include "app/frame/ListExportCommands.h"
+#include "app/doc/TavrelDoc.h"
 #include "app/frame/CommandContext.h"
 #include "app/frame/FrameView.h"
+#include "app/frame/ListExportCommands.h"
 #include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"
 #include "app/frame/PhotoPropertyCommands.h"
@@ -40,7 +40,10 @@ public:
     void CloseRequested() override { (void)m_context.Ledger().Close(true); }
     void LineSwitchChanged() override { m_context.Ledger().ShownChanged(); }
     void TakenOffMap(int photoId) override { m_context.PhotoListPane().RemoveFromOverlap({photoId}); }
-    void ExportList(int mapIndex, QWidget* caller) override { ExportLedgerListExcel(m_context, mapIndex, caller); }
+    void ExportList(int mapIndex, QWidget* caller) override
+    {
+        ExportLedgerListExcel(m_context, mapIndex, caller);
+    }
     void ClearOverlapStrip() override { m_context.PhotoListPane().SetOverlapPhotos({}); }
     int ChooseCommentCategory(QWidget* parent, const QString& templatePath, int current) override
     {
@@ -56,7 +59,10 @@ public:
     {
         return RebindLedgerNumberingDialog(m_context.Document(), ledger, numbering, mapIndex);
     }
-    void SortAlongLine(LocationMap& map, const PhotoList& photos) override { map.SortPhotosAlongLine(photos); }
+    void SortAlongLine(LocationMap& map, const PhotoList& photos) override
+    {
+        map.SortPhotosAlongLine(photos);
+    }
     void EditContactWidth(QWidget* parent, int mapIndex) override
     {
         CSetLinearSortDlg dialog(m_context.Document(), mapIndex, parent);
@@ -74,12 +80,12 @@ CLedgerCommands::CLedgerCommands(CommandContext& context)
 {
     connect(&m_context.Document(), &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
         const ProjectChanges kinds = notice.kinds;
-        // The dialog belongs to the project it was opened on; the switch committed it already.
+        // Another project: the frame closes the modeless dialogs (CMainFrame::FollowWholeProject).
         if (kinds == kWholeProject)
-            Destroy();
+            return;
         // The dialog follows the photos, their placing and the selection itself; a change of the maps or
         // of the current map binds it to the map then current, and with none current it goes.
-        else if (kinds & (ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap))
+        if (kinds & (ProjectChanges(ProjectChange::Maps) | ProjectChange::CurrentMap))
             BindToCurrentMap();
     });
 }
@@ -110,7 +116,8 @@ qintptr CLedgerCommands::Open()
     if (m_dialog) {
         Commit();
     } else {
-        m_dialog.Hold(new CReportLocPhotoDlg(document, *m_host, CommentTemplatePath(), m_context.DialogOwner()));
+        m_dialog.Hold(
+            new CReportLocPhotoDlg(document, *m_host, CommentTemplatePath(), m_context.DialogOwner()));
         m_dialog->setObjectName(QStringLiteral("ReportLocPhotoDlg"));
         m_dialog->setWindowFlag(Qt::Dialog, true);
     }

@@ -10,14 +10,15 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
-#include <QStyle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
 #include "app/controls/PendingRefresh.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FramePaneHost.h"
+#include "app/frame/InstallPanes.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrameViewHost.h"
 #include "app/frame/OutputCommands.h"
@@ -26,11 +27,11 @@
 #include "app/frame/SiteMapCommands.h"
 #include "app/frame/ToolbarIcons.h"
 #include "app/frame/TrackCommands.h"
-#include "app/panes/PaneVariousDlg.h"
+#include "app/panes/PaneFlowDlg.h"
 #include "app/panes/PaneHost.h"
-#include "app/frame/InstallPanes.h"
-#include "app/panes/PaneVarious.h"
 #include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PaneVarious.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/view/ViewHost.h"
 
 namespace {
@@ -283,32 +284,28 @@ void CMainFrame::UpdatePhotoPaneTitle()
 void CMainFrame::LockUI(bool busy)
 {
     m_busy = busy;
-    menuBar()->setEnabled(!busy);
     m_toolbar->setEnabled(!busy);
     statusBar()->setEnabled(!busy);
     m_flowPane->setEnabled(!busy);
     m_photoPane->setEnabled(!busy);
     if (centralWidget())
         centralWidget()->setEnabled(!busy);
-    // The commands, the panes' controls and the attribution follow the busy state at once.
+    // The modeless dialogs take no input meanwhile: an edit typed there could not reach the project.
+    for (QWidget* window : ModelessWindows())
+        window->setEnabled(!busy);
+    // The commands, the menu bar, the panes' controls and the attribution follow the busy state at once.
     SettleCommandStates();
 }
 
-void CMainFrame::UpdatePaneControls(bool busy)
+void CMainFrame::ApplyStateToControls(const app::UiState& state)
 {
-    UpdatePaneControls(CurrentState(), busy);
-}
-
-void CMainFrame::UpdatePaneControls(const app::UiState& state, bool busy)
-{
+    menuBar()->setEnabled(!state.busy && !state.siteMapDialogVisible);
     if (m_attribution)
         m_attribution->setVisible(state.viewMode == DisplayMode::Overview ||
                                   state.viewMode == DisplayMode::TileMap);
-    // All on, then the rules, then all off again when busy: the rules leave no state of the busy time.
-    m_leftPane->EnableAll(true);
-    UpdatePaneButtons(state);
-    if (busy)
-        m_leftPane->EnableAll(false);
+    FlowStagePane().UpdateButtons(state);
+    MapListPane().UpdateButtons(state);
+    m_photoList->UpdateControls(state);
 }
 
 void CMainFrame::ClearPanes()

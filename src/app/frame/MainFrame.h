@@ -120,14 +120,10 @@ public:
     // The toolbar's 250 ms timer of the command states.
     QTimer& StateTimer() const { return *m_stateTimer; }
 
-    // The busy state of long operations: every ruled command, the menu bar, the toolbar, the panes and
-    // the view are disabled while it is set.
+    // The busy state of long operations: every ruled command, the menu bar, the toolbar, the panes, the
+    // view and the modeless dialogs are disabled while it is set.
     void LockUI(bool busy) override;
     bool IsBusy() const override;
-    // Turns every pane control on, lets each pane apply its rules, then turns them off again when busy;
-    // shows the tile attribution only over web tiles.
-    void UpdatePaneControls(bool busy);
-    void UpdatePaneControls(const app::UiState& state, bool busy);
     // Empties the photo list, the map list and the overlap strip, and shows the standard web map.
     void ClearPanes();
 
@@ -174,19 +170,17 @@ public:
     qintptr SelectPhotoById(qintptr photoId, bool add);
     // The flow pane back on its first stage (a new, opened or emptied project).
     void ResetFlowStage();
-    // The flow stage (0 to 3). It does not change while the site-map or the ledger dialog is visible:
-    // the flow pane shows the stored stage again.
+    // The flow stage (0 to 3), which the flow pane holds. It does not change while the site-map or the
+    // ledger dialog is visible.
     void SelectFlowStage(int stage);
-    int FlowStage() const { return m_flowStage; }
+    int FlowStage() const;
     // The view draws its picture again on the next turn (for what no notice of the document says).
     void RefreshView() override;
-    // The pane's buttons follow the rules of the frame's state.
-    void UpdatePaneButtons(const app::UiState& state);
     // The widest the docked photo pane may be: the view keeps at least half of the window, the flow
     // pane and the separators take their share of the rest. Unbounded while the pane floats.
     int PhotoPaneWidthLimit() const;
-    // The modeless dialogs close (a project switch, the frame's end): the ledger first, handing back its
-    // pending edits, then the site map and the photo properties.
+    // The modeless dialogs close, the one place they close for a project switch and the frame's end; their
+    // pending edits were handed back before (CommitBeforeSwitch).
     void CloseModelessDialogs();
     // Before a modal run the modeless dialogs go out of the way: the site map closes (its changes were
     // saved as they were made); the ledger, the track dialog and the photo properties are hidden.
@@ -214,6 +208,11 @@ private:
     // The command states gathered now, in place of the turn's: a command or message has ended, or the busy
     // state changed, and the window answers the next key or click in this turn by them.
     void SettleCommandStates();
+    // Every control beside the actions follows the state gathered: the menu bar (off while busy and while
+    // the site-map dialog shows), the tile attribution (over web tiles), the panes' controls by their rules.
+    void ApplyStateToControls(const app::UiState& state);
+    // The modeless dialogs the frame holds now.
+    std::vector<QWidget*> ModelessWindows() const;
     void BuildMenus();
     void BuildToolbar();
     void BuildStatusBar();
@@ -254,7 +253,6 @@ private:
     QHash<int, QAction*> m_actions;
     QHash<int, std::function<void()>> m_handlers;
     QHash<int, app::AppMessageHandler> m_messageHandlers;
-    int m_flowStage = 0;
     mutable int m_stateGatherings = 0;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_recentMenu = nullptr;

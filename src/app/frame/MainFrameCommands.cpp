@@ -207,35 +207,35 @@ app::UiState CMainFrame::CurrentState() const
     state.project = project.HasPath();
     state.mapCount = project.maps.Count();
     state.photoCount = int(project.photos.photos.size());
-    // While the frame builds its panes, a pane under construction asks for the state before the frame
-    // holds it: there is no selection and no current map yet.
-    if (m_leftPane && m_photoList) {
-        // The selected photos and the project's current map, as the rules see them.
-        const int current = project.maps.CurrentIndex();
-        const LocationMap* map = project.maps.IsValidIndex(current) ? &project.maps.maps[size_t(current)] : nullptr;
-        // The photos placed on the map, looked up by id: a selection of thousands on a map of thousands is
-        // gathered in one pass over each (the toolbar asks every 250 ms).
-        QSet<std::int32_t> placed;
-        if (map) {
-            placed.reserve(qsizetype(map->photos.entries.size()));
-            for (const PlacedPhoto& entry : map->photos.entries)
-                placed.insert(entry.photoId);
-        }
-        for (const int index : project.photos.SelectedIndexes()) {
-            const PhotoRecord& photo = project.photos.photos[size_t(index)];
-            app::SelectedPhotoState selected;
-            selected.valid = true;
-            selected.placedOnCurrent = placed.contains(photo.id);
-            selected.hasLatLong = photo.HasPosition();
-            selected.hasDirection = !IsUnset(photo.direction);
-            state.selected.push_back(selected);
-        }
-        if (map) {
-            state.currentMap = true;
-            state.currentMapKind = map->kind;
-            state.currentMapZone = map->zone;
-            state.currentMapPlacedCount = map->photos.Count();
-        }
+    // The project's current map and selected photos, as the rules see them: whatever the view shows, the
+    // current map is the project's.
+    const int current = project.maps.CurrentIndex();
+    const LocationMap* map =
+        project.maps.IsValidIndex(current) ? &project.maps.maps[size_t(current)] : nullptr;
+    // The photos placed on the map, looked up by id: a selection of thousands on a map of thousands is
+    // gathered in one pass over each (the toolbar asks every 250 ms).
+    QSet<std::int32_t> placed;
+    if (map) {
+        placed.reserve(qsizetype(map->photos.entries.size()));
+        for (const PlacedPhoto& entry : map->photos.entries)
+            placed.insert(entry.photoId);
+    }
+    for (const int index : project.photos.SelectedIndexes()) {
+        const PhotoRecord& photo = project.photos.photos[size_t(index)];
+        app::SelectedPhotoState selected;
+        selected.placedOnCurrent = placed.contains(photo.id);
+        selected.hasLatLong = photo.HasPosition();
+        selected.hasDirection = !IsUnset(photo.direction);
+        state.selected.push_back(selected);
+    }
+    state.currentMap = map != nullptr;
+    if (map) {
+        state.currentMapIndex = current;
+        state.currentMapKind = map->kind;
+        state.currentMapZone = map->zone;
+        state.currentMapPlacedCount = map->photos.Count();
+        state.currentMapNorthArrow = map->overlay.showNorthArrow != 0;
+        state.currentMapScaleBar = map->overlay.showScaleBar != 0;
     }
     // The modeless dialogs the frame holds, then what the view shows.
     state.trackDialogVisible = m_tracks->DialogVisible();
@@ -243,7 +243,6 @@ app::UiState CMainFrame::CurrentState() const
     state.ledgerDialogExists = m_ledger->Dialog() != nullptr;
     state.ledgerDialogVisible = m_ledger->DialogVisible();
     m_viewPort->AddViewState(state);
-    state.busy = state.busy || IsBusy();
     return state;
 }
 
@@ -265,7 +264,7 @@ void CMainFrame::UpdateCommandStates()
             it.value()->setChecked(app::CommandChecked(id, state));
     }
     // The panes' buttons follow the same timer as the toolbar.
-    UpdatePaneControls(state, state.busy);
+    ApplyStateToControls(state);
 }
 
 void CMainFrame::Trigger(int command)

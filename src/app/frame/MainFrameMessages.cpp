@@ -96,7 +96,6 @@ qintptr CMainFrame::SelectPhotoById(qintptr photoId, bool add)
 void CMainFrame::ResetFlowStage()
 {
     FlowStagePane().SelectStage(0);
-    SelectFlowStage(0);
 }
 
 qintptr CMainFrame::RunAsCommand(const std::function<qintptr()>& handler)
@@ -115,14 +114,14 @@ qintptr CMainFrame::RunAsCommand(const std::function<qintptr()>& handler)
 void CMainFrame::SelectFlowStage(int stage)
 {
     const app::UiState state = CurrentState();
-    if (state.siteMapDialogVisible || state.ledgerDialogVisible) {
-        FlowStagePane().SelectStage(m_flowStage);
+    if (state.siteMapDialogVisible || state.ledgerDialogVisible)
         return;
-    }
-    if (stage < 0 || stage > 3 || stage == m_flowStage)
-        return;
-    m_flowStage = stage;
     FlowStagePane().SelectStage(stage);
+}
+
+int CMainFrame::FlowStage() const
+{
+    return FlowStagePane().CurrentStage();
 }
 
 qintptr CMainFrame::OnSelectPhoto(qintptr photoId, bool add)

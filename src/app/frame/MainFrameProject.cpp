@@ -10,14 +10,15 @@
 #include "app/AppTitle.h"
 #include "app/FolderOpener.h"
 #include "app/Prompts.h"
+#include "app/defs/FrameMessages.h"
 #include "app/doc/BackgroundProjectRead.h"
 #include "app/doc/TavrelDoc.h"
-#include "app/defs/FrameMessages.h"
+#include "app/frame/FrameScopes.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/PhotoPropertyCommands.h"
-#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "fe/AppFolders.h"
 #include "fe/FileOpen.h"
 
@@ -58,10 +59,14 @@ bool MayLeaveProject(const CMainFrame& frame)
     return frame.Document().MayLeaveProject(QStringLiteral("プロジェクトを切り替えますか？"));
 }
 
-// The frame's projects are read on a worker while the window answers, under a progress window.
+// The frame's projects are read on a worker while the window answers, under a progress window; the frame
+// is busy meanwhile, every control greyed, the open project shown whole until the read one replaces it.
 ProjectReader ReadBehindTheWindow(CMainFrame& frame)
 {
-    return [&frame](const QString& path) { return app::ReadProjectInBackground(path, &frame, frame.ReportGate()); };
+    return [&frame](const QString& path) {
+        const app::BusyFrame busy(frame);
+        return app::ReadProjectInBackground(path, &frame, frame.ReportGate());
+    };
 }
 
 }  // namespace
@@ -87,10 +92,8 @@ bool CMainFrame::OnNewProject()
         if (!app::AskYesNo(
                 this, QStringLiteral("既にプロジェクトを開いています。\n新しいプロジェクトを作成しますか?"),
                 app::kProductName) ||
-            !MayLeaveProject(*this)) {
-            UpdatePaneControls(false);
+            !MayLeaveProject(*this))
             return true;
-        }
         ResetToEmptyProject();
     }
     ResetFlowStage();
@@ -202,14 +205,11 @@ void CMainFrame::OnSaveProject()
 
 void CMainFrame::OnProjectLoaded()
 {
-    // Everything else follows the whole project's notice (FollowWholeProject, the panes, the dialogs, the
-    // title and the command states). The view is started afresh here, after it followed the notice itself
-    // (it is connected after the frame): the restart puts it on the start point, the photo list starts on
-    // no rows and no sort, and the photos are then fitted in the overview the restart made.
+    // Everything else follows the whole project's notice in its own branch (FollowWholeProject, the
+    // lists starting afresh, the title and the command states). The view is started afresh here, after it
+    // followed the notice itself (it is connected after the frame): the restart puts it on the start point,
+    // and the photos are then fitted in the overview the restart made.
     m_viewPort->Restart();
-    ClearPanes();
-    // The clearing dropped the fill the list asked for on the notice.
-    m_photoList->RequestFill();
     if (!m_document.GetProject().photos.photos.empty() && m_viewPort->Mode() == DisplayMode::Overview)
         m_viewPort->FitToPhotos(0);
 }
@@ -218,7 +218,6 @@ void CMainFrame::ResetToEmptyProject()
 {
     CommitBeforeSwitch();
     m_document.ResetProject();
-    ClearPanes();
     m_viewPort->Restart();
 }
 

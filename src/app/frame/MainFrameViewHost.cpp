@@ -9,7 +9,6 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MapCommands.h"
-#include "app/frame/MapViewMessages.h"
 #include "app/frame/PhotoOrdering.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/SiteMapCommands.h"
@@ -61,6 +60,7 @@ public:
         if (CCmdSiteMapDlg* dialog = SiteMapDialog())
             dialog->HoldCalloutAnchoring(held);
     }
+    UiState State() const override { return m_frame.CurrentState(); }
     bool IsTrackDialogVisible() const override { return m_tracks.DialogVisible(); }
     void SelectTrackPoint(int pointIndex) override
     {
@@ -72,7 +72,6 @@ public:
 
     // The photo ledger.
     bool IsLedgerDialogVisible() const override { return m_ledger.DialogVisible(); }
-    bool IsLedgerDialogOpen() const override { return Ledger() != nullptr; }
     bool IsNumberingDialogShown() const override { return Ledger() && Ledger()->NumberingDialogShown(); }
     bool LedgerLineSwitch() const override { return Ledger() && Ledger()->LineSwitch(); }
     void SortAlongLine() override
@@ -116,6 +115,26 @@ void CMainFrame::SetMainView(CTavrelView* view)
 }
 
 namespace app {
+namespace {
+
+// What the frame shows beside the map the view shows: the status bar's coordinate system, the photo pane's
+// columns for the view mode and number kind, the track dialog's placing button and plane table, the panes'
+// controls and the command states. It follows the view's DisplayChanged and reads only the view; the
+// document's current map reaches the view, the panes and the ledger through its notice.
+void FollowShownMap(CMainFrame& frame, const CTavrelView& view)
+{
+    const LocationMap* map = view.CurrentMap();
+    frame.UpdateStatusCoordSystem(view.ViewMode(), map != nullptr, map ? map->zone : 0);
+    frame.PhotoListPane().FollowViewMode(view.ViewMode(), view.Display().numberKind);
+    // The track dialog's placing button and plane table follow the map now shown.
+    if (CIchimillLocusDlg* dialog = frame.Tracks().Dialog())
+        dialog->OnLocationMapChanged();
+    // The rules read the view's mode and 表示 switches; the commands, the panes' controls and the
+    // attribution follow them on the turn's gathering.
+    frame.FollowStateChange();
+}
+
+}  // namespace
 
 void InstallMainView(CMainFrame& frame, CTavrelView* view)
 {

@@ -97,6 +97,11 @@ QPoint CPhotoPropertyCommands::FirstPlacement(int index) const
     return ClearPlacement(size, candidates, keepClear, 1, bounds);
 }
 
+CPropertyPhotoDlg* CPhotoPropertyCommands::Dialog() const
+{
+    return m_dialog.get();
+}
+
 void CPhotoPropertyCommands::Close()
 {
     if (!m_dialog)

@@ -25,6 +25,8 @@ public:
     CPhotoPropertyCommands(const CPhotoPropertyCommands&) = delete;
     CPhotoPropertyCommands& operator=(const CPhotoPropertyCommands&) = delete;
 
+    // The dialog, null when there is none.
+    CPropertyPhotoDlg* Dialog() const;
     // Shows the dialog on photo `index` (a negative index hides it).
     qintptr Open(qintptr index);
     void Close();

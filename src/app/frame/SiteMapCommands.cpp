@@ -1,15 +1,14 @@
 #include "app/frame/SiteMapCommands.h"
 
 #include <QDir>
-#include <QMenuBar>
 
 #include "app/AppTitle.h"
-#include "app/defs/CommandIds.h"
 #include "app/FolderOpener.h"
 #include "app/Prompts.h"
+#include "app/defs/CommandIds.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/frame/FrameScopes.h"
-#include "app/frame/MainFrame.h"
+#include "app/frame/FrameView.h"
 #include "app/frame/MapCommandSupport.h"
 #include "app/frame/MapCommands.h"
 #include "app/panes/PaneVariousDlg.h"
@@ -27,28 +26,31 @@ namespace {
 class FrameSiteMapHost final : public SiteMapDialogHost
 {
 public:
-    FrameSiteMapHost(CMainFrame& frame, CSiteMapCommands& commands) : m_frame(frame), m_commands(commands) {}
+    FrameSiteMapHost(CommandContext& context, CSiteMapCommands& commands)
+        : m_context(context), m_commands(commands)
+    {
+    }
 
     // The dialog's photo switch and active row are the dialog's own, not the project's: no notice tells
     // their change, so the view is asked to draw again here.
-    void RenderView() override { m_frame.RefreshView(); }
-    void FitView() override { m_frame.ViewPort().FitCurrentMap(); }
+    void RenderView() override { m_context.RefreshView(); }
+    void FitView() override { m_context.ViewPort().FitCurrentMap(); }
     bool VisibleLatLongBox(Rect2& box, int& kind, int& zoom, double aspect) const override
     {
-        return m_frame.ViewPort().VisibleLatLongBox(box, kind, zoom, aspect);
+        return m_context.ViewPort().VisibleLatLongBox(box, kind, zoom, aspect);
     }
     void SiteMapsChanged() override { (void)m_commands.ShowSiteMaps(); }
     void CloseRequested() override { (void)m_commands.End(true); }
 
 private:
-    CMainFrame& m_frame;
+    CommandContext& m_context;
     CSiteMapCommands& m_commands;
 };
 
 }  // namespace
 
-CSiteMapCommands::CSiteMapCommands(CMainFrame& frame)
-    : m_frame(frame), m_host(std::make_unique<FrameSiteMapHost>(frame, *this))
+CSiteMapCommands::CSiteMapCommands(CommandContext& context)
+    : m_context(context), m_host(std::make_unique<FrameSiteMapHost>(context, *this))
 {
 }
 
@@ -66,24 +68,21 @@ bool CSiteMapCommands::DialogVisible() const
 
 qintptr CSiteMapCommands::Open()
 {
-    CTavrelDoc& document = m_frame.Document();
+    CTavrelDoc& document = m_context.Document();
     // The view leaves a location map for the overview; the dialog then shows the site map.
     if (document.GetProject().maps.CurrentIndex() >= 0)
-        mapcmd::ShowMap(m_frame, -1);
+        mapcmd::ShowMap(m_context, -1);
     if (!m_dialog)
-        m_dialog.Hold(new CCmdSiteMapDlg(document, *m_host, &m_frame));
+        m_dialog.Hold(new CCmdSiteMapDlg(document, *m_host, m_context.DialogOwner()));
+    // The menu bar and the panes follow the dialog shown from the frame's state (CommandRules).
     m_dialog.Show(true);
-    m_frame.UpdatePaneControls(false);
-    m_frame.menuBar()->setEnabled(false);
     m_dialog->ShowSiteMapsInView();
     return 1;
 }
 
 void CSiteMapCommands::Close()
 {
-    if (!m_dialog.Destroy())
-        return;
-    m_frame.menuBar()->setEnabled(!m_frame.IsBusy());
+    (void)m_dialog.Destroy();
 }
 
 qintptr CSiteMapCommands::End(bool save)
@@ -91,12 +90,10 @@ qintptr CSiteMapCommands::End(bool save)
     if (!m_dialog)
         return 1;
     if (save)
-        (void)m_frame.Document().SaveProject();
+        (void)m_context.Document().SaveProject();
     (void)m_dialog.Destroy();
     // The view leaves the site map for the overview on the base map kept.
-    (void)m_frame.Document().ShowBaseMap(-1);
-    m_frame.UpdatePaneControls(false);
-    m_frame.menuBar()->setEnabled(!m_frame.IsBusy());
+    (void)m_context.Document().ShowBaseMap(-1);
     return 1;
 }
 
@@ -111,16 +108,16 @@ qintptr CSiteMapCommands::ShowSiteMaps()
         return 0;
     WaitCursor wait;
     // The view says what it now shows, and the frame follows it.
-    if (m_frame.Document().GetProject().siteMaps.Count() > 0)
-        (void)m_frame.ViewPort().ShowSiteMap(0);
+    if (m_context.Document().GetProject().siteMaps.Count() > 0)
+        (void)m_context.ViewPort().ShowSiteMap(0);
     else
-        m_frame.ViewPort().ShowBaseMapOverview();
+        m_context.ViewPort().ShowBaseMapOverview();
     return 1;
 }
 
-int OutputSiteMaps(CMainFrame& frame)
+int OutputSiteMaps(CommandContext& context)
 {
-    CTavrelDoc& document = frame.Document();
+    CTavrelDoc& document = context.Document();
     if (!document.GetProject().HasPath())
         return 0;
     const Project& project = document.GetProject();
@@ -128,45 +125,46 @@ int OutputSiteMaps(CMainFrame& frame)
     for (const LocationMap& siteMap : project.siteMaps.maps)
         flagged = flagged || siteMap.outputFlag != 0;
     if (!flagged) {
-        ShowMessage(&frame, QString::fromUtf8(kNoSiteMapToOutputText), kProductName, PromptIcon::Warning);
+        ShowMessage(context.DialogOwner(), QString::fromUtf8(kNoSiteMapToOutputText), kProductName,
+                    PromptIcon::Warning);
         return 0;
     }
-    if (!AskYesNo(&frame, QStringLiteral("現場位置図の出力を行いますか?"), kProductName))
+    if (!AskYesNo(context.DialogOwner(), QStringLiteral("現場位置図の出力を行いますか?"), kProductName))
         return 0;
     const QString folder = project.DatedExcelFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        ShowMessage(&frame,
+        ShowMessage(context.DialogOwner(),
                     QStringLiteral("Excel出力に失敗しました。\n出力先のフォルダを作れませんでした。\n\n") +
                         QDir::toNativeSeparators(folder),
                     kProductName, PromptIcon::Warning);
         return 0;
     }
     // The command of the document it runs in keeps the project from changing while the workbook is made.
-    BusyFrame busy(frame);
+    BusyFrame busy(context);
     // The workbook is made from the run's own copy of the project off the window's thread, so that the
     // window stays live through the wait for tiles, the drawing of the maps and the save.
     const Project copy(project);
     SiteMapReport report(nullptr, &copy);
     report.folder = folder;
     report.fileName = QStringLiteral("現場位置図");
-    if (RunReportInBackground(report, &frame, frame.ReportGate(),
+    if (RunReportInBackground(report, context.DialogOwner(), context.ReportGate(),
                               [&report] { return int(report.WriteSiteMapBook()); }) == 0) {
-        ShowMessage(&frame, report.errorText, kProductName, PromptIcon::Warning);
+        ShowMessage(context.DialogOwner(), report.errorText, kProductName, PromptIcon::Warning);
         return 0;
     }
     if (report.writtenCount == 0) {
-        ShowMessage(&frame, QStringLiteral("出力可能な帳票が存在しません。"), kProductName);
+        ShowMessage(context.DialogOwner(), QStringLiteral("出力可能な帳票が存在しません。"), kProductName);
         return 0;
     }
-    ShowOutputFolder(&frame, folder);
+    ShowOutputFolder(context.DialogOwner(), folder);
     return 1;
 }
 
-void InstallSiteMapCommands(CMainFrame& frame)
+void InstallSiteMapCommands(CommandContext& context)
 {
-    CSiteMapCommands* commands = &frame.SiteMaps();
-    frame.SetMessageHandler(kMsgOpenSiteMapDlg, [commands](qintptr, qintptr) { return commands->Open(); });
-    frame.SetCommandHandler(kCmdOutputSiteMaps, [&frame] { (void)OutputSiteMaps(frame); });
+    CSiteMapCommands* commands = &context.SiteMaps();
+    context.SetMessageHandler(kMsgOpenSiteMapDlg, [commands](qintptr, qintptr) { return commands->Open(); });
+    context.SetCommandHandler(kCmdOutputSiteMaps, [&context] { (void)OutputSiteMaps(context); });
 }
 
 }  // namespace app

@@ -5,10 +5,9 @@
 
 #include "app/frame/ModelessSlot.h"
 
-class CMainFrame;
-
 namespace app {
 
+class CommandContext;
 class CCmdSiteMapDlg;
 class SiteMapDialogHost;
 
@@ -16,14 +15,15 @@ class SiteMapDialogHost;
 class CSiteMapCommands
 {
 public:
-    explicit CSiteMapCommands(CMainFrame& frame);
+    explicit CSiteMapCommands(CommandContext& context);
     ~CSiteMapCommands();
     CSiteMapCommands(const CSiteMapCommands&) = delete;
     CSiteMapCommands& operator=(const CSiteMapCommands&) = delete;
 
     CCmdSiteMapDlg* Dialog() const;
     bool DialogVisible() const;
-    // Opens and shows the dialog (the view leaving a location map first); the menu bar is off meanwhile.
+    // Opens and shows the dialog (the view leaving a location map first); the menu bar is off meanwhile
+    // (CommandRules: the frame's state).
     qintptr Open();
     // The dialog's end: the project saved when `save`, and the view back on the location-map pane's choice
     // (the overview over its base map, as the dialog left no map selected).
@@ -38,7 +38,7 @@ public:
     qintptr ShowSiteMaps();
 
 private:
-    CMainFrame& m_frame;
+    CommandContext& m_context;
     // What the dialog asks of the frame and the view; made with the commands, it outlives the dialog.
     std::unique_ptr<SiteMapDialogHost> m_host;
     ModelessSlot<CCmdSiteMapDlg> m_dialog;
@@ -47,12 +47,12 @@ private:
 // The site location map: its dialog, opened and closed by the frame's messages (at most one, modeless;
 // the menu bar is off while it shows), the view showing the first site map while it is visible, and the
 // workbook 現場位置図.xlsx written into the project's dated Excel folder under the progress window.
-void InstallSiteMapCommands(CMainFrame& frame);
+void InstallSiteMapCommands(CommandContext& context);
 
 // "現場位置図出力", run as a command of the document: checks, asks, writes the workbook with the frame busy
 // from its own copy of the project off the window's thread (the window keeps answering meanwhile), then
 // opens the folder or tells why nothing was written (a キャンセル included). Returns 1 when the workbook was
 // written.
-int OutputSiteMaps(CMainFrame& frame);
+int OutputSiteMaps(CommandContext& context);
 
 }  // namespace app

@@ -58,12 +58,6 @@ private:
 CTrackCommands::CTrackCommands(CommandContext& context)
     : m_context(context), m_host(std::make_unique<FrameTrackHost>(context, *this))
 {
-    // The dialog belongs to the project it was opened on.
-    connect(&m_context.Document(), &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
-        const ProjectChanges kinds = notice.kinds;
-        if (kinds == kWholeProject)
-            DestroyDialog();
-    });
 }
 
 CTrackCommands::~CTrackCommands() = default;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/frame/CommandContext.h"
 #include <QObject>
 #include <memory>
 
+#include "app/frame/CommandContext.h"
 #include "app/frame/ModelessSlot.h"
-
 
 namespace app {
 
@@ -40,10 +39,10 @@ public:
     // Places the photos selected in the photo pane on the dialog's selected track, only while the dialog
     // is shown. Without a track or without a photo it says so; outside the site overview it does nothing.
     void PlaceSelectedPhotos();
-
-private:
+    // The dialog goes, the tracks' points left as they are (another project replaced them).
     void DestroyDialog();
 
+private:
     CommandContext& m_context;
     // What the dialog asks of the frame and the view (a newly read track centres the overview through the
     // frame's view port); the dialog goes with this object, before it.

@@ -220,14 +220,6 @@ void CPaneFlowDlg::UpdateButtons(const UiState& state)
     setEnabled(!state.siteMapDialogVisible && !state.ledgerDialogVisible);
 }
 
-void CPaneFlowDlg::EnableAll(bool on)
-{
-    // 新規作成 goes off with the rest: a new project in the middle of a long command would pull the
-    // project away from under it.
-    for (const StepButton& step : m_steps)
-        step.button->setEnabled(on);
-}
-
 bool CPaneFlowDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {

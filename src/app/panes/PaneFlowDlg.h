@@ -31,11 +31,10 @@ public:
     void SelectStage(int stage);
     int CurrentStage() const { return m_stage; }
 
-    // Each step enabled by its command's rule, the one the menu and the toolbar read; the whole pane is
-    // off while the site-map or the ledger dialog is visible.
+    // Each step enabled by its command's rule, the one the menu and the toolbar read (none while busy:
+    // 新規作成 in the middle of a long command would pull the project away from under it); the whole pane
+    // is off while the site-map or the ledger dialog is visible.
     void UpdateButtons(const UiState& state);
-    // Every step button on or off (the busy state).
-    void EnableAll(bool on);
 
     CExpButton* Header(int stage) const { return m_headers[size_t(stage)]; }
     QWidget* Stage(int stage) const { return m_stages[size_t(stage)]; }

@@ -171,6 +171,7 @@ void CPanePhotoDlg::ClearList()
     m_fillRest->stop();
     m_grid->SetActiveCell(kSpreadHeader, kSpreadHeader);
     m_grid->SetRows(0);
+    m_grid->horizontalScrollBar()->setValue(0);
     m_selection.Clear();
     m_colouredRows.clear();
     m_sortColumn = -1;
@@ -178,7 +179,6 @@ void CPanePhotoDlg::ClearList()
     m_firstThumb = m_lastThumb = 0;
     ForgetThumbnails();
     ResetHeaders();
-    UpdateControls();
 }
 
 void CPanePhotoDlg::FollowViewMode(DisplayMode viewMode, int numberKind)

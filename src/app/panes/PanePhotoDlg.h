@@ -122,10 +122,8 @@ public:
     int SortColumn() const { return m_sortColumn; }
     DisplayMode ViewMode() const { return m_viewMode; }
 
-    // The buttons' enabled states from the project, the rows and the selection; the whole pane is off
-    // while the site-map dialog shows.
-    void UpdateControls();
-    // The same from the state the frame gathered for its commands.
+    // The buttons' enabled states from the state the frame gathered for its commands (their rules, the ones
+    // the menus read); the whole pane is off while the site-map dialog shows.
     void UpdateControls(const UiState& state);
     CExpButton* Button(int id) const;
     // Every row becomes selected.
@@ -151,7 +149,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void ApplyControls(bool siteMapDialogShows);
     const LocationMap* CurrentMap() const;
     // What the rows written show of the current map: where each photo stands on it, by photo id, and on a
     // registered picture in a plane zone the fit to plane coordinates; worked out once for all the rows.

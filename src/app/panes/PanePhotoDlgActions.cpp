@@ -29,15 +29,16 @@ struct ButtonLook
     int id;
     const char* tooltip;
     int normal, pressed, disabled;  // bitmap ids; 0 for none
+    int command;  // the command whose rule enables the button; 0 for the help, never disabled
 };
 
 // The visible row, left to right.
 const ButtonLook kButtonLooks[] = {
-    {kButtonListSelect, "一覧選択", 8083, 8083, 8082},
-    {kButtonDelete, "削除", 8081, 8079, 8080},
-    {kButtonExcelList, "撮影写真リスト出力(Excel)", 8073, 8071, 8072},
-    {kButtonWriteExif, "Exif一括書込", 8084, 8084, 8085},
-    {kButtonHelp, "撮影写真一覧ヘルプ", 0, 0, 0},  // the help button's own pictures
+    {kButtonListSelect, "一覧選択", 8083, 8083, 8082, kCmdListSelect},
+    {kButtonDelete, "削除", 8081, 8079, 8080, kCmdDeletePhotos},
+    {kButtonExcelList, "撮影写真リスト出力(Excel)", 8073, 8071, 8072, kCmdExportPhotoList},
+    {kButtonWriteExif, "Exif一括書込", 8084, 8084, 8085, kCmdWriteExif},
+    {kButtonHelp, "撮影写真一覧ヘルプ", 0, 0, 0, 0},  // the help button's own pictures
 };
 
 }  // namespace
@@ -59,12 +60,17 @@ void CPanePhotoDlg::BuildButtons()
             button->SetBitmaps(look.normal, look.pressed, false);
         m_buttons.push_back(button);
     }
-    connect(Button(kButtonListSelect), &CExpButton::clicked, this, &CPanePhotoDlg::ListSelect);
+    // Each button's rule is read again at the click: a button the turn's states have not greyed yet refuses.
+    connect(Button(kButtonListSelect), &CExpButton::clicked, this, [this] {
+        if (CommandEnabled(kCmdListSelect, m_paneHost.State()))
+            ListSelect();
+    });
     connect(Button(kButtonDelete), &CExpButton::clicked, this, [this] {
         m_paneHost.RunCommand(kCmdDeletePhotos);
     });
     connect(Button(kButtonExcelList), &CExpButton::clicked, this, [this] {
-        m_paneHost.ExportPhotoList(this);
+        if (CommandEnabled(kCmdExportPhotoList, m_paneHost.State()))
+            m_paneHost.ExportPhotoList(this);
     });
     connect(Button(kButtonWriteExif), &CExpButton::clicked, this, [this] {
         m_paneHost.RunCommand(kCmdWriteExif);
@@ -138,32 +144,14 @@ int CPanePhotoDlg::ButtonRowBottom() const
     return bottom;
 }
 
-void CPanePhotoDlg::UpdateControls()
-{
-    // The buttons follow the rows; of the frame's state only the site-map dialog counts, asked alone.
-    ApplyControls(m_paneHost.SiteMapDialogShows());
-}
-
 void CPanePhotoDlg::UpdateControls(const UiState& state)
 {
-    ApplyControls(state.siteMapDialogVisible);
-}
-
-void CPanePhotoDlg::ApplyControls(bool siteMapDialogShows)
-{
-    if (siteMapDialogShows) {
-        setEnabled(false);
-        return;
-    }
-    setEnabled(true);
-    const int rows = m_grid->Rows();
-    m_selection.Prune(rows);
-    const bool any = rows > 0;
-    Button(kButtonDelete)->setEnabled(any && !m_selection.Empty());
-    Button(kButtonListSelect)->setEnabled(any);
-    Button(kButtonExcelList)->setEnabled(any);
-    Button(kButtonWriteExif)->setEnabled(any);
-    update();
+    // The whole pane is off while the site location map dialog shows; each button follows its command's
+    // rule, the one the menus read.
+    setEnabled(!state.siteMapDialogVisible);
+    for (const ButtonLook& look : kButtonLooks)
+        if (look.command != 0)
+            Button(look.id)->setEnabled(CommandEnabled(look.command, state));
 }
 
 void CPanePhotoDlg::SelectAll()
@@ -196,20 +184,12 @@ void CPanePhotoDlg::ListSelect()
 
 std::unique_ptr<QMenu> CPanePhotoDlg::BuildContextMenu()
 {
-    if (!isEnabled() || !IsDisplayMode(m_viewMode))
+    if (!isEnabled())
         return nullptr;
-    ViewMenuState state;
-    state.photoPane = true;
-    state.menuMode = m_viewMode;
-    // The frame's state (busy, its dialogs), with the pane's own view mode and number kind.
-    state.rules = m_paneHost.State();
-    state.rules.viewMode = m_viewMode;
-    state.rules.numberKind = m_numberKind;
-    const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
-    std::vector<int> ids;
-    for (int row : m_selection.Rows())
-        ids.push_back(row >= 1 && row <= int(photos.size()) ? photos[size_t(row - 1)].id : -1);
-    FillMenuState(state, m_document.GetProject(), m_document.GetProject().maps.CurrentIndex(), ids);
+    // The frame's state, the one every control reads.
+    const ViewMenuState state = ContextMenuState(m_paneHost.State(), false, true);
+    if (!IsDisplayMode(state.menuMode))
+        return nullptr;
     std::unique_ptr<QMenu> menu = BuildViewContextMenu(state, m_menuIcons, this);
     connect(menu.get(), &QMenu::triggered, this, [this](QAction* action) { RunMenuCommand(action->data().toInt()); });
     return menu;

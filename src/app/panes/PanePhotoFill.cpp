@@ -180,7 +180,6 @@ void CPanePhotoDlg::StartFill()
     }
     m_activeFromSelection = false;
     FitListWidth();
-    UpdateControls();
     if (m_fillNext > 0)
         m_fillRest->start();
     else
@@ -311,6 +310,14 @@ void CPanePhotoDlg::UpdateRowsOfPhotos(const std::vector<int>& photoIds)
 
 void CPanePhotoDlg::FollowChange(const ProjectNotice& notice)
 {
+    // Another project: nothing of the rows, the sort, the scroll or the overlapping marks of the one before
+    // stays; the list fills afresh on the next turn.
+    if (notice.kinds == kWholeProject) {
+        ClearList();
+        SetOverlapPhotos({});
+        RequestFill();
+        return;
+    }
     const ProjectChanges shown = ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos |
                                  ProjectChange::Maps | ProjectChange::CurrentMap;
     if (notice.kinds & shown) {

@@ -85,14 +85,12 @@ void CPanePhotoDlg::FollowSelection()
         SettleFill();
     m_selection.Set(rows);
     if (m_fill.Pending()) {
-        // The rows are not yet the project's: the fill shows the selection; the buttons follow it now.
+        // The rows are not yet the project's: the fill shows the selection.
         m_activeFromSelection = true;
-        UpdateControls();
         return;
     }
     PutActiveCellOnSelection();
     ColorSelection();
-    UpdateControls();
 }
 
 void CPanePhotoDlg::PutActiveCellOnSelection()
@@ -109,7 +107,6 @@ void CPanePhotoDlg::SelectionChangedByUser()
     // The rows the click left are shown at once and become the program's selection through the document;
     // a change that was refused puts the project's selection back.
     ColorSelection();
-    UpdateControls();
     SetSelectedPhotos(m_selection.Rows());
 }
 

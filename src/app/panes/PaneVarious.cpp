@@ -16,12 +16,6 @@ CPaneVarious::CPaneVarious(CTavrelDoc& document, PaneHost& host, QWidget* parent
     LayOut();
 }
 
-void CPaneVarious::EnableAll(bool on)
-{
-    m_flow->EnableAll(on);
-    m_maps->EnableAll(on);
-}
-
 void CPaneVarious::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -22,8 +22,6 @@ public:
 
     CPaneFlowDlg* Flow() const { return m_flow; }
     CPaneVariousDlg* Maps() const { return m_maps; }
-    // The step buttons of the flow pane and the controls of the location-map pane on or off.
-    void EnableAll(bool on);
 
     // The flow pane's height: 330 at 96 DPI, truncated.
     static int FlowHeight(int dpiY) { return 330 * dpiY / 96; }

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -123,8 +124,14 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     layout->addLayout(buttons);
     connect(m_copy, &CExpButton::clicked, this, [this] { m_paneHost.RunCommand(kCmdCopyMap); });
     connect(m_delete, &CExpButton::clicked, this, [this] { m_paneHost.RunCommand(kCmdDeleteMap); });
-    connect(m_up, &CExpButton::clicked, this, [this] { MoveMap(-1); });
-    connect(m_down, &CExpButton::clicked, this, [this] { MoveMap(1); });
+    connect(m_up, &CExpButton::clicked, this, [this] {
+        if (Allowed(kCmdMoveMapUp))
+            MoveMap(-1);
+    });
+    connect(m_down, &CExpButton::clicked, this, [this] {
+        if (Allowed(kCmdMoveMapDown))
+            MoveMap(1);
+    });
 
     m_grid = new CSpread7U(this);
     m_grid->setObjectName(QStringLiteral("MapGrid"));
@@ -155,7 +162,6 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
     connect(m_grid, &CSpread7U::LeaveCell, this, [this](int, int, int, int newRow, bool*) {
         if (newRow > 0)
             ChooseRow(newRow);
-        UpdateOwnButtons();
     });
     // A press chooses its row unless it moved the active cell there, whose leave chose the row already: a
     // press from no active cell, or on the active row (Ctrl lets its map go). It acts at the press, so
@@ -166,14 +172,12 @@ CPaneVariousDlg::CPaneVariousDlg(CTavrelDoc& document, PaneHost& host, QWidget* 
             ChooseRow(row);
         // The press has put the active cell where it goes; with no map current it leaves the rows.
         ShowSelectedRow();
-        UpdateOwnButtons();
     });
     connect(m_grid, &CSpread7U::DblClick, this, [this](int col, int row) {
         if (row > 0 && col == 2 && !(modifiers() & Qt::ControlModifier))
             m_paneHost.SendMessage(kMsgLocationMapInfo, 0, 0);
     });
     CheckKindButtons(m_document.BaseMapKind());
-    UpdateOwnButtons();
 }
 
 void CPaneVariousDlg::ChooseRow(int row)
@@ -216,11 +220,15 @@ void CPaneVariousDlg::FillList()
     ShowThumbnails();
     ShowSelectedRow();
     ColorRows();
-    UpdateOwnButtons();
 }
 
 void CPaneVariousDlg::FollowChange(const ProjectNotice& notice)
 {
+    // Another project starts its list at the top, whatever the one before showed.
+    if (notice.kinds == kWholeProject) {
+        m_grid->scrollToTop();
+        m_grid->horizontalScrollBar()->setValue(0);
+    }
     FollowMaps(notice);
     if (notice.kinds & ProjectChange::CurrentMap)
         FollowCurrentMap();
@@ -378,7 +386,6 @@ void CPaneVariousDlg::FollowCurrentMap()
         m_selected = -1;
     ShowSelectedRow();
     ColorRows();
-    UpdateOwnButtons();
 }
 
 void CPaneVariousDlg::ShowSelectedRow()
@@ -428,30 +435,19 @@ void CPaneVariousDlg::ColorRows()
 
 void CPaneVariousDlg::UpdateButtons(const UiState& state)
 {
-    m_siteMapDialog = state.siteMapDialogVisible;
-    UpdateOwnButtons();
+    // Each control follows its command's rule, the one the menus read.
+    m_grid->setEnabled(CommandEnabled(kCmdChooseMap, state));
+    for (CExpButton* kind : m_kinds)
+        kind->setEnabled(CommandEnabled(kCmdShowBaseMap, state));
+    m_copy->setEnabled(CommandEnabled(kCmdCopyMap, state));
+    m_delete->setEnabled(CommandEnabled(kCmdDeleteMap, state));
+    m_up->setEnabled(CommandEnabled(kCmdMoveMapUp, state));
+    m_down->setEnabled(CommandEnabled(kCmdMoveMapDown, state));
 }
 
-void CPaneVariousDlg::UpdateOwnButtons()
+bool CPaneVariousDlg::Allowed(int command) const
 {
-    const int rows = m_grid->Rows();
-    const bool selected = m_selected >= 0 && m_selected < rows;
-    const bool free = !m_siteMapDialog;
-    m_grid->setEnabled(free);
-    m_copy->setEnabled(free && selected);
-    m_delete->setEnabled(free && selected);
-    m_up->setEnabled(free && selected && m_selected > 0);
-    m_down->setEnabled(free && selected && m_selected < rows - 1);
-}
-
-void CPaneVariousDlg::EnableAll(bool on)
-{
-    for (CExpButton* button : m_kinds)
-        button->setEnabled(on);
-    for (QWidget* control :
-         {static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_copy), static_cast<QWidget*>(m_delete),
-          static_cast<QWidget*>(m_up), static_cast<QWidget*>(m_down), static_cast<QWidget*>(m_help)})
-        control->setEnabled(on);
+    return CommandEnabled(command, m_paneHost.State());
 }
 
 void CPaneVariousDlg::MoveMap(int step)

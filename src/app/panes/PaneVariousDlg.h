@@ -62,10 +62,9 @@ public:
     // button checked. A row clicked and a base-map button pressed change the document, and the pane
     // follows its notice (FollowChange), as every other change of the current map.
     int SelectedMap() const { return m_selected; }
-    // Enabled states: only the base-map buttons while the site-map dialog is visible.
+    // Enabled states from the state the frame gathered, each control by its command's rule: only the
+    // base-map buttons while the site-map dialog is visible, none while busy.
     void UpdateButtons(const UiState& state);
-    // Every control on or off (the busy state).
-    void EnableAll(bool on);
 
     // The list's grid, filled first when a fill waits.
     CSpread7U* Grid()
@@ -110,7 +109,9 @@ private:
     // Makes again the thumbnails whose tiles were on their way, when tiles have arrived since.
     void RemakeWhenTilesArrived();
     void MoveMap(int step);
-    void UpdateOwnButtons();
+    // The command's rule in the frame's state now, read again at a click: a control the turn's states
+    // have not greyed yet refuses.
+    bool Allowed(int command) const;
 
     PaneHost& m_paneHost;
     CTavrelDoc& m_document;
@@ -132,8 +133,7 @@ private:
     std::vector<char> m_tilesComing;
     fe::geo::TileArrivals m_arrivals;
     QTimer m_arrivalCheck;
-    int m_selected = -1;  // the row of the project's current map, as the pane last followed it
-    bool m_siteMapDialog = false;
+    int m_selected = -1;      // the row of the project's current map, as the pane last followed it
     bool m_choosing = false;  // a row chosen by the user's click or key is being made the current map
     int m_fillCount = 0;
     int m_thumbnailCount = 0;

@@ -18,12 +18,8 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
     // Both edges count as inside, as the menu key may be pressed with the pointer on the last pixel.
     if (client.x() < 0 || client.y() < 0 || client.x() > width() || client.y() > height())
         return nullptr;
-    app::ViewMenuState state;
-    state.lineMode = SortLineMode();
-    state.rules.siteMapDialogVisible = m_host.IsSiteMapDialogVisible();
-    // While the site location map dialog shows its map, the overview menu acts on what the view shows.
-    state.menuMode = state.rules.siteMapDialogVisible ? DisplayMode::Overview : m_display.mode;
-    state.rules.viewMode = state.menuMode;
+    // The frame's state, the one every control reads.
+    const app::ViewMenuState state = app::ContextMenuState(m_host.State(), SortLineMode(), false);
     if (!state.lineMode) {
         if (state.menuMode == DisplayMode::TileMap || state.menuMode == DisplayMode::Overview) {
             m_clickedPoint = PixelToLatLong(m_map.Zoom(), client.x(), client.y());
@@ -39,14 +35,6 @@ std::unique_ptr<QMenu> CTavrelView::BuildContextMenu(QPoint client)
             }
         }
     }
-    state.rules.trackDialogVisible = m_host.IsTrackDialogVisible();
-    state.rules.ledgerDialogExists = m_host.IsLedgerDialogOpen();
-    state.rules.ledgerDialogVisible = m_host.IsLedgerDialogVisible();
-    state.rules.numberKind = m_display.numberKind;
-    const Project& project = m_document.GetProject();
-    const std::vector<std::int32_t> selected = project.photos.SelectedIds();
-    app::FillMenuState(state, project, project.maps.CurrentIndex(),
-                       std::vector<int>(selected.begin(), selected.end()));
     std::unique_ptr<QMenu> menu = app::BuildViewContextMenu(state, m_menuIcons, this);
     connect(menu.get(), &QMenu::triggered, this, [this](QAction* action) { RunMenuCommand(action->data().toInt()); });
     return menu;

@@ -3,14 +3,13 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QMenu>
+#include <QPixmap>
 #include <utility>
 
 #include "app/defs/CommandIds.h"
 #include "fe/AppFolders.h"
 #include "fe/img/PictureReader.h"
-#include "model/Project.h"
 
 namespace app {
 namespace {
@@ -59,28 +58,15 @@ MenuIcons LoadMenuIcons()
     return icons;
 }
 
-void FillMenuState(ViewMenuState& state, const Project& project, int paneMapIndex,
-                   const std::vector<int>& selectedIds)
+ViewMenuState ContextMenuState(const UiState& frameState, bool lineMode, bool photoPane)
 {
-    UiState& rules = state.rules;
-    rules.project = project.HasPath();
-    rules.photoCount = int(project.photos.photos.size());
-    rules.mapCount = project.maps.Count();
-    const LocationMap* map =
-        project.maps.IsValidIndex(paneMapIndex) ? &project.maps.maps[size_t(paneMapIndex)] : nullptr;
-    rules.currentMap = map != nullptr;
-    rules.currentMapKind = map ? map->kind : 0;
-    rules.currentMapPlacedCount = map ? map->photos.Count() : 0;
-    rules.selected.clear();
-    for (const int id : selectedIds) {
-        const PhotoRecord* photo = project.photos.Find(id);
-        SelectedPhotoState selected;
-        selected.valid = photo != nullptr;
-        selected.hasLatLong = photo && photo->HasPosition();
-        selected.hasDirection = photo && !IsUnset(photo->direction);
-        selected.placedOnCurrent = map && map->photos.FindByPhotoId(id) != nullptr;
-        rules.selected.push_back(selected);
-    }
+    ViewMenuState state;
+    state.lineMode = lineMode;
+    state.photoPane = photoPane;
+    state.rules = frameState;
+    state.menuMode = frameState.siteMapDialogVisible ? DisplayMode::Overview : frameState.viewMode;
+    state.rules.viewMode = state.menuMode;
+    return state;
 }
 
 std::unique_ptr<QMenu> BuildViewContextMenu(const ViewMenuState& state, const MenuIcons& icons, QWidget* parent)

@@ -9,7 +9,6 @@
 
 class QMenu;
 class QWidget;
-struct Project;
 
 namespace app {
 
@@ -20,15 +19,14 @@ struct ViewMenuState
     DisplayMode menuMode = DisplayMode::Overview;  // the overview menu, or the location-map menu
     // The photo pane's own menus: no browser item, 写真を全選択する on the overview, the sort popup on both.
     bool photoPane = false;
-    // What the rule table reads (ContextMenuEnabled): the frame's state, with the location-map pane's map as
-    // the current map and the photo pane's selected rows as the selection; numberKind checks the numbers.
+    // What the rule table reads (ContextMenuEnabled): the frame's state, the view mode the menu's; numberKind
+    // checks the numbers.
     UiState rules;
 };
 
-// Fills the rules' project, map and photo counts, current-map and selection fields from the project, the
-// location-map pane's map index and the selected photos' ids.
-void FillMenuState(ViewMenuState& state, const Project& project, int paneMapIndex,
-                   const std::vector<int>& selectedIds);
+// The menu of the frame's state: the overview menu while the site location map dialog shows, whatever the
+// view shows then, else the menu of the view's mode, with the rules read in that mode.
+ViewMenuState ContextMenuState(const UiState& frameState, bool lineMode, bool photoPane);
 
 // The item pictures, in the order blue, blue_batu, blue_angle_batu, red, red_batu, red_all, select.
 using MenuIcons = std::array<QIcon, 7>;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/defs/CommandRules.h"
 #include "app/sitemap/SiteMapActiveRow.h"
 
 namespace app {
@@ -36,12 +37,12 @@ public:
     // The photo pane's strip of overlapping marks; empty clears it.
     virtual void ShowOverlapCandidates(const std::vector<int>& photoIds) = 0;
 
-    // What the context menus read besides the project's selection and current map: the track dialog
-    // shown, the photo ledger open.
+    // The frame's command state, the one the menus, the toolbar and the panes read: the view's right-button
+    // menu reads it too (PaneHost::State).
+    virtual UiState State() const = 0;
+    // The track dialog shown; it makes the point of its selected track its current point.
     virtual bool IsTrackDialogVisible() const = 0;
-    // The track dialog makes the point of its selected track its current point.
     virtual void SelectTrackPoint(int pointIndex) = 0;
-    virtual bool IsLedgerDialogOpen() const = 0;
     // Selection messages of a click on a mark (−1 clears the selection), which the frame makes a change
     // of the document's selection. (The lists, the view, the ledger and the photo-properties dialog follow
     // the change's notice.)

@@ -112,7 +112,7 @@ UiState OpenProject()
 
 SelectedPhotoState Photo(bool placed, bool latLong = false, bool direction = false)
 {
-    return SelectedPhotoState{true, placed, latLong, direction};
+    return SelectedPhotoState{placed, latLong, direction};
 }
 
 }  // namespace

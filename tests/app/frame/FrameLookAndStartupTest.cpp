@@ -56,13 +56,13 @@ TEST(FrameLook, EveryToolbarButtonHasItsOwnPictureAndTheAttributionFollowsTheMap
     DisplayMode mode = DisplayMode::Overview;
     RecordViewOf(frame, document).viewState = [&mode](app::UiState& s) { s.viewMode = mode; };
     frame.show();
-    frame.UpdatePaneControls(false);
+    frame.UpdateCommandStates();
     EXPECT_TRUE(attribution->isVisible());
     mode = DisplayMode::PictureMap;
-    frame.UpdatePaneControls(false);
+    frame.UpdateCommandStates();
     EXPECT_FALSE(attribution->isVisible());
     mode = DisplayMode::TileMap;
-    frame.UpdatePaneControls(false);
+    frame.UpdateCommandStates();
     EXPECT_TRUE(attribution->isVisible());
 }
 

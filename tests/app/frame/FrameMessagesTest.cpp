@@ -201,10 +201,12 @@ TEST(FrameMessages, TheFlowStageStaysWhileTheLedgerOrSiteMapDialogShows)
 
     bool ledger = true;
     RecordViewOf(*f.frame, f.document).viewState = [&ledger](app::UiState& s) { s.ledgerDialogVisible = ledger; };
-    f.frame->FlowStagePane().SelectStage(3);  // as a click on the pane's stage shows it
+    f.frame->UpdateCommandStates();
+    EXPECT_FALSE(f.frame->FlowStagePane().isEnabled());
+    QTest::mouseClick(f.frame->FlowStagePane().Header(3), Qt::LeftButton);
     f.frame->SendAppMessage(app::kMsgFlowStageArrange);
     EXPECT_EQ(f.frame->FlowStage(), 2);
-    EXPECT_EQ(f.PaneStage(), 2);  // the pane shows the stored stage again
+    EXPECT_EQ(f.PaneStage(), 2);
     ledger = false;
     f.frame->ResetFlowStage();
     EXPECT_EQ(f.frame->FlowStage(), 0);

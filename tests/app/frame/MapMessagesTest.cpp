@@ -225,6 +225,8 @@ TEST_F(MapMessagesTest, WhileTheSiteMapDialogShowsTheViewKeepsToTheSiteMap)
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(shown->CurrentSiteMap(), nullptr);
     EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
+    // The menus follow the dialog gone on the turn's gathering of the states.
+    SettleEvents();
     EXPECT_TRUE(frame->menuBar()->isEnabled());
     // Without the dialog the site maps change nothing in the view.
     EXPECT_EQ(frame->SiteMaps().ShowSiteMaps(), 0);

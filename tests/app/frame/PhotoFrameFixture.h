@@ -40,6 +40,8 @@ inline void DeleteFirstPhotoByClicks(CMainFrame& frame, app::ScriptedPrompts& pr
     const int photos = int(frame.Document().GetProject().photos.photos.size());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Grid()->Rows() == photos; }, 10000));
     gridinput::ClickCell(*pane->Grid(), app::kColFileName, 1);
+    // A user's next click comes on a later turn, once the buttons follow the selection.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Button(app::kButtonDelete)->isEnabled(); }, 10000));
     prompts.QueueAnswer(app::PromptAnswer::Ok);
     QTest::mouseClick(pane->Button(app::kButtonDelete), Qt::LeftButton);
 }

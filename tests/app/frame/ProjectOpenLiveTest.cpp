@@ -21,6 +21,8 @@
 #include "../progress/WindowAnswersGate.h"
 #include "FileBytes.h"
 #include "LargeProject.h"
+#include "OpeningFrame.h"
+#include "RealMessages.h"
 #include "SettleEvents.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
@@ -31,6 +33,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/Profile.h"
 #include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PhotoRows.h"
 #include "app/progress/SubProgressDlg.h"
 #include "model/AppSettings.h"
@@ -41,67 +44,6 @@ namespace {
 using progress_watch::VisibleProgress;
 
 constexpr int kHangMs = 120000;  // only a hang waits this long
-
-// A frame whose project reads pass the test's gate, over a small project already open.
-struct OpeningFrame
-{
-    TempFolder temp;
-    app::ScriptedPrompts prompts;
-    AppSettings settings;
-    CTavrelDoc document{settings};
-    WindowAnswersGate gate;
-    std::unique_ptr<CMainFrame> frame;
-    QString before;  // the project open before, and the large one to open
-    QString large;
-
-    OpeningFrame()
-    {
-        QFile::remove(app::ProfilePath());
-        large_project::Shape shape;
-        shape.photoFiles = false;
-        shape.thumbnails[0] = shape.thumbnails[1] = shape.thumbnails[2] = false;
-        shape.photos = 12;
-        shape.maps = 2;
-        before = large_project::Write(temp.path(), QStringLiteral("before"), shape);
-        shape.photos = 600;
-        shape.maps = 4;
-        large = large_project::Write(temp.path(), QStringLiteral("large"), shape);
-        EXPECT_FALSE(before.isEmpty() || large.isEmpty());
-        frame = std::make_unique<CMainFrame>(document, nullptr, gate);
-        frame->resize(1200, 800);
-        frame->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        frame->OpenProjectPath(before);
-        SettleEvents();
-        EXPECT_EQ(document.ProjectFilePath(), before);
-        prompts.clear();
-    }
-
-    // Opens `path` through the open command (ファイルを開く and the file dialog), while `whileHeld` runs on
-    // the window's thread, at each turn of a timer, once the read waits at the gate before it reads the file,
-    // until it returns true. The read then goes on; or, with `cancelledAt`, it is held at that asking
-    // (1: before the file is read, more: between its records) until its キャンセル reached it.
-    void OpenHeld(const QString& path, const std::function<bool()>& whileHeld, int cancelledAt = 0)
-    {
-        std::atomic<bool> done{false};
-        gate.Recount();
-        if (cancelledAt > 0)
-            gate.HoldAt(
-                [cancelledAt](const app::ReportRunPoint& point) { return point.asked == cancelledAt; });
-        else
-            gate.HoldUntil([](const app::ReportRunPoint&) { return true; }, [&done] { return done.load(); });
-        QTimer looks;
-        QObject::connect(&looks, &QTimer::timeout, [&] {
-            if (!done && gate.Holding())
-                done = whileHeld();
-        });
-        looks.start(5);
-        prompts.QueueFiles({path});
-        frame->Action(app::kCmdFileOpen)->trigger();
-        looks.stop();
-        EXPECT_TRUE(done.load()) << "the window's thread did not run while the read was held";
-    }
-};
 
 // The bytes of the project as the writer writes them.
 QByteArray Written(const Project& project, const QString& path)
@@ -309,6 +251,86 @@ TEST(ProjectOpenLive, ACancelledOrFailedOpenLeavesTheProjectOpenBeforeUntouched)
         EXPECT_EQ(f.document.ProjectFilePath(), f.before);
         EXPECT_EQ(f.document.GetProject().photos.photos.size(), 12u);
     }
+}
+
+// What the document holds at each message, beside what its notices last announced: a follower that looks
+// at the project while a message waits for the user must find the project it was told of.
+class ProjectAtEachMessage final : public FilesFromScript
+{
+public:
+    ProjectAtEachMessage(app::ScriptedPrompts& script, const CTavrelDoc& document)
+        : FilesFromScript(script), m_document(document), m_announced(Now())
+    {
+        QObject::connect(&document, &CTavrelDoc::ProjectChanged, &m_context,
+                         [this](const ProjectNotice&) { m_announced = Now(); });
+    }
+    app::PromptAnswer Message(QWidget* parent, const QString& text, const QString& caption,
+                              app::PromptIcon icon, app::PromptButtons buttons) override
+    {
+        EXPECT_EQ(Now(), m_announced)
+            << "the project changed untold while this was asked: " << text.toStdString();
+        return script.Message(parent, text, caption, icon, buttons);
+    }
+
+private:
+    // The file and the photo count of the document's project now.
+    std::pair<QString, size_t> Now() const
+    {
+        return {m_document.ProjectFilePath(), m_document.GetProject().photos.photos.size()};
+    }
+
+    const CTavrelDoc& m_document;
+    std::pair<QString, size_t> m_announced;
+    QObject m_context;
+};
+
+TEST(ProjectOpenLive, AFailedReadIsToldWhileTheOpenProjectIsStillTheOneAnnounced)
+{
+    OpeningFrame f;
+    // The header holds, the records end half-way: the read fails on the worker.
+    QByteArray bytes = ReadAll(f.large);
+    bytes.truncate(bytes.size() / 2);
+    WriteAll(f.large, bytes);
+    const ProjectRead here = ReadProjectHere(f.large);
+    ASSERT_NE(here.code, kProjectOk);
+    {
+        ProjectAtEachMessage watch(f.prompts, f.document);
+        f.OpenHeld(f.large, [] { return true; });
+    }
+    ASSERT_EQ(f.prompts.asked().size(), 2u);
+    EXPECT_EQ(f.prompts.asked()[1].text, ProjectErrorText(here.code));
+    // The failed open leaves the empty project, told by its notice, and the lists follow it.
+    SettleEvents();
+    EXPECT_TRUE(f.document.ProjectFilePath().isEmpty());
+    EXPECT_EQ(f.frame->PhotoListPane().Grid()->Rows(), 0);
+    EXPECT_EQ(f.frame->MapListPane().Grid()->Rows(), 0);
+}
+
+TEST(ProjectOpenLive, AProjectOpenedStartsItsPhotoListAtTheTop)
+{
+    OpeningFrame f;
+    large_project::Shape shape;
+    shape.photoFiles = false;
+    shape.thumbnails[0] = shape.thumbnails[1] = shape.thumbnails[2] = false;
+    shape.photos = 600;
+    shape.maps = 2;
+    const QString other = large_project::Write(f.temp.path(), QStringLiteral("other"), shape);
+    const QString next = large_project::Write(f.temp.path(), QStringLiteral("next"), shape);
+    ASSERT_FALSE(other.isEmpty() || next.isEmpty());
+    f.frame->OpenProjectPath(other);
+    SettleEvents();
+    ASSERT_EQ(f.document.ProjectFilePath(), other);
+    // The list scrolled to its end as a user does, by the scroll bar's End key.
+    app::CSpread7U& photos = *f.frame->PhotoListPane().Grid();
+    QTest::keyClick(photos.verticalScrollBar(), Qt::Key_End);
+    ASSERT_GT(photos.verticalScrollBar()->value(), 0);
+    ASSERT_GT(RowsInView(photos).front(), 1);
+    f.frame->OpenProjectPath(next);
+    SettleEvents();
+    ASSERT_EQ(f.document.ProjectFilePath(), next);
+    EXPECT_EQ(photos.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(photos.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(RowsInView(photos).front(), 1);
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // list that shows something changed fills once, on the next turn of the event loop; a list that shows
 // nothing of the change does not fill, and a click that changed nothing saves nothing.
 #include <QAbstractButton>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 #include <chrono>
 
 #include "ActionCounts.h"
+#include "FileBytes.h"
 #include "GridInput.h"
 #include "UserInput.h"
 #include "app/controls/ExpButton.h"
@@ -241,6 +246,37 @@ TEST_F(RefreshCountTest, ALedgerCommentRewritesThePhotosRowAndDrawsNothing)
     });
     EXPECT_EQ(counted, (Counts{1, 0, 0, 0, 1, 0}));
     EXPECT_EQ(document.GetProject().maps.maps[0].photos.entries.front().comment, QStringLiteral("法面"));
+}
+
+// Another project opened (its file dropped on the window, as a user opens one) reaches the screen once: one
+// notice of the whole project, one render, one fill of each list, each map's thumbnail made once; nothing
+// of the project before is saved on the way.
+TEST_F(RefreshCountTest, OpeningAProjectAnnouncesItOnceAndFillsEachListOnce)
+{
+    AddWebMaps();
+    ClickMap(1);
+    const QString file = document.GetProject().ProjectFilePath();
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    const QByteArray bytes = ReadAll(file);
+    const Counts counted = Measure([&] {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint at = frame->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame.get(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame.get(), &drop);
+        WaitForThumbnails();
+    });
+    ASSERT_EQ(document.ProjectFilePath(), file);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced.front().kinds, kWholeProject);
+    // The counter takes a notice of saved kinds for a save; the file is as it was.
+    EXPECT_EQ(counted, (Counts{1, 1, 1, 1, 1, 2}));
+    EXPECT_EQ(ReadAll(file), bytes);
+    EXPECT_EQ(maps->Grid()->Rows(), 2);
+    EXPECT_EQ(photos->Grid()->Rows(), 1);
+    EXPECT_EQ(shown->ViewMode(), DisplayMode::Overview);
 }
 
 // What a map shows is drawn again whatever way it changed, and only that: each change typed or clicked

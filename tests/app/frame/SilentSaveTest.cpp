@@ -7,11 +7,12 @@
 
 #include "GridInput.h"
 #include "PhotoFrameFixture.h"
+#include "SettleEvents.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/Spread7U.h"
-#include "app/panes/PaneVariousDlg.h"
-#include "app/panes/PaneVarious.h"
 #include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PaneVarious.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PhotoRows.h"
 #include "app/reservoir/ReservoirPhotoDlg.h"
 
@@ -83,6 +84,7 @@ TEST(SilentSaves, AFailedSaveIsToldExactlyOncePerAction)
          [](SiteFrame& f) {
              app::CPaneVariousDlg& pane = f.MapPane();
              gridinput::ClickCell(*pane.Grid(), 2, 1);
+             SettleEvents();  // ↓ follows the map chosen on the turn's states
              QTest::mouseClick(pane.DownButton(), Qt::LeftButton);
          },
          [](const SiteFrame& f) { return f.document.GetProject().maps.maps[0].photos.Count() == 0; }},

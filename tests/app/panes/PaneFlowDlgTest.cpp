@@ -199,7 +199,7 @@ TEST(FlowPane, InTheFrameEveryStepIsOffWhileBusyAndTheStageFollowsTheFrame)
     auto* various = qobject_cast<app::CPaneVarious*>(frame.FlowPane()->widget());
     ASSERT_NE(various, nullptr);
     app::CPaneFlowDlg* flow = various->Flow();
-    frame.UpdatePaneControls(false);
+    frame.UpdateCommandStates();
     EXPECT_TRUE(flow->Step(kNew)->isEnabled());
     EXPECT_FALSE(flow->Step("写真取込")->isEnabled());
 

@@ -302,7 +302,9 @@ TEST(PhotoPaneButtons, EnabledStatesAndDelete)
 {
     PaneFrame f(2);
     const auto enabled = [&f](int id) { return f.pane->Button(id)->isEnabled(); };
+    // The buttons follow the selection on the turn's gathering of the states.
     f.pane->SetSelectedPhotos({});
+    SettleEvents();
     EXPECT_FALSE(enabled(kButtonDelete));
     EXPECT_TRUE(enabled(kButtonListSelect));
     EXPECT_TRUE(enabled(kButtonExcelList));
@@ -312,16 +314,19 @@ TEST(PhotoPaneButtons, EnabledStatesAndDelete)
     EXPECT_EQ(f.pane->Button(kButtonWriteExif)->toolTip(), QStringLiteral("Exif一括書込"));
 
     f.pane->SetSelectedPhotos({2});
+    SettleEvents();
     EXPECT_TRUE(enabled(kButtonDelete));
     f.prompts.QueueAnswer(PromptAnswer::Ok);
     QTest::mouseClick(f.pane->Button(kButtonDelete), Qt::LeftButton);
     EXPECT_EQ(f.Reread().size(), 1u);
+    SettleEvents();
     EXPECT_FALSE(enabled(kButtonDelete));
 
     // The whole pane is off while the site-map dialog shows: SiteMapDialogTest opens the real dialog.
 
     // No photos: only help stays.
     f.pane->SetSelectedPhotos({1});
+    SettleEvents();
     f.prompts.QueueAnswer(PromptAnswer::Ok);
     QTest::mouseClick(f.pane->Button(kButtonDelete), Qt::LeftButton);
     SettleEvents();  // the list, and its buttons, follow the deletion on the next turn

@@ -3,26 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <chrono>
-#include <thread>
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "../RecordingView.h"
 #include "../frame/PhotoFrameFixture.h"
 #include "GridInput.h"
 #include "LocalServers.h"
+#include "SettleEvents.h"
 #include "app/controls/ExpButton.h"
-#include "app/controls/SpreadCellDelegate.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCellDelegate.h"
 #include "app/defs/FrameMessages.h"
-#include "app/panes/PaneVariousDlg.h"
 #include "app/panes/MapThumbnails.h"
 #include "app/panes/PaneVarious.h"
+#include "app/panes/PaneVariousDlg.h"
 #include "fe/geo/TileIndex.h"
 #include "fe/geo/TileServer.h"
 #include "model/AppSettings.h"
@@ -114,7 +115,7 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
                          if (notice.kinds & ProjectChange::CurrentMap)
                              selected.push_back(f.document.GetProject().maps.CurrentIndex());
                      });
-    f.frame->UpdatePaneControls(false);
+    f.frame->UpdateCommandStates();
     EXPECT_EQ(pane->Grid()->Rows(), 0);
     EXPECT_FALSE(pane->CopyButton()->isEnabled());
     EXPECT_FALSE(pane->UpButton()->isEnabled());
@@ -136,6 +137,8 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     EXPECT_EQ(pane->SelectedMap(), 0);
     EXPECT_TRUE(f.document.GetProject().maps.maps[0].IsCurrent());
     EXPECT_EQ(f.frame->PhotoPane()->windowTitle(), QStringLiteral("撮影写真　枚数：全て(0) / 位置図内(0)"));
+    // The buttons follow the map chosen on the turn's gathering of the states.
+    SettleEvents();
     EXPECT_TRUE(pane->CopyButton()->isEnabled());
     EXPECT_FALSE(pane->UpButton()->isEnabled());
     EXPECT_TRUE(pane->DownButton()->isEnabled());
@@ -156,13 +159,14 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     gridinput::ClickCell(*pane->Grid(), 2, 2, Qt::ControlModifier);
     EXPECT_EQ(pane->SelectedMap(), -1);
     EXPECT_TRUE(pane->KindButton(f.document.BaseMapKind())->checked);
+    SettleEvents();
     EXPECT_FALSE(pane->CopyButton()->isEnabled());
 
     // While the site maps are edited only the base-map buttons react.
     gridinput::ClickCell(*pane->Grid(), 2, 3);
     ASSERT_EQ(pane->SelectedMap(), 2);
     port.viewState = [](app::UiState& s) { s.siteMapDialogVisible = true; };
-    f.frame->UpdatePaneControls(false);
+    f.frame->UpdateCommandStates();
     EXPECT_FALSE(pane->Grid()->isEnabled());
     EXPECT_FALSE(pane->CopyButton()->isEnabled());
     EXPECT_TRUE(pane->KindButton(1)->isEnabled());

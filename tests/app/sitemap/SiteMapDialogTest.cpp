@@ -16,10 +16,11 @@
 #include "../FlowSteps.h"
 #include "../view/MainViewFixture.h"
 #include "GridInput.h"
+#include "SettleEvents.h"
 #include "app/FolderOpener.h"
 #include "app/ScriptedPrompts.h"
-#include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCells.h"
 #include "app/defs/CommandIds.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameViewHost.h"
@@ -27,10 +28,10 @@
 #include "app/frame/SiteMapCommands.h"
 #include "app/maps/SetCoordSystemNoDlg.h"
 #include "app/panes/PaneFlowDlg.h"
+#include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PaneVarious.h"
 #include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PhotoRows.h"
-#include "app/panes/PanePhotoDlg.h"
 #include "app/progress/SubProgressDlg.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 #include "app/sitemap/SiteMapDialogHost.h"
@@ -264,6 +265,8 @@ TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)
     EXPECT_TRUE(watched.isNull());
     EXPECT_EQ(frame->SiteMaps().Dialog(), nullptr);
     EXPECT_FALSE(frame->CurrentState().siteMapDialogVisible);
+    // The menus and the panes follow the dialog gone on the turn's gathering of the states.
+    SettleEvents();
     EXPECT_TRUE(frame->menuBar()->isEnabled());
     EXPECT_TRUE(flow->isEnabled());
     EXPECT_TRUE(photoList->isEnabled());
@@ -277,6 +280,7 @@ TEST_F(SiteMapDialogTest, TakesTheViewsRangeAndBaseMapAndCloses)
     frame->HideModelessDialogs();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame->SiteMaps().Dialog(), nullptr);
+    SettleEvents();
     EXPECT_TRUE(frame->menuBar()->isEnabled());
     EXPECT_TRUE(flow->isEnabled());
     EXPECT_TRUE(photoList->isEnabled());

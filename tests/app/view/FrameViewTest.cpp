@@ -42,11 +42,17 @@ TEST_F(MainViewTest, FrameShowsTheViewAndTakesItsModeAndMap)
     EXPECT_FALSE(frame.CurrentState().currentMap);
 
     Edit([](Project& p) { ASSERT_TRUE(p.maps.AddWebMap(3, Rect2(136.78, 37.61, 136.80, 37.63), 16, false)); });
-    ASSERT_TRUE(shown->SelectLocationMap(0));
+    ASSERT_TRUE(document.MakeMapCurrent(0, true).Ok());
     const app::UiState state = frame.CurrentState();
     EXPECT_EQ(state.viewMode, DisplayMode::TileMap);
     EXPECT_TRUE(state.currentMap);
     EXPECT_EQ(state.currentMapKind, 3);
+    // The current map of the state is the project's alone: a map the view is made to show by itself (as a
+    // site map is) is not the current map of the rules.
+    ASSERT_TRUE(document.MakeMapCurrent(-1, false).Ok());
+    ASSERT_TRUE(shown->SelectLocationMap(0));
+    EXPECT_EQ(frame.CurrentState().viewMode, DisplayMode::TileMap);
+    EXPECT_FALSE(frame.CurrentState().currentMap);
 
     // The pointer's latitude/longitude reach the status bar.
     const app::StatusCoordTexts before = frame.StatusTexts();

@@ -40,11 +40,25 @@ struct RecordingHost : app::ViewHost
     void RunFrameCommand(int command) override { commands.push_back(command); }
     void SelectPhoto(int id) override { selections.push_back(id); }
     void AddPhotoToSelection(int id) override { additions.push_back(id); }
+    // The frame's state as the view's menu reads it: `rules`, with the dialogs' switches below and, as the
+    // frame adds it, the view's own part (its mode, whether it shows a site map, its number kind).
+    app::UiState State() const override
+    {
+        app::UiState state = rules;
+        if (view) {
+            state.viewMode = view->Display().mode;
+            state.siteMapShown = view->Display().siteMap;
+            state.numberKind = view->Display().numberKind;
+        }
+        state.siteMapDialogVisible = siteMapVisible;
+        state.ledgerDialogVisible = ledgerVisible;
+        state.trackDialogVisible = trackDialogVisible;
+        return state;
+    }
     bool IsTrackDialogVisible() const override { return trackDialogVisible; }
     void SelectTrackPoint(int index) override { trackPoints.push_back(index); }
     // No numbering dialog, no ledger to sort and no site-map dialog to hold: these tests show none.
     bool IsNumberingDialogShown() const override { return false; }
-    bool IsLedgerDialogOpen() const override { return false; }
     void HoldCalloutAnchoring(bool) override {}
     void SortAlongLine() override {}
 
@@ -63,6 +77,8 @@ struct RecordingHost : app::ViewHost
     int listRefreshes = 0;
     bool trackDialogVisible = false;
     std::vector<int> trackPoints;
+    app::UiState rules;
+    const CTavrelView* view = nullptr;
 };
 
 inline const QColor kGround(242, 239, 233);
@@ -202,6 +218,7 @@ protected:
         recording = std::make_unique<RecordingHost>();
         host = recording.get();
         view = std::make_unique<CTavrelView>(document, *recording);
+        recording->view = view.get();
         view->LoadMarkSettings();
         view->resize(size);
         view->show();

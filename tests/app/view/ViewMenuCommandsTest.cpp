@@ -2,6 +2,7 @@
 // the frame's handlers and do what they say, also while the site location map dialog shows its map.
 #include <QDockWidget>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "GridInput.h"
 #include "MainViewFixture.h"
@@ -12,8 +13,8 @@
 #include "app/defs/CommandIds.h"
 #include "app/frame/SiteMapCommands.h"
 #include "app/panes/PaneFlowDlg.h"
-#include "app/panes/PaneVarious.h"
 #include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PaneVarious.h"
 #include "app/panes/PhotoRows.h"
 #include "app/sitemap/CmdSiteMapDlg.h"
 #include "model/ProjectFile.h"
@@ -72,4 +73,34 @@ TEST_F(MainFrameViewTest, WhileTheSiteMapDialogShowsItsMapTheClearItemsClearTheS
     // does not show while the dialog shows the site map, so the item is greyed rather than doing nothing.
     EXPECT_FALSE(ChooseInViewMenu(*shown, at, app::kCmdPlaceOnWebMap));
     EXPECT_FALSE(document.GetProject().photos.photos[0].HasPosition());
+}
+
+TEST_F(MainFrameViewTest, WhileTheSiteMapDialogShowsTheOverviewPlaceOnWebMapPlacesThePhotoAtItsCentre)
+{
+    app::ScriptedPrompts prompts;
+    app::CPanePhotoDlg& photos = frame->PhotoListPane();
+    gridinput::ClickCell(*photos.Grid(), app::kColFileName, 1);
+    ASSERT_EQ(photos.GetSelectedRows(), std::vector<int>({1}));
+    const QPoint at(300, 200);
+    ASSERT_TRUE(ChooseInViewMenu(*shown, at, app::kCmdClearLatLong));
+    ASSERT_FALSE(document.GetProject().photos.photos[0].HasPosition());
+    // The dialog opened from the flow pane, no site map made yet: the view shows the overview.
+    auto* various = qobject_cast<app::CPaneVarious*>(frame->FlowPane()->widget());
+    ASSERT_NE(various, nullptr);
+    QTest::mouseClick(various->Flow()->Step(QStringLiteral("現場位置図")), Qt::LeftButton);
+    ASSERT_NE(frame->SiteMaps().Dialog(), nullptr);
+    ASSERT_TRUE(frame->SiteMaps().Dialog()->isVisible());
+    ASSERT_EQ(document.GetProject().siteMaps.Count(), 0);
+    ASSERT_EQ(shown->ViewMode(), DisplayMode::Overview);
+    // The menu bar, off while the dialog shows, keeps the command's own rule.
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->menuBar()->isEnabled());
+    EXPECT_TRUE(frame->Action(app::kCmdPlaceOnWebMap)->isEnabled());
+
+    EXPECT_TRUE(ChooseInViewMenu(*shown, at, app::kCmdPlaceOnWebMap));
+    const PhotoRecord& placed = document.GetProject().photos.photos[0];
+    ASSERT_TRUE(placed.HasPosition());
+    const fe::geo::GeoPoint centre = shown->MapServer().Center();
+    EXPECT_DOUBLE_EQ(placed.position.longitude, centre.longitude);
+    EXPECT_DOUBLE_EQ(placed.position.latitude, centre.latitude);
 }

@@ -128,6 +128,29 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
         EXPECT_FALSE(s3.at(kCmdSelectAllOnMap));
     }
     {
+        // 写真を配置 of the overview menu, for a photo without a position, while the site location map dialog
+        // shows: offered over the overview (no site map made yet), greyed over a site map. The menu bar's
+        // rule is the command's own and stays.
+        struct Case
+        {
+            bool dialog, siteMapShown, offered;
+        };
+        for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{true, true, false}}) {
+            UiState frameState;
+            frameState.project = true;
+            frameState.photoCount = 1;
+            frameState.selected = {Selected(false, false)};
+            frameState.siteMapDialogVisible = c.dialog;
+            frameState.siteMapShown = c.siteMapShown;
+            frameState.viewMode = c.siteMapShown ? DisplayMode::TileMap : DisplayMode::Overview;
+            const ViewMenuState state = ContextMenuState(frameState, false, false);
+            EXPECT_EQ(state.menuMode, DisplayMode::Overview);
+            EXPECT_EQ(States(*BuildViewContextMenu(state, icons, nullptr)).at(kCmdPlaceOnWebMap), c.offered)
+                << c.dialog << c.siteMapShown;
+            EXPECT_EQ(CommandEnabled(kCmdPlaceOnWebMap, frameState), !c.siteMapShown);
+        }
+    }
+    {
         // The line menu as it is.
         ViewMenuState state;
         state.lineMode = true;
@@ -169,6 +192,7 @@ TEST(ViewContextMenu, ItemsAndEnabledStates)
 TEST_F(MainViewTest, MenuKeepsTheClickedPointAndOpensOnlyInsideTheView)
 {
     Start();
+    host->rules.project = true;
     EXPECT_EQ(view->BuildContextMenu(QPoint(-1, -1)), nullptr);
     EXPECT_EQ(view->BuildContextMenu(QPoint(kWidth + 1, 10)), nullptr);
     ASSERT_NE(view->BuildContextMenu(QPoint(kWidth, kHeight)), nullptr);
