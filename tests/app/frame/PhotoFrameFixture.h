@@ -39,6 +39,12 @@ inline void DeleteFirstPhotoByClicks(CMainFrame& frame, app::ScriptedPrompts& pr
     ASSERT_NE(pane, nullptr);
     const int photos = int(frame.Document().GetProject().photos.photos.size());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Grid()->Rows() == photos; }, 10000));
+    if (photos == 0) {
+        // Nothing to delete: the button is greyed, and a click on it does nothing.
+        EXPECT_FALSE(pane->Button(app::kButtonDelete)->isEnabled());
+        QTest::mouseClick(pane->Button(app::kButtonDelete), Qt::LeftButton);
+        return;
+    }
     gridinput::ClickCell(*pane->Grid(), app::kColFileName, 1);
     // A user's next click comes on a later turn, once the buttons follow the selection.
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Button(app::kButtonDelete)->isEnabled(); }, 10000));
