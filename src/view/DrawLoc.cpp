@@ -266,7 +266,10 @@ bool DrawLoc::MeasureText(const QString& text, QSize& size) const
 {
     if (m_dc == nullptr)
         return false;
-    TextExtent(text, size);
+    if (const std::optional<QSize> extent = m_glyphLines.Extent(*m_dc, text))
+        size = *extent;
+    else
+        TextExtent(text, size);
     return size.width() > 0 && size.height() > 0;
 }
 
@@ -281,6 +284,16 @@ void DrawLoc::WriteText(int x, int y, const QString& text, unsigned align, int e
         return;
     const QPen pen = m_dc->pen();
     m_dc->setPen(TextColor());
+    // Numbers are put together from their glyphs (the labels of thousands of marks), other texts shaped.
+    if (escapement % 3600 == 0) {
+        if (const std::optional<fe::gdi::GlyphLine> line = m_glyphLines.Compose(*m_dc, text)) {
+            const QColor background = fe::gdi::ColorRefToQColor(m_backColor);
+            fe::gdi::GlyphLines::DrawAt(*m_dc, x, y, *line, align,
+                                        m_opaque && escapement == 0 ? &background : nullptr);
+            m_dc->setPen(pen);
+            return;
+        }
+    }
     if (m_opaque && escapement == 0)
         fe::gdi::DrawOpaqueTextAt(*m_dc, x, y, text, align, fe::gdi::ColorRefToQColor(m_backColor));
     else

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include "fe/Rect2i.h"
 #include "fe/Unset.h"
 #include "fe/gdi/Draw.h"
+#include "fe/gdi/GlyphLines.h"
 #include "fe/gdi/Resource.h"
 #include "view/MarkDrawStyle.h"
 #include "view/MarkLayer.h"
@@ -276,12 +278,31 @@ public:
     // The labels of the last mark passes as the other selection draws them, whose pictures are not made
     // yet: a view's drawer has them made a few at a time while the window has nothing else to do, so that
     // selecting thousands of marks copies their labels instead of measuring and drawing each text then.
-    bool LabelsWaiting() const { return !m_waitingLabels.empty(); }
-    // Makes the pictures of up to `count` waiting labels, as a pass in the look they wait for would; none
-    // when the look changed since (they are forgotten then).
-    void MakeWaitingLabels(int count);
+    bool LabelsWaiting() const { return !m_waitingLabels.empty() || !m_missingLabels.empty(); }
+    // Makes the pictures of up to `count` waiting labels, those the last pass left out first, as a pass in
+    // the look they wait for would, and stops early once `until` has passed (after one label at least);
+    // none when the look changed since (they are forgotten then).
+    void MakeWaitingLabels(int count, const QDeadlineTimer& until = QDeadlineTimer(QDeadlineTimer::Forever));
+    // A view's drawer: how long a mark pass may spend making the pictures of labels it meets for the first
+    // time (none: as long as it takes; 0: it makes none). The labels it has no time for are left out of the
+    // pass and wait to be made first (LabelsMissing), so that a pass over thousands of new labels (a large
+    // project opened) never holds the window; once they are made, the pass is drawn again whole.
+    std::optional<int> labelTimeLimitMs;
+    // Whether the last mark pass left labels out that are not made yet, and makes them all.
+    bool LabelsMissing() const { return !m_missingLabels.empty(); }
+    void MakeMissingLabels() { MakeWaitingLabels(int(m_missingLabels.size())); }
 
 private:
+    // A label to be made later, as the pass that met it would draw it.
+    struct WaitingLabel
+    {
+        QString number;
+        QPoint anchor;
+        double direction = 0.0;
+        double rotation = 0.0;
+        int s = 0;
+        bool overview = false;
+    };
     // Everything the mark parts are drawn with, to tell when the kept pictures must be drawn again.
     QByteArray MarkLook() const;
     // Parts drawn from here to EndCopiedParts are copied from pictures when the painter's target allows.
@@ -346,6 +367,14 @@ private:
     // kept pictures).
     void WaitLabel(const QString& number, const QPoint& anchor, double direction, double rotation, int s,
                    bool overview);
+    // Starts a mark pass of `marks` marks of a view's drawer: no label left out yet, and the time it may
+    // make labels.
+    void StartLabelBudget(size_t marks);
+    // Whether the pass under way leaves out the label of `key`, placed there (shown, not made yet, and no
+    // time left to make it), and keeps it missing; the kept layer of such a pass is dropped afterwards.
+    bool LeaveOutLabel(const MarkSprites::Key& key, const QRect& placed, const WaitingLabel& label);
+    // The look the waiting and missing labels are kept for becomes the pass's own.
+    void KeepLabelsForLook();
     // Whether a part placed there has pixels to draw again (always, outside a moved layer's pass).
     bool MeetsRedraw(const QRect& placed) const;
     // The extent of a label's text (font kMarkFontBold, the number between spaces) or of a disc's digits
@@ -372,6 +401,8 @@ protected:
     void WriteText(int x, int y, const QString& text, unsigned align, int escapement = 0);
 
     std::uint32_t m_textColor = 0;
+    // The lines of number texts, put together from their glyphs instead of shaped one by one.
+    mutable fe::gdi::GlyphLines m_glyphLines;
     // The parts of the mark pass under way are copied from pictures (only while DrawMarkLayers runs).
     bool m_copyParts = false;
     QRect m_visible;  // the target's pixels in the painter's coordinates, or the bounds of m_redraw
@@ -400,17 +431,12 @@ protected:
     QImage m_sortBand;
     int m_partsDrawn = 0;
     // The labels waiting to be made, the look they are for and the target's hints and resolution then.
-    struct WaitingLabel
-    {
-        QString number;
-        QPoint anchor;
-        double direction = 0.0;
-        double rotation = 0.0;
-        int s = 0;
-        bool overview = false;
-    };
     static constexpr int kMaxWaitingLabels = 20000;
     std::vector<WaitingLabel> m_waitingLabels;
+    // The labels of the selection drawn that the last pass left out, made before the others.
+    std::vector<WaitingLabel> m_missingLabels;
+    // When the mark pass under way stops making new labels.
+    QDeadlineTimer m_labelDeadline{QDeadlineTimer::Forever};
     QByteArray m_waitingLook;
     QPainter::RenderHints m_waitingHints;
     QPoint m_waitingDpm;

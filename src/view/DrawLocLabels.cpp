@@ -111,11 +111,16 @@ std::optional<Rect2i> DrawLoc::DrawLabelPart(const QString& number, const QPoint
     const QPoint textAt = place.textAt - corner;
     const MarkSprites::Key key{
         kPartLabel, {s, int(place.align), textAt.x(), textAt.y(), overview ? 1 : 0, 0}, number};
-    DrawPart(key, corner, QRect(-h - 2, -h, w + 2 * h + 4, 3 * h), [&](const QPoint& c) {
+    const Rect2i box(place.left - 1, place.top, place.left + w, place.top + h);
+    const QRect bounds(-h - 2, -h, w + 2 * h + 4, 3 * h);
+    if (LeaveOutLabel(key, bounds.translated(corner),
+                      WaitingLabel{number, anchor, direction, rotation, s, overview}))
+        return box;
+    DrawPart(key, corner, bounds, [&](const QPoint& c) {
         WriteText(c.x() + textAt.x(), c.y() + textAt.y(), Spaced(number), place.align);
         fe::gdi::DrawRectangle(*m_dc, c.x() - 1, c.y(), c.x() + w + 1, c.y() + h + 1);
     });
-    return Rect2i(place.left - 1, place.top, place.left + w, place.top + h);
+    return box;
 }
 
 }  // namespace locmap

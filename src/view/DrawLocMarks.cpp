@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <algorithm>
 #include <optional>
 
 #include "fe/gdi/Shapes.h"
@@ -46,9 +47,11 @@ void DrawLoc::DrawMarkLayers(std::vector<MarkItem>& items, const MarkPass& pass)
     if (!showMarks || m_dc == nullptr)
         return;
     labelBoxes.reserve(qsizetype(items.size()));
+    StartLabelBudget(items.size());
     BeginCopiedParts();
     const auto draw = [&] {
         m_waitingLabels.clear();
+        m_waitingLabels.reserve(std::min(items.size(), size_t(kMaxWaitingLabels)));
         DrawLayers(items, pass);
         m_markLayer.labelBoxes = labelBoxes;
     };
@@ -67,6 +70,9 @@ void DrawLoc::DrawMarkLayers(std::vector<MarkItem>& items, const MarkPass& pass)
         labelBoxes = m_markLayer.labelBoxes;
     else
         DrawLayers(items, pass);
+    // A pass that left labels out is drawn again whole once they are made.
+    if (LabelsMissing())
+        m_markLayer.layer.Forget();
     EndCopiedParts();
 }
 

@@ -1,4 +1,5 @@
 #include <QByteArray>
+#include <algorithm>
 
 #include "fe/gdi/Shapes.h"
 #include "view/DrawLoc.h"
@@ -35,6 +36,7 @@ void DrawLoc::DrawOverviewMarkLayers(const std::vector<MarkItem>& items, int arr
         between();
         return;
     }
+    StartLabelBudget(items.size());
     BeginCopiedParts();
     const bool keep = m_blendTarget != nullptr && keepMarkPictures;
     std::vector<QPoint> places;
@@ -58,12 +60,16 @@ void DrawLoc::DrawOverviewMarkLayers(const std::vector<MarkItem>& items, int arr
     m_overviewLevel = arrowLevel;
     const auto over = [&] {
         m_waitingLabels.clear();
+        m_waitingLabels.reserve(std::min(items.size(), size_t(kMaxWaitingLabels)));
         DrawOverviewLabelParts(items, 0, arrowLevel);
         DrawOverviewBaseParts(items, 1, 1);
         DrawOverviewLabelParts(items, 1, 1);
     };
     if (!keep || !DrawThroughLayer(m_overviewOver, key, places, selection, over))
         over();
+    // A pass that left labels out is drawn again whole once they are made.
+    if (LabelsMissing())
+        m_overviewOver.layer.Forget();
     EndCopiedParts();
 }
 

@@ -184,25 +184,54 @@ void DrawLoc::DrawDiscPart(const QPoint& centre, int pen, int brush)
              [&](const QPoint& c) { DrawDisc(c); });
 }
 
+void DrawLoc::KeepLabelsForLook()
+{
+    if (m_waitingLook == m_look)
+        return;
+    m_waitingLabels.clear();
+    m_missingLabels.clear();
+    m_waitingLook = m_look;
+    m_waitingHints = m_dc->renderHints();
+    const auto* image = static_cast<const QImage*>(m_dc->device());
+    m_waitingDpm = QPoint(image->dotsPerMeterX(), image->dotsPerMeterY());
+}
+
 void DrawLoc::WaitLabel(const QString& number, const QPoint& anchor, double direction, double rotation, int s,
                         bool overview)
 {
     // Only a view's drawer, in a pass through its kept pictures, keeps labels waiting.
     if (m_open == nullptr || m_makeOnly || m_waitingLabels.size() >= size_t(kMaxWaitingLabels))
         return;
-    if (m_waitingLook != m_look) {
-        m_waitingLabels.clear();
-        m_waitingLook = m_look;
-        m_waitingHints = m_dc->renderHints();
-        const auto* image = static_cast<const QImage*>(m_dc->device());
-        m_waitingDpm = QPoint(image->dotsPerMeterX(), image->dotsPerMeterY());
-    }
+    KeepLabelsForLook();
     m_waitingLabels.push_back({number, anchor, direction, rotation, s, overview});
 }
 
-void DrawLoc::MakeWaitingLabels(int count)
+void DrawLoc::StartLabelBudget(size_t marks)
 {
-    if (m_waitingLabels.empty())
+    m_missingLabels.clear();
+    if (keepMarkPictures && labelTimeLimitMs)
+        m_missingLabels.reserve(marks);
+    m_labelDeadline = keepMarkPictures && labelTimeLimitMs ? QDeadlineTimer(std::max(0, *labelTimeLimitMs))
+                                                           : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+bool DrawLoc::LeaveOutLabel(const MarkSprites::Key& key, const QRect& placed, const WaitingLabel& label)
+{
+    if (!keepMarkPictures || !m_copyParts || m_makeOnly || !m_labelDeadline.hasExpired())
+        return false;
+    if (!Meet(placed, m_visible) || !MeetsRedraw(placed) || m_sprites.Find(key) != nullptr)
+        return false;
+    // Labels left out are made and kept before the pass is drawn again: no more than the pictures keep.
+    if (m_sprites.Count() + int(m_missingLabels.size()) >= MarkSprites::kMaxSprites - 1)
+        return false;
+    KeepLabelsForLook();
+    m_missingLabels.push_back(label);
+    return true;
+}
+
+void DrawLoc::MakeWaitingLabels(int count, const QDeadlineTimer& until)
+{
+    if (m_waitingLabels.empty() && m_missingLabels.empty())
         return;
     // A picture of the target's resolution and hints stands in for it: the labels are made as a pass would
     // make them, and only while the look is the one they were kept for.
@@ -215,6 +244,7 @@ void DrawLoc::MakeWaitingLabels(int count)
         return;
     if (MarkLook() != m_waitingLook) {
         m_waitingLabels.clear();
+        m_missingLabels.clear();
         End();
         return;
     }
@@ -222,9 +252,12 @@ void DrawLoc::MakeWaitingLabels(int count)
     m_sprites.UseLook(m_look);
     m_copyParts = true;
     m_makeOnly = true;
-    for (int k = 0; k < count && !m_waitingLabels.empty(); ++k) {
-        const WaitingLabel label = std::move(m_waitingLabels.back());
-        m_waitingLabels.pop_back();
+    for (int k = 0; k < count && (k == 0 || !until.hasExpired()); ++k) {
+        std::vector<WaitingLabel>& labels = m_missingLabels.empty() ? m_waitingLabels : m_missingLabels;
+        if (labels.empty())
+            break;
+        const WaitingLabel label = std::move(labels.back());
+        labels.pop_back();
         UseLabelLook(label.s, label.overview);
         (void)DrawLabelPart(label.number, label.anchor, label.direction, label.rotation, label.s, label.overview);
     }

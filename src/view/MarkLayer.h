@@ -54,6 +54,9 @@ public:
     void EndPass(std::vector<QPoint> places, std::vector<int> states, std::vector<QRect> extents);
     // Forgets the picture (a pass that could not use it).
     void Clear();
+    // Forgets what the picture holds but keeps its memory: the next pass draws it whole (a pass that left
+    // marks out).
+    void Forget() { m_key = QByteArray(); }
 
     // Draws the covered pixels with the painter of a target of the same size whose painter coordinates
     // are its pixels moved by -shift.

@@ -81,6 +81,9 @@ public:
     void AddTextSize(int font, const QString& text, QSize size);
 
     int Count() const { return int(m_sprites.size()); }
+    // A map with this many photos of distinct numbers keeps its labels; past it everything is drawn
+    // again, so that memory stays bounded whatever the project holds.
+    static constexpr int kMaxSprites = 40000;
 
 private:
     struct TextKey
@@ -91,10 +94,6 @@ private:
     };
     friend size_t qHash(const Key& key, size_t seed);
     friend size_t qHash(const TextKey& key, size_t seed);
-
-    // A map with this many photos of distinct numbers keeps its labels; past it everything is drawn
-    // again, so that memory stays bounded whatever the project holds.
-    static constexpr int kMaxSprites = 40000;
 
     QByteArray m_look;
     QHash<Key, Sprite> m_sprites;

@@ -69,11 +69,13 @@ void ViewGsi::DrawOverview(const PhotoList& photos, const LocationMapList& maps,
     DrawOverviewMarkLayers(OverviewItems(photos), ArrowLevelOfZoom(zoom), outlines);
 }
 
-std::vector<MarkItem> ViewGsi::OverviewItems(const PhotoList& photos)
+const std::vector<MarkItem>& ViewGsi::OverviewItems(const PhotoList& photos)
 {
     // The photos taking part, numbered by their place in the list; their screen points kept from pass to
-    // pass while the zoom stays.
-    std::vector<MarkItem> items;
+    // pass while the zoom stays. The list is the drawer's own, so that a pass over thousands of marks does
+    // not take its memory afresh.
+    std::vector<MarkItem>& items = m_overviewItems;
+    items.clear();
     items.reserve(photos.photos.size());
     m_overviewPixels.Begin(photos.photos.size());
     for (size_t k = 0; k < photos.photos.size(); ++k) {
@@ -84,11 +86,19 @@ std::vector<MarkItem> ViewGsi::OverviewItems(const PhotoList& photos)
         item.at = viewport.WorldPixelToScreen(m_overviewPixels.At(k, photo.position, viewport.zoom), 1, 1.0);
         item.arrowDirection = item.labelDirection = photo.direction;
         item.selected = SelectionOf(photo);
-        item.number = QString::number(k + 1);
+        item.number = PlaceText(k + 1);
         item.photoId = photo.id;
         items.push_back(std::move(item));
     }
     return items;
+}
+
+const QString& ViewGsi::PlaceText(size_t place)
+{
+    // Made once per place and shared by every pass after.
+    while (m_placeTexts.size() <= place)
+        m_placeTexts.push_back(QString::number(m_placeTexts.size()));
+    return m_placeTexts[place];
 }
 
 std::vector<QPoint> ViewGsi::OutlinePoints(const LocationMap& map) const

@@ -106,7 +106,7 @@ protected:
                                        double scale);
     // The overview's marks of the positioned photos that are shown, in the list's order, numbered by their
     // place in it.
-    std::vector<MarkItem> OverviewItems(const PhotoList& photos);
+    const std::vector<MarkItem>& OverviewItems(const PhotoList& photos);
 
 private:
     // DrawMapCallout, the box kept clear of the boxes `taken` and added to them.
@@ -117,6 +117,10 @@ private:
     WorldPixels m_placedPixels;
     WorldPixels m_shotPixels;
     WorldPixels m_overviewPixels;
+    // The decimal text of a place in the photo list (the overview's numbers).
+    const QString& PlaceText(size_t place);
+    std::vector<QString> m_placeTexts;
+    std::vector<MarkItem> m_overviewItems;  // those of the last overview pass
 };
 
 }  // namespace locmap

@@ -47,8 +47,9 @@ void AddMarks(MarkScene& scene, int count, QSize area)
 
 // The scene drawn by a drawer that keeps its marks as pictures or not, over `passes` passes of the same
 // drawer (later passes of a keeping drawer copy the kept picture), into `image`; the last pass's picture.
-// Each pass fills the picture first, so one picture serves every pass and every scene.
-const QImage& Render(const Look& look, bool keep, int passes, QImage& image)
+// Each pass fills the picture first, so one picture serves every pass and every scene. A drawer that
+// `defers` its labels makes none in a pass: they are made after the first, which left them out.
+const QImage& Render(const Look& look, bool keep, int passes, QImage& image, bool defers = false)
 {
     const QSize area(480, 320);
     MarkScene scene;
@@ -57,6 +58,8 @@ const QImage& Render(const Look& look, bool keep, int passes, QImage& image)
     scene.map.transform.value = look.rotation;
     ViewMap drawer;
     drawer.keepMarkPictures = keep;
+    if (defers)
+        drawer.labelTimeLimitMs = 0;
     if (look.icons)
         drawer.LoadPointIcons(SourceDataFolder());
     MarkScene::Prepare(drawer, look.color);
@@ -79,7 +82,14 @@ const QImage& Render(const Look& look, bool keep, int passes, QImage& image)
         for (int x = 30; x < area.width(); x += 100)
             painter.drawLine(x, 0, x + 40, area.height());
         scene.Draw(drawer, painter);
+        if (defers && pass == 0) {
+            // Labelled marks leave every label out; numbered marks have none.
+            EXPECT_EQ(drawer.LabelsMissing(), look.markKind == 0) << look.name;
+            drawer.MakeMissingLabels();
+        }
     }
+    if (defers)
+        EXPECT_FALSE(drawer.LabelsMissing()) << look.name;
     return image;
 }
 
@@ -107,14 +117,18 @@ TEST(MarkPixels, DenseScenesMatchTheirReferencePictures)
         const char* what;
         bool keep;
         int passes;
-    } ways[] = {{"parts", false, 1}, {"kept picture drawn", true, 1}, {"kept picture copied", true, 3}};
+        bool defers;
+    } ways[] = {{"parts", false, 1, false},
+                {"kept picture drawn", true, 1, false},
+                {"kept picture copied", true, 3, false},
+                {"labels left for later, drawn again with them", true, 2, true}};
     QImage image;  // every scene is drawn into it
     for (const Look& look : looks) {
         // Read once for the three ways.
         QImage reference;
         for (const auto& way : ways) {
             SCOPED_TRACE(way.what);
-            const QImage& now = Render(look, way.keep, way.passes, image);
+            const QImage& now = Render(look, way.keep, way.passes, image, way.defers);
             if (write) {
                 if (!way.keep) {
                     ASSERT_TRUE(now.save(ReferencePath(look))) << look.name;

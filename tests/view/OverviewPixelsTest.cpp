@@ -179,4 +179,32 @@ TEST(OverviewPixels, DenseScenesMatchTheirReferencePicturesThroughEverySelection
     }
 }
 
+TEST(OverviewPixels, LabelsAPassHadNoTimeForAreLeftOutUntilMadeThenDrawnWhole)
+{
+    // A view's drawer that may make no label in a pass: each selection's labels new to it wait, the pass
+    // shows the marks without them, and once they are made the next pass shows the whole picture.
+    const Look look{"labels", 15, false};
+    Scene scene(look.zoom);
+    ViewGsi kept;
+    kept.keepMarkPictures = true;
+    kept.labelTimeLimitMs = 0;
+    Prepare(kept, look);
+    QImage image;
+    for (const int s : {0, 2}) {
+        SCOPED_TRACE(kSelections[s].name);
+        scene.Select(s);
+        const QImage reference = Reference(look, s);
+        ASSERT_FALSE(reference.isNull());
+        int largest = 0;
+        EXPECT_GT(Differing(Pass(kept, scene, image), reference, look, s, largest), 20)
+            << "the labels were made within a pass allowed none";
+        ASSERT_TRUE(kept.LabelsMissing());
+        kept.MakeMissingLabels();
+        EXPECT_FALSE(kept.LabelsMissing());
+        EXPECT_LE(Differing(Pass(kept, scene, image), reference, look, s, largest), 20)
+            << "drawn again with its labels, largest difference " << largest;
+        EXPECT_FALSE(kept.LabelsMissing());
+    }
+}
+
 }  // namespace

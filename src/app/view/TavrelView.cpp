@@ -46,26 +46,23 @@ CTavrelView::CTavrelView(CTavrelDoc& document, app::ViewHost& host, QWidget* par
     // The menus open from the right button's release and from the menu key, never from Qt's own event.
     setContextMenuPolicy(Qt::PreventContextMenu);
     m_menuIcons = app::LoadMenuIcons();
-    // The view draws the same marks pass after pass: its drawers keep them as pictures.
+    // The view draws the same marks pass after pass: its drawers keep them as pictures, and a pass over
+    // thousands of labels never seen before leaves most of them for later.
     m_gsi.keepMarkPictures = true;
     m_picture.keepMarkPictures = true;
+    m_gsi.labelTimeLimitMs = kLabelPassMs;
+    m_picture.labelTimeLimitMs = kLabelPassMs;
     // Tiles of the disk cache are read and decoded on other threads: a drawing shows those in memory,
     // and the tile timer draws again once the others are read.
     m_map.Server().SetCachedTiles(fe::geo::CachedTiles::Aside);
     m_timer = new QTimer(this);
     m_timer->setInterval(kTimerMs);
     connect(m_timer, &QTimer::timeout, this, [this] { (void)OnTileTimer(); });
-    // The labels a selection change would draw are made while the window has nothing else to do, a few at
-    // a time, so that it keeps answering meanwhile.
+    // The labels a pass left out and those a selection change would draw are made while the window has
+    // nothing else to do, a slice at a time, so that it keeps answering meanwhile.
     m_labelTimer = new QTimer(this);
     m_labelTimer->setInterval(0);
-    connect(m_labelTimer, &QTimer::timeout, this, [this] {
-        constexpr int kLabelsAtOnce = 48;
-        m_gsi.MakeWaitingLabels(kLabelsAtOnce);
-        m_picture.MakeWaitingLabels(kLabelsAtOnce);
-        if (!m_gsi.LabelsWaiting() && !m_picture.LabelsWaiting())
-            m_labelTimer->stop();
-    });
+    connect(m_labelTimer, &QTimer::timeout, this, &CTavrelView::MakeLabelsSlice);
     connect(&m_document, &CTavrelDoc::ProjectChanged, this, &CTavrelView::OnProjectChanged);
 }
 

@@ -136,7 +136,8 @@ public:
     bool SortLineMode() const;
     int Zoom() const { return m_map.Zoom(); }
     fe::geo::MapServer& MapServer() { return m_map; }
-    // The back buffer as the screen shows it: a render still waiting runs first.
+    // The back buffer as the screen shows it once it has drawn everything: a render still waiting runs
+    // first, and so do the labels its pass left out for later and the pass drawn again with them.
     const fe::img::Image& BackBuffer();
     AppSettings& Settings() { return m_document.appSettings; }
     MarkSettingSet& MarkSettings() { return m_markSettings; }
@@ -339,8 +340,13 @@ private:
     LocationMapTransform m_transform;
     fe::img::Image m_background;
     QTimer* m_timer = nullptr;
-    // Makes the labels the drawers keep waiting, a few at each idle turn of the event loop.
+    // Makes the labels the drawers keep waiting, in slices of kLabelSliceMs at idle turns of the event
+    // loop: first those a pass had no time for (it took at most kLabelPassMs making labels), drawn again
+    // once they are made, then those another selection would draw.
     QTimer* m_labelTimer = nullptr;
+    static constexpr int kLabelPassMs = 8;
+    static constexpr int kLabelSliceMs = 8;
+    void MakeLabelsSlice();
     std::array<QIcon, 7> m_menuIcons;
     int m_renderCount = 0;
     app::PendingRefresh m_render{app::PendingRefresh::Stage::Picture, [this] { RenderAndUpdate(); }};

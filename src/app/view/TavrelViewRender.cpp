@@ -1,6 +1,8 @@
 // The main view's render pass: everything of the current mode drawn into the back buffer in one go.
+#include <QDeadlineTimer>
 #include <QPainter>
 #include <QTimer>
+#include <limits>
 
 #include "app/doc/TavrelDoc.h"
 #include "app/view/TavrelView.h"
@@ -30,7 +32,28 @@ void CTavrelView::RenderView()
 const fe::img::Image& CTavrelView::BackBuffer()
 {
     m_render.Settle();
+    while (m_gsi.LabelsMissing() || m_picture.LabelsMissing()) {
+        m_gsi.MakeMissingLabels();
+        m_picture.MakeMissingLabels();
+        RenderView();
+    }
     return m_buffer;
+}
+
+void CTavrelView::MakeLabelsSlice()
+{
+    // A pass drawn again with the labels it left out comes first.
+    if (RenderPending())
+        return;
+    const bool missing = m_gsi.LabelsMissing() || m_picture.LabelsMissing();
+    const QDeadlineTimer slice(kLabelSliceMs);
+    m_gsi.MakeWaitingLabels(std::numeric_limits<int>::max(), slice);
+    if (!slice.hasExpired())
+        m_picture.MakeWaitingLabels(std::numeric_limits<int>::max(), slice);
+    if (missing && !m_gsi.LabelsMissing() && !m_picture.LabelsMissing())
+        RequestRender();
+    if (!m_gsi.LabelsWaiting() && !m_picture.LabelsWaiting())
+        m_labelTimer->stop();
 }
 
 void CTavrelView::RequestRender()
