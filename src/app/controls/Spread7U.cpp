@@ -8,9 +8,11 @@
 #include <QMap>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
 
+#include "app/controls/SpreadAccessible.h"
 #include "app/controls/SpreadCellDelegate.h"
 #include "app/controls/SpreadKeys.h"
 
@@ -18,6 +20,8 @@ namespace app {
 
 CSpread7U::CSpread7U(QWidget* parent) : QTableWidget(parent)
 {
+    // Assistive technology sees the rows in view, not every cell of a long list.
+    InstallSpreadAccessible();
     m_delegate = new SpreadCellDelegate(this);
     setItemDelegate(m_delegate);
     QItemSelectionModel* old = selectionModel();
@@ -116,26 +120,46 @@ QTableWidgetItem* CSpread7U::CellItem(int col, int row, bool create) const
 template <typename Put>
 void CSpread7U::ForEachAddressed(Put put)
 {
-    if (!m_blockMode) {
-        if (QTableWidgetItem* item = CellItem(m_col, m_row, true))
-            put(item);
-        return;
-    }
-    // -1 as an end means "to the last column/row".
-    const int lastCol = m_col2 == -1 ? columnCount() : m_col2;
-    const int lastRow = m_row2 == -1 ? rowCount() : m_row2;
-    for (int col = std::min(m_col, lastCol); col <= std::max(m_col, lastCol); ++col) {
-        if (col != kSpreadHeader && col < 1)
-            continue;
-        for (int row = std::min(m_row, lastRow); row <= std::max(m_row, lastRow); ++row) {
+    // The cells' changes are announced together, once for the block or at the end of a batch (PutBatch),
+    // not cell by cell: a fill of thousands of cells repaints, and tells a screen reader, once. Header
+    // items announce their own.
+    QRect touched;  // 0-based columns and rows
+    const auto putCell = [&](int col, int row) {
+        if (col == kSpreadHeader || row == kSpreadHeader) {
             if (QTableWidgetItem* item = CellItem(col, row, true))
                 put(item);
-            if (row == kSpreadHeader)
-                row = 0;  // go on with row 1
+            return;
         }
-        if (col == kSpreadHeader)
-            col = 0;  // go on with column 1
+        const QSignalBlocker quiet(model());
+        if (QTableWidgetItem* item = CellItem(col, row, true)) {
+            put(item);
+            touched |= QRect(col - 1, row - 1, 1, 1);
+        }
+    };
+    if (!m_blockMode) {
+        putCell(m_col, m_row);
+    } else {
+        // -1 as an end means "to the last column/row".
+        const int lastCol = m_col2 == -1 ? columnCount() : m_col2;
+        const int lastRow = m_row2 == -1 ? rowCount() : m_row2;
+        for (int col = std::min(m_col, lastCol); col <= std::max(m_col, lastCol); ++col) {
+            if (col != kSpreadHeader && col < 1)
+                continue;
+            for (int row = std::min(m_row, lastRow); row <= std::max(m_row, lastRow); ++row) {
+                putCell(col, row);
+                if (row == kSpreadHeader)
+                    row = 0;  // go on with row 1
+            }
+            if (col == kSpreadHeader)
+                col = 0;  // go on with column 1
+        }
     }
+    if (touched.isEmpty())
+        return;
+    if (m_batchDepth > 0)
+        m_batchArea |= touched;
+    else
+        AnnounceChange(touched);
 }
 
 SpreadCellKind CSpread7U::KindOf(int col) const
@@ -400,6 +424,7 @@ void CSpread7U::Scrolled()
     const int oldLeft = m_lastLeft, oldTop = m_lastTop;
     m_lastLeft = left;
     m_lastTop = top;
+    AnnounceSpreadRows(*this);
     if (EventEnabled(kSpreadEventTopLeftChange))
         emit TopLeftChange(oldLeft, oldTop, left, top);
 }

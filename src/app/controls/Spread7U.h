@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QSet>
 #include <QTableWidget>
 
@@ -173,6 +174,20 @@ public:
     // stores. Typing at the limit, or a paste cut to it, raises TextRefused.
     int MaxTextLength() const { return m_maxTextLength; }
 
+    // While a batch lives, the cells put announce their change together when it ends, as one change of
+    // the rows and columns they span, instead of one by one (a block put is one change anyway).
+    class PutBatch
+    {
+    public:
+        explicit PutBatch(CSpread7U& grid);
+        ~PutBatch();
+        PutBatch(const PutBatch&) = delete;
+        PutBatch& operator=(const PutBatch&) = delete;
+
+    private:
+        CSpread7U& m_grid;
+    };
+
     void SetEventEnabled(int eventId, bool on);
     bool EventEnabled(int eventId) const { return !m_disabledEvents.contains(eventId); }
 
@@ -196,6 +211,9 @@ signals:
     void TextRefused(int col, int row);
 
 protected:
+    // Announce the focus and the selection with the cells' own accessible interfaces.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -215,6 +233,8 @@ private:
     template <typename Put>
     void ForEachAddressed(Put put);
     void PrepareRows(int first);
+    // One change of the cells of the area (0-based columns and rows), cut to the grid.
+    void AnnounceChange(const QRect& cells);
     SpreadCellKind KindOf(int col) const;
 
     // Called by the selection model before the current cell moves; false keeps it.
@@ -249,6 +269,8 @@ private:
     QSet<int> m_setupFlags;
     QSet<int> m_disabledEvents;
     SpreadCellDelegate* m_delegate = nullptr;  // owned by the grid (QObject parent)
+    int m_batchDepth = 0;
+    QRect m_batchArea;  // the cells put while a batch lives, 0-based
 };
 
 }  // namespace app

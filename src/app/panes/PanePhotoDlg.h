@@ -223,7 +223,9 @@ private:
     // A list this long is written in the turn its fill begins; a longer one a slice at each later turn, each
     // slice short enough that the window answers between them on a busy machine.
     static constexpr int kRowsAtOnce = 400;
-    static constexpr int kRowsPerSlice = 100;
+    // A slice of a long fill writes rows kRowsPerStep at a time for about kFillSliceMs.
+    static constexpr int kRowsPerStep = 10;
+    static constexpr int kFillSliceMs = 8;
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { StartFill(); }};
 };
 

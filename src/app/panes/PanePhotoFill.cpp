@@ -1,6 +1,7 @@
 // The photo pane's rows: written from the project (the current map's numbers and placing, positions, the
 // thumbnails of the rows in view) in slices, so that a long list never holds the window, and rewritten for
 // the photos a notice names.
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
@@ -201,9 +202,15 @@ void CPanePhotoDlg::FillSlice()
         RequestFill();
         return;
     }
-    const int last = std::min(n, m_fillNext + kRowsPerSlice - 1);
-    WriteRows(m_fillNext, last, CurrentRowsMap());
-    m_fillNext = last < n ? last + 1 : 0;
+    // Rows a few at a time until the slice's time is up: the window waits on no slice longer than that,
+    // however slow the machine is at the moment.
+    const RowsMap map = CurrentRowsMap();
+    const QDeadlineTimer slice(kFillSliceMs);
+    do {
+        const int last = std::min(n, m_fillNext + kRowsPerStep - 1);
+        WriteRows(m_fillNext, last, map);
+        m_fillNext = last < n ? last + 1 : 0;
+    } while (m_fillNext > 0 && !slice.hasExpired());
     if (m_fillNext == 0)
         m_fillRest->stop();
 }
@@ -246,6 +253,8 @@ void CPanePhotoDlg::FollowScroll()
 void CPanePhotoDlg::WriteRows(int first, int last, const RowsMap& map)
 {
     const std::vector<PhotoRecord>& photos = m_document.GetProject().photos.photos;
+    // The rows' cells are announced as one change, not cell by cell.
+    const CSpread7U::PutBatch batch(*m_grid);
     for (int row = first; row <= last; ++row) {
         WriteRow(row, map);
         PaintBase(*m_grid, photos[size_t(row - 1)], row);
@@ -264,6 +273,7 @@ void CPanePhotoDlg::UpdatePhotoRows(const std::vector<int>& rows)
         return;
     }
     const RowsMap map = CurrentRowsMap();
+    const CSpread7U::PutBatch batch(*m_grid);
     for (int row : rows)
         if (row >= 1 && row <= count)
             WriteRow(row, map);

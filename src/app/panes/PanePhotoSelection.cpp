@@ -39,6 +39,7 @@ void CPanePhotoDlg::ColorSelection()
                         std::back_inserter(gone));
     std::set_difference(now.begin(), now.end(), m_colouredRows.begin(), m_colouredRows.end(),
                         std::back_inserter(came));
+    const CSpread7U::PutBatch batch(*m_grid);
     PaintNumbers(gone, kWhite);
     PaintNumbers(came, kSelectedRow);
     m_colouredRows = std::move(now);

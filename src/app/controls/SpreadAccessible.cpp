@@ -1,0 +1,549 @@
+#include "app/controls/SpreadAccessible.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QWindow>
+
+#include "app/controls/Spread7U.h"
+
+namespace app {
+namespace {
+
+enum CellKind : int
+{
+    kBodyCell = 0,
+    kColumnHeaderCell = 1,
+    kRowHeaderCell = 2,
+};
+
+quint64 CellKey(int kind, int row, int column)
+{
+    return quint64(quint32(kind)) << 62 | quint64(quint32(row + 1)) << 31 | quint64(quint32(column + 1));
+}
+
+// A cell of a grid, or one of its header cells, for assistive technology.
+class SpreadCellAccessible : public QAccessibleInterface,
+                             public QAccessibleTableCellInterface,
+                             public QAccessibleActionInterface
+{
+public:
+    SpreadCellAccessible(CSpread7U* grid, int kind, int row, int column)
+        : m_grid(grid), m_kind(kind), m_row(row), m_column(column)
+    {
+        if (kind == kBodyCell)
+            m_index = grid->model()->index(row, column);
+    }
+
+    bool isValid() const override
+    {
+        if (m_grid == nullptr)
+            return false;
+        switch (m_kind) {
+            case kBodyCell:
+                return m_index.isValid();
+            case kColumnHeaderCell:
+                return m_column >= 0 && m_column < m_grid->model()->columnCount();
+            default:
+                return m_row >= 0 && m_row < m_grid->model()->rowCount();
+        }
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_grid ? QAccessible::queryAccessibleInterface(m_grid.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return QString();
+        QAbstractItemModel* model = m_grid->model();
+        const int role = t == QAccessible::Name          ? int(Qt::DisplayRole)
+                         : t == QAccessible::Description ? int(Qt::ToolTipRole)
+                                                         : -1;
+        if (role < 0)
+            return QString();
+        if (m_kind == kColumnHeaderCell)
+            return model->headerData(m_column, Qt::Horizontal, role).toString();
+        if (m_kind == kRowHeaderCell)
+            return model->headerData(m_row, Qt::Vertical, role).toString();
+        if (t == QAccessible::Name) {
+            const QString own = model->data(m_index, Qt::AccessibleTextRole).toString();
+            return own.isEmpty() ? model->data(m_index, Qt::DisplayRole).toString() : own;
+        }
+        return model->data(m_index, role).toString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        QRect area;
+        QWidget* on = m_grid->viewport();
+        if (m_kind == kBodyCell) {
+            area = m_grid->visualRect(m_index);
+        } else if (m_kind == kColumnHeaderCell) {
+            QHeaderView* header = m_grid->horizontalHeader();
+            area = QRect(header->sectionViewportPosition(m_column), 0, header->sectionSize(m_column),
+                         header->height());
+            on = header;
+        } else {
+            QHeaderView* header = m_grid->verticalHeader();
+            area =
+                QRect(0, header->sectionViewportPosition(m_row), header->width(), header->sectionSize(m_row));
+            on = header;
+        }
+        return QRect(on->mapToGlobal(area.topLeft()), area.size());
+    }
+
+    QAccessible::Role role() const override
+    {
+        return m_kind == kColumnHeaderCell ? QAccessible::ColumnHeader
+               : m_kind == kRowHeaderCell  ? QAccessible::RowHeader
+                                           : QAccessible::Cell;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        const QRect shown(m_grid->viewport()->mapToGlobal(QPoint(0, 0)), m_grid->viewport()->size());
+        if (!shown.intersects(rect()))
+            state.invisible = true;
+        if (m_kind != kBodyCell)
+            return state;
+        const Qt::ItemFlags flags = m_index.flags();
+        if (flags & Qt::ItemIsSelectable) {
+            state.selectable = true;
+            state.focusable = true;
+            state.multiSelectable = m_grid->selectionMode() != QAbstractItemView::SingleSelection;
+        }
+        state.selected = m_grid->selectionModel()->isSelected(m_index);
+        state.focused = m_grid->selectionModel()->currentIndex() == m_index;
+        if (flags & Qt::ItemIsUserCheckable) {
+            state.checkable = true;
+            state.checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        }
+        state.editable = (flags & Qt::ItemIsEditable) != 0;
+        state.disabled = !(flags & Qt::ItemIsEnabled);
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::ActionInterface && m_kind == kBodyCell)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    // The table cell.
+    bool isSelected() const override
+    {
+        return m_kind == kBodyCell && isValid() && m_grid->selectionModel()->isSelected(m_index);
+    }
+    QList<QAccessibleInterface*> columnHeaderCells() const override
+    {
+        auto* table = dynamic_cast<SpreadAccessible*>(parent());
+        if (table == nullptr || m_kind == kColumnHeaderCell)
+            return {};
+        return {table->HeaderCell(-1, columnIndex())};
+    }
+    QList<QAccessibleInterface*> rowHeaderCells() const override
+    {
+        auto* table = dynamic_cast<SpreadAccessible*>(parent());
+        if (table == nullptr || m_kind == kRowHeaderCell)
+            return {};
+        return {table->HeaderCell(rowIndex(), -1)};
+    }
+    int columnIndex() const override { return m_kind == kBodyCell ? m_index.column() : m_column; }
+    int rowIndex() const override { return m_kind == kBodyCell ? m_index.row() : m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    // What can be done on a cell: take the focus, and tick or untick a check cell.
+    QStringList actionNames() const override
+    {
+        if (!isValid())
+            return {};
+        QStringList names{setFocusAction()};
+        if (m_index.flags() & Qt::ItemIsUserCheckable)
+            names << toggleAction();
+        return names;
+    }
+    void doAction(const QString& name) override
+    {
+        if (!isValid())
+            return;
+        if (name == setFocusAction()) {
+            m_grid->selectionModel()->setCurrentIndex(m_index, QItemSelectionModel::ClearAndSelect);
+        } else if (name == toggleAction() && (m_index.flags() & Qt::ItemIsUserCheckable) &&
+                   (m_index.flags() & Qt::ItemIsEnabled)) {
+            const bool checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            m_grid->model()->setData(m_index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<CSpread7U> m_grid;
+    int m_kind;
+    int m_row;
+    int m_column;
+    QPersistentModelIndex m_index;
+};
+
+CSpread7U* GridOf(QObject* object)
+{
+    if (auto* grid = qobject_cast<CSpread7U*>(object))
+        return grid;
+    // The viewport stands for its grid, as it does for Qt's own item views.
+    if (object != nullptr && object->objectName() == QLatin1String("qt_scrollarea_viewport"))
+        return qobject_cast<CSpread7U*>(object->parent());
+    return nullptr;
+}
+
+QAccessibleInterface* CreateSpreadAccessible(const QString& className, QObject* object)
+{
+    return SpreadAccessible::Create(className, object);
+}
+
+}  // namespace
+
+SpreadAccessible::SpreadAccessible(CSpread7U* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+
+SpreadAccessible::~SpreadAccessible()
+{
+    DropCells();
+}
+
+QAccessibleInterface* SpreadAccessible::Create(const QString& className, QObject* object)
+{
+    // Asked once per class of the object's ancestry: the grid's own class, or the plain widget of its
+    // viewport, answers; any other class is left to the next factory.
+    if (className != QLatin1String("app::CSpread7U") && className != QLatin1String("QWidget"))
+        return nullptr;
+    CSpread7U* grid = GridOf(object);
+    if (grid == nullptr || (className == QLatin1String("QWidget") && object == grid))
+        return nullptr;
+    return new SpreadAccessible(grid);
+}
+
+CSpread7U* SpreadAccessible::Grid() const
+{
+    return static_cast<CSpread7U*>(widget());
+}
+
+void* SpreadAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableInterface)
+        return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+bool SpreadAccessible::ShowsColumnHeaders() const
+{
+    return !Grid()->horizontalHeader()->isHidden();
+}
+
+bool SpreadAccessible::ShowsRowHeaders() const
+{
+    return !Grid()->verticalHeader()->isHidden();
+}
+
+QList<int> SpreadAccessible::RowsInView() const
+{
+    CSpread7U* grid = Grid();
+    const int count = grid->model()->rowCount();
+    QList<int> rows;
+    if (count == 0)
+        return rows;
+    const int first = grid->rowAt(0);
+    if (first < 0)
+        return rows;
+    const int bottom = grid->rowAt(grid->viewport()->height() - 1);
+    const int last = bottom < 0 ? count - 1 : bottom;
+    for (int row = first; row <= last; ++row)
+        if (!grid->isRowHidden(row))
+            rows.push_back(row);
+    return rows;
+}
+
+// The children, row by row: the corner button and the column headers (while the headers show), then for
+// each row in view its header (while the row headers show) and its cells.
+int SpreadAccessible::childCount() const
+{
+    const int width = columnCount() + (ShowsRowHeaders() ? 1 : 0);
+    const int rows = int(RowsInView().size()) + (ShowsColumnHeaders() ? 1 : 0);
+    return width * rows;
+}
+
+QAccessibleInterface* SpreadAccessible::child(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    const bool rowHeaders = ShowsRowHeaders();
+    const bool columnHeaders = ShowsColumnHeaders();
+    const int width = columnCount() + (rowHeaders ? 1 : 0);
+    if (width == 0)
+        return nullptr;
+    int line = index / width;
+    int column = index % width - (rowHeaders ? 1 : 0);
+    if (columnHeaders) {
+        if (line == 0) {
+            if (column >= 0)
+                return HeaderCell(-1, column);
+            const QList<QAbstractButton*> corner =
+                Grid()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+            return corner.isEmpty() ? nullptr : QAccessible::queryAccessibleInterface(corner.front());
+        }
+        --line;
+    }
+    const QList<int> rows = RowsInView();
+    if (line >= rows.size())
+        return nullptr;
+    const int row = rows[line];
+    return column < 0 ? HeaderCell(row, -1) : Cell(kBodyCell, row, column);
+}
+
+int SpreadAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    if (child == nullptr)
+        return -1;
+    const bool rowHeaders = ShowsRowHeaders();
+    const bool columnHeaders = ShowsColumnHeaders();
+    const int width = columnCount() + (rowHeaders ? 1 : 0);
+    if (child->object() != nullptr)  // the corner button
+        return columnHeaders && rowHeaders && child->object()->parent() == Grid() ? 0 : -1;
+    QAccessibleTableCellInterface* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
+    if (cell == nullptr || cell->table() != this)
+        return -1;
+    const int column = child->role() == QAccessible::RowHeader ? -1 : cell->columnIndex();
+    const int at = column + (rowHeaders ? 1 : 0);
+    if (child->role() == QAccessible::ColumnHeader)
+        return columnHeaders ? at : -1;
+    const int line = int(RowsInView().indexOf(cell->rowIndex()));
+    if (line < 0)
+        return -1;
+    return (line + (columnHeaders ? 1 : 0)) * width + at;
+}
+
+QAccessibleInterface* SpreadAccessible::childAt(int x, int y) const
+{
+    CSpread7U* grid = Grid();
+    const QPoint at = grid->viewport()->mapFromGlobal(QPoint(x, y));
+    const QModelIndex index = grid->indexAt(at);
+    if (index.isValid() && grid->viewport()->rect().contains(at))
+        return Cell(kBodyCell, index.row(), index.column());
+    return nullptr;
+}
+
+QAccessibleInterface* SpreadAccessible::Cell(int kind, int row, int column) const
+{
+    const quint64 key = CellKey(kind, row, column);
+    if (const auto found = m_cells.constFind(key); found != m_cells.cend()) {
+        if (QAccessibleInterface* known = QAccessible::accessibleInterface(found.value()))
+            return known;
+    }
+    auto* cell = new SpreadCellAccessible(Grid(), kind, row, column);
+    if (!cell->isValid()) {
+        delete cell;
+        return nullptr;
+    }
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(cell);
+    m_cells.insert(key, id);
+    return cell;
+}
+
+QAccessibleInterface* SpreadAccessible::HeaderCell(int row, int column) const
+{
+    return row < 0 ? Cell(kColumnHeaderCell, -1, column) : Cell(kRowHeaderCell, row, -1);
+}
+
+void SpreadAccessible::DropCells()
+{
+    for (const QAccessible::Id id : std::as_const(m_cells))
+        QAccessible::deleteAccessibleInterface(id);
+    m_cells.clear();
+}
+
+QAccessibleInterface* SpreadAccessible::cellAt(int row, int column) const
+{
+    return Cell(kBodyCell, row, column);
+}
+
+int SpreadAccessible::selectedCellCount() const
+{
+    return int(Grid()->selectionModel()->selectedIndexes().size());
+}
+
+QList<QAccessibleInterface*> SpreadAccessible::selectedCells() const
+{
+    QList<QAccessibleInterface*> cells;
+    for (const QModelIndex& index : Grid()->selectionModel()->selectedIndexes())
+        if (QAccessibleInterface* cell = Cell(kBodyCell, index.row(), index.column()))
+            cells.push_back(cell);
+    return cells;
+}
+
+QString SpreadAccessible::columnDescription(int column) const
+{
+    return Grid()->model()->headerData(column, Qt::Horizontal).toString();
+}
+
+QString SpreadAccessible::rowDescription(int row) const
+{
+    return Grid()->model()->headerData(row, Qt::Vertical).toString();
+}
+
+int SpreadAccessible::selectedColumnCount() const
+{
+    return int(selectedColumns().size());
+}
+
+int SpreadAccessible::selectedRowCount() const
+{
+    return int(selectedRows().size());
+}
+
+int SpreadAccessible::columnCount() const
+{
+    return Grid()->model()->columnCount();
+}
+
+int SpreadAccessible::rowCount() const
+{
+    return Grid()->model()->rowCount();
+}
+
+QList<int> SpreadAccessible::selectedColumns() const
+{
+    QList<int> columns;
+    for (const QModelIndex& index : Grid()->selectionModel()->selectedColumns())
+        columns.push_back(index.column());
+    return columns;
+}
+
+QList<int> SpreadAccessible::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : Grid()->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    return rows;
+}
+
+bool SpreadAccessible::isColumnSelected(int column) const
+{
+    return Grid()->selectionModel()->isColumnSelected(column, QModelIndex());
+}
+
+bool SpreadAccessible::isRowSelected(int row) const
+{
+    return Grid()->selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+bool SpreadAccessible::selectRow(int row)
+{
+    if (row < 0 || row >= rowCount() || Grid()->selectionMode() == QAbstractItemView::NoSelection)
+        return false;
+    Grid()->selectRow(row);
+    return true;
+}
+
+bool SpreadAccessible::selectColumn(int column)
+{
+    if (column < 0 || column >= columnCount() || Grid()->selectionMode() == QAbstractItemView::NoSelection)
+        return false;
+    Grid()->selectColumn(column);
+    return true;
+}
+
+bool SpreadAccessible::unselectRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    QAbstractItemModel* model = Grid()->model();
+    const QItemSelection line(model->index(row, 0), model->index(row, columnCount() - 1));
+    Grid()->selectionModel()->select(line, QItemSelectionModel::Deselect);
+    return true;
+}
+
+bool SpreadAccessible::unselectColumn(int column)
+{
+    if (column < 0 || column >= columnCount())
+        return false;
+    QAbstractItemModel* model = Grid()->model();
+    const QItemSelection line(model->index(0, column), model->index(rowCount() - 1, column));
+    Grid()->selectionModel()->select(line, QItemSelectionModel::Deselect);
+    return true;
+}
+
+void SpreadAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
+{
+    // The cells read the model as they are asked; only rows and columns that come or go make them others.
+    if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged)
+        DropCells();
+}
+
+void InstallSpreadAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(CreateSpreadAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
+void AnnounceSpreadFocus(CSpread7U& grid, const QModelIndex& current)
+{
+    if (!QAccessible::isActive() || !current.isValid() || !grid.hasFocus())
+        return;
+    auto* table = dynamic_cast<SpreadAccessible*>(QAccessible::queryAccessibleInterface(&grid));
+    if (table == nullptr)
+        return;
+    if (QAccessibleInterface* cell = table->cellAt(current.row(), current.column())) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AnnounceSpreadSelection(CSpread7U& grid, const QModelIndex& selected, const QModelIndex& deselected)
+{
+    if (!QAccessible::isActive())
+        return;
+    auto* table = dynamic_cast<SpreadAccessible*>(QAccessible::queryAccessibleInterface(&grid));
+    if (table == nullptr)
+        return;
+    const std::pair<QModelIndex, QAccessible::Event> changes[] = {{selected, QAccessible::SelectionAdd},
+                                                                  {deselected, QAccessible::SelectionRemove}};
+    for (const auto& [index, kind] : changes) {
+        if (!index.isValid())
+            continue;
+        if (QAccessibleInterface* cell = table->cellAt(index.row(), index.column())) {
+            QAccessibleEvent event(cell, kind);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void AnnounceSpreadRows(CSpread7U& grid)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(&grid, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace app

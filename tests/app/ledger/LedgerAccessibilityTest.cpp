@@ -1,0 +1,179 @@
+// What assistive technology sees of the photo ledger of 2,000 entries: a screenful of its grid's rows as the
+// table's children, following the grid as it scrolls, every cell still reachable through the table, and the
+// focus announced with the focused cell itself.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <iostream>
+
+#include "RecordingLedgerHost.h"
+#include "TempFolder.h"
+#include "app/ScriptedPrompts.h"
+#include "app/controls/Spread7U.h"
+#include "app/doc/TavrelDoc.h"
+#include "app/ledger/ReportLocPhotoDlg.h"
+#include "model/AppSettings.h"
+
+namespace {
+
+constexpr int kEntries = 2000;
+
+// Every interface under the one given, itself included.
+int TreeSize(QAccessibleInterface* iface, int depth = 0)
+{
+    if (iface == nullptr || depth > 40)
+        return 0;
+    int count = 1;
+    for (int i = 0; i < iface->childCount(); ++i)
+        count += TreeSize(iface->child(i), depth + 1);
+    return count;
+}
+
+// The names of the row header cells among the table's children, top first.
+QStringList RowHeaders(QAccessibleInterface* table)
+{
+    QStringList names;
+    for (int i = 0; i < table->childCount(); ++i)
+        if (QAccessibleInterface* child = table->child(i); child && child->role() == QAccessible::RowHeader)
+            names << child->text(QAccessible::Name);
+    return names;
+}
+
+struct LongLedger
+{
+    TempFolder temp;
+    AppSettings settings;
+    CTavrelDoc doc{settings};
+    app::ScriptedPrompts prompts;
+    RecordingLedgerHost host;
+    std::unique_ptr<app::CReportLocPhotoDlg> dialog;
+
+    LongLedger()
+    {
+        (void)doc.Change(ProjectChange::Photos | ProjectChange::Maps, [&](Project& project) {
+            EXPECT_EQ(project.CreateNew(QStringLiteral("現場"), temp.path()), kProjectOk);
+            for (int k = 0; k < kEntries; ++k) {
+                PhotoRecord photo(project.photos.nextId++);
+                photo.position = fe::geo::GeoPoint(139.0 + k * 1e-5, 35.0 + k * 1e-5);
+                project.photos.photos.push_back(photo);
+            }
+            EXPECT_TRUE(project.maps.AddWebMap(LocationMap::kWebStandard, Rect2(138.9, 34.9, 139.1, 35.1), 16,
+                                               false));
+            for (const PhotoRecord& photo : project.photos.photos) {
+                PlacedPhoto entry;
+                entry.photoId = photo.id;
+                entry.x = photo.position.longitude;
+                entry.y = photo.position.latitude;
+                entry.numberText = QString::number(photo.id);
+                project.maps.maps.back().photos.entries.push_back(entry);
+            }
+            return true;
+        });
+        host.viewMode = DisplayMode::TileMap;
+        dialog = std::make_unique<app::CReportLocPhotoDlg>(doc, host,
+                                                           temp.file(QStringLiteral("CommentTemplate.txt")));
+        dialog->SetLocationMap(0);
+        dialog->FillGrid(true);
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+    app::CSpread7U& grid() { return *dialog->Grid(); }
+};
+
+}  // namespace
+
+TEST(LedgerAccessibility, TheGridShowsTheRowsInViewAndFollowsTheScroll)
+{
+    LongLedger ledger;
+    app::CSpread7U& grid = ledger.grid();
+    ASSERT_EQ(grid.Rows(), kEntries);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    EXPECT_EQ(table->tableInterface()->rowCount(), kEntries);
+    EXPECT_EQ(table->tableInterface()->columnCount(), grid.Cols());
+
+    // A screenful: the rows in view, each with its header and its cells, under the column headers.
+    const int first = grid.rowAt(0);
+    int last = grid.rowAt(grid.viewport()->height() - 1);
+    if (last < 0)
+        last = kEntries - 1;
+    const int shown = last - first + 1;
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 200);
+    EXPECT_EQ(table->childCount(), (shown + 1) * (grid.Cols() + 1));
+    EXPECT_EQ(RowHeaders(table).front(), QString::number(first + 1));
+    EXPECT_EQ(RowHeaders(table).back(), QString::number(last + 1));
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* child = table->child(i);
+        ASSERT_NE(child, nullptr) << i;
+        EXPECT_EQ(table->indexOfChild(child), i);
+        if (child->role() == QAccessible::Cell)
+            EXPECT_EQ(child->parent(), table);
+    }
+
+    // The whole dialog's tree stays a screenful's size, where Qt's table of the same rows shows every cell.
+    const int size = TreeSize(QAccessible::queryAccessibleInterface(ledger.dialog.get()));
+    QTableWidget plain(kEntries, grid.Cols());
+    const int every = QAccessible::queryAccessibleInterface(&plain)->childCount();
+    std::cout << "the ledger's accessible tree: " << size << " interfaces; a table of " << kEntries
+              << " rows exposes " << every << " children\n";
+    EXPECT_LT(size, 20 * (grid.Cols() + 1) + shown * (grid.Cols() + 1) + 400);
+    EXPECT_GT(every, kEntries * grid.Cols());
+
+    // Scrolled to the end, the children are the last rows'.
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RowHeaders(table).back(), QString::number(kEntries));
+    // A cell out of view is reached through the table, with its own text.
+    const int numberColumn = 0;
+    QAccessibleInterface* far = table->tableInterface()->cellAt(0, numberColumn);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->text(QAccessible::Name), grid.model()->index(0, numberColumn).data().toString());
+    EXPECT_TRUE(far->state().invisible);
+    EXPECT_EQ(table->indexOfChild(far), -1);
+}
+
+namespace {
+
+std::vector<std::pair<QAccessible::Event, QAccessibleInterface*>>* g_events = nullptr;
+
+void Record(QAccessibleEvent* event)
+{
+    if (g_events != nullptr)
+        g_events->push_back({event->type(), event->accessibleInterface()});
+}
+
+}  // namespace
+
+TEST(LedgerAccessibility, TheFocusIsAnnouncedWithTheFocusedCell)
+{
+    LongLedger ledger;
+    app::CSpread7U& grid = ledger.grid();
+    QApplication::setActiveWindow(ledger.dialog.get());
+    grid.setFocus();
+    grid.SetActiveCell(2, 1500);
+    QCoreApplication::processEvents();
+    std::vector<std::pair<QAccessible::Event, QAccessibleInterface*>> events;
+    g_events = &events;
+    QAccessible::setActive(true);
+    QAccessible::installUpdateHandler(Record);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
+    g_events = nullptr;
+    ASSERT_EQ(grid.ActiveRow(), 1501);
+    QAccessibleInterface* focused = nullptr;
+    for (const auto& [type, iface] : events)
+        if (type == QAccessible::Focus)
+            focused = iface;
+    ASSERT_NE(focused, nullptr) << "no focus was announced";
+    ASSERT_NE(focused->tableCellInterface(), nullptr) << "the focus named no cell";
+    EXPECT_EQ(focused->tableCellInterface()->rowIndex(), 1500);
+    EXPECT_EQ(focused->tableCellInterface()->columnIndex(), 1);
+    EXPECT_EQ(focused->text(QAccessible::Name), grid.model()->index(1500, 1).data().toString());
+}
