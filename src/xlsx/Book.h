@@ -177,9 +177,15 @@ private:
     const std::string& CellText(const xlsx::Cell& cell) const;
     xlsx::Cell* Target();
     void Touch(const CellRange& range);
-    // Gives every cell of the choice (made where missing) the format change(format, row, column).
+    // Gives every cell of the choice that touches(row, column) (made where missing) the format
+    // change(format, row, column); the others are left as they are, and none is made for them.
+    template <typename Change, typename Touches>
+    int ForEachCell(Change change, Touches touches);
     template <typename Change>
-    int ForEachCell(Change change);
+    int ForEachCell(Change change)
+    {
+        return ForEachCell(change, [](int, int) { return true; });
+    }
     // The same for a change(format) that depends on the format alone.
     template <typename Change>
     int ForEachFormat(Change change);

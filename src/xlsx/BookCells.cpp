@@ -269,8 +269,8 @@ int Book::PutBreak(int on)
     return 1;
 }
 
-template <typename Change>
-int Book::ForEachCell(Change change)
+template <typename Change, typename Touches>
+int Book::ForEachCell(Change change, Touches touches)
 {
     if (!m_selected || !Current())
         return Fail(kErrorNoCellChosen, "no cell is chosen");
@@ -280,7 +280,7 @@ int Book::ForEachCell(Change change)
     if (s.wholeRow || area > kMaxCreatedCells) {
         for (auto it = sheet.cells.lower_bound({s.r0, 0}); it != sheet.cells.end() && it->first.first <= s.r1;
              ++it) {
-            if (s.Contains(it->first.first, it->first.second))
+            if (s.Contains(it->first.first, it->first.second) && touches(it->first.first, it->first.second))
                 it->second.style = change(it->second.style, it->first.first, it->first.second);
         }
         return 1;
@@ -289,7 +289,11 @@ int Book::ForEachCell(Change change)
     // instead of being looked up from the top of a sheet of many cells.
     for (int r = s.r0; r <= s.r1; ++r) {
         auto at = sheet.cells.lower_bound({r, s.c0});
-        for (int c = s.c0; c <= s.c1; ++c, ++at) {
+        for (int c = s.c0; c <= s.c1; ++c) {
+            while (at != sheet.cells.end() && at->first < std::pair{r, c})
+                ++at;
+            if (!touches(r, c))
+                continue;
             if (at == sheet.cells.end() || at->first != std::pair{r, c})
                 at = sheet.cells.emplace_hint(at, std::pair{r, c}, xlsx::Cell());
             at->second.style = change(at->second.style, r, c);
@@ -462,30 +466,37 @@ int Book::AttrPutBox(std::uint32_t kind, int inner, std::uint32_t colour)
     const CellRange s = m_selection;
     // A box touches many cells of few formats and edge sets: each pair of them is worked out once.
     std::map<std::pair<int, int>, int> changed;
-    return ForEachCell([&](int xf, int r, int c) {
-        const bool edges[4] = {c == s.c0 || inner, c == s.c1 || inner, r == s.r0 || inner,
-                               r == s.r1 || inner};
-        const int edgeSet = edges[0] | edges[1] << 1 | edges[2] << 2 | edges[3] << 3;
-        const auto [done, added] = changed.try_emplace({xf, edgeSet}, 0);
-        if (!added)
-            return done->second;
-        std::string key = keyStart;
-        for (bool e : edges)
-            key += e ? '1' : '0';
-        return done->second = m_styles.WithBorder(xf, key, [&](pugi::xml_node border) {
-            static const char* const sides[4] = {"left", "right", "top", "bottom"};
-            for (int i = 0; i < 4; ++i) {
-                if (!edges[i])
-                    continue;
-                pugi::xml_node side = OrderedChild(border, sides[i], kBorderOrder);
-                while (side.first_child())
-                    side.remove_child(side.first_child());
-                SetAttribute(side, "style", style);
-                if (!style.empty())
-                    side.append_child("color").append_attribute("rgb") = Argb(colour).c_str();
-            }
-        });
-    });
+    // An outline gives the cells inside it no edge: they are left as they are, and none is made for them
+    // (a box around a picture would otherwise fill the sheet with cells of no content).
+    const auto onEdge = [&](int r, int c) {
+        return inner || r == s.r0 || r == s.r1 || c == s.c0 || c == s.c1;
+    };
+    return ForEachCell(
+        [&](int xf, int r, int c) {
+            const bool edges[4] = {c == s.c0 || inner, c == s.c1 || inner, r == s.r0 || inner,
+                                   r == s.r1 || inner};
+            const int edgeSet = edges[0] | edges[1] << 1 | edges[2] << 2 | edges[3] << 3;
+            const auto [done, added] = changed.try_emplace({xf, edgeSet}, 0);
+            if (!added)
+                return done->second;
+            std::string key = keyStart;
+            for (bool e : edges)
+                key += e ? '1' : '0';
+            return done->second = m_styles.WithBorder(xf, key, [&](pugi::xml_node border) {
+                static const char* const sides[4] = {"left", "right", "top", "bottom"};
+                for (int i = 0; i < 4; ++i) {
+                    if (!edges[i])
+                        continue;
+                    pugi::xml_node side = OrderedChild(border, sides[i], kBorderOrder);
+                    while (side.first_child())
+                        side.remove_child(side.first_child());
+                    SetAttribute(side, "style", style);
+                    if (!style.empty())
+                        side.append_child("color").append_attribute("rgb") = Argb(colour).c_str();
+                }
+            });
+        },
+        onEdge);
 }
 
 }  // namespace xlsx

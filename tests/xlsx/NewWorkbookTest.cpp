@@ -325,5 +325,53 @@ TEST(NewWorkbook, APagePrintScaleIsTheScaleWritten)
     EXPECT_NE(sheet.find(" scale=\"" + std::to_string(wide) + "\""), std::string::npos) << sheet;
 }
 
+// An outline draws the edges of its range: the cells on them get their sides, those inside are left as
+// they were (one with a text keeps its font and gets no side) and no cell is made for the empty ones; a box
+// with inner lines gives every cell all four sides.
+TEST(NewWorkbook, AnOutlineMakesOnlyTheCellsOfItsEdges)
+{
+    TempFolder folder;
+    Book book;
+    ASSERT_EQ(book.StartCreate(2013), 1);
+    ASSERT_EQ(book.PageBegin("枠", "1"), 1);
+    ASSERT_EQ(book.Cell("D4"), 1);
+    ASSERT_EQ(book.PutValueString("中"), 1);
+    ASSERT_EQ(book.AttrPutFontColor(0x0000FF), 1);
+    ASSERT_EQ(book.Cell("B2:F6"), 1);
+    ASSERT_EQ(book.AttrPutBox(0x1000000, 0, 0x0080FF), 1);
+    ASSERT_EQ(book.Cell("H2:I3"), 1);
+    ASSERT_EQ(book.AttrPutBox(0x1000000, 1, 0x0080FF), 1);
+    ASSERT_EQ(book.PageEnd(), 1);
+    const QString out = folder.file("box.xlsx");
+    ASSERT_EQ(book.OutFile(out.toStdString(), -1), 1) << book.ErrorMessage();
+
+    const QJsonObject dump = workbook_check::Dump(out);
+    ASSERT_FALSE(dump.isEmpty());
+    const QJsonObject looks = dump["sheet"]["枠"]["looks"].toObject();
+    const auto sides = [&looks](const std::string& cell) {
+        QString drawn;
+        for (const QJsonValue& side : looks[QString::fromStdString(cell)]["border"].toArray())
+            drawn += side.isNull() ? u'-' : u'x';
+        return drawn.toStdString();
+    };
+    // Left, right, top, bottom.
+    const std::pair<const char*, const char*> edges[] = {
+        {"B2", "x-x-"}, {"D2", "--x-"}, {"F2", "-xx-"}, {"B4", "x---"}, {"F4", "-x--"},
+        {"B6", "x--x"}, {"D6", "---x"}, {"F6", "-x-x"}, {"D4", "----"}, {"H2", "xxxx"},
+        {"I3", "xxxx"}, {"I2", "xxxx"}, {"H3", "xxxx"}};
+    for (const auto& [cell, drawn] : edges)
+        EXPECT_EQ(sides(cell), drawn) << cell;
+    EXPECT_EQ(looks["D4"]["font"].toString(), "FFFF0000");
+
+    ZipReader zip;
+    std::string error;
+    std::string xml;
+    ASSERT_TRUE(zip.Open(out.toStdString(), error)) << error;
+    ASSERT_TRUE(zip.Read("xl/worksheets/sheet1.xml", xml, error)) << error;
+    for (const char* inside : {"C3", "E3", "C4", "E4", "C5", "D5", "E5", "D3"})
+        EXPECT_EQ(xml.find(std::string("r=\"") + inside + "\""), std::string::npos) << inside << " was made";
+    EXPECT_NE(xml.find("r=\"D4\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace xlsx
