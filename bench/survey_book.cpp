@@ -1,7 +1,12 @@
-// The survey workbook of one map whose table 5 holds 500, 2,000 and 10,000 photo rows, each row a photo of
-// its own (stored as 640 × 480 JPEGs, standard quality), beside the photo list workbook of the same photos
-// with its pictures made at the survey's picture size, in one run: each row of both is a picture and a few
-// cells, so the survey's time per row should stay near the list's and the same as the table grows.
+// The survey workbook of one map whose tables hold 500, 2,000 and 16,000 photo rows (a table takes up to
+// 2,000 of them, so 16,000 rows are eight tables of 2,000), each row a photo of its own (stored as
+// 640 × 480 JPEGs, standard quality), beside the photo list workbook of the same photos with its pictures
+// made at the survey's picture size, in one run: each row of both is a picture and a few cells, so the
+// survey's time per row should stay near the list's and the same as the table grows.
+//
+// With $KELVOR_BENCH_READERS=1 each workbook is also read back by openpyxl (a process of its own, its
+// address space bounded at 8 GB), giving its seconds and peak memory; $KELVOR_BENCH_KEEP=1 keeps the
+// workbooks and prints their folder.
 //
 // The photos are made once into $KELVOR_LARGE_JOBS (or the temporary folder) and kept for later runs.
 #include <benchmark/benchmark.h>
@@ -11,20 +16,24 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
 #include "model/Project.h"
 #include "report/PhotoListReport.h"
 #include "report/ProjectPhotoSource.h"
+#include "reservoir/ReservoirTables.h"
 #include "reservoir/RsBookReport.h"
 
 namespace {
 
-constexpr int kMostRows = 10000;
+constexpr int kMostRows = 16000;
+constexpr int kRowsPerTable = 2000;
 
 QApplication& App()
 {
@@ -107,10 +116,15 @@ struct Fixture
         project.photos.nextId = rows + 1;
         LocationMap map(1, 1);
         map.name = QStringLiteral("池");
-        ReservoirItem& table = map.reservoir.items[5];
-        for (int id = 1; id <= rows; ++id)
-            table.photoRows.push_back({id, QStringLiteral("写真 %1").arg(id), 0});
+        // Table 5 first, then the others, each up to kRowsPerTable rows.
+        for (int id = 1; id <= rows; ++id) {
+            const int table = (5 + (id - 1) / kRowsPerTable) % kReservoirTableCount;
+            map.reservoir.items[size_t(table)].photoRows.push_back(
+                {id, QStringLiteral("写真 %1").arg(id), 0});
+        }
         project.maps.maps.push_back(map);
+        if (qEnvironmentVariableIntValue("KELVOR_BENCH_KEEP") == 1)
+            dir.setAutoRemove(false);
     }
     QString Out() const { return dir.path(); }
 };
@@ -127,6 +141,30 @@ void Skip(benchmark::State& state, const QString& why)
     static std::string kept;
     kept = why.toStdString();
     state.SkipWithError(kept.c_str());
+}
+
+// openpyxl's read of the workbook in a process of its own, its address space bounded at 8 GB: the seconds it
+// took and its peak memory in MB; negative when it failed (or ran out of its memory).
+std::pair<double, double> ReadBack(const QString& path)
+{
+    QProcess reader;
+    const QString script = QStringLiteral(
+        "import sys, time, openpyxl\n"
+        "t = time.time()\n"
+        "book = openpyxl.load_workbook(sys.argv[1])\n"
+        "cells = sum(1 for sheet in book.worksheets for row in sheet.iter_rows() for c in row)\n"
+        "print(time.time() - t, cells)\n");
+    reader.start(
+        QStringLiteral("/usr/bin/prlimit"),
+        {QStringLiteral("--as=8589934592"), QStringLiteral("/usr/bin/time"), QStringLiteral("-f"),
+         QStringLiteral("peak %M"), QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), script, path});
+    if (!reader.waitForFinished(-1) || reader.exitCode() != 0)
+        return {-1, -1};
+    const QStringList out = QString::fromUtf8(reader.readAllStandardOutput()).split(u' ');
+    const QString err = QString::fromUtf8(reader.readAllStandardError());
+    const qsizetype at = err.lastIndexOf(QStringLiteral("peak "));
+    const double peakMb = at < 0 ? -1 : err.mid(at + 5).trimmed().toDouble() / 1024;
+    return {out.value(0).toDouble(), peakMb};
 }
 
 // Both workbooks of the same rows, one after the other in each repetition: the survey's time per row, the
@@ -172,6 +210,18 @@ void BM_SurveyBesidePhotoList(benchmark::State& state)
         list += listSeconds;
         ++runs;
     }
+    if (qEnvironmentVariableIntValue("KELVOR_BENCH_READERS") == 1) {
+        const QString surveyFile = QDir(f.Out()).filePath(
+            RsBookReport::WorkbookName(0, QStringLiteral("池")) + QStringLiteral(".xlsx"));
+        const auto [surveyRead, surveyPeak] = ReadBack(surveyFile);
+        const auto [listRead, listPeak] = ReadBack(QDir(f.Out()).filePath(QStringLiteral("list.xlsx")));
+        state.counters["survey_read_s"] = surveyRead;
+        state.counters["survey_read_mb"] = surveyPeak;
+        state.counters["list_read_s"] = listRead;
+        state.counters["list_read_mb"] = listPeak;
+    }
+    if (qEnvironmentVariableIntValue("KELVOR_BENCH_KEEP") == 1)
+        std::fprintf(stderr, "workbooks kept in %s\n", qPrintable(f.Out()));
     state.counters["rows"] = rows;
     state.counters["survey_s"] = survey / runs;
     state.counters["list_s"] = list / runs;
@@ -185,7 +235,7 @@ BENCHMARK(BM_SurveyBesidePhotoList)
     ->ArgName("rows")
     ->Arg(500)
     ->Arg(2000)
-    ->Arg(10000)
+    ->Arg(16000)
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

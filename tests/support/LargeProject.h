@@ -83,6 +83,7 @@ struct Shape
     QSize photoSize{320, 240};   // the stored photos
     bool photoFiles = true;      // write the stored photos
     bool thumbnails[3] = {true, true, true};  // write the large, medium and small thumbnails
+    double road = 1.0;  // the road's length against its 12 km: 0.1 gives a site of 1.2 km
 };
 
 // The thumbnail box of each size, large first.
@@ -92,12 +93,13 @@ inline QSize ThumbnailBox(int size)
     return boxes[std::clamp(size, 0, 2)];
 }
 
-// Where photo k of n is shot: along a road of about 12 km running east-north-east, weaving a little.
-inline fe::geo::GeoPoint ShotPoint(int k, int n)
+// Where photo k of n is shot: along a road of about 12 km (times `road`) running east-north-east, weaving a
+// little.
+inline fe::geo::GeoPoint ShotPoint(int k, int n, double road = 1.0)
 {
     const double t = n > 1 ? double(k) / (n - 1) : 0.0;
-    return fe::geo::GeoPoint(139.60 + 0.12 * t + 0.0004 * std::sin(k * 0.37),
-                             35.60 + 0.03 * t + 0.0004 * std::cos(k * 0.23));
+    return fe::geo::GeoPoint(139.60 + (0.12 * t + 0.0004 * std::sin(k * 0.37)) * road,
+                             35.60 + (0.03 * t + 0.0004 * std::cos(k * 0.23)) * road);
 }
 
 // Writes the project <parent>/<name>/ of the shape and gives the path of its project file; empty when
@@ -111,7 +113,7 @@ inline QString Write(const QString& parent, const QString& name, const Shape& sh
     for (int k = 0; k < n; ++k) {
         PhotoRecord photo(project.photos.nextId++);
         photo.sourceName = QStringLiteral("DSC%1.JPG").arg(k + 1, 5, 10, QLatin1Char('0'));
-        photo.position = ShotPoint(k, n);
+        photo.position = ShotPoint(k, n, shape.road);
         photo.direction = (k * 37) % 360;
         const int seconds = 8 * 3600 + k * 7;
         photo.date = QStringLiteral("2024/05/%1").arg(seconds / 86400 + 1, 2, 10, QLatin1Char('0'));
@@ -131,7 +133,7 @@ inline QString Write(const QString& parent, const QString& name, const Shape& sh
             continue;
         Rect2 box(1e9, 1e9, -1e9, -1e9);
         for (int k = first; k < last; ++k) {
-            const fe::geo::GeoPoint p = ShotPoint(k, n);
+            const fe::geo::GeoPoint p = ShotPoint(k, n, shape.road);
             box = Rect2(std::min(box.x0, p.longitude), std::min(box.y0, p.latitude), std::max(box.x1, p.longitude),
                         std::max(box.y1, p.latitude));
         }
