@@ -96,6 +96,22 @@ inline bool WriteTiles(const QString& cache)
     return true;
 }
 
+// The project of the shape made into the data folder's `name`, made on first use; the path of its project
+// file, empty when it could not be made.
+inline QString MadeShape(const QString& name, const large_project::Shape& shape)
+{
+    const QString folder = DataFolder() + QLatin1Char('/') + name;
+    const QString file = folder + QStringLiteral("/job/job.kvr2");
+    if (QFile::exists(folder + QStringLiteral("/done")))
+        return file;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    if (large_project::Write(folder, QStringLiteral("job"), shape) != file)
+        return QString();
+    QFile done(folder + QStringLiteral("/done"));
+    return done.open(QIODevice::WriteOnly) ? file : QString();
+}
+
 // The made project of the size (and the tiles, shared by every project), made on first use; the path of its
 // project file. A compact site (a road of 1.2 km) opens on an overview near enough to number every photo.
 inline QString MadeProject(int photos, bool compact = false)
@@ -108,21 +124,11 @@ inline QString MadeProject(int photos, bool compact = false)
         if (!WriteTiles(tiles) || !done.open(QIODevice::WriteOnly))
             return QString();
     }
-    const QString folder =
-        DataFolder() + (compact ? QStringLiteral("/site-%1") : QStringLiteral("/v2-%1")).arg(photos);
-    const QString file = folder + QStringLiteral("/job/job.kvr2");
-    if (QFile::exists(folder + QStringLiteral("/done")))
-        return file;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
     large_project::Shape shape;
     shape.photos = photos;
     if (compact)
         shape.road = 0.1;
-    if (large_project::Write(folder, QStringLiteral("job"), shape) != file)
-        return QString();
-    QFile done(folder + QStringLiteral("/done"));
-    return done.open(QIODevice::WriteOnly) ? file : QString();
+    return MadeShape((compact ? QStringLiteral("site-%1") : QStringLiteral("v2-%1")).arg(photos), shape);
 }
 
 // Prepares the writable folder a program started by ProgramRun reads: the shared tiles as its tile cache,

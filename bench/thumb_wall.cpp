@@ -33,19 +33,10 @@ constexpr int kSteps = 24;
 
 QString MadeProject()
 {
-    const QString folder = large_job::DataFolder() + QStringLiteral("/wall-%1").arg(kPhotos);
-    const QString file = folder + QStringLiteral("/job/job.kvr2");
-    if (QFile::exists(folder + QStringLiteral("/done")))
-        return file;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
     large_project::Shape shape;
     shape.photos = kPhotos;
     shape.photoFiles = false;
-    if (large_project::Write(folder, QStringLiteral("job"), shape) != file)
-        return QString();
-    QFile done(folder + QStringLiteral("/done"));
-    return done.open(QIODevice::WriteOnly) ? file : QString();
+    return large_job::MadeShape(QStringLiteral("wall-%1").arg(kPhotos), shape);
 }
 
 struct NoExport final : app::PhotoSetExporter
