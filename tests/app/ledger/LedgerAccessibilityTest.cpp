@@ -5,6 +5,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -112,8 +115,9 @@ TEST(LedgerAccessibility, TheGridShowsTheRowsInViewAndFollowsTheScroll)
         QAccessibleInterface* child = table->child(i);
         ASSERT_NE(child, nullptr) << i;
         EXPECT_EQ(table->indexOfChild(child), i);
-        if (child->role() == QAccessible::Cell)
+        if (child->role() == QAccessible::Cell) {
             EXPECT_EQ(child->parent(), table);
+        }
     }
 
     // The whole dialog's tree stays a screenful's size, where Qt's table of the same rows shows every cell.
@@ -126,7 +130,7 @@ TEST(LedgerAccessibility, TheGridShowsTheRowsInViewAndFollowsTheScroll)
     EXPECT_GT(every, kEntries * grid.Cols());
 
     // Scrolled to the end, the children are the last rows'.
-    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QTest::keyClick(grid.verticalScrollBar(), Qt::Key_End);
     QCoreApplication::processEvents();
     EXPECT_EQ(RowHeaders(table).back(), QString::number(kEntries));
     // A cell out of view is reached through the table, with its own text.
@@ -176,4 +180,47 @@ TEST(LedgerAccessibility, TheFocusIsAnnouncedWithTheFocusedCell)
     EXPECT_EQ(focused->tableCellInterface()->rowIndex(), 1500);
     EXPECT_EQ(focused->tableCellInterface()->columnIndex(), 1);
     EXPECT_EQ(focused->text(QAccessible::Name), grid.model()->index(1500, 1).data().toString());
+}
+
+namespace {
+
+// The item views of the program, each with what assistive technology sees of it.
+const struct
+{
+    const char* file;
+    const char* reason;
+} kItemViews[] = {
+    {"app/controls/Spread7U.h", "the grid: its own accessible table shows the rows in view"},
+    {"app/thumbs/PhotoGridViewerDlg.h", "the thumbnail wall: Qt's list interface, a child per thumbnail"},
+};
+
+}  // namespace
+
+// Every grid of the program is a CSpread7U, which puts its accessible table in place when it is made: an
+// item view made otherwise would show every cell of a long list at once.
+TEST(LedgerAccessibility, EveryGridOfTheProgramIsTheGridWithItsAccessibleTable)
+{
+    const QRegularExpression itemView(QStringLiteral(R"((public|new)\s+Q(Table|Tree|List)(Widget|View)\b)"));
+    const QString root = QStringLiteral(KELVOR_SOURCE_DIR "/src/");
+    QStringList found, seen;
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = path.mid(root.size());
+        seen << name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name.toStdString();
+        if (!itemView.match(QString::fromUtf8(file.readAll())).hasMatch())
+            continue;
+        bool allowed = false;
+        for (const auto& view : kItemViews)
+            allowed = allowed || name == QString::fromUtf8(view.file);
+        if (!allowed)
+            found << name;
+    }
+    ASSERT_TRUE(seen.contains(QStringLiteral("app/controls/Spread7U.h"))) << root.toStdString();
+    EXPECT_TRUE(found.isEmpty()) << "an item view made outside the grid: " << found.join(u' ').toStdString();
+    for (const auto& view : kItemViews)
+        EXPECT_TRUE(seen.contains(QString::fromUtf8(view.file))) << "stale allowance: " << view.file;
 }
