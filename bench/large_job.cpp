@@ -185,7 +185,8 @@ public:
         Step(state, "switch_map", [&] { ClickCell(maps, 1, 2); });
         Check(state, m_frame->CurrentState().viewMode == DisplayMode::TileMap, "no map shown");
         Step(state, "click_map", [&] { ClickCell(photos, 5, app::kColShotTime); });
-        Check(state, pane.GetSelectedRows() == std::vector<int>{5}, "the click on the map selected otherwise");
+        Check(state, pane.GetSelectedRows() == std::vector<int>{5},
+              "the click on the map selected otherwise");
         Step(state, "select_all_map", [&] { QTest::keyClick(&photos, Qt::Key_A, Qt::ControlModifier); });
         Check(state, pane.GetSelectedRows().size() == count, "select all on the map selected otherwise");
         const std::int32_t first = m_run->Document().GetProject().photos.photos.front().id;
@@ -295,7 +296,8 @@ private:
         if (profiled)
             TellProfiler("disable\n");
         state.counters[std::string(name) + "_end_ms"] += double(answered);
-        state.counters[std::string(name) + "_gap"] += double(std::max(longest, m_keys->LongestGap(start, end)));
+        state.counters[std::string(name) + "_gap"] +=
+            double(std::max(longest, m_keys->LongestGap(start, end)));
         state.counters[std::string(name) + "_run_s"] += double(end - start) / 1000;
     }
 
@@ -331,10 +333,10 @@ private:
     Qt::KeyboardModifiers m_modifiers = Qt::NoModifier;
 };
 
-void BM_LargeJob(benchmark::State& state)
+// Runs `work` on a session of the made project at each iteration, timed whole; skips when it was not made.
+template <typename Work>
+void TimeSessions(benchmark::State& state, const QString& made, Work work)
 {
-    (void)large_job::Application("bench_large_job");
-    const QString made = large_job::MadeProject(int(state.range(0)));
     if (made.isEmpty()) {
         state.SkipWithError("the project could not be made");
         return;
@@ -343,9 +345,16 @@ void BM_LargeJob(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         Session session(made);
-        session.Run(state);
+        work(session);
         state.SetIterationTime(double(clock.elapsed()) / 1000);
     }
+}
+
+void BM_LargeJob(benchmark::State& state)
+{
+    (void)large_job::Application("bench_large_job");
+    TimeSessions(state, large_job::MadeProject(int(state.range(0))),
+                 [&](Session& session) { session.Run(state); });
 }
 BENCHMARK(BM_LargeJob)
     ->ArgName("photos")
@@ -361,25 +370,15 @@ BENCHMARK(BM_LargeJob)
 void BM_OpenLargeJob(benchmark::State& state)
 {
     (void)large_job::Application("bench_large_job");
-    const int photos = int(state.range(0));
     const bool cold = state.range(1) != 0;
-    const QString made = large_job::MadeProject(photos, true);
-    if (made.isEmpty()) {
-        state.SkipWithError("the project could not be made");
-        return;
-    }
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        Session session(made);
+    TimeSessions(state, large_job::MadeProject(int(state.range(0)), true), [&](Session& session) {
         if (cold)
             session.EvictProject();
         else
             session.ReadProjectFiles();
         app::ScriptedPrompts prompts;
         session.Open(state, prompts);
-        state.SetIterationTime(double(clock.elapsed()) / 1000);
-    }
+    });
 }
 BENCHMARK(BM_OpenLargeJob)
     ->ArgNames({"photos", "cold"})
