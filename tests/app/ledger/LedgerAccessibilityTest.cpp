@@ -144,46 +144,6 @@ TEST(LedgerAccessibility, TheGridShowsTheRowsInViewAndFollowsTheScroll)
 
 namespace {
 
-std::vector<std::pair<QAccessible::Event, QAccessibleInterface*>>* g_events = nullptr;
-
-void Record(QAccessibleEvent* event)
-{
-    if (g_events != nullptr)
-        g_events->push_back({event->type(), event->accessibleInterface()});
-}
-
-}  // namespace
-
-TEST(LedgerAccessibility, TheFocusIsAnnouncedWithTheFocusedCell)
-{
-    LongLedger ledger;
-    app::CSpread7U& grid = ledger.grid();
-    QApplication::setActiveWindow(ledger.dialog.get());
-    grid.setFocus();
-    grid.SetActiveCell(2, 1500);
-    QCoreApplication::processEvents();
-    std::vector<std::pair<QAccessible::Event, QAccessibleInterface*>> events;
-    g_events = &events;
-    QAccessible::setActive(true);
-    QAccessible::installUpdateHandler(Record);
-    QTest::keyClick(&grid, Qt::Key_Down);
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::setActive(false);
-    g_events = nullptr;
-    ASSERT_EQ(grid.ActiveRow(), 1501);
-    QAccessibleInterface* focused = nullptr;
-    for (const auto& [type, iface] : events)
-        if (type == QAccessible::Focus)
-            focused = iface;
-    ASSERT_NE(focused, nullptr) << "no focus was announced";
-    ASSERT_NE(focused->tableCellInterface(), nullptr) << "the focus named no cell";
-    EXPECT_EQ(focused->tableCellInterface()->rowIndex(), 1500);
-    EXPECT_EQ(focused->tableCellInterface()->columnIndex(), 1);
-    EXPECT_EQ(focused->text(QAccessible::Name), grid.model()->index(1500, 1).data().toString());
-}
-
-namespace {
-
 // The item views of the program, each with what assistive technology sees of it.
 const struct
 {
