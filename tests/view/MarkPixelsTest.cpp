@@ -88,8 +88,9 @@ const QImage& Render(const Look& look, bool keep, int passes, QImage& image, boo
             drawer.MakeMissingLabels();
         }
     }
-    if (defers)
+    if (defers) {
         EXPECT_FALSE(drawer.LabelsMissing()) << look.name;
+    }
     return image;
 }
 
