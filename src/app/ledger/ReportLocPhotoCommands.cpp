@@ -114,7 +114,7 @@ void CReportLocPhotoDlg::SortAlongLine()
     if (moved.count > 0 && first <= m_grid->Rows() &&
         !(m_grid->IsCellInView(-1, first, false) &&
           m_grid->IsCellInView(-1, std::min(last, m_grid->Rows()), false)))
-        m_grid->ShowCell(kColNumber, first, 0);
+        m_grid->SetTopRow(first);
     m_host.ShowStatusText(LineSortStatusText(moved.count, first));
 }
 
