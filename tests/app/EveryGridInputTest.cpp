@@ -13,6 +13,8 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "FileBytes.h"
@@ -137,8 +139,8 @@ struct Program : PhotoFrame
     }
     app::CIchimillLocusDlg& Tracks()
     {
-        auto& dialog = Keep(std::make_unique<app::CIchimillLocusDlg>(document, settings, temp.file("track.bin"),
-                                                                     trackHost));
+        auto& dialog = Keep(
+            std::make_unique<app::CIchimillLocusDlg>(document, settings, temp.file("track.bin"), trackHost));
         const QString csv = temp.file("log.csv");
         WriteAll(csv, track_scenario::CsvBytes());
         prompts.QueueFiles({csv});
@@ -170,7 +172,9 @@ std::vector<GridCase> ShownOnlyCells()
     using P = Program;
     return {
         {"位置図 pane: number", [](P& p) -> CSpread7U& { return *p.MapPane().Grid(); }, {{1, 1}, {1, 2}}, {}},
-        {"位置図 pane: name", [](P& p) -> CSpread7U& { return *p.MapPane().Grid(); }, {{2, 1}, {2, 2}},
+        {"位置図 pane: name",
+         [](P& p) -> CSpread7U& { return *p.MapPane().Grid(); },
+         {{2, 1}, {2, 2}},
          QStringLiteral("位置図名称・属性")},
         {"overlap strip",
          [](P& p) -> CSpread7U& {
@@ -178,73 +182,99 @@ std::vector<GridCase> ShownOnlyCells()
              p.frame->PhotoListPane().SetOverlapPhotos({ids[0], ids[2]});
              return *p.frame->PhotoListPane().OverlapStrip()->Grid();
          },
-         {{1, 1}, {1, 2}}, {}},
-        {"photo list", [](P& p) -> CSpread7U& { return *p.frame->PhotoListPane().Grid(); },
-         {{app::kColPhotoNumber, 2}, {app::kColFileName, 2}}, QStringLiteral("撮影写真番号 2")},
-        {"写真台帳: number, date and time", [](P& p) -> CSpread7U& { return *p.Ledger().Grid(); },
-         {{1, 2}, {4, 2}, {5, 2}}, {}},
+         {{1, 1}, {1, 2}},
+         {}},
+        {"photo list",
+         [](P& p) -> CSpread7U& { return *p.frame->PhotoListPane().Grid(); },
+         {{app::kColPhotoNumber, 2}, {app::kColFileName, 2}},
+         QStringLiteral("撮影写真番号 2")},
+        {"写真台帳: number, date and time",
+         [](P& p) -> CSpread7U& { return *p.Ledger().Grid(); },
+         {{1, 2}, {4, 2}, {5, 2}},
+         {}},
         {"現場位置図: number and name",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::CCmdSiteMapDlg>(p.document, p.siteMapHost)).Grid();
          },
-         {{1, 1}, {2, 2}}, {}},
+         {{1, 1}, {2, 2}},
+         {}},
         {"帳票出力: the title's label",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::COutputDlg>(p.document, &p.presets)).HeaderGrid();
          },
-         {{1, 1}}, {}},
+         {{1, 1}},
+         {}},
         {"帳票出力: the maps' number and name",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::COutputDlg>(p.document, &p.presets)).MapGrid();
          },
-         {{1, 1}, {2, 2}}, {}},
+         {{1, 1}, {2, 2}},
+         {}},
         {"出力項目編集: the cover's first row",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::COutputItemEditDlg>(p.presets)).CoverGrid();
          },
-         {{1, 1}, {3, 1}}, {}},
+         {{1, 1}, {3, 1}},
+         {}},
         {"出力項目編集: the map's first row",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::COutputItemEditDlg>(p.presets)).MapGrid();
          },
-         {{2, 1}}, {}},
+         {{2, 1}},
+         {}},
         {"コメント分類",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::CCommentTemplateDlg>(p.Templates(), 0)).Grid();
          },
-         {{1, 1}, {1, 2}}, {}},
+         {{1, 1}, {1, 2}},
+         {}},
         {"位置図名称・属性: the labels",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::CReportLocInfoDlg>(p.mapCopy, p.presets)).ItemGrid();
          },
-         {{1, 1}, {1, 5}}, {}},
+         {{1, 1}, {1, 5}},
+         {}},
         {"位置図名称・属性: the range",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::CReportLocInfoDlg>(p.mapCopy, p.presets)).RangeGrid();
          },
-         {{1, 1}, {2, 2}}, {}},
+         {{1, 1}, {2, 2}},
+         {}},
         {"平面直角座標系番号設定",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::CSetCoordSystemNoDlg>(p.settings)).Grid();
          },
-         {{2, 3}, {3, 3}, {4, 3}}, {}},
+         {{2, 3}, {3, 3}, {4, 3}},
+         {}},
         {"写真位置CAD出力",
          [](P& p) -> CSpread7U& {
              p.working = p.document.GetProject();
              return *p.Keep(std::make_unique<app::COutputCadDlg>(p.working, nullptr)).Grid();
          },
-         {{1, 1}, {2, 2}, {4, 1}}, {}},
+         {{1, 1}, {2, 2}, {4, 1}},
+         {}},
         {"ため池劣化状況評価調査表出力",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::COutputRsBookDlg>(p.document)).MapGrid();
          },
-         {{1, 1}, {2, 2}}, {}},
-        {"ため池: the map's photos", [](P& p) -> CSpread7U& { return *p.Survey().PhotoGrid(); },
-         {{1, 1}, {3, 2}, {5, 1}}, {}},
-        {"ため池: a table's rows", [](P& p) -> CSpread7U& { return *p.Survey().Page(0)->Grid(); },
-         {{1, 1}, {4, 2}}, {}},
-        {"軌跡: the tracks", [](P& p) -> CSpread7U& { return *p.Tracks().TrackGrid(); }, {{1, 1}, {2, 1}}, {}},
-        {"軌跡: the points", [](P& p) -> CSpread7U& { return *p.Tracks().PointGrid(); }, {{1, 1}, {3, 2}}, {}},
+         {{1, 1}, {2, 2}},
+         {}},
+        {"ため池: the map's photos",
+         [](P& p) -> CSpread7U& { return *p.Survey().PhotoGrid(); },
+         {{1, 1}, {3, 2}, {5, 1}},
+         {}},
+        {"ため池: a table's rows",
+         [](P& p) -> CSpread7U& { return *p.Survey().Page(0)->Grid(); },
+         {{1, 1}, {4, 2}},
+         {}},
+        {"軌跡: the tracks",
+         [](P& p) -> CSpread7U& { return *p.Tracks().TrackGrid(); },
+         {{1, 1}, {2, 1}},
+         {}},
+        {"軌跡: the points",
+         [](P& p) -> CSpread7U& { return *p.Tracks().PointGrid(); },
+         {{1, 1}, {3, 2}},
+         {}},
     };
 }
 
@@ -430,7 +460,8 @@ TEST(EveryGrid, ADoubleClickThatOpensACellPutsTheCaretAtTheClick)
          },
          {1, 1}},
         {"ため池: the pond's name", [](P& p) -> CSpread7U& { return *p.Survey().InfoGrid(); }, {1, 2}},
-        {"ため池: a row's description", [](P& p) -> CSpread7U& { return *p.Survey().Page(0)->Grid(); },
+        {"ため池: a row's description",
+         [](P& p) -> CSpread7U& { return *p.Survey().Page(0)->Grid(); },
          {3, 1}},
     };
     for (const auto& c : cases) {
@@ -444,7 +475,8 @@ TEST(EveryGrid, ADoubleClickThatOpensACellPutsTheCaretAtTheClick)
         gridinput::Activate(grid.window());
         // A point inside the text, after its fourth character (the editor's text starts about 3 px in).
         const QRect rect = grid.visualRect(grid.model()->index(row - 1, col - 1));
-        const QPoint at(rect.left() + 3 + grid.fontMetrics().horizontalAdvance(kComment.left(4)), rect.center().y());
+        const QPoint at(rect.left() + 3 + grid.fontMetrics().horizontalAdvance(kComment.left(4)),
+                        rect.center().y());
         ASSERT_TRUE(rect.contains(at));
         QWidget* window = grid.window();
         QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, grid.viewport()->mapTo(window, at));
@@ -470,7 +502,8 @@ TEST(EveryGrid, ADoubleClickThatOpensACellPutsTheCaretAtTheClick)
 // opens for typing as soon as it is chosen is left with Esc first) starts its edit with the clipboard's text
 // in place of the cell's, as a typed key would, on one line (a name copied from mail with its line ends), and
 // Enter keeps it. The ledger's comment, which may hold several lines, takes the text as copied, lines and all
-// (its own paste). The walk finds the columns that edit in each grid and checks that they are the ones listed.
+// (its own paste). The walk finds the columns that edit in each grid and checks that they are the ones
+// listed, and that no other grid of the program edits.
 TEST(EveryGrid, CtrlVOnACellThatEditsPastesTheClipboardIntoIt)
 {
     Program p;
@@ -517,6 +550,22 @@ TEST(EveryGrid, CtrlVOnACellThatEditsPastesTheClipboardIntoIt)
          },
          {1, 2, 3, 4},
          0},
+        {"地図タイル設定: 地図2",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::CSetTileDlg>(p.settings.tileSites, p.temp.file("cache"),
+                                                               p.temp.file("tiles.txt")))
+                         .Grid(1);
+         },
+         {1, 2, 3, 4},
+         0},
+        {"地図タイル設定: 地図3",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::CSetTileDlg>(p.settings.tileSites, p.temp.file("cache"),
+                                                               p.temp.file("tiles.txt")))
+                         .Grid(2);
+         },
+         {1, 2, 3, 4},
+         0},
         {"ため池: the pond", [](P& p) -> CSpread7U& { return *p.Survey().InfoGrid(); }, {1}, 0},
         {"ため池: 表1's rows", [](P& p) -> CSpread7U& { return *p.Survey().Page(0)->Grid(); }, {3}, 0},
     };
@@ -551,6 +600,19 @@ TEST(EveryGrid, CtrlVOnACellThatEditsPastesTheClipboardIntoIt)
             EXPECT_FALSE(EditorOpen(grid));
             EXPECT_EQ(app::GetSpreadCellText(grid, cell.x(), cell.y()), keepsLines ? copied : oneLine);
         }
+    }
+    // Every other grid of the program takes no typing, so none that edits is missing from the walk above.
+    const std::set<std::string> walked = {
+        "写真台帳: number, date and time",     "帳票出力: the title's label",
+        "出力項目編集: the cover's first row", "出力項目編集: the map's first row",
+        "位置図名称・属性: the labels",        "ため池: a table's rows"};
+    for (const GridCase& g : ShownOnlyCells()) {
+        if (walked.count(g.what))
+            continue;
+        SCOPED_TRACE(g.what);
+        CSpread7U& grid = g.open(p);
+        SettleEvents();
+        EXPECT_TRUE(FirstCellOfEachColumn(grid, EditsText).empty()) << "a grid that edits is not walked";
     }
 }
 
