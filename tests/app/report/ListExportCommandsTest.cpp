@@ -36,8 +36,8 @@
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PaneVariousDlg.h"
-#include "app/report/UnnumberedOutput.h"
 #include "app/progress/SubProgressDlg.h"
+#include "app/report/UnnumberedOutput.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 #include "model/AppSettings.h"
 

@@ -196,7 +196,8 @@ TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCa
              writer->viewMode = f.frame->CurrentState().viewMode;
              return writer;
          }},
-        {"写真台帳リスト_堤A", [&] { app::ExportLedgerListExcel(*f.frame, 0); },
+        {"写真台帳リスト_堤A",
+         [&] { app::ExportLedgerListExcel(*f.frame, 0); },
          [](const Project& p, ReportPhotoSource& photos) {
              return std::make_unique<LedgerListReport>(&p, &photos, 0);
          },
