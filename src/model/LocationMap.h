@@ -211,9 +211,15 @@ public:
     // maps (kinds 0, 1) measure the placed positions against sortLine in picture pixels; web maps (kinds 2
     // to 4) measure the photos' shot positions against sortLineGeo in metres, and photos without a
     // position keep their relative order. A map of the other kinds or without a line is left alone.
-    void SortPhotosAlongLine(const PhotoList& photoList);
-    void SortAlongLineMapXY();
-    void SortAlongLineLatLong(const PhotoList& photoList);
+    // Answers what moved: the photos near the line now stand at entries first … first + count - 1.
+    struct LineSortOutcome
+    {
+        int count = 0;   // photos near the line; 0 when none was and nothing moved
+        int first = -1;  // the entry the first of them stands at
+    };
+    LineSortOutcome SortPhotosAlongLine(const PhotoList& photoList);
+    LineSortOutcome SortAlongLineMapXY();
+    LineSortOutcome SortAlongLineLatLong(const PhotoList& photoList);
     // The contact width times the map-coordinate scale (true) or the latitude scale (false).
     double ContactDistance(bool mapCoordinates) const;
 

@@ -78,11 +78,11 @@ struct Nearest
 
 // Gives the entries their new order: the candidates, by segment and along it, take the place of the
 // first of them; the other entries keep their relative order around the block. Without a candidate the
-// order stays as it is.
-void ReorderAround(PlacedPhotoList& list, std::vector<Candidate>& candidates)
+// order stays as it is. Answers where the block stands.
+LocationMap::LineSortOutcome ReorderAround(PlacedPhotoList& list, std::vector<Candidate>& candidates)
 {
     if (candidates.empty())
-        return;
+        return {};
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return a.segment != b.segment ? a.segment < b.segment : a.along < b.along;
     });
@@ -100,11 +100,14 @@ void ReorderAround(PlacedPhotoList& list, std::vector<Candidate>& candidates)
         order[j] = static_cast<int>(j);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return place[static_cast<size_t>(a)] < place[static_cast<size_t>(b)]; });
+    // The block begins after the others that stood before its first candidate.
+    const int blockAt = static_cast<int>(std::find(order.begin(), order.end(), start) - order.begin());
     std::vector<PlacedPhoto> sorted;
     sorted.reserve(entries.size());
     for (const int j : order)
         sorted.push_back(std::move(entries[static_cast<size_t>(j)]));
     entries = std::move(sorted);
+    return {count, blockAt};
 }
 
 // The scheme both variants share. `position` gives an entry's point, or false when the entry takes no
@@ -112,8 +115,9 @@ void ReorderAround(PlacedPhotoList& list, std::vector<Candidate>& candidates)
 // distance of a point from a segment and the nearest place on it; `distance` the distance of two points.
 // Entries within `threshold` of the line become candidates.
 template <typename Point, typename PositionOf, typename SegmentLength, typename Measure, typename Distance>
-void SortAlongLine(PlacedPhotoList& list, const std::vector<Point>& line, double threshold, PositionOf position,
-                   SegmentLength segmentLength, Measure measure, Distance distance)
+LocationMap::LineSortOutcome SortAlongLine(PlacedPhotoList& list, const std::vector<Point>& line,
+                                           double threshold, PositionOf position, SegmentLength segmentLength,
+                                           Measure measure, Distance distance)
 {
     std::vector<Candidate> candidates;
     for (int j = 0; j < list.Count(); ++j) {
@@ -147,7 +151,7 @@ void SortAlongLine(PlacedPhotoList& list, const std::vector<Point>& line, double
         const double along = distance(bestPoint, line[static_cast<size_t>(best.segment)]);
         candidates.push_back({j, best.segment, IsNormalNumber(along) ? along : 0.0});
     }
-    ReorderAround(list, candidates);
+    return ReorderAround(list, candidates);
 }
 
 }  // namespace
@@ -218,21 +222,22 @@ double LocationMap::ContactDistance(bool mapCoordinates) const
     return runtime.sortContactWidth * (mapCoordinates ? runtime.sortScale : runtime.sortTolerance);
 }
 
-void LocationMap::SortPhotosAlongLine(const PhotoList& photoList)
+LocationMap::LineSortOutcome LocationMap::SortPhotosAlongLine(const PhotoList& photoList)
 {
     if (IsPictureMap())
-        SortAlongLineMapXY();
-    else if (IsWebMap())
-        SortAlongLineLatLong(photoList);
+        return SortAlongLineMapXY();
+    if (IsWebMap())
+        return SortAlongLineLatLong(photoList);
+    return {};
 }
 
-void LocationMap::SortAlongLineMapXY()
+LocationMap::LineSortOutcome LocationMap::SortAlongLineMapXY()
 {
     const std::vector<Point2>& line = runtime.sortLine;
     if (!IsPictureMap() || line.empty())
-        return;
+        return {};
     const double threshold = ContactDistance(true);
-    SortAlongLine(
+    return SortAlongLine(
         photos, line, threshold,
         [](const PlacedPhoto& entry, Point2& p) {
             p = Point2(entry.x, entry.y);
@@ -258,11 +263,11 @@ void LocationMap::SortAlongLineMapXY()
         PlaneDistance);
 }
 
-void LocationMap::SortAlongLineLatLong(const PhotoList& photoList)
+LocationMap::LineSortOutcome LocationMap::SortAlongLineLatLong(const PhotoList& photoList)
 {
     const std::vector<fe::geo::GeoPoint>& line = runtime.sortLineGeo;
     if (!IsWebMap() || line.empty())
-        return;
+        return {};
     const auto shotPosition = [&photoList](const PlacedPhoto& entry, fe::geo::GeoPoint& p) {
         const PhotoRecord* photo = photoList.Find(entry.photoId);
         if (!photo || !photo->position.HasPosition())
@@ -281,10 +286,9 @@ void LocationMap::SortAlongLineLatLong(const PhotoList& photoList)
         }
     }
     if (threshold == kUnset)
-        return;
-    SortAlongLine(
-        photos, line, threshold, shotPosition,
-        HubenyDistance,
+        return {};
+    return SortAlongLine(
+        photos, line, threshold, shotPosition, HubenyDistance,
         [](const fe::geo::GeoPoint& a, const fe::geo::GeoPoint& b, const fe::geo::GeoPoint& p,
            fe::geo::GeoPoint& foot) {
             const SegmentDistance measured = DistanceToGeodesicSegment(a, b, p);

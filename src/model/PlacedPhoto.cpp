@@ -44,6 +44,12 @@ void PlacedPhotoList::Remove(std::int32_t photoId)
     }
 }
 
+int PlacedPhotoList::UnnumberedCount() const
+{
+    return static_cast<int>(std::count_if(
+        entries.begin(), entries.end(), [](const PlacedPhoto& entry) { return entry.numberText.isEmpty(); }));
+}
+
 QString PlacedPhotoList::NumberText(int index) const
 {
     if (index < 0 || index >= Count()) {

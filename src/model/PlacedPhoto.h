@@ -38,6 +38,8 @@ struct PlacedPhotoList
 
     void Reset() { *this = PlacedPhotoList(); }
     int Count() const { return static_cast<int>(entries.size()); }
+    // How many entries have no number text (what prints as "**").
+    int UnnumberedCount() const;
 
     // Index of the first entry with the photo id, or -1.
     int IndexOfPhoto(std::int32_t photoId) const;

@@ -116,13 +116,20 @@ struct Project
     // that order) on map `mapIndex`: a photo without a position on a registered picture gets the position
     // of `viewPicturePoint` (the view's centre in picture pixels), on a web map `viewMapCentre`; on a plain
     // picture its mark goes to `viewPicturePoint`. Photos already on the map are counted, not placed again.
+    // Without `givePositions` the photos that would be given a position so (PositionsToGive) are left out
+    // and counted instead.
     struct PlaceOutcome
     {
         int placed = 0;
         int alreadyPlaced = 0;
+        int leftOut = 0;
     };
     PlaceOutcome PlacePhotosOnMap(int mapIndex, const std::vector<int>& photoIndices,
-                                  const Point2& viewPicturePoint, const fe::geo::GeoPoint& viewMapCentre);
+                                  const Point2& viewPicturePoint, const fe::geo::GeoPoint& viewMapCentre,
+                                  bool givePositions = true);
+    // How many of the photos PlacePhotosOnMap would give a position they were not shot at: those not on
+    // the map yet and without a position, on a web map or a picture registered in a plane zone.
+    int PositionsToGive(int mapIndex, const std::vector<int>& photoIndices) const;
     // Takes the photos (indices into the photo list) off the map; the photos stay in the project. Returns
     // the ids taken off, last index first.
     std::vector<std::int32_t> RemovePhotosFromMap(int mapIndex, std::vector<int> photoIndices);

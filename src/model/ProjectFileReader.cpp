@@ -186,9 +186,8 @@ bool ReadReservoirSheet(fe::FileRB& in, std::int32_t version, const QString& map
             }
         }
         if (rowCount > ReservoirItem::kMaxPhotoRows) {
-            place.cutTables.append(QStringLiteral("%1「%2」の調査表%3（%4行）")
-                                       .arg(place.listKind, mapName)
-                                       .arg(item.tableIndex + 1)
+            place.cutTables.append(QStringLiteral("%1「%2」の%3（%4行）")
+                                       .arg(place.listKind, mapName, ReservoirTableName(item.tableIndex))
                                        .arg(rowCount));
         }
         sheet.items.push_back(std::move(item));

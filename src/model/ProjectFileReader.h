@@ -21,7 +21,8 @@ struct Project;
 //
 // A survey table of more photo rows than one holds (ReservoirItem::kMaxPhotoRows; a file written before
 // the bound existed) keeps its first rows; after 0, `cutTables` (when given) names each such table with
-// its map and stored row count ("位置図「現場A」の調査表3（10001行）"), in the order of the file.
+// its map (ReservoirTableName) and stored row count ("位置図「現場A」の調査表「表4-2」（10001行）"), in the
+// order of the file.
 //
 // `stopped`, when given, is asked before each map and every few hundred photos: once it
 // answers true the read ends with 1 (kProjectSomeError), the project holding what was read so far.

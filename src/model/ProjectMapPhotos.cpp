@@ -6,9 +6,42 @@
 #include "fe/geo/PlaneRectConverter.h"
 #include "model/Project.h"
 
+namespace {
+
+// Whether placing a photo without a position on the map gives it one: a web map gives the view's centre, a
+// picture registered in a plane zone the position of the view's centre on it.
+bool GivesPositions(const LocationMap& map)
+{
+    if (map.IsWebMap())
+        return true;
+    fe::geo::MapHelmart forward, inverse;
+    return map.kind == LocationMap::kRegisteredPicture && map.HasPlaneZone() &&
+           map.MakeHelmertPair(forward, inverse);
+}
+
+}  // namespace
+
+int Project::PositionsToGive(int mapIndex, const std::vector<int>& photoIndices) const
+{
+    if (!maps.IsValidIndex(mapIndex))
+        return 0;
+    const LocationMap& map = maps.maps[static_cast<size_t>(mapIndex)];
+    if (!GivesPositions(map))
+        return 0;
+    int count = 0;
+    for (const int index : photoIndices) {
+        if (index < 0 || index >= static_cast<int>(photos.photos.size()))
+            continue;
+        const PhotoRecord& photo = photos.photos[static_cast<size_t>(index)];
+        if (!photo.HasPosition() && map.photos.IndexOfPhoto(photo.id) < 0)
+            ++count;
+    }
+    return count;
+}
+
 Project::PlaceOutcome Project::PlacePhotosOnMap(int mapIndex, const std::vector<int>& photoIndices,
                                                 const Point2& viewPicturePoint,
-                                                const fe::geo::GeoPoint& viewMapCentre)
+                                                const fe::geo::GeoPoint& viewMapCentre, bool givePositions)
 {
     PlaceOutcome outcome;
     if (!maps.IsValidIndex(mapIndex)) {
@@ -19,6 +52,7 @@ Project::PlaceOutcome Project::PlacePhotosOnMap(int mapIndex, const std::vector<
         return outcome;
     }
     const QString photoFolder = PhotoFolder();
+    const bool leaveOutPositionless = !givePositions && GivesPositions(map);
     for (const int index : photoIndices) {
         if (index < 0 || index >= static_cast<int>(photos.photos.size())) {
             continue;
@@ -26,6 +60,10 @@ Project::PlaceOutcome Project::PlacePhotosOnMap(int mapIndex, const std::vector<
         PhotoRecord& photo = photos.photos[static_cast<size_t>(index)];
         if (map.photos.IndexOfPhoto(photo.id) >= 0) {
             ++outcome.alreadyPlaced;
+            continue;
+        }
+        if (!photo.HasPosition() && leaveOutPositionless) {
+            ++outcome.leftOut;
             continue;
         }
         if (!photo.HasPosition()) {

@@ -59,10 +59,10 @@ void ForEachStoredText(P& project, Visit&& visit)
             visit(survey.reservoirName, [&] { return on(QStringLiteral("ため池名称")); });
             visit(survey.surveyDate, [&] { return on(QStringLiteral("調査日")); });
             for (auto& item : survey.items) {
-                const int table = item.tableIndex + 1;
-                visit(item.pictureFile, [&] { return on(QStringLiteral("調査表%1の図").arg(table)); });
+                const QString table = ReservoirTableName(item.tableIndex);
+                visit(item.pictureFile, [&] { return on(table + QStringLiteral("の図")); });
                 for (auto& row : item.photoRows)
-                    visit(row.description, [&] { return on(QStringLiteral("調査表%1の写真の説明").arg(table)); });
+                    visit(row.description, [&] { return on(table + QStringLiteral("の写真の説明")); });
             }
             visit(map.locationText, [&] { return on(QStringLiteral("所在地")); });
             for (auto& line : map.commentLines)

@@ -1,6 +1,7 @@
 #include "model/ReservoirSheet.h"
 
 #include <algorithm>
+#include <array>
 
 void ReservoirItem::RemovePhotoRef(int rowIndex)
 {
@@ -98,4 +99,20 @@ bool ReservoirSheet::Normalise()
         }
     }
     return changed;
+}
+
+QString ReservoirTableTab(int tableIndex)
+{
+    static const std::array<const char16_t*, ReservoirSheet::kItemCount> tabs = {
+        u"表1", u"表2", u"表3", u"表4-1", u"表4-2", u"表5", u"表6", u"表7"};
+    if (tableIndex < 0 || tableIndex >= ReservoirSheet::kItemCount)
+        return QString();
+    return QString::fromUtf16(tabs[static_cast<size_t>(tableIndex)]);
+}
+
+QString ReservoirTableName(int tableIndex)
+{
+    const QString tab = ReservoirTableTab(tableIndex);
+    return tab.isEmpty() ? QStringLiteral("調査表（番号%1）").arg(qint64(tableIndex) + 1)
+                         : QStringLiteral("調査表「%1」").arg(tab);
 }

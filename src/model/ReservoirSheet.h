@@ -48,6 +48,13 @@ struct ReservoirItem
     friend bool operator==(const ReservoirItem&, const ReservoirItem&) = default;
 };
 
+// The tab label of survey table `tableIndex` (0 to 7) as the survey dialog shows it: "表1", "表2", "表3",
+// "表4-1", "表4-2", "表5", "表6", "表7"; empty for any other index.
+QString ReservoirTableTab(int tableIndex);
+// The name every message gives survey table `tableIndex`, as its tab shows it: "調査表「表4-2」"; a table
+// stored with an index outside 0 to 7, which no tab shows, "調査表（番号9）" with the stored index + 1.
+QString ReservoirTableName(int tableIndex);
+
 struct ReservoirSheet
 {
     static constexpr int kItemCount = 8;

@@ -52,6 +52,18 @@ QString LocationMapReport::ResultMessage(int result) const
     return QString();
 }
 
+std::vector<int> LocationMapReport::NumberPrintingMaps() const
+{
+    const ReportOutputOptions& options = project.outputOptions;
+    std::vector<int> maps;
+    if (!options.outputMapSheets && !options.outputLedger && !options.outputPhotoList)
+        return maps;
+    for (int i = 0; i < project.maps.Count(); ++i)
+        if (IsTicked(project.maps.maps[size_t(i)]))
+            maps.push_back(i);
+    return maps;
+}
+
 QString LocationMapReport::OutsidePrintNote() const
 {
     // A few maps with a few photos each keep the message on the screen however many lie outside.

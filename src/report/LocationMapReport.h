@@ -49,6 +49,9 @@ public:
     [[nodiscard]] int Run(const QString& outputFolder);
     // The message the user is shown for a run that did not finish.
     QString ResultMessage(int result) const;
+    // The maps whose photo numbers the run prints on their sheets, ledgers or photo lists: the ticked maps
+    // when any of those is chosen, none for the cover alone.
+    std::vector<int> NumberPrintingMaps() const;
     // After a run: one line for each map sheet whose photos did not all find a slot inside the printed
     // area (they lie right of it), naming the map, how many and each photo by its number, or by its place
     // in the photo list and its file name when it has no number; empty when every one did. Only the first

@@ -7,7 +7,7 @@
 // shows on each tab and what the survey workbook writes on each photo sheet.
 struct ReservoirTable
 {
-    QString tab;           // the tab label, "表1" … "表7"
+    QString tab;           // the tab label (ReservoirTableTab), "表1" … "表7"
     QString caption;       // the table's title above the tabs
     QString pictureTitle;  // the title of the table's drawing; empty for tables without one
     QString photoSheet;    // the template sheet listing the table's photos

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "FileBytes.h"
@@ -19,10 +22,8 @@
 #include "SettleEvents.h"
 #include "TrackCsvScenario.h"
 #include "UserInput.h"
-#include "frame/PhotoFrameFixture.h"
-#include "ledger/RecordingLedgerHost.h"
-#include "track/RecordingTrackHost.h"
 #include "app/cad/OutputCadDlg.h"
+#include "app/controls/SpreadCellDelegate.h"
 #include "app/controls/SpreadCells.h"
 #include "app/ledger/OutputItemEditDlg.h"
 #include "app/ledger/ReportLocPhotoDlg.h"
@@ -42,7 +43,11 @@
 #include "app/sitemap/CmdSiteMapDlg.h"
 #include "app/sitemap/SiteMapDialogHost.h"
 #include "app/track/IchimillLocusDlg.h"
+#include "frame/PhotoFrameFixture.h"
+#include "ledger/RecordingLedgerHost.h"
 #include "model/FixedItemNames.h"
+#include "model/ProjectTexts.h"
+#include "track/RecordingTrackHost.h"
 
 namespace {
 
@@ -134,8 +139,8 @@ struct Program : PhotoFrame
     }
     app::CIchimillLocusDlg& Tracks()
     {
-        auto& dialog = Keep(std::make_unique<app::CIchimillLocusDlg>(document, settings, temp.file("track.bin"),
-                                                                     trackHost));
+        auto& dialog = Keep(
+            std::make_unique<app::CIchimillLocusDlg>(document, settings, temp.file("track.bin"), trackHost));
         const QString csv = temp.file("log.csv");
         WriteAll(csv, track_scenario::CsvBytes());
         prompts.QueueFiles({csv});
@@ -167,7 +172,9 @@ std::vector<GridCase> ShownOnlyCells()
     using P = Program;
     return {
         {"位置図 pane: number", [](P& p) -> CSpread7U& { return *p.MapPane().Grid(); }, {{1, 1}, {1, 2}}, {}},
-        {"位置図 pane: name", [](P& p) -> CSpread7U& { return *p.MapPane().Grid(); }, {{2, 1}, {2, 2}},
+        {"位置図 pane: name",
+         [](P& p) -> CSpread7U& { return *p.MapPane().Grid(); },
+         {{2, 1}, {2, 2}},
          QStringLiteral("位置図名称・属性")},
         {"overlap strip",
          [](P& p) -> CSpread7U& {
@@ -175,74 +182,141 @@ std::vector<GridCase> ShownOnlyCells()
              p.frame->PhotoListPane().SetOverlapPhotos({ids[0], ids[2]});
              return *p.frame->PhotoListPane().OverlapStrip()->Grid();
          },
-         {{1, 1}, {1, 2}}, {}},
-        {"photo list", [](P& p) -> CSpread7U& { return *p.frame->PhotoListPane().Grid(); },
-         {{app::kColPhotoNumber, 2}, {app::kColFileName, 2}}, QStringLiteral("撮影写真番号 2")},
-        {"写真台帳: number, date and time", [](P& p) -> CSpread7U& { return *p.Ledger().Grid(); },
-         {{1, 2}, {4, 2}, {5, 2}}, {}},
+         {{1, 1}, {1, 2}},
+         {}},
+        {"photo list",
+         [](P& p) -> CSpread7U& { return *p.frame->PhotoListPane().Grid(); },
+         {{app::kColPhotoNumber, 2}, {app::kColFileName, 2}},
+         QStringLiteral("撮影写真番号 2")},
+        {"写真台帳: number, date and time",
+         [](P& p) -> CSpread7U& { return *p.Ledger().Grid(); },
+         {{1, 2}, {4, 2}, {5, 2}},
+         {}},
         {"現場位置図: number and name",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::CCmdSiteMapDlg>(p.document, p.siteMapHost)).Grid();
          },
-         {{1, 1}, {2, 2}}, {}},
+         {{1, 1}, {2, 2}},
+         {}},
         {"帳票出力: the title's label",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::COutputDlg>(p.document, &p.presets)).HeaderGrid();
          },
-         {{1, 1}}, {}},
+         {{1, 1}},
+         {}},
         {"帳票出力: the maps' number and name",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::COutputDlg>(p.document, &p.presets)).MapGrid();
          },
-         {{1, 1}, {2, 2}}, {}},
+         {{1, 1}, {2, 2}},
+         {}},
         {"出力項目編集: the cover's first row",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::COutputItemEditDlg>(p.presets)).CoverGrid();
          },
-         {{1, 1}, {3, 1}}, {}},
+         {{1, 1}, {3, 1}},
+         {}},
         {"出力項目編集: the map's first row",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::COutputItemEditDlg>(p.presets)).MapGrid();
          },
-         {{2, 1}}, {}},
+         {{2, 1}},
+         {}},
         {"コメント分類",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::CCommentTemplateDlg>(p.Templates(), 0)).Grid();
          },
-         {{1, 1}, {1, 2}}, {}},
+         {{1, 1}, {1, 2}},
+         {}},
         {"位置図名称・属性: the labels",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::CReportLocInfoDlg>(p.mapCopy, p.presets)).ItemGrid();
          },
-         {{1, 1}, {1, 5}}, {}},
+         {{1, 1}, {1, 5}},
+         {}},
         {"位置図名称・属性: the range",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::CReportLocInfoDlg>(p.mapCopy, p.presets)).RangeGrid();
          },
-         {{1, 1}, {2, 2}}, {}},
+         {{1, 1}, {2, 2}},
+         {}},
         {"平面直角座標系番号設定",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::CSetCoordSystemNoDlg>(p.settings)).Grid();
          },
-         {{2, 3}, {3, 3}, {4, 3}}, {}},
+         {{2, 3}, {3, 3}, {4, 3}},
+         {}},
         {"写真位置CAD出力",
          [](P& p) -> CSpread7U& {
              p.working = p.document.GetProject();
              return *p.Keep(std::make_unique<app::COutputCadDlg>(p.working, nullptr)).Grid();
          },
-         {{1, 1}, {2, 2}, {4, 1}}, {}},
+         {{1, 1}, {2, 2}, {4, 1}},
+         {}},
         {"ため池劣化状況評価調査表出力",
          [](P& p) -> CSpread7U& {
              return *p.Keep(std::make_unique<app::COutputRsBookDlg>(p.document)).MapGrid();
          },
-         {{1, 1}, {2, 2}}, {}},
-        {"ため池: the map's photos", [](P& p) -> CSpread7U& { return *p.Survey().PhotoGrid(); },
-         {{1, 1}, {3, 2}, {5, 1}}, {}},
-        {"ため池: a table's rows", [](P& p) -> CSpread7U& { return *p.Survey().Page(0)->Grid(); },
-         {{1, 1}, {4, 2}}, {}},
-        {"軌跡: the tracks", [](P& p) -> CSpread7U& { return *p.Tracks().TrackGrid(); }, {{1, 1}, {2, 1}}, {}},
-        {"軌跡: the points", [](P& p) -> CSpread7U& { return *p.Tracks().PointGrid(); }, {{1, 1}, {3, 2}}, {}},
+         {{1, 1}, {2, 2}},
+         {}},
+        {"ため池: the map's photos",
+         [](P& p) -> CSpread7U& { return *p.Survey().PhotoGrid(); },
+         {{1, 1}, {3, 2}, {5, 1}},
+         {}},
+        {"ため池: a table's rows",
+         [](P& p) -> CSpread7U& { return *p.Survey().Page(0)->Grid(); },
+         {{1, 1}, {4, 2}},
+         {}},
+        {"軌跡: the tracks",
+         [](P& p) -> CSpread7U& { return *p.Tracks().TrackGrid(); },
+         {{1, 1}, {2, 1}},
+         {}},
+        {"軌跡: the points",
+         [](P& p) -> CSpread7U& { return *p.Tracks().PointGrid(); },
+         {{1, 1}, {3, 2}},
+         {}},
     };
+}
+
+// The cells of the grid a user can reach (shown columns and rows) that `holds` picks, as (column, row), the
+// first such row of each column.
+template <typename Holds>
+std::vector<QPoint> FirstCellOfEachColumn(CSpread7U& grid, Holds holds)
+{
+    std::vector<QPoint> cells;
+    for (int col = 1; col <= grid.Cols(); ++col) {
+        if (grid.isColumnHidden(col - 1))
+            continue;
+        for (int row = 1; row <= grid.Rows(); ++row) {
+            if (grid.isRowHidden(row - 1))
+                continue;
+            const QModelIndex index = grid.model()->index(row - 1, col - 1);
+            if (holds(index)) {
+                cells.emplace_back(col, row);
+                break;
+            }
+        }
+    }
+    return cells;
+}
+
+std::vector<int> ColumnsOf(const std::vector<QPoint>& cells)
+{
+    std::vector<int> columns;
+    for (const QPoint& cell : cells)
+        columns.push_back(cell.x());
+    return columns;
+}
+
+bool EditsText(const QModelIndex& index)
+{
+    return (index.flags() & Qt::ItemIsEditable) && !index.data(app::kSpreadLockedRole).toBool() &&
+           !index.data(Qt::CheckStateRole).isValid();
+}
+
+bool IsCheckCell(const QModelIndex& index)
+{
+    return index.data(Qt::CheckStateRole).isValid() && (index.flags() & Qt::ItemIsUserCheckable);
 }
 
 QWidget* Focused(CSpread7U& grid)
@@ -291,6 +365,10 @@ TEST(EveryGrid, ACellThatOnlyShowsNeverEdits)
             EndEdit(grid);
             QTest::keyClick(Focused(grid), Qt::Key_F2);
             EXPECT_FALSE(EditorOpen(grid)) << "F2";
+            EndEdit(grid);
+            QGuiApplication::clipboard()->setText(QStringLiteral("貼付"));
+            QTest::keyClick(Focused(grid), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_FALSE(EditorOpen(grid)) << "Ctrl+V";
             EndEdit(grid);
             userinput::ModalCloser closer;
             gridinput::DoubleClickCell(grid, cell.x(), cell.y());
@@ -382,7 +460,8 @@ TEST(EveryGrid, ADoubleClickThatOpensACellPutsTheCaretAtTheClick)
          },
          {1, 1}},
         {"ため池: the pond's name", [](P& p) -> CSpread7U& { return *p.Survey().InfoGrid(); }, {1, 2}},
-        {"ため池: a row's description", [](P& p) -> CSpread7U& { return *p.Survey().Page(0)->Grid(); },
+        {"ため池: a row's description",
+         [](P& p) -> CSpread7U& { return *p.Survey().Page(0)->Grid(); },
          {3, 1}},
     };
     for (const auto& c : cases) {
@@ -396,7 +475,8 @@ TEST(EveryGrid, ADoubleClickThatOpensACellPutsTheCaretAtTheClick)
         gridinput::Activate(grid.window());
         // A point inside the text, after its fourth character (the editor's text starts about 3 px in).
         const QRect rect = grid.visualRect(grid.model()->index(row - 1, col - 1));
-        const QPoint at(rect.left() + 3 + grid.fontMetrics().horizontalAdvance(kComment.left(4)), rect.center().y());
+        const QPoint at(rect.left() + 3 + grid.fontMetrics().horizontalAdvance(kComment.left(4)),
+                        rect.center().y());
         ASSERT_TRUE(rect.contains(at));
         QWidget* window = grid.window();
         QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, grid.viewport()->mapTo(window, at));
@@ -415,5 +495,251 @@ TEST(EveryGrid, ADoubleClickThatOpensACellPutsTheCaretAtTheClick)
         EXPECT_EQ(editor->text(), QString(kComment).insert(caret, u'X'));
         QTest::keyClick(editor, Qt::Key_Escape);
         SettleEvents();
+    }
+}
+
+// Every grid cell a user types into, column by column: Ctrl+V on it while it is not being edited (a cell that
+// opens for typing as soon as it is chosen is left with Esc first) starts its edit with the clipboard's text
+// in place of the cell's, as a typed key would, on one line (a name copied from mail with its line ends), and
+// Enter keeps it. The ledger's comment, which may hold several lines, takes the text as copied, lines and all
+// (its own paste). The walk finds the columns that edit in each grid and checks that they are the ones
+// listed, and that no other grid of the program edits.
+TEST(EveryGrid, CtrlVOnACellThatEditsPastesTheClipboardIntoIt)
+{
+    Program p;
+    using P = Program;
+    const QString copied = QStringLiteral("株式会社 北陸土木\r\n工務部\r\n");
+    const QString oneLine = QStringLiteral("株式会社 北陸土木 工務部");
+    const struct
+    {
+        const char* what;
+        std::function<CSpread7U&(P&)> open;
+        std::vector<int> columns;  // the columns that edit
+        int keepsLines;            // the column that pastes the text as copied, if any
+    } grids[] = {
+        {"写真台帳", [](P& p) -> CSpread7U& { return *p.Ledger().Grid(); }, {6}, 6},
+        {"帳票出力: the cover",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::COutputDlg>(p.document, &p.presets)).HeaderGrid();
+         },
+         {1, 2},
+         0},
+        {"出力項目編集: the cover",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::COutputItemEditDlg>(p.presets)).CoverGrid();
+         },
+         {1, 2, 3, 4},
+         0},
+        {"出力項目編集: the map",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::COutputItemEditDlg>(p.presets)).MapGrid();
+         },
+         {1, 2, 3, 4},
+         0},
+        {"位置図名称・属性",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::CReportLocInfoDlg>(p.mapCopy, p.presets)).ItemGrid();
+         },
+         {1, 2},
+         0},
+        {"地図タイル設定: 地図1",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::CSetTileDlg>(p.settings.tileSites, p.temp.file("cache"),
+                                                               p.temp.file("tiles.txt")))
+                         .Grid(0);
+         },
+         {1, 2, 3, 4},
+         0},
+        {"地図タイル設定: 地図2",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::CSetTileDlg>(p.settings.tileSites, p.temp.file("cache"),
+                                                               p.temp.file("tiles.txt")))
+                         .Grid(1);
+         },
+         {1, 2, 3, 4},
+         0},
+        {"地図タイル設定: 地図3",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::CSetTileDlg>(p.settings.tileSites, p.temp.file("cache"),
+                                                               p.temp.file("tiles.txt")))
+                         .Grid(2);
+         },
+         {1, 2, 3, 4},
+         0},
+        {"ため池: the pond", [](P& p) -> CSpread7U& { return *p.Survey().InfoGrid(); }, {1}, 0},
+        {"ため池: 表1's rows", [](P& p) -> CSpread7U& { return *p.Survey().Page(0)->Grid(); }, {3}, 0},
+    };
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.what);
+        CSpread7U& grid = g.open(p);
+        SettleEvents();
+        const std::vector<QPoint> cells = FirstCellOfEachColumn(grid, EditsText);
+        EXPECT_EQ(ColumnsOf(cells), g.columns);
+        for (const QPoint& cell : cells) {
+            SCOPED_TRACE(QStringLiteral("cell %1,%2").arg(cell.x()).arg(cell.y()).toStdString());
+            const bool keepsLines = cell.x() == g.keepsLines;
+            gridinput::ClickCell(grid, cell.x(), cell.y());
+            SettleEvents();
+            if (EditorOpen(grid)) {
+                QTest::keyClick(Focused(grid), Qt::Key_Escape);
+                SettleEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the editor closed
+            }
+            ASSERT_FALSE(EditorOpen(grid));
+            QGuiApplication::clipboard()->setText(copied);
+            QTest::keyClick(Focused(grid), Qt::Key_V, Qt::ControlModifier);
+            // The ledger's comment takes the text without an editor; every other cell opens one with it.
+            if (!keepsLines) {
+                ASSERT_TRUE(EditorOpen(grid)) << "Ctrl+V opened no editor";
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_NE(editor, nullptr);
+                EXPECT_EQ(editor->text(), oneLine);
+                QTest::keyClick(editor, Qt::Key_Return);
+            }
+            SettleEvents();
+            EXPECT_FALSE(EditorOpen(grid));
+            EXPECT_EQ(app::GetSpreadCellText(grid, cell.x(), cell.y()), keepsLines ? copied : oneLine);
+        }
+    }
+    // Every other grid of the program takes no typing, so none that edits is missing from the walk above.
+    const std::set<std::string> walked = {
+        "写真台帳: number, date and time",     "帳票出力: the title's label",
+        "出力項目編集: the cover's first row", "出力項目編集: the map's first row",
+        "位置図名称・属性: the labels",        "ため池: a table's rows"};
+    for (const GridCase& g : ShownOnlyCells()) {
+        if (walked.count(g.what))
+            continue;
+        SCOPED_TRACE(g.what);
+        CSpread7U& grid = g.open(p);
+        SettleEvents();
+        EXPECT_TRUE(FirstCellOfEachColumn(grid, EditsText).empty()) << "a grid that edits is not walked";
+    }
+}
+
+// A paste is held to what a cell takes as typing is: in an open editor too it comes in on one line, in place
+// of the chosen text; beyond the cell's limit it is cut there and the user is told, once.
+TEST(EveryGrid, APasteIntoACellIsBoundAsTypingIs)
+{
+    Program p;
+    CSpread7U& grid = *p.Keep(std::make_unique<app::COutputDlg>(p.document, &p.presets)).HeaderGrid();
+    SettleEvents();
+    gridinput::DoubleClickCell(grid, 2, 2);
+    SettleEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("土木部"));
+    editor->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("\n北陸\t工務\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("北陸 工務土木部"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    SettleEvents();
+    EXPECT_EQ(app::GetSpreadCellText(grid, 2, 2), QStringLiteral("北陸 工務土木部"));
+
+    p.prompts.clear();
+    gridinput::ClickCell(grid, 2, 3);
+    QGuiApplication::clipboard()->setText(QString(kMaxStoredTextUnits + 1, QChar(u'あ')));
+    QTest::keyClick(Focused(grid), Qt::Key_V, Qt::ControlModifier);
+    SettleEvents();
+    ASSERT_TRUE(EditorOpen(grid));
+    QTest::keyClick(Focused(grid), Qt::Key_Return);
+    SettleEvents();
+    EXPECT_EQ(app::GetSpreadCellText(grid, 2, 3), QString(kMaxStoredTextUnits, QChar(u'あ')));
+    const QString field = QStringLiteral("表紙の「%1」").arg(app::GetSpreadCellText(grid, 1, 3));
+    ASSERT_EQ(p.prompts.asked().size(), 1u);
+    EXPECT_TRUE(p.prompts.asked()[0].text.startsWith(TextLimitMessage(field)))
+        << p.prompts.asked()[0].text.toStdString();
+}
+
+// Every grid with check cells: a click anywhere in a check cell toggles it, not only on the box the style
+// draws at its left, and a second click toggles it back. The walk finds the check columns of each grid and
+// checks that they are the ones listed.
+TEST(EveryGrid, AClickAnywhereInACheckCellTogglesIt)
+{
+    Program p;
+    using P = Program;
+    const struct
+    {
+        const char* what;
+        std::function<CSpread7U&(P&)> open;
+        std::vector<int> columns;
+        bool asksToPlace = false;  // a tick places a photo without a position after a question
+    } grids[] = {
+        {"帳票出力: 出力",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::COutputDlg>(p.document, &p.presets)).MapGrid();
+         },
+         {3}},
+        {"photo list: 配置",
+         [](P& p) -> CSpread7U& {
+             // The list ticks the photos of the map chosen in the map list, in the view mode the view would
+             // take for it (the frame here has no view).
+             gridinput::ClickCell(*p.MapPane().Grid(), 2, 1);
+             p.frame->PhotoListPane().ApplyViewMode(DisplayMode::TileMap, 1);
+             SettleEvents();
+             return *p.frame->PhotoListPane().Grid();
+         },
+         {app::kColPlaced},
+         true},
+        {"現場位置図",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::CCmdSiteMapDlg>(p.document, p.siteMapHost)).Grid();
+         },
+         {3}},
+        // Its ticks are locked: a click anywhere on a row chooses that zone alone.
+        {"平面直角座標系番号設定",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::CSetCoordSystemNoDlg>(p.settings)).Grid();
+         },
+         {}},
+        {"写真位置CAD出力",
+         [](P& p) -> CSpread7U& {
+             // A registered picture with a photo on it: the web maps before it may not be ticked.
+             p.working = p.document.GetProject();
+             LocationMap map = p.working.maps.MakeNewMap();
+             map.kind = LocationMap::kRegisteredPicture;
+             map.zone = 9;
+             map.name = QStringLiteral("堤");
+             map.photos.entries.push_back(p.working.maps.maps[0].photos.entries[0]);
+             p.working.maps.Append(map);
+             return *p.Keep(std::make_unique<app::COutputCadDlg>(p.working, nullptr)).Grid();
+         },
+         {app::COutputCadDlg::kColTick}},
+        {"ため池劣化状況評価調査表出力",
+         [](P& p) -> CSpread7U& {
+             return *p.Keep(std::make_unique<app::COutputRsBookDlg>(p.document)).MapGrid();
+         },
+         {3}},
+    };
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.what);
+        CSpread7U& grid = g.open(p);
+        SettleEvents();
+        const std::vector<QPoint> cells = FirstCellOfEachColumn(grid, IsCheckCell);
+        EXPECT_EQ(ColumnsOf(cells), g.columns);
+        for (const QPoint& cell : cells) {
+            const int col = cell.x(), row = cell.y();
+            // Near the cell's right edge, well away from the box the style draws.
+            const QModelIndex index = grid.model()->index(row - 1, col - 1);
+            const QRect rect = grid.visualRect(index);
+            QStyleOptionViewItem option;
+            option.initFrom(grid.viewport());
+            option.rect = rect;
+            option.features |= QStyleOptionViewItem::HasCheckIndicator;
+            option.widget = &grid;
+            const QRect box =
+                grid.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &grid);
+            const QPoint at(rect.right() - 3, rect.center().y());
+            ASSERT_FALSE(box.adjusted(-3, -3, 3, 3).contains(at)) << "the cell is no wider than its box";
+            const int before = app::GetSpreadCellCheck(grid, col, row);
+            for (const int expected : {1 - before, before}) {
+                // The photo list places a photo without a position at the view's centre only when asked to.
+                if (expected == 1 && g.asksToPlace)
+                    p.prompts.QueueAnswer(app::PromptAnswer::Yes);
+                QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+                SettleEvents();
+                EXPECT_EQ(app::GetSpreadCellCheck(grid, col, row), expected);
+            }
+        }
     }
 }

@@ -3,13 +3,17 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDirIterator>
+#include <QFile>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <climits>
+#include <map>
 
-#include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCells.h"
 
 using namespace app;
 
@@ -376,3 +380,53 @@ TEST_F(SpreadGridTest, SizesAreInTwips)
 }
 
 }  // namespace
+
+// Every table the user types into or ticks is the grid: a paste into a cell and the toggle of a check cell
+// have one place each (the grid's cell delegate). A source file that pastes, keeps check states or makes an
+// item view of its own is one of these, each for the reason given.
+TEST(SpreadGridSources, PastesTicksAndTablesGoThroughTheGrid)
+{
+    const QString root = QStringLiteral(KELVOR_SOURCE_DIR "/");
+    const struct
+    {
+        const char* what;
+        QRegularExpression pattern;
+        std::map<QString, const char*> allowed;  // file → why it may
+    } kinds[] = {
+        {"a paste",
+         QRegularExpression(
+             QStringLiteral(R"(QKeySequence::Paste|\bpaste\(\)|clipboard\(\)->(text|mimeData)\()")),
+         {{"src/app/controls/Spread7U.cpp", "the grid: Ctrl+V on a cell not being edited"},
+          {"src/app/controls/SpreadCellDelegate.cpp", "the grid's one paste into a cell"},
+          {"src/app/controls/ExpEdit.cpp",
+           "the numeric and byte-bound field, no grid cell: its own paste rules"},
+          {"src/app/ledger/ReportLocPhotoCommands.cpp",
+           "the ledger's comment takes the clipboard as copied, lines and all, before the grid's paste"}}},
+        {"a check state",
+         QRegularExpression(
+             QStringLiteral(R"(CheckStateRole|ItemIsUserCheckable|setCheckState|CheckIndicator)")),
+         {{"src/app/controls/Spread7U.cpp", "the grid's check cells"},
+          {"src/app/controls/SpreadCellDelegate.cpp", "the grid's one toggle of a check cell"}}},
+        {"an item view",
+         QRegularExpression(QStringLiteral(
+             R"(new Q(TableWidget|TableView|TreeWidget|TreeView|ListWidget)\b|public Q(TableWidget|TableView|TreeWidget|TreeView|ListWidget|ListView)\b)")),
+         {{"src/app/controls/Spread7U.h", "the grid itself"},
+          {"src/app/thumbs/PhotoGridViewerDlg.h",
+           "the thumbnail wall: pictures to open, nothing to type or tick"}}},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        QStringList found;
+        QDirIterator walk(root + QStringLiteral("src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                          QDir::Files, QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QString path = walk.next();
+            const QString relative = path.mid(root.size());
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            if (QString::fromUtf8(file.readAll()).contains(kind.pattern) && !kind.allowed.count(relative))
+                found.append(relative);
+        }
+        EXPECT_TRUE(found.isEmpty()) << found.join(u' ').toStdString();
+    }
+}

@@ -274,6 +274,11 @@ TEST(Roads, ExcelReport)
         Click(output->ExcelButton());
     });
     road.WhenDialog(QStringLiteral("帳票出力準備中"), [&](QDialog*) { road.Shot(QStringLiteral("report-progress")); });
+    // 堤A holds an entry without a number: asked before the output, which goes on with "**" for it.
+    road.ExpectMessage(
+        QStringLiteral(
+            "番号が付いていない写真があります。付番してから出力しますか？\n\n写真位置図「堤A」の写真1枚"),
+        app::PromptAnswer::No);
     Click(step);
     ASSERT_TRUE(road.WaitUntil([&] { return seen && road.OpenedFolders().size() == 1; }, 120000))
         << "the output did not end with its folder opened";

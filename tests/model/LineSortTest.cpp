@@ -46,36 +46,47 @@ TEST(LineSort, PictureMapsTakeThePhotosNearTheLineInLineOrder)
         std::vector<Point2> places;
         std::vector<Point2> line;
         std::vector<int> expected;
+        int moved;  // how many came together, and the entry the first of them stands at now
+        int first;
     };
     const Case cases[] = {
         // Entries 3 and 7 near the first segment, 7 nearer its start: the block stands where 7 stood.
         {"two of ten",
          {far, far, far, {80, 10}, far, far, far, {20, 5}, far, far},
          {{0, 0}, {100, 0}},
-         {0, 1, 2, 4, 5, 6, 7, 3, 8, 9}},
+         {0, 1, 2, 4, 5, 6, 7, 3, 8, 9},
+         2,
+         6},
         // One point: the photos within the width by their distance from it.
-        {"one-point line", {{30, 0}, {0, 10}, {60, 0}}, {{0, 0}}, {1, 0, 2}},
+        {"one-point line", {{30, 0}, {0, 10}, {60, 0}}, {{0, 0}}, {1, 0, 2}, 2, 0},
         // (90, 10) is 10 from both segments and stays on the first: before (95, 2), which lies further
         // along it; on the second segment it would come after.
-        {"tie goes to the earlier segment", {{95, 2}, {90, 10}}, {{0, 0}, {100, 0}, {100, 100}}, {1, 0}},
+        {"tie goes to the earlier segment",
+         {{95, 2}, {90, 10}},
+         {{0, 0}, {100, 0}, {100, 100}},
+         {1, 0},
+         2,
+         0},
         // Beyond the start, (-5, 0) keeps its own point: 5 from the start, after (3, 1) at 3.
-        {"beyond an end the photo's own point", {{-5, 0}, {3, 1}}, {{0, 0}, {100, 0}}, {1, 0}},
+        {"beyond an end the photo's own point", {{-5, 0}, {3, 1}}, {{0, 0}, {100, 0}}, {1, 0}, 2, 0},
         // Off the line's start sideways: 57 from the start (out of the width of 50), although only 40
         // from the line's extension.
-        {"beyond the start, off to the side", {{-40, 40}, {10, 1}}, {{0, 0}, {100, 0}}, {0, 1}},
+        {"beyond the start, off to the side", {{-40, 40}, {10, 1}}, {{0, 0}, {100, 0}}, {0, 1}, 1, 1},
         // The segment comes before the distance along it: (98, 20) lies 20 along the second segment,
         // (90, 2) 90 along the first.
-        {"segment first, then along it", {{98, 20}, {90, 2}}, {{0, 0}, {100, 0}, {100, 100}}, {1, 0}},
-        {"on a vertex", {{160, 60}, {100, 0}, {40, 3}}, {{0, 0}, {100, 0}, {100, 100}}, {0, 2, 1}},
-        {"no photo near the line", {far, {300, 0}, far}, {{0, 0}, {100, 0}}, {0, 1, 2}},
+        {"segment first, then along it", {{98, 20}, {90, 2}}, {{0, 0}, {100, 0}, {100, 100}}, {1, 0}, 2, 0},
+        {"on a vertex", {{160, 60}, {100, 0}, {40, 3}}, {{0, 0}, {100, 0}, {100, 100}}, {0, 2, 1}, 2, 1},
+        {"no photo near the line", {far, {300, 0}, far}, {{0, 0}, {100, 0}}, {0, 1, 2}, 0, -1},
         // A segment of no length is passed over; the next one measures.
-        {"degenerate segment", {{80, 3}, {50, 4}}, {{0, 0}, {0, 0}, {100, 0}}, {1, 0}},
+        {"degenerate segment", {{80, 3}, {50, 4}}, {{0, 0}, {0, 0}, {100, 0}}, {1, 0}, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LocationMap map = PictureMap(c.places, c.line);
-        map.SortPhotosAlongLine(PhotoList());
+        const LocationMap::LineSortOutcome moved = map.SortPhotosAlongLine(PhotoList());
         EXPECT_EQ(Order(map), c.expected);
+        EXPECT_EQ(moved.count, c.moved);
+        EXPECT_EQ(moved.first, c.first);
         // Only the order changes: every entry keeps its number.
         for (const PlacedPhoto& entry : map.photos.entries)
             EXPECT_EQ(entry.numberText, QStringLiteral("No.%1").arg(entry.photoId));

@@ -309,6 +309,45 @@ TEST_F(MapPhotos, PlacingFollowsTheMapKind)
     EXPECT_EQ(outcome.placed + outcome.alreadyPlaced, 0);
 }
 
+// A photo without a position placed on a registered picture or a web map would take the view centre's
+// position as its own: counted beforehand, and left out (its photo untouched) when no position may be given.
+// A plain picture gives none: its marks go to the view centre, every photo placed.
+TEST_F(MapPhotos, PhotosThatWouldBeGivenAPositionAreCountedAndMayBeLeftOut)
+{
+    Project& project = fixture.project;
+    fixture.AddMap(QStringLiteral("registered"), 0.0, false);
+    LocationMap plain = project.maps.MakeNewMap();
+    plain.kind = LocationMap::kPicture;
+    plain.frame.rectA = Rect2(0, 0, 1000, 800);
+    project.maps.Append(plain);
+    ASSERT_TRUE(project.maps.AddWebMap(LocationMap::kWebPale, Rect2(139.0, 35.9, 139.2, 36.1), 15, false));
+    LocationMap unregistered = project.maps.MakeNewMap();
+    unregistered.kind = LocationMap::kRegisteredPicture;  // no zone: no usable registration
+    unregistered.frame.rectA = Rect2(0, 0, 1000, 800);
+    project.maps.Append(unregistered);
+    const std::vector<int> photos = {AddPhoto(false), AddPhoto(true), AddPhoto(false)};
+    const struct
+    {
+        const char* what;
+        int map;
+        int given;  // photos that would take the view centre's position
+    } cases[] = {
+        {"registered picture", 0, 2}, {"plain picture", 1, 0}, {"web map", 2, 2}, {"no registration", 3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(project.PositionsToGive(c.map, photos), c.given);
+        const Project::PlaceOutcome outcome =
+            project.PlacePhotosOnMap(c.map, photos, Point2(250, 150), fe::geo::GeoPoint(139.1, 36.0), false);
+        EXPECT_EQ(outcome.leftOut, c.given);
+        EXPECT_EQ(outcome.placed, 3 - c.given);
+        EXPECT_FALSE(project.photos.photos[size_t(photos[0])].HasPosition());
+        EXPECT_FALSE(project.photos.photos[size_t(photos[2])].HasPosition());
+        // A photo on the map already is not placed again, and not counted.
+        EXPECT_EQ(project.PositionsToGive(c.map, {photos[1]}), 0);
+    }
+    EXPECT_EQ(project.PositionsToGive(9, photos), 0);
+}
+
 TEST_F(MapPhotos, RemovingAndSelectingPlacedPhotos)
 {
     Project& project = fixture.project;

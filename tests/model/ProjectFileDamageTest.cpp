@@ -282,9 +282,14 @@ TEST(ProjectFileDamage, ASurveyTableOfMoreRowsThanItsSheetPrintsKeepsItsFirstRow
     };
     const Case cases[] = {
         {"as many as a table holds", false, ReservoirItem::kMaxPhotoRows, {}},
-        {"one more", false, ReservoirItem::kMaxPhotoRows + 1, {QStringLiteral("位置図「地図2」の調査表3（10001行）")}},
-        {"one more on a site map", true, ReservoirItem::kMaxPhotoRows + 1,
-         {QStringLiteral("現場位置図「地図1」の調査表3（10001行）")}},
+        {"one more",
+         false,
+         ReservoirItem::kMaxPhotoRows + 1,
+         {QStringLiteral("位置図「地図2」の調査表「表3」（10001行）")}},
+        {"one more on a site map",
+         true,
+         ReservoirItem::kMaxPhotoRows + 1,
+         {QStringLiteral("現場位置図「地図1」の調査表「表3」（10001行）")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

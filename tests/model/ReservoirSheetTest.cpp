@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
 #include "ProjectFileTestSupport.h"
 #include "model/Project.h"
 #include "model/ReservoirSheet.h"
@@ -111,4 +115,60 @@ TEST(ReservoirSheet, RowsAreFoundAndSwappedWithinTheTable)
     EXPECT_TRUE(item.SwapPhotoRefs(0, 1));
     EXPECT_EQ(item.photoRows[0].description, QStringLiteral("b"));
     EXPECT_EQ(item.photoRows[1].description, QStringLiteral("a"));
+}
+
+// Each survey table is named as the survey dialog's tab shows it: the tables at index 3 and 4 share the
+// number 4 on their tabs, so a name made of the index would call every later table by its neighbour's tab.
+TEST(ReservoirSheet, EveryTableIsNamedAsItsTabShowsIt)
+{
+    const struct
+    {
+        int index;
+        const char* tab;
+        const char* name;
+    } cases[] = {
+        {0, "表1", "調査表「表1」"},
+        {3, "表4-1", "調査表「表4-1」"},
+        {4, "表4-2", "調査表「表4-2」"},
+        {5, "表5", "調査表「表5」"},
+        {7, "表7", "調査表「表7」"},
+        // A table stored with an index no tab shows keeps the number it is stored under.
+        {8, "", "調査表（番号9）"},
+        {-1, "", "調査表（番号0）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(ReservoirTableTab(c.index), QString::fromUtf8(c.tab));
+        EXPECT_EQ(ReservoirTableName(c.index), QString::fromUtf8(c.name));
+    }
+}
+
+// Every message names a survey table through ReservoirTableName: no other source file makes a table's name
+// from its number.
+TEST(ReservoirSheet, NoSourceNamesASurveyTableByItsNumber)
+{
+    // The one place that may: the naming function itself.
+    const QStringList allowed = {QStringLiteral("src/model/ReservoirSheet.cpp")};
+    const QString root = QStringLiteral(KELVOR_SOURCE_DIR "/");
+    // A table's name built from a number: "調査表%1", "表%1", or a table index counted from one.
+    const QRegularExpression naming(QStringLiteral(R"(調査表%|"表%|"表" *\+|tableIndex *\+ *1)"));
+    QStringList found;
+    QDirIterator walk(root + QStringLiteral("src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                      QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const QString relative = path.mid(root.size());
+        if (allowed.contains(relative))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        if (!text.contains(naming))
+            continue;
+        const QStringList lines = text.split(u'\n');
+        for (int k = 0; k < lines.size(); ++k)
+            if (lines[k].contains(naming))
+                found.append(QStringLiteral("%1:%2: %3").arg(relative).arg(k + 1).arg(lines[k].trimmed()));
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }

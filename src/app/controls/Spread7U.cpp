@@ -271,6 +271,14 @@ void CSpread7U::SetColKind(SpreadCellKind kind)
     }
 }
 
+void CSpread7U::SetColKeepsLines(bool keep)
+{
+    if (keep)
+        m_linesKept.insert(m_col);
+    else
+        m_linesKept.remove(m_col);
+}
+
 void CSpread7U::PrepareRows(int first)
 {
     for (auto it = m_kinds.cbegin(); it != m_kinds.cend(); ++it) {
@@ -483,6 +491,12 @@ void CSpread7U::keyPressEvent(QKeyEvent* event)
                 event->accept();
                 return;
             }
+        }
+        // Ctrl+V on a cell that edits starts its edit with the clipboard's text, as a typed key starts it.
+        if (event->matches(QKeySequence::Paste)) {
+            m_delegate->PasteIntoCell(currentIndex());
+            event->accept();
+            return;
         }
         // Enter moves down one row inside the grid instead of leaving it.
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -103,6 +103,10 @@ public:
     void SetColHidden(bool hidden);
     // The kind of the addressed column's cells (all rows, present and future).
     void SetColKind(SpreadCellKind kind);
+    // The addressed column's cells hold text of several lines (a comment): a paste into them keeps its line
+    // breaks. Every other cell takes a paste on one line, as typing gives it.
+    void SetColKeepsLines(bool keep);
+    bool ColKeepsLines(int col) const { return m_linesKept.contains(col); }
 
     // --- the grid
     void SetCols(int count);
@@ -266,6 +270,7 @@ private:
     QColor m_lockedBackColor;
     int m_maxTextLength = fe::File::MaxTextUnits;
     QHash<int, SpreadCellKind> m_kinds;
+    QSet<int> m_linesKept;
     QSet<int> m_setupFlags;
     QSet<int> m_disabledEvents;
     SpreadCellDelegate* m_delegate = nullptr;  // owned by the grid (QObject parent)

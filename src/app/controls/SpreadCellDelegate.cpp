@@ -1,10 +1,16 @@
 #include "app/controls/SpreadCellDelegate.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <memory>
 
+#include "app/controls/PopupMenu.h"
 #include "app/controls/Spread7U.h"
 #include "app/controls/TextLimit.h"
 
@@ -21,7 +27,50 @@ void PutCaret(QLineEdit& line, const QPoint& at)
     line.setCursorPosition(line.cursorPositionAt(at));
 }
 
+bool IsBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == u'\t' || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+// The editor's own menu, its paste going through the grid's paste.
+void ShowEditorMenu(const SpreadCellDelegate& delegate, QLineEdit& line, const QPoint& global)
+{
+    std::unique_ptr<QMenu> menu(line.createStandardContextMenu());
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, &line,
+                             [&delegate, &line] { delegate.PasteIntoEditor(line); });
+        }
+    }
+    // Without a loop of its own: the editor may close while the menu is up.
+    PopUpMenu(std::move(menu), global);
+}
+
 }  // namespace
+
+QString OneLineText(const QString& text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && IsBreak(text[first]))
+        ++first;
+    while (last > first && IsBreak(text[last - 1]))
+        --last;
+    QString line;
+    line.reserve(last - first);
+    for (qsizetype k = first; k < last; ++k) {
+        if (!IsBreak(text[k])) {
+            line += text[k];
+            continue;
+        }
+        // CR LF is one line break.
+        if (text[k] == u'\r' && k + 1 < last && text[k + 1] == u'\n')
+            ++k;
+        line += u' ';
+    }
+    return line;
+}
 
 SpreadCellDelegate::SpreadCellDelegate(CSpread7U* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -81,6 +130,7 @@ QWidget* SpreadCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     if (!(index.flags() & Qt::ItemIsEditable))
         return nullptr;
     m_editor = QStyledItemDelegate::createEditor(parent, option, index);
+    m_editorCell = index;
     if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) {
         SetMaxUnits(*line, m_grid->MaxTextLength());
         const QPersistentModelIndex cell(index);
@@ -96,9 +146,47 @@ QWidget* SpreadCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     return m_editor;
 }
 
+void SpreadCellDelegate::PasteIntoCell(const QModelIndex& index)
+{
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable) ||
+        QApplication::clipboard()->text().isEmpty())
+        return;
+    // Opened as a key opens it (a grid whose cells take no keys stays shut), its whole text chosen.
+    if (!m_grid->edit(index, QAbstractItemView::EditKeyPressed, nullptr))
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) {
+        line->selectAll();
+        PasteIntoEditor(*line);
+    }
+}
+
+bool SpreadCellDelegate::KeepsLines() const
+{
+    return m_editorCell.isValid() && m_grid->ColKeepsLines(m_editorCell.column() + 1);
+}
+
+void SpreadCellDelegate::PasteIntoEditor(QLineEdit& editor) const
+{
+    if (editor.isReadOnly())
+        return;
+    const QString text = QApplication::clipboard()->text();
+    editor.insert(KeepsLines() ? text : OneLineText(text));
+}
+
 bool SpreadCellDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* line = qobject_cast<QLineEdit*>(object);
+    if (line && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        PasteIntoEditor(*line);
+        return true;
+    }
+    // A column that keeps lines takes the editor's own paste; its owner may show a menu of its own there
+    // (the ledger's comment templates).
+    if (line && event->type() == QEvent::ContextMenu && !KeepsLines()) {
+        ShowEditorMenu(*this, *line, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     if (line && event->type() == QEvent::Show && line == m_caretEditor) {
         m_caretEditor = nullptr;
         PutCaret(*line, line->mapFrom(line->parentWidget(), m_caretAt));
@@ -127,6 +215,24 @@ bool SpreadCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                      const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const QVariant before = index.data(Qt::CheckStateRole);
+    const bool mouse = event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseButtonRelease ||
+                       event->type() == QEvent::MouseButtonDblClick;
+    const Qt::ItemFlags flags = index.flags();
+    if (mouse && before.isValid() && (flags & Qt::ItemIsUserCheckable) && (flags & Qt::ItemIsEnabled)) {
+        // The whole cell is the box: the press and a double click's second press are taken, and the release
+        // toggles, as the style's box does on its own few pixels.
+        const auto* click = static_cast<const QMouseEvent*>(event);
+        if (click->button() != Qt::LeftButton || !option.rect.contains(click->position().toPoint()))
+            return false;
+        if (event->type() != QEvent::MouseButtonRelease)
+            return true;
+        const Qt::CheckState state = before.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        const bool toggled = model->setData(index, state, Qt::CheckStateRole);
+        if (toggled && index.data(Qt::CheckStateRole) != before)
+            m_grid->UserToggled(index);
+        return toggled;
+    }
     const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
     if (handled && before.isValid() && index.data(Qt::CheckStateRole) != before)
         m_grid->UserToggled(index);

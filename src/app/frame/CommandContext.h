@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 
@@ -38,6 +39,9 @@ public:
     virtual QRect ViewArea() const = 0;
     // The view draws its picture again on the next turn (for what no notice of the document says).
     virtual void RefreshView() = 0;
+    // What a command that moved or placed many photos did, in the status bar's message field, until the
+    // next such text or another project.
+    virtual void ShowStatusText(const QString& text) = 0;
     // Every output passes it each time it asks whether it was cancelled.
     virtual ReportRunGate& ReportGate() const = 0;
 

@@ -59,15 +59,16 @@ public:
     {
         return RebindLedgerNumberingDialog(m_context.Document(), ledger, numbering, mapIndex);
     }
-    void SortAlongLine(LocationMap& map, const PhotoList& photos) override
+    LocationMap::LineSortOutcome SortAlongLine(LocationMap& map, const PhotoList& photos) override
     {
-        map.SortPhotosAlongLine(photos);
+        return map.SortPhotosAlongLine(photos);
     }
     void EditContactWidth(QWidget* parent, int mapIndex) override
     {
         CSetLinearSortDlg dialog(m_context.Document(), mapIndex, parent);
         (void)dialog.exec();
     }
+    void ShowStatusText(const QString& text) override { m_context.ShowStatusText(text); }
 
 private:
     CommandContext& m_context;

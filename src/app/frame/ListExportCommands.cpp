@@ -15,6 +15,7 @@
 #include "app/frame/FrameView.h"
 #include "app/panes/PanePhotoDlg.h"
 #include "app/progress/BackgroundReportRun.h"
+#include "app/report/UnnumberedOutput.h"
 #include "fe/Failure.h"
 #include "model/Project.h"
 #include "report/LedgerListReport.h"
@@ -84,10 +85,15 @@ void ShowOutcome(CommandContext& context, int result, const ListReportWriter& wr
                     QStringLiteral("エラー"), PromptIcon::Information);
 }
 
-void RunListExport(CommandContext& context, QWidget* caller, const QString& defaultName, const MakeWriter& make)
+// `numberedMaps`: the maps whose photo numbers the workbook prints, asked about before anything else when
+// photos on them have no number.
+void RunListExport(CommandContext& context, QWidget* caller, const QString& defaultName,
+                   const std::vector<int>& numberedMaps, const MakeWriter& make)
 {
     CTavrelDoc& document = context.Document();
     if (document.IsBusy())
+        return;
+    if (!ProceedWithUnnumberedPhotos(context.DialogOwner(), document.GetProject(), numberedMaps))
         return;
     const QString chosen = ChooseFile(context, defaultName);
     if (chosen.isEmpty())
@@ -145,34 +151,34 @@ QString PhotoSetDefaultName()
 void ExportPhotoListExcel(CommandContext& context, int currentMap, QWidget* caller)
 {
     const DisplayMode viewMode = context.ViewPort().Mode();
-    RunListExport(
-        context, caller ? caller : static_cast<QWidget*>(&context.PhotoListPane()), PhotoListDefaultName(),
-        [&](const Project& project, ReportPhotoSource& photos) {
-            auto writer = std::make_unique<PhotoListReport>(&project, &photos);
-            writer->viewMode = viewMode;
-            writer->currentMap = currentMap;
-            return writer;
-        });
+    // The overview numbers the photos by their place in the list; a map view prints the map's numbers.
+    const std::vector<int> numbered =
+        viewMode == DisplayMode::Overview ? std::vector<int>() : std::vector<int>{currentMap};
+    RunListExport(context, caller ? caller : static_cast<QWidget*>(&context.PhotoListPane()),
+                  PhotoListDefaultName(), numbered, [&](const Project& project, ReportPhotoSource& photos) {
+                      auto writer = std::make_unique<PhotoListReport>(&project, &photos);
+                      writer->viewMode = viewMode;
+                      writer->currentMap = currentMap;
+                      return writer;
+                  });
 }
 
 void ExportLedgerListExcel(CommandContext& context, int mapIndex, QWidget* caller)
 {
     const LocationMapList& maps = context.Document().GetProject().maps;
     const QString mapName = maps.IsValidIndex(mapIndex) ? maps.maps[static_cast<size_t>(mapIndex)].name : QString();
-    RunListExport(
-        context, caller, LedgerListDefaultName(mapName),
-        [&](const Project& project, ReportPhotoSource& photos) {
-            return std::make_unique<LedgerListReport>(&project, &photos, mapIndex);
-        });
+    RunListExport(context, caller, LedgerListDefaultName(mapName), {mapIndex},
+                  [&](const Project& project, ReportPhotoSource& photos) {
+                      return std::make_unique<LedgerListReport>(&project, &photos, mapIndex);
+                  });
 }
 
 void ExportPhotoSetExcel(CommandContext& context, const std::vector<PhotoRecord>& photos, QWidget* caller)
 {
-    RunListExport(
-        context, caller, PhotoSetDefaultName(),
-        [&](const Project& project, ReportPhotoSource& source) {
-            return std::make_unique<PhotoSetReport>(&project, &source, photos);
-        });
+    RunListExport(context, caller, PhotoSetDefaultName(), {},
+                  [&](const Project& project, ReportPhotoSource& source) {
+                      return std::make_unique<PhotoSetReport>(&project, &source, photos);
+                  });
 }
 
 }  // namespace app

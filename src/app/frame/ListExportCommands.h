@@ -32,6 +32,8 @@ QString PhotoSetDefaultName();
 // that nothing can change or switch the project or close the frame meanwhile, and a second export is
 // refused; the calling pane or dialog (`caller`) is disabled for its length, the rest of the frame stays
 // as it is. Nothing of the project changes and nothing is saved. Call them outside a document command.
+// The two that print a map's photo numbers ask first when photos on it have none
+// (ProceedWithUnnumberedPhotos).
 
 // Every photo of the project, numbered on the current map (its index, -1 in the site overview) in the
 // view mode the frame shows. The caller defaults to the photo pane.

@@ -244,6 +244,11 @@ void CMainFrame::SetStatusCoordTexts(const app::StatusCoordTexts& texts)
     }
 }
 
+void CMainFrame::ShowStatusText(const QString& text)
+{
+    m_statusTexts[0]->setText(text);
+}
+
 app::StatusCoordTexts CMainFrame::StatusTexts() const
 {
     return {m_statusTexts[1]->text(), m_statusTexts[2]->text(), m_statusTexts[3]->text(),

@@ -130,6 +130,7 @@ public:
     void UpdateWindowTitle(const QString& projectName);
     void SetStatusCoordTexts(const app::StatusCoordTexts& texts);
     app::StatusCoordTexts StatusTexts() const;
+    void ShowStatusText(const QString& text) override;
     void UpdateStatusCoordSystem(DisplayMode viewMode, bool hasCurrentMap, int zone);
     void SetStatusLatLong(double latitude, double longitude, int zone = 0);
     void SetStatusPlaneXY(int zone, double first, double second);

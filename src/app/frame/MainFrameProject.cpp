@@ -227,6 +227,7 @@ void CMainFrame::FollowWholeProject()
     // pane starts on its first stage.
     CloseModelessDialogs();
     ResetFlowStage();
+    ShowStatusText(QString());
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

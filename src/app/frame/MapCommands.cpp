@@ -196,14 +196,25 @@ void PlacePhotosOnLocationMap(CommandContext& context)
     const std::vector<int> rows = SelectedPhotos(context);
     if (index < 0 || rows.empty())
         return;
+    // A photo without a position placed at the view's centre takes that position as its own, which the
+    // photo list, the outputs and the shapefiles then show as if it had been shot there: asked first.
+    bool givePositions = true;
+    if (const int positionless = doc.GetProject().PositionsToGive(index, rows); positionless > 0)
+        givePositions =
+            ShowMessage(context.DialogOwner(), PositionlessPlacingQuestion(positionless), kProductName,
+                        PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
     const Point2 pictureCentre = context.ViewPort().CentreOnPicture();
     const fe::geo::GeoPoint mapCentre = context.ViewPort().MapCentre();
     Project::PlaceOutcome placed;
-    (void)doc.Change(ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos,
-                     [&](Project& project) {
-                         placed = project.PlacePhotosOnMap(index, rows, pictureCentre, mapCentre);
-                         return placed.placed > 0;
-                     });
+    (void)doc.Change(
+        ProjectChanges(ProjectChange::Photos) | ProjectChange::PlacedPhotos, [&](Project& project) {
+            placed = project.PlacePhotosOnMap(index, rows, pictureCentre, mapCentre, givePositions);
+            return placed.placed > 0;
+        });
+    if (placed.leftOut > 0)
+        context.ShowStatusText(QStringLiteral("位置情報のない写真%1枚を除いて、%2枚の写真を配置しました。")
+                                   .arg(placed.leftOut)
+                                   .arg(placed.placed));
     if (rows.size() >= 2 && placed.alreadyPlaced > 0)
         ShowMessage(context.DialogOwner(), QStringLiteral("%1件既に配置済みの写真です。").arg(placed.alreadyPlaced));
     else if (rows.size() == 1 && placed.alreadyPlaced == 1)

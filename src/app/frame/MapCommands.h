@@ -12,6 +12,16 @@ inline const QString kFileNotFoundText = QStringLiteral("ファイルが見つ�
 inline const QString kImportToolNotStartedText =
     QStringLiteral("背景地図の取込みツールを起動できませんでした。");
 inline const QString kMapPlacedAlreadyText = QStringLiteral("既に配置されている写真です。");
+// The question before placing `count` photos without a position at the view's centre.
+inline QString PositionlessPlacingQuestion(int count)
+{
+    return QStringLiteral(
+               "位置情報のない写真が%1枚あります。枠の中央に置きますか？\n"
+               "置いた写真には、その場所の位置（緯度・経度）が付きます。\n\n"
+               "「はい」：中央に置きます（あとで地図上でドラッグして動かせます）。\n"
+               "「いいえ」：位置情報のある写真だけを配置します。")
+        .arg(count);
+}
 inline const QString kNoMapIdLeftText =
     QStringLiteral("位置図の番号が上限に達したため、これ以上位置図を追加できません。");
 

@@ -117,7 +117,10 @@ void CTrackCommands::PlaceSelectedPhotos()
     // The messages for a missing track or photo come first; the positions change only on the overview.
     if (track >= 0 && !photos.empty() && state.viewMode != DisplayMode::Overview)
         return;
-    (void)PlacePhotosOnTrack(document, track, photos, m_dialog.get());
+    // The dialog covers much of the map: the status bar says what moved.
+    if (const std::optional<TrackPlacementResult> result =
+            PlacePhotosOnTrack(document, track, photos, m_dialog.get()))
+        m_context.ShowStatusText(TrackPlacementStatusText(*result));
 }
 
 void InstallTrackCommands(CommandContext& context)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/LocationMap.h"
 #include "view/DisplayMode.h"
 
-class LocationMap;
 class QString;
 class QWidget;
 struct PhotoList;
@@ -45,9 +45,12 @@ public:
     virtual CSetNumberingIdDlg* RebindNumberingDialog(CReportLocPhotoDlg& ledger, CSetNumberingIdDlg& numbering,
                                                       int mapIndex) = 0;
     // "実行" and the view's sort command: the map's entries ordered along the line drawn on it (within
-    // the change the ledger runs); "設定": the contact width of that sort, for the map of that index.
-    virtual void SortAlongLine(LocationMap& map, const PhotoList& photos) = 0;
+    // the change the ledger runs), answering which moved; "設定": the contact width of that sort, for the
+    // map of that index.
+    virtual LocationMap::LineSortOutcome SortAlongLine(LocationMap& map, const PhotoList& photos) = 0;
     virtual void EditContactWidth(QWidget* parent, int mapIndex) = 0;
+    // What a sort moved, said in the main window's status bar.
+    virtual void ShowStatusText(const QString& text) = 0;
 };
 
 }  // namespace app

@@ -79,6 +79,17 @@ void SortLedgerByDirection(PlacedPhotoList& list, const PhotoList& photos, int d
     }
 }
 
+QString LineSortStatusText(int count, int firstRow)
+{
+    if (count <= 0)
+        return QStringLiteral("線の近くに写真がないため、並べ替えませんでした。");
+    const QString rows = count == 1 ? QStringLiteral("%1行目").arg(firstRow)
+                                    : QStringLiteral("%1～%2行目").arg(firstRow).arg(firstRow + count - 1);
+    return QStringLiteral("線の近くの写真%1枚を、線に沿った順に台帳の%2へ並べ替えました。")
+        .arg(count)
+        .arg(rows);
+}
+
 QString AppendCommentTemplate(const QString& comment, const QString& templateText)
 {
     return comment.isEmpty() ? templateText : comment + QStringLiteral("\r\n") + templateText;

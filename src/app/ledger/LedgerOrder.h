@@ -25,6 +25,10 @@ QStringList LedgerDirectionCaptions(bool webTiles);
 // picture positions. Entries with equal keys keep their order.
 void SortLedgerByDirection(PlacedPhotoList& entries, const PhotoList& photos, int direction, bool webTiles);
 
+// What a sort along the drawn line did, for the status bar: `count` photos near the line now stand in the
+// ledger's rows from `firstRow` (counted from 1) on; none near it, nothing moved.
+QString LineSortStatusText(int count, int firstRow);
+
 // The comment with a ready-made text added: the text alone for an empty comment, else after "\r\n".
 QString AppendCommentTemplate(const QString& comment, const QString& templateText);
 

@@ -101,12 +101,21 @@ void CReportLocPhotoDlg::SortAlongLine()
 {
     if (!Bound())
         return;
-    ReorderAndRefill(ProjectChange::PlacedPhotos, [this](Project& project, LocationMap& map) {
-        m_host.SortAlongLine(map, project.photos);
+    LocationMap::LineSortOutcome moved;
+    ReorderAndRefill(ProjectChange::PlacedPhotos, [&](Project& project, LocationMap& map) {
+        moved = m_host.SortAlongLine(map, project.photos);
     });
     FillGrid(true);
     SetCurrentRow(m_currentRow);
     UpdateSortMarks(true);
+    // The photos near the line stand together now, perhaps far from the rows in view: their rows are brought
+    // into view and named.
+    const int first = moved.first + 1, last = moved.first + moved.count;
+    if (moved.count > 0 && first <= m_grid->Rows() &&
+        !(m_grid->IsCellInView(-1, first, false) &&
+          m_grid->IsCellInView(-1, std::min(last, m_grid->Rows()), false)))
+        m_grid->SetTopRow(first);
+    m_host.ShowStatusText(LineSortStatusText(moved.count, first));
 }
 
 void CReportLocPhotoDlg::OnCellChanged(int, int)

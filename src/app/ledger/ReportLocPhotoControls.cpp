@@ -83,6 +83,9 @@ void CReportLocPhotoDlg::BuildControls()
     m_grid->SetCols(6);
     m_grid->SetCol(kColThumbnail);
     m_grid->SetColKind(SpreadCellKind::Picture);
+    // A comment may run over several lines (a template adds one): a paste into it keeps its line breaks.
+    m_grid->SetCol(kColComment);
+    m_grid->SetColKeepsLines(true);
     for (int col = 1; col <= 6; ++col)
         SetSpreadCellText(*m_grid, col, kSpreadHeader, kHeaders[col - 1]);
     m_grid->SetColWidth(kColNumber, 6);

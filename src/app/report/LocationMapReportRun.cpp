@@ -4,6 +4,7 @@
 #include "app/Prompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/progress/BackgroundReportRun.h"
+#include "app/report/UnnumberedOutput.h"
 #include "fe/AppFolders.h"
 #include "model/MarkSettingSet.h"
 #include "report/LocationMapReport.h"
@@ -29,6 +30,9 @@ int OutputLocationMapReport(CTavrelDoc& document, QWidget* parent, ReportRunGate
     if (!project.HasPath())
         return LocationMapReport::kFailed;
     LocationMapReport report(project, LocationMapReport::DefaultTemplatePath());
+    // Photos without a number would print as "**": the user may number them first.
+    if (!ProceedWithUnnumberedPhotos(parent, project, report.NumberPrintingMaps()))
+        return LocationMapReport::kCancelled;
     report.markStyle = CurrentMarkTemplate();
     const QString folder = project.DatedExcelFolder();
     // The run works on its own copy of the project off the window's thread, so the window stays live through

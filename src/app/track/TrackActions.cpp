@@ -80,22 +80,39 @@ TrackReadOutcome ReadTrackFileIntoProject(CTavrelDoc& doc, AppSettings& settings
     return outcome;
 }
 
-bool PlacePhotosOnTrack(CTavrelDoc& doc, int trackIndex, const std::vector<int>& photoIndices,
-                        QWidget* parent)
+std::optional<TrackPlacementResult> PlacePhotosOnTrack(CTavrelDoc& doc, int trackIndex,
+                                                       const std::vector<int>& photoIndices, QWidget* parent)
 {
     if (trackIndex < 0 || trackIndex >= static_cast<int>(doc.GetProject().tracks.size())) {
         Warn(parent, kNoTrackSelectedText, kProductName);
-        return false;
+        return std::nullopt;
     }
     if (photoIndices.empty()) {
         Warn(parent, kNoPhotoSelectedText, kProductName);
-        return false;
+        return std::nullopt;
     }
+    TrackPlacementResult result;
     const ProjectChangeOutcome outcome = doc.Change(ProjectChange::Photos, [&](Project& project) {
         const LocusTrack& track = project.tracks[static_cast<size_t>(trackIndex)];
-        return PlacePhotosOnTrack(project.photos, track, photoIndices).placed > 0;
+        result = PlacePhotosOnTrack(project.photos, track, photoIndices);
+        return result.placed > 0;
     });
-    return outcome.changed;
+    // A change the document refused placed nothing.
+    if (result.placed > 0 && !outcome.changed)
+        result.placed = 0;
+    return result;
+}
+
+QString TrackPlacementStatusText(const TrackPlacementResult& result)
+{
+    QString text = result.placed > 0 ? QStringLiteral("軌跡上に写真%1枚を配置しました。").arg(result.placed)
+                                     : QStringLiteral("軌跡上に配置した写真はありません。");
+    if (result.outsideTrack > 0)
+        text += QStringLiteral("撮影時刻が軌跡の時間外の写真%1枚は、位置を変えていません。")
+                    .arg(result.outsideTrack);
+    if (result.withoutTime > 0)
+        text += QStringLiteral("撮影日時のない写真%1枚は、位置を変えていません。").arg(result.withoutTime);
+    return text;
 }
 
 bool EditTrackReaderSettings(AppSettings& settings, const QString& settingsPath, QWidget* parent)

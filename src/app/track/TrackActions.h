@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
+
+#include "model/TrackPlacement.h"
 
 class AppSettings;
 class CTavrelDoc;
@@ -34,10 +37,14 @@ TrackReadOutcome ReadTrackFileIntoProject(CTavrelDoc& doc, AppSettings& settings
 
 // The frame's "軌跡上に配置": gives the photos at `photoIndices` the position of track `trackIndex` at
 // their shot time, through the document (saved and announced as Photos). Without a track or without a
-// photo it says so and does nothing; photos outside the track's time span or without a usable shot
-// time keep their position. True when the project was changed.
-bool PlacePhotosOnTrack(CTavrelDoc& doc, int trackIndex, const std::vector<int>& photoIndices,
-                        QWidget* parent);
+// photo it says so, does nothing and answers nothing; photos outside the track's time span or without a
+// usable shot time keep their position. Answers how many were placed and why others were not (the
+// project changed when any was placed).
+std::optional<TrackPlacementResult> PlacePhotosOnTrack(CTavrelDoc& doc, int trackIndex,
+                                                       const std::vector<int>& photoIndices, QWidget* parent);
+// What placing on a track did, for the status bar: how many photos took the track's position, how many
+// were shot outside its time and how many have no usable shot time.
+QString TrackPlacementStatusText(const TrackPlacementResult& result);
 
 }  // namespace app
 

@@ -334,9 +334,9 @@ TEST(TavrelDoc, PromptOpenProjectStartsBesideTheLastProjectAndReportsCancelAndMi
     EXPECT_EQ(d.doc.OpenDialogFolder(), d.doc.startFolder);
 }
 
-// A project whose survey table holds more photo rows than a table holds (written before the bound existed)
-// opens with the table's first rows, and the user is told which map and table were cut, once the project
-// is on screen.
+// A project whose survey tables hold more photo rows than a table holds (written before the bound existed)
+// opens, chosen in the open dialog, with each table's first rows, and the user is told which map and
+// tables were cut, each named as its tab shows it, once the project is on screen.
 TEST(TavrelDoc, AProjectWithAnOverlongSurveyTableOpensAndNamesTheTableCut)
 {
     TempFolder temp;
@@ -344,23 +344,28 @@ TEST(TavrelDoc, AProjectWithAnOverlongSurveyTableOpensAndNamesTheTableCut)
     ASSERT_EQ(project.CreateNew(QStringLiteral("site"), temp.path()), kProjectOk);
     LocationMap map(1, 1);
     map.name = QStringLiteral("北側のため池");
-    map.reservoir.items[4].photoRows.assign(size_t(ReservoirItem::kMaxPhotoRows + 1), ReservoirPhotoRef{7, {}, 0});
+    for (const int table : {4, 7})
+        map.reservoir.items[size_t(table)].photoRows.assign(size_t(ReservoirItem::kMaxPhotoRows + 1),
+                                                            ReservoirPhotoRef{7, {}, 0});
     project.maps.Append(map);
     ASSERT_EQ(project.Save(), kProjectOk);
 
     Document d;
     int shownWhenTold = -1;
     QObject::connect(&d.doc, &CTavrelDoc::ProjectChanged, [&] { shownWhenTold = int(d.prompts.asked().size()); });
-    ASSERT_EQ(d.doc.OpenProjectFile(project.ProjectFilePath()), kDocOpened);
+    d.prompts.QueueFiles({project.ProjectFilePath()});
+    ASSERT_EQ(d.doc.PromptOpenProject(), kDocOpened);
     ASSERT_EQ(d.doc.GetProject().maps.Count(), 1);
     EXPECT_EQ(d.doc.GetProject().maps.maps[0].reservoir.items[4].photoRows.size(),
               size_t(ReservoirItem::kMaxPhotoRows));
-    EXPECT_EQ(shownWhenTold, 0);  // the project was announced before the message
-    ASSERT_EQ(d.prompts.asked().size(), 1u);
-    EXPECT_EQ(d.prompts.asked()[0].text,
-              QStringLiteral("次の調査表は写真の行が10000行を超えていたため、先頭の10000行だけを読み込みました。"
-                             "プロジェクトを保存すると、それより後の行はなくなります。\n"
-                             "\n・位置図「北側のため池」の調査表5（10001行）"));
-    EXPECT_EQ(d.prompts.asked()[0].icon, app::PromptIcon::Warning);
+    EXPECT_EQ(shownWhenTold, 1);  // the project was announced after the open dialog, before the message
+    ASSERT_EQ(d.prompts.asked().size(), 2u);
+    EXPECT_EQ(
+        d.prompts.asked()[1].text,
+        QStringLiteral("次の調査表は写真の行が10000行を超えていたため、先頭の10000行だけを読み込みました。"
+                       "プロジェクトを保存すると、それより後の行はなくなります。\n"
+                       "\n・位置図「北側のため池」の調査表「表4-2」（10001行）"
+                       "\n・位置図「北側のため池」の調査表「表7」（10001行）"));
+    EXPECT_EQ(d.prompts.asked()[1].icon, app::PromptIcon::Warning);
     EXPECT_EQ(d.doc.ProjectFilePath(), project.ProjectFilePath());
 }

@@ -4,13 +4,18 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <map>
+#include <optional>
 
 #include "MessageBoxWatch.h"
 #include "PhotoFrameFixture.h"
 #include "RealMessages.h"
+#include "WorkbookCheck.h"
 #include "app/FolderOpener.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/HelpCommands.h"
@@ -311,6 +316,80 @@ TEST_F(OutputCommandsTest, ThePrintAreaMessageOfManyPhotosAndMapsKeepsToTheScree
         EXPECT_TRUE(box.buttonsOnScreen);
         EXPECT_TRUE(box.clicked);
         EXPECT_EQ(openedFolders, QStringList{run.document.GetProject().DatedExcelFolder()});
+    }
+}
+
+// A report made before the photos were numbered would print "**" on every mark and caption of them. The user
+// starts it from the menu and presses " Excel出力": the question comes before anything is written; はい
+// (number them first) writes nothing, いいえ writes the report with "**" where the numbers go. With every
+// photo numbered nothing is asked.
+TEST_F(OutputCommandsTest, AReportOfUnnumberedPhotosAsksBeforeWritingAnything)
+{
+    ASSERT_TRUE(f.document
+                    .Change(ProjectChange::Photos | ProjectChange::Maps | ProjectChange::Settings,
+                            [](Project& project) { return AddPictureMapWithPhotos(project, 3, 0); })
+                    .Ok());
+    const QString question = QStringLiteral(
+        "番号が付いていない写真があります。付番してから出力しますか？\n\n写真位置図「護岸」の写真2枚\n\n"
+        "「はい」：出力をやめます。写真台帳の「付番」で番号を付けてから、もう一度出力してください。\n"
+        "「いいえ」：番号のない写真は「**」と出力します。");
+    const QString workbook = f.document.GetProject().DatedExcelFolder() + QStringLiteral("1護岸.xlsx");
+    const struct
+    {
+        const char* what;
+        bool numbered;
+        std::optional<PromptAnswer> answer;
+        bool written;
+    } cases[] = {
+        {"はい: numbered first", false, PromptAnswer::Yes, false},
+        {"いいえ: output as they are", false, PromptAnswer::No, true},
+        {"every photo numbered", true, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(workbook);
+        openedFolders.clear();
+        ASSERT_TRUE(f.document
+                        .Change(ProjectChange::PlacedPhotos,
+                                [&c](Project& project) {
+                                    std::vector<PlacedPhoto>& entries = project.maps.maps[0].photos.entries;
+                                    for (size_t k = 1; k < entries.size(); ++k)
+                                        entries[k].numberText =
+                                            c.numbered ? QStringLiteral("No.%1").arg(k + 1) : QString();
+                                    return true;
+                                })
+                        .Ok());
+        f.prompts.clear();
+        if (c.answer)
+            f.prompts.QueueAnswer(*c.answer);
+        // The output dialog's " Excel出力" is pressed as soon as it shows.
+        QTimer::singleShot(0, f.frame.get(), [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral(" Excel出力"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QAction* output = f.frame->Action(kCmdOutputReport);
+        f.frame->UpdateCommandStates();
+        ASSERT_TRUE(output->isEnabled());
+        output->trigger();
+
+        EXPECT_EQ(Messages(), c.numbered ? QStringList() : QStringList{question});
+        EXPECT_EQ(QFileInfo(workbook).isFile(), c.written);
+        EXPECT_EQ(openedFolders.size(), c.written ? 1 : 0);
+        if (!c.written || c.numbered)
+            continue;
+        // The unnumbered photos' captions read "**" on the sheet, the numbered one its number.
+        const QJsonObject book = workbook_check::Dump(workbook);
+        const QJsonObject cells = book["sheet"]["写真位置図"]["cells"].toObject();
+        QStringList shown;
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            if (it.value().toString() == QStringLiteral("**") ||
+                it.value().toString() == QStringLiteral("No.1"))
+                shown.append(it.value().toString());
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{"**", "**", "No.1"}));
     }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -18,8 +20,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -28,13 +28,14 @@
 #include "../progress/CancelGate.h"
 #include "../progress/ProgressWindowWatch.h"
 #include "GridInput.h"
-#include "UserInput.h"
 #include "LedgerDocument.h"
+#include "SettleEvents.h"
+#include "UserInput.h"
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/ExpEdit.h"
-#include "app/controls/SpreadCells.h"
 #include "app/controls/Spread7U.h"
+#include "app/controls/SpreadCells.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
@@ -45,9 +46,9 @@
 #include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/linesort/SetLinearSortDlg.h"
 #include "app/panes/PanePhotoDlg.h"
+#include "app/panes/PaneVarious.h"
 #include "app/panes/PaneVariousDlg.h"
 #include "app/panes/PhotoRows.h"
-#include "app/panes/PaneVarious.h"
 #include "app/photos/SetNumberingIdDlg.h"
 #include "app/progress/SubProgressDlg.h"
 #include "app/reservoir/OutputRsBookDlg.h"
@@ -415,6 +416,62 @@ TEST(LedgerFrame, RunSortsTheMapAlongItsDrawnLineAndSavesTheOrder)
     EXPECT_EQ(f.order(), std::vector<int>({1, 2, 5, 4, 6, kGoneId, 3, 7, 8, 9, 10, 11}));
     EXPECT_EQ(f.savedOrder(), std::vector<int>({1, 2, 5, 4, 6, 3, 7, 8, 9, 10, 11}));
     EXPECT_EQ(GetSpreadCellText(*f.ledger()->Grid(), Dlg::kColNumber, 3), QStringLiteral("P6"));
+}
+
+// The sort moves only the photos near the line, to where the first of them stood, which may be far from the
+// rows in view: it brings their rows into view and says in the status bar how many moved and to which rows;
+// with no photo near the line it says that nothing moved.
+TEST(LedgerFrame, TheLineSortSaysWhatMovedAndBringsItIntoView)
+{
+    LedgerFrame f;
+    auto* status = f.frame->findChild<QLabel*>(QStringLiteral("StatusPane0"));
+    ASSERT_NE(status, nullptr);
+    static_cast<QCheckBox*>(f.button(Dlg::kCtlMouseSort))->setChecked(true);
+    // A low ledger shows a few rows at a time.
+    f.ledger()->resize(f.ledger()->width(), f.ledger()->minimumSizeHint().height());
+    SettleEvents();
+    CSpread7U& grid = *f.ledger()->Grid();
+    const struct
+    {
+        const char* what;
+        std::vector<Point2> line;
+        QString said;
+        int firstMoved;  // the first row that moved, 0 for none
+    } cases[] = {
+        // The entries at y 72 to 127, the 3rd to the 8th (the gone photo's entry among them).
+        {"six near the line",
+         {Point2(600, 100), Point2(0, 100)},
+         QStringLiteral("線の近くの写真6枚を、線に沿った順に台帳の3～8行目へ並べ替えました。"),
+         3},
+        {"none near it",
+         {Point2(600, 1000), Point2(0, 1000)},
+         QStringLiteral("線の近くに写真がないため、並べ替えませんでした。"),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(f.d.doc
+                        .Change(ProjectChange::Display,
+                                [&c](Project& p) {
+                                    p.maps.maps[0].runtime.sortLine = c.line;
+                                    p.maps.maps[0].runtime.sortContactWidth = 30;
+                                    return true;
+                                })
+                        .changed);
+        // The user looks at the last rows: the third is out of view.
+        gridinput::ClickCell(grid, Dlg::kColComment, grid.Rows());
+        SettleEvents();
+        ASSERT_FALSE(grid.IsCellInView(-1, 3, true));
+        const int topBefore = grid.TopRow();
+        QTest::mouseClick(f.button(Dlg::kCtlRunLineSort), Qt::LeftButton);
+        SettleEvents();
+        EXPECT_EQ(status->text(), c.said);
+        if (c.firstMoved > 0) {
+            EXPECT_TRUE(grid.IsCellInView(-1, c.firstMoved, false));
+        } else {
+            EXPECT_EQ(grid.TopRow(), topBefore);
+        }
+    }
 }
 
 TEST(LedgerFrame, SettingOpensTheContactWidthOfTheLedgersMap)

@@ -25,17 +25,20 @@ struct RecordingLedgerHost final : app::LedgerHost
     {
         return nullptr;
     }
-    void SortAlongLine(LocationMap& map, const PhotoList&) override
+    LocationMap::LineSortOutcome SortAlongLine(LocationMap& map, const PhotoList&) override
     {
         ++lineSorts;
         std::stable_sort(map.photos.entries.begin(), map.photos.entries.end(),
                          [](const PlacedPhoto& a, const PlacedPhoto& b) { return a.x > b.x; });
+        return {map.photos.Count(), 0};
     }
     void EditContactWidth(QWidget*, int) override {}
+    void ShowStatusText(const QString& text) override { statusText = text; }
 
     DisplayMode viewMode = DisplayMode::PictureMap;
     int rowChanges = 0;
     std::vector<int> takenOff;
     int closes = 0;
     int lineSorts = 0;
+    QString statusText;
 };

@@ -456,6 +456,7 @@ TEST_F(MapCommands, DrawingInPlaneCoordinatesBecomesARegisteredMap)
     view->pictureCentre = end;
     SetCurrent(0);
     SelectPhotos({0});
+    prompts.QueueAnswer(PromptAnswer::Yes);  // asked first: it is placed at the view's centre
     PlacePhotosOnLocationMap(*frame);
     EXPECT_NEAR(project().photos.photos[0].position.longitude, geo[0], 1e-8);
     EXPECT_NEAR(project().photos.photos[0].position.latitude, geo[1], 1e-8);

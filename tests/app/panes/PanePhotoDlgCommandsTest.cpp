@@ -2,11 +2,18 @@
 // project of imported photos.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QDockWidget>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
+#include <map>
 
 #include "../RecordingView.h"
 #include "../frame/PhotoFrameFixture.h"
@@ -14,9 +21,13 @@
 #include "GridInput.h"
 #include "SettleEvents.h"
 #include "UserInput.h"
+#include "WorkbookCheck.h"
+#include "app/FolderOpener.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/Spread7U.h"
 #include "app/defs/FrameMessages.h"
+#include "app/frame/MapCommands.h"
+#include "app/frame/OutputCommands.h"
 #include "app/panes/PaneOverlapDlg.h"
 #include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PaneVariousDlg.h"
@@ -185,6 +196,7 @@ TEST(PhotoPaneMenus, EachItemReachesItsFrameCommandAndTheProjectFile)
     gridinput::ClickCell(*f.frame->MapListPane().Grid(), 2, 1);
     f.pane->ApplyViewMode(DisplayMode::TileMap, 1);
     f.pane->SetSelectedPhotos({1, 2});
+    f.prompts.QueueAnswer(app::PromptAnswer::Yes);  // photo 1 has no position: it goes to the view's centre
     f.Choose(kCmdPlaceOnMap);
     AppSettings rereadSettings = AppSettings::Defaults();
     CTavrelDoc reread{rereadSettings};
@@ -196,6 +208,118 @@ TEST(PhotoPaneMenus, EachItemReachesItsFrameCommandAndTheProjectFile)
     CTavrelDoc again{againSettings};
     ASSERT_EQ(again.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
     EXPECT_EQ(again.GetProject().maps.maps[0].photos.Count(), 1);
+}
+
+// 写真を配置 after Ctrl+A on a web map, two of the four photos without a position: the user is asked before
+// they are placed at the view's centre, which becomes their position. はい places all four, the two at the
+// centre with its latitude and longitude, and the shapefiles then hold four points; いいえ places the two
+// with a position, leaves the others as they were, says so in the status bar, and the shapefiles hold two
+// points and two empty shapes.
+TEST(PhotoPanePlacing, PhotosWithoutAPositionGoToTheViewCentreOnlyWhenTheUserSaysSo)
+{
+    const struct
+    {
+        const char* what;
+        app::PromptAnswer answer;
+        std::vector<int> placed;  // the ids on the map afterwards
+        QString status;
+    } cases[] = {
+        {"はい", app::PromptAnswer::Yes, {1, 2, 3, 4}, QString()},
+        {"いいえ",
+         app::PromptAnswer::No,
+         {1, 3},
+         QStringLiteral("位置情報のない写真2枚を除いて、2枚の写真を配置しました。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaneFrame f(4);
+        QStringList shownFolders;
+        app::SetFolderOpener([&shownFolders](const QString& folder) {
+            shownFolders << folder;
+            return true;
+        });
+        f.SetPositions({35.1, kUnset, 35.3, kUnset});
+        gridinput::ClickCell(*f.frame->MapListPane().Grid(), 2, 1);
+        f.pane->ApplyViewMode(DisplayMode::TileMap, 1);
+        f.pane->FillList();
+        gridinput::ClickCell(*f.pane->Grid(), app::kColFileName, 1);
+        QTest::keyClick(f.pane->Grid(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(f.pane->GetSelectedRows(true), std::vector<int>({1, 2, 3, 4}));
+        f.prompts.clear();
+        f.prompts.QueueAnswer(c.answer);
+        f.Choose(kCmdPlaceOnMap);
+
+        ASSERT_EQ(f.prompts.asked().size(), 1u);
+        EXPECT_EQ(f.prompts.asked()[0].text, app::PositionlessPlacingQuestion(2));
+        EXPECT_EQ(f.prompts.asked()[0].buttons, app::PromptButtons::YesNo);
+        const std::vector<PhotoRecord> photos = f.Reread();
+        AppSettings rereadSettings = AppSettings::Defaults();
+        CTavrelDoc reread{rereadSettings};
+        ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
+        std::vector<int> placed;
+        for (const PlacedPhoto& entry : reread.GetProject().maps.maps[0].photos.entries)
+            placed.push_back(entry.photoId);
+        std::sort(placed.begin(), placed.end());
+        EXPECT_EQ(placed, c.placed);
+        const fe::geo::GeoPoint centre = f.frame->ViewPort().MapCentre();
+        for (const size_t k : {size_t(1), size_t(3)}) {
+            EXPECT_EQ(photos[k].HasPosition(), c.answer == app::PromptAnswer::Yes);
+            if (photos[k].HasPosition()) {
+                EXPECT_DOUBLE_EQ(photos[k].position.latitude, centre.latitude);
+                EXPECT_DOUBLE_EQ(photos[k].position.longitude, centre.longitude);
+            }
+        }
+        auto* status = f.frame->findChild<QLabel*>(QStringLiteral("StatusPane0"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->text(), c.status);
+
+        // What the shapefiles then hold: a point for each photo with a position, an empty shape for the
+        // others.
+        EXPECT_EQ(f.frame->Outputs().OutputShapefile(), 1);
+        const QString points = f.document.GetProject().ShapefileFolder() + f.document.GetProject().name +
+                               QStringLiteral("_point.shp");
+        int code = -1;
+        const QString summary = workbook_check::Run(
+            "/usr/bin/python3", {QStringLiteral(KELVOR_SOURCE_DIR "/tests/cad/data/shp_summary.py"), points},
+            &code);
+        ASSERT_EQ(code, 0) << summary.toStdString();
+        std::vector<int> types;
+        for (const QJsonValue shape : QJsonDocument::fromJson(summary.toUtf8())["shapes"].toArray())
+            types.push_back(shape["type"].toInt());
+        EXPECT_EQ(types, c.answer == app::PromptAnswer::Yes ? std::vector<int>({1, 1, 1, 1})
+                                                            : std::vector<int>({1, 0, 1, 0}));
+        app::SetFolderOpener({});
+    }
+}
+
+// Placing photos gives a photo without a position the view centre's one only through the place command,
+// which asks first (PositionsToGive): no other source places photos that way.
+TEST(PhotoPanePlacing, OnlyThePlaceCommandPlacesPhotosThatMayBeGivenAPosition)
+{
+    const QString root = QStringLiteral(KELVOR_SOURCE_DIR "/");
+    const std::map<QString, const char*> allowed = {
+        {"src/model/Project.h", "the declaration"},
+        {"src/model/ProjectMapPhotos.cpp", "the placing itself"},
+        {"src/app/frame/MapCommands.cpp", "写真を配置 and the 配置 box: asks before giving positions"},
+    };
+    QStringList found;
+    QDirIterator walk(root + QStringLiteral("src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                      QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const QString relative = path.mid(root.size());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        if (!text.contains(QStringLiteral("PlacePhotosOnMap(")))
+            continue;
+        if (!allowed.count(relative))
+            found.append(relative);
+        else if (relative.startsWith(QStringLiteral("src/app/")) &&
+                 !text.contains(QStringLiteral("PositionsToGive(")))
+            found.append(relative + QStringLiteral(" (asks nothing)"));
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(u' ').toStdString();
 }
 
 // The 配置 box clicked with Ctrl or Shift while a placed photo is selected: the clicked photo is placed with

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "../progress/CancelGate.h"
@@ -26,13 +27,17 @@
 #include "app/ScriptedPrompts.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/Spread7U.h"
+#include "app/defs/FrameMessages.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/frame/LedgerCommands.h"
 #include "app/frame/ListExportCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/Profile.h"
+#include "app/ledger/ReportLocPhotoDlg.h"
 #include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PaneVariousDlg.h"
 #include "app/progress/SubProgressDlg.h"
+#include "app/report/UnnumberedOutput.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 #include "model/AppSettings.h"
 
@@ -91,11 +96,13 @@ TEST(ListExportCommands, TheSaveDialogProposesEachListsNameAndCancelWritesNothin
     app::ExportPhotoListExcel(*f.frame, -1);
     app::ExportLedgerListExcel(*f.frame, 0);
     app::ExportPhotoSetExcel(*f.frame, f.document.GetProject().photos.photos);
-    ASSERT_EQ(f.prompts.asked().size(), 3u);
+    // 堤A holds a photo without a number: its ledger list asks about it first (answered いいえ, go on).
+    ASSERT_EQ(f.prompts.asked().size(), 4u);
+    EXPECT_EQ(f.prompts.asked()[1].text, app::UnnumberedOutputQuestion(f.document.GetProject(), {0}));
     const QString excel = f.document.GetProject().ExcelFolder();
     const QStringList names = {"撮影写真リスト", "写真台帳リスト_堤A", "撮影写真一式"};
     for (int i = 0; i < 3; ++i) {
-        const auto& asked = f.prompts.asked()[static_cast<size_t>(i)];
+        const auto& asked = f.prompts.asked()[static_cast<size_t>(i == 0 ? 0 : i + 1)];
         EXPECT_EQ(asked.kind, "save");
         EXPECT_EQ(asked.path, excel + names[i]);
         EXPECT_EQ(asked.filter, app::QtFileFilter("Excel ブック(*.xlsx)|*.xlsx|すべて|*.*||"));
@@ -226,10 +233,11 @@ TEST(ListExportCommands, AReadOnlyTargetIsReportedAndKeptByteForByte)
     WriteAll(target, "kept");
     ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
     f.prompts.QueueFiles({target});
+    f.prompts.QueueAnswer(app::PromptAnswer::No);  // photo 5 has no number: output it as it is
     app::ExportLedgerListExcel(*f.frame, 0);
     const QStringList messages = f.Messages();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Excelが出力できませんでした。")) << messages[0].toStdString();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].startsWith("Excelが出力できませんでした。")) << messages[1].toStdString();
     EXPECT_EQ(ReadAll(target), "kept");
     EXPECT_EQ(f.OutFiles(), QStringList({"写真台帳リスト_堤A.xlsx"}));
     EXPECT_TRUE(f.opened.isEmpty());
@@ -360,6 +368,100 @@ TEST_F(PhotoListOfTheCurrentMap, CarriesThatMapsNumbersAndPlaneCoordinates)
         const QJsonObject book = workbook_check::Dump(path);
         ASSERT_EQ(book["sheets"].toArray(), QJsonArray({"撮影写真リスト"}));
         c.check(book["sheet"]["撮影写真リスト"]["cells"].toObject());
+    }
+    app::SetFileOpener({});
+}
+
+// The two lists that print a map's photo numbers ask before their save dialog when a photo on the map has
+// none (堤A's photo 5 would print as "**"): the photo list from the photo pane's button with 堤A shown, the
+// ledger list from the ledger's " Excel出力". はい (number them first) asks for no file and writes nothing;
+// いいえ goes on to the save dialog and writes "**" for that photo. Over 全景, whose photos all have numbers,
+// the photo list asks nothing before its save dialog.
+TEST_F(PhotoListOfTheCurrentMap, AListOfUnnumberedPhotosAsksBeforeItsSaveDialog)
+{
+    using namespace list_export;
+    app::ScriptedPrompts prompts;
+    QStringList opened;
+    app::SetFileOpener([&opened](const QString& path) {
+        opened.append(path);
+        return true;
+    });
+    Project made;
+    ASSERT_TRUE(MakeProject(temp.path(), made));
+    ASSERT_TRUE(document
+                    .Change(kWholeProject,
+                            [&](Project& p) {
+                                p = made;
+                                return true;
+                            })
+                    .Ok());
+    auto* maps = frame->findChild<app::CPaneVariousDlg*>();
+    ASSERT_NE(maps, nullptr);
+    maps->SettleFill();
+    auto* photos = qobject_cast<app::CPanePhotoDlg*>(frame->PhotoPane()->widget());
+    ASSERT_NE(photos, nullptr);
+    const QString question = QStringLiteral(
+        "番号が付いていない写真があります。付番してから出力しますか？\n\n写真位置図「堤A」の写真1枚\n\n"
+        "「はい」：出力をやめます。写真台帳の「付番」で番号を付けてから、もう一度出力してください。\n"
+        "「いいえ」：番号のない写真は「**」と出力します。");
+    const auto choose = [&](int row) {
+        for (int turn = 0; turn < 1000 && !maps->Grid()->isEnabled(); ++turn)
+            QTest::qWait(10);
+        gridinput::ClickCell(*maps->Grid(), 2, row);
+        ASSERT_EQ(frame->MapListPane().SelectedMap(), row - 1);
+    };
+    const auto photoList = [&] { QTest::mouseClick(photos->Button(app::kButtonExcelList), Qt::LeftButton); };
+    const auto ledgerList = [&] {
+        ASSERT_EQ(frame->SendAppMessage(app::kMsgOpenLedgerDlg), 1);
+        app::CReportLocPhotoDlg* ledger = frame->Ledger().Dialog();
+        ASSERT_NE(ledger, nullptr);
+        QTest::mouseClick(ledger->ControlButton(app::CReportLocPhotoDlg::kCtlExcel), Qt::LeftButton);
+        (void)frame->Ledger().Close(true);
+    };
+    const struct
+    {
+        const char* what;
+        int mapRow;
+        std::function<void()> start;
+        std::optional<app::PromptAnswer> answer;
+        const char* unnumberedCell;  // where photo 5's number goes
+    } cases[] = {
+        {"photo list, はい", 1, photoList, app::PromptAnswer::Yes, "A6"},
+        {"photo list, いいえ", 1, photoList, app::PromptAnswer::No, "A6"},
+        {"ledger list, はい", 1, ledgerList, app::PromptAnswer::Yes, "A5"},
+        {"ledger list, いいえ", 1, ledgerList, app::PromptAnswer::No, "A5"},
+        {"photo list of 全景", 2, photoList, std::nullopt, ""},
+    };
+    int written = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choose(c.mapRow);
+        prompts.clear();
+        const QString path = temp.file(QStringLiteral("list%1.xlsx").arg(++written));
+        if (c.answer)
+            prompts.QueueAnswer(*c.answer);
+        if (c.answer != app::PromptAnswer::Yes)
+            prompts.QueueFiles({path});
+        c.start();
+        std::vector<QString> kinds;
+        for (const auto& asked : prompts.asked())
+            kinds.push_back(asked.kind);
+        if (c.answer == app::PromptAnswer::Yes) {
+            EXPECT_EQ(kinds, std::vector<QString>{"message"});
+            EXPECT_FALSE(QFileInfo::exists(path));
+            continue;
+        }
+        ASSERT_EQ(kinds, c.answer ? std::vector<QString>({"message", "save"}) : std::vector<QString>{"save"});
+        if (c.answer) {
+            EXPECT_EQ(prompts.asked()[0].text, question);
+        }
+        ASSERT_TRUE(QFileInfo(path).isFile());
+        const QJsonObject book = workbook_check::Dump(path);
+        const QString sheet = book["sheets"].toArray().first().toString();
+        if (*c.unnumberedCell) {
+            EXPECT_EQ(book["sheet"][sheet]["cells"][QLatin1String(c.unnumberedCell)].toString(),
+                      QStringLiteral("**"));
+        }
     }
     app::SetFileOpener({});
 }

@@ -36,6 +36,7 @@
 #include "app/frame/SiteMapCommands.h"
 #include "app/progress/ReportProgressWindow.h"
 #include "app/progress/SubProgressDlg.h"
+#include "app/report/UnnumberedOutput.h"
 #include "fe/AppFolders.h"
 #include "model/AppSettings.h"
 #include "report/LedgerListReport.h"
@@ -183,6 +184,9 @@ TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCa
         const char* name;
         std::function<void()> run;  // as the frame starts it
         std::function<std::unique_ptr<ListReportWriter>(const Project&, ReportPhotoSource&)> make;
+        // The maps whose photo numbers the list prints: 堤A's photo 5 has none, which is asked about first
+        // (answered いいえ, go on).
+        std::vector<int> numberedMaps = {};
     };
     const Case cases[] = {
         {"撮影写真リスト", [&] { app::ExportPhotoListExcel(*f.frame, 0); },
@@ -192,10 +196,12 @@ TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCa
              writer->viewMode = f.frame->CurrentState().viewMode;
              return writer;
          }},
-        {"写真台帳リスト_堤A", [&] { app::ExportLedgerListExcel(*f.frame, 0); },
+        {"写真台帳リスト_堤A",
+         [&] { app::ExportLedgerListExcel(*f.frame, 0); },
          [](const Project& p, ReportPhotoSource& photos) {
              return std::make_unique<LedgerListReport>(&p, &photos, 0);
-         }},
+         },
+         {0}},
         {"撮影写真一式", [&] { app::ExportPhotoSetExcel(*f.frame, allPhotos); },
          [&](const Project& p, ReportPhotoSource& photos) {
              return std::make_unique<PhotoSetReport>(&p, &photos, allPhotos);
@@ -203,6 +209,8 @@ TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const QString numbersAsked = app::UnnumberedOutputQuestion(f.document.GetProject(), c.numberedMaps);
+        const QStringList asked = numbersAsked.isEmpty() ? QStringList() : QStringList{numbersAsked};
         // The workbook a run on the window's thread writes.
         const QString before = f.temp.file(QStringLiteral("before"));
         ASSERT_TRUE(QDir().mkpath(before));
@@ -238,7 +246,7 @@ TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCa
         // A step for each of the three photos at least.
         f.ExpectTheWindowAnsweredEachStep(3);
         EXPECT_GT(counted, 0) << "the progress window counts the rows written";
-        EXPECT_EQ(Messages(f.prompts), QStringList());
+        EXPECT_EQ(Messages(f.prompts), asked);
         EXPECT_EQ(f.opened, QStringList({target}));
         EXPECT_EQ(workbook_check::PartDigests(target), expected);
         EXPECT_FALSE(f.document.IsBusy());
@@ -257,7 +265,7 @@ TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCa
         }
         EXPECT_TRUE(f.gate.CancelReachedTheHeldRun());
         f.ExpectTheWindowAnsweredEachStep(1);
-        EXPECT_EQ(Messages(f.prompts), QStringList({kCancelledText}));
+        EXPECT_EQ(Messages(f.prompts), asked + QStringList({kCancelledText}));
         EXPECT_EQ(ReadAll(target), "earlier");
         EXPECT_TRUE(f.opened.isEmpty());
         EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList({QString::fromUtf8(c.name) + ".xlsx"}));

@@ -138,7 +138,7 @@ TEST(TrackCommands, PlacingGivesPhotosTheTrackPositionAtTheirShotTime)
     for (int k = 0; k < static_cast<int>(shots.size()); ++k)
         all.push_back(k);
 
-    EXPECT_TRUE(app::PlacePhotosOnTrack(d.doc, 0, all, nullptr));
+    EXPECT_TRUE(app::PlacePhotosOnTrack(d.doc, 0, all, nullptr).has_value());
     EXPECT_TRUE(prompts.asked().empty());
     Project onDisk;
     ASSERT_EQ(LoadProject(onDisk, d.doc.GetProject().ProjectFilePath()), kProjectOk);
@@ -157,16 +157,16 @@ TEST(TrackCommands, PlacingNeedsATrackAndPhotos)
     TrackDocument d;
     app::ScriptedPrompts prompts;
     const QByteArray before = d.ProjectBytes();
-    EXPECT_FALSE(app::PlacePhotosOnTrack(d.doc, 0, {0}, nullptr));
-    EXPECT_FALSE(app::PlacePhotosOnTrack(d.doc, -1, {0}, nullptr));
+    EXPECT_FALSE(app::PlacePhotosOnTrack(d.doc, 0, {0}, nullptr).has_value());
+    EXPECT_FALSE(app::PlacePhotosOnTrack(d.doc, -1, {0}, nullptr).has_value());
     ASSERT_TRUE(app::ReadTrackFileIntoProject(d.doc, d.settings,
                                               d.WriteFile(QStringLiteral("log.csv"), ts::CsvBytes()), nullptr)
                     .added);
     const QByteArray withTracks = d.ProjectBytes();
     EXPECT_NE(withTracks, before);
-    EXPECT_FALSE(app::PlacePhotosOnTrack(d.doc, 0, {}, nullptr));
+    EXPECT_FALSE(app::PlacePhotosOnTrack(d.doc, 0, {}, nullptr).has_value());
     // Photos outside the track's span change nothing, so nothing is saved.
-    EXPECT_FALSE(app::PlacePhotosOnTrack(d.doc, 0, {4, 5, 8}, nullptr));
+    EXPECT_EQ(app::PlacePhotosOnTrack(d.doc, 0, {4, 5, 8}, nullptr)->placed, 0);
     EXPECT_EQ(d.ProjectBytes(), withTracks);
 
     ASSERT_EQ(prompts.asked().size(), 3u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -273,6 +274,44 @@ TEST(TrackFrameCommands, PlacingTakesTheSelectedPhotosOnTheOverviewOnly)
     }
     EXPECT_EQ(f.Position(1).longitude, start.longitude);
     EXPECT_EQ(f.prompts.asked().size(), 1u);
+}
+
+// The dialog covers much of the map: what placing did is said in the status bar, how many photos took the
+// track's position and how many kept theirs, shot outside the track's time or without a usable shot time.
+TEST(TrackFrameCommands, PlacingSaysInTheStatusBarWhatItPlacedAndWhatItLeft)
+{
+    FrameFixture f;
+    f.ReadTracks();
+    f.Open();
+    auto* status = f.frame->findChild<QLabel*>(QStringLiteral("StatusPane0"));
+    ASSERT_NE(status, nullptr);
+    const struct
+    {
+        const char* what;
+        std::initializer_list<int> photos;
+        QString said;
+    } cases[] = {
+        {"inside, outside and without a time",
+         {0, 2, 4, 5, 8},
+         QStringLiteral(
+             "軌跡上に写真2枚を配置しました。撮影時刻が軌跡の時間外の写真2枚は、位置を変えていません。"
+             "撮影日時のない写真1枚は、位置を変えていません。")},
+        {"all inside", {0, 1, 3}, QStringLiteral("軌跡上に写真3枚を配置しました。")},
+        {"none inside",
+         {4, 10},
+         QStringLiteral(
+             "軌跡上に配置した写真はありません。撮影時刻が軌跡の時間外の写真1枚は、位置を変えていません。"
+             "撮影日時のない写真1枚は、位置を変えていません。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.pane.viewMode = DisplayMode::Overview;
+        f.Select(c.photos);
+        f.frame->UpdateCommandStates();
+        QTest::mouseClick(f.Dialog()->PlaceButton(), Qt::LeftButton);
+        EXPECT_EQ(status->text(), c.said);
+    }
+    EXPECT_TRUE(f.prompts.asked().empty());
 }
 
 // A change made through the document that makes the view show another map of the same kind (a picture map
