@@ -406,7 +406,9 @@ TEST(SpreadGridSources, PastesTicksAndTablesGoThroughTheGrid)
          QRegularExpression(
              QStringLiteral(R"(CheckStateRole|ItemIsUserCheckable|setCheckState|CheckIndicator)")),
          {{"src/app/controls/Spread7U.cpp", "the grid's check cells"},
-          {"src/app/controls/SpreadCellDelegate.cpp", "the grid's one toggle of a check cell"}}},
+          {"src/app/controls/SpreadCellDelegate.cpp", "the grid's mouse and key toggles of a check cell"},
+          {"src/app/controls/SpreadAccessible.cpp",
+           "tells assistive technology a check cell's state; its toggle goes through the grid's"}}},
         {"an item view",
          QRegularExpression(QStringLiteral(
              R"(new Q(TableWidget|TableView|TreeWidget|TreeView|ListWidget)\b|public Q(TableWidget|TableView|TreeWidget|TreeView|ListWidget|ListView)\b)")),

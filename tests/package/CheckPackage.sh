@@ -319,7 +319,7 @@ run_part() {
     program_pid=
     echo "$name: exit status $ended"
     grep '^hand: message: ' "$work/no-folder.log" | sed 's/^/  /' || true
-    if ! grep -qF "書き込めないため、ケルヴォル を起動できません。\\n\\n$expected_folder\\n" \
+    if ! grep -qF "書き込めないため、ケルヴォルを起動できません。\\n\\n$expected_folder\\n" \
            "$work/no-folder.log"; then
       cat "$work/no-folder.log"
       fail "$name: the program does not name the folder $expected_folder it cannot make"

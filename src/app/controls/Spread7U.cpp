@@ -416,6 +416,20 @@ void CSpread7U::UserEdited(const QModelIndex& index)
         emit Change(index.column() + 1, index.row() + 1);
 }
 
+bool CSpread7U::ToggleCheck(const QModelIndex& index)
+{
+    const QVariant before = index.data(Qt::CheckStateRole);
+    const Qt::ItemFlags flags = index.flags();
+    if (!before.isValid() || !(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+        return false;
+    const Qt::CheckState state = before.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    if (!model()->setData(index, state, Qt::CheckStateRole))
+        return false;
+    if (index.data(Qt::CheckStateRole) != before)
+        UserToggled(index);
+    return true;
+}
+
 void CSpread7U::UserToggled(const QModelIndex& index)
 {
     if (EventEnabled(kSpreadEventButtonClicked)) {

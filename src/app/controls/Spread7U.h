@@ -129,6 +129,9 @@ public:
     int LeftCol() const;
     bool EditMode() const { return state() == QAbstractItemView::EditingState; }
     // On starts editing the active cell (unless it is locked); off ends an edit, keeping it.
+    // A user's toggle of an enabled check cell, from a click or from assistive technology: the cell changes
+    // and its owner hears of it (ButtonClicked). False when the cell takes no toggle.
+    bool ToggleCheck(const QModelIndex& index);
     void SetEditMode(bool on);
     // Off during bulk updates.
     void SetPainting(bool on) { setUpdatesEnabled(on); }

@@ -191,8 +191,8 @@ public:
             m_grid->selectionModel()->setCurrentIndex(m_index, QItemSelectionModel::ClearAndSelect);
         } else if (name == toggleAction() && (m_index.flags() & Qt::ItemIsUserCheckable) &&
                    (m_index.flags() & Qt::ItemIsEnabled)) {
-            const bool checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-            m_grid->model()->setData(m_index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+            // Through the grid, so that the owner hears of the toggle as of a click.
+            m_grid->ToggleCheck(m_index);
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }

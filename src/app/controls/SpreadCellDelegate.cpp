@@ -227,11 +227,7 @@ bool SpreadCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
             return false;
         if (event->type() != QEvent::MouseButtonRelease)
             return true;
-        const Qt::CheckState state = before.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
-        const bool toggled = model->setData(index, state, Qt::CheckStateRole);
-        if (toggled && index.data(Qt::CheckStateRole) != before)
-            m_grid->UserToggled(index);
-        return toggled;
+        return m_grid->ToggleCheck(index);
     }
     const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
     if (handled && before.isValid() && index.data(Qt::CheckStateRole) != before)

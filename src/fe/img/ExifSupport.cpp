@@ -37,16 +37,16 @@ bool ReadJpegHead(const QString& fileName, QByteArray& head)
         if (marker.size() != 2 || static_cast<unsigned char>(marker[0]) != 0xFF)
             return false;
         head += marker;
-        const unsigned char kind = static_cast<unsigned char>(marker[1]);
-        if (kind == 0xD9)
+        const unsigned char code = static_cast<unsigned char>(marker[1]);
+        if (code == 0xD9)
             return true;  // the end of the picture before any scan
         // A fill byte, a restart marker and TEM stand alone, without a length.
-        if (kind == 0xFF) {
+        if (code == 0xFF) {
             head.chop(1);
             file.ungetChar(char(0xFF));
             continue;
         }
-        if ((kind >= 0xD0 && kind <= 0xD7) || kind == 0x01)
+        if ((code >= 0xD0 && code <= 0xD7) || code == 0x01)
             continue;
         const QByteArray length = file.read(2);
         if (length.size() != 2)
@@ -58,7 +58,7 @@ bool ReadJpegHead(const QString& fileName, QByteArray& head)
         if (body.size() != size - 2)
             return false;
         head += length + body;
-        if (kind == 0xDA)
+        if (code == 0xDA)
             return true;  // the first scan's header: its data holds no tags
     }
     return false;

@@ -379,6 +379,9 @@ TEST(NestedLoopWindows, EachWindowClosesCleanlyWhileItsLoopRuns)
                                        Qt::LeftButton);
                  },
                  closed);
+             // The pane's buttons follow the state gathered on a later turn, as a user's click comes.
+             ASSERT_TRUE(QTest::qWaitFor([&f] { return f.frame->MapListPane().DeleteButton()->isEnabled(); },
+                                         10000));
              QTest::mouseClick(f.frame->MapListPane().DeleteButton(), Qt::LeftButton);
              SetPrompts(&f.prompts);
          },

@@ -19,6 +19,10 @@ namespace wall_export {
 // does while the output runs. Returns whether the wall came up.
 inline bool ExportEveryPhoto(CMainFrame& frame, const std::function<void()>& beforeExcel = {})
 {
+    // The pane's buttons follow the state gathered on a later turn, as a user's click comes.
+    auto* listSelect = frame.PhotoListPane().Button(app::kButtonListSelect);
+    if (!QTest::qWaitFor([listSelect] { return listSelect->isEnabled(); }, 10000))
+        return false;
     bool wallUp = false;
     QTimer::singleShot(0, [&] {
         auto* wall = qobject_cast<app::CPhotoGridViewerDlg*>(QApplication::activeModalWidget());
@@ -31,7 +35,7 @@ inline bool ExportEveryPhoto(CMainFrame& frame, const std::function<void()>& bef
         QTest::mouseClick(wall->ExcelButton(), Qt::LeftButton);
         wall->reject();
     });
-    QTest::mouseClick(frame.PhotoListPane().Button(app::kButtonListSelect), Qt::LeftButton);
+    QTest::mouseClick(listSelect, Qt::LeftButton);
     return wallUp;
 }
 
