@@ -254,6 +254,7 @@ TEST(OutputsKeepWindowLive, ListWorkbooksAreMadeOffTheWindowsThreadAsBeforeAndCa
         // キャンセル as the progress window shows, the run held where it first asks until the キャンセル has
         // reached it: the workbook written before stays byte for byte.
         WriteAll(target, "earlier");
+        f.prompts.clear();
         f.prompts.QueueFiles({target});
         f.opened.clear();
         f.gate.Recount();
