@@ -4,10 +4,11 @@
 // finds any other place that makes one of Qt's boxes or dialogs itself.
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <map>
+
+#include "SourceFiles.h"
 
 TEST(PromptsGate, NoBoxOrFileDialogIsMadeOutsideItsGate)
 {
@@ -23,20 +24,13 @@ TEST(PromptsGate, NoBoxOrFileDialogIsMadeOutsideItsGate)
     const QString root = QStringLiteral(KELVOR_SOURCE_DIR "/");
     QStringList bypassing;
     int scanned = 0;
-    QDirIterator walk(root + QStringLiteral("src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                      QDir::Files, QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        const QString relative = path.mid(root.size());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+    for (const source_scan::SourceFile& source : source_scan::SourcesUnder()) {
         ++scanned;
-        if (allowed.count(relative))
+        if (allowed.count(source.relative))
             continue;
-        const QString source = QString::fromUtf8(file.readAll());
-        const QRegularExpressionMatch found = qtBox.match(source);
+        const QRegularExpressionMatch found = qtBox.match(source.text);
         if (found.hasMatch())
-            bypassing << QStringLiteral("%1 (%2)").arg(relative, found.captured());
+            bypassing << QStringLiteral("%1 (%2)").arg(source.relative, found.captured());
     }
     EXPECT_GT(scanned, 300);
     EXPECT_TRUE(bypassing.isEmpty()) << bypassing.join(u'\n').toStdString();

@@ -1,10 +1,9 @@
 // The grid's events as its callers see them, driven through real key and mouse input offscreen.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDirIterator>
-#include <QFile>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -12,6 +11,7 @@
 #include <climits>
 #include <map>
 
+#include "SourceFiles.h"
 #include "app/controls/Spread7U.h"
 #include "app/controls/SpreadCells.h"
 
@@ -193,12 +193,24 @@ TEST_F(SpreadGridTest, CheckCellsToggleByUserWithAnEventButNotByPuts)
     EXPECT_EQ(toggles[0], (QList<QVariant>{3, 2, 1}));
     EXPECT_EQ(GetSpreadCellText(grid, 3, 2), QStringLiteral("1"));
 
+    // Assistive technology's toggle reaches the owner as the key does.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 2);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_EQ(toggles.count(), 2);
+    EXPECT_EQ(toggles[1], (QList<QVariant>{3, 2, 0}));
+    EXPECT_EQ(GetSpreadCellCheck(grid, 3, 2), 0);
+
     // A locked check cell does not toggle.
     grid.SetCol(3);
     grid.SetRow(2);
     grid.SetLock(true);
     QTest::keyClick(&grid, Qt::Key_Space);
-    EXPECT_EQ(toggles.count(), 1);
+    EXPECT_EQ(toggles.count(), 2);
 }
 
 // A dialog may set a column's kind before the grid has that many columns; the cells get the kind
@@ -386,7 +398,6 @@ TEST_F(SpreadGridTest, SizesAreInTwips)
 // item view of its own is one of these, each for the reason given.
 TEST(SpreadGridSources, PastesTicksAndTablesGoThroughTheGrid)
 {
-    const QString root = QStringLiteral(KELVOR_SOURCE_DIR "/");
     const struct
     {
         const char* what;
@@ -419,16 +430,9 @@ TEST(SpreadGridSources, PastesTicksAndTablesGoThroughTheGrid)
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.what);
         QStringList found;
-        QDirIterator walk(root + QStringLiteral("src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                          QDir::Files, QDirIterator::Subdirectories);
-        while (walk.hasNext()) {
-            const QString path = walk.next();
-            const QString relative = path.mid(root.size());
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-            if (QString::fromUtf8(file.readAll()).contains(kind.pattern) && !kind.allowed.count(relative))
+        for (const auto& [relative, text] : source_scan::SourcesUnder())
+            if (text.contains(kind.pattern) && !kind.allowed.count(relative))
                 found.append(relative);
-        }
         EXPECT_TRUE(found.isEmpty()) << found.join(u' ').toStdString();
     }
 }

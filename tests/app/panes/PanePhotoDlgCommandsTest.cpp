@@ -2,7 +2,6 @@
 // project of imported photos.
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QDockWidget>
 #include <QFile>
 #include <QJsonArray>
@@ -20,6 +19,7 @@
 #include "FileBytes.h"
 #include "GridInput.h"
 #include "SettleEvents.h"
+#include "SourceFiles.h"
 #include "UserInput.h"
 #include "WorkbookCheck.h"
 #include "app/FolderOpener.h"
@@ -296,21 +296,13 @@ TEST(PhotoPanePlacing, PhotosWithoutAPositionGoToTheViewCentreOnlyWhenTheUserSay
 // which asks first (PositionsToGive): no other source places photos that way.
 TEST(PhotoPanePlacing, OnlyThePlaceCommandPlacesPhotosThatMayBeGivenAPosition)
 {
-    const QString root = QStringLiteral(KELVOR_SOURCE_DIR "/");
     const std::map<QString, const char*> allowed = {
         {"src/model/Project.h", "the declaration"},
         {"src/model/ProjectMapPhotos.cpp", "the placing itself"},
         {"src/app/frame/MapCommands.cpp", "写真を配置 and the 配置 box: asks before giving positions"},
     };
     QStringList found;
-    QDirIterator walk(root + QStringLiteral("src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                      QDir::Files, QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString path = walk.next();
-        const QString relative = path.mid(root.size());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        const QString text = QString::fromUtf8(file.readAll());
+    for (const auto& [relative, text] : source_scan::SourcesUnder()) {
         if (!text.contains(QStringLiteral("PlacePhotosOnMap(")))
             continue;
         if (!allowed.count(relative))
