@@ -4,6 +4,7 @@
 
 #include "app/Prompts.h"
 #include "fe/FileOpen.h"
+#include "fe/ListedItems.h"
 
 namespace app {
 namespace {
@@ -34,14 +35,12 @@ bool MayReadPickedFile(const QString& path)
 QString PickedFileRefusedText(const QStringList& paths)
 {
     QStringList shown;
-    for (qsizetype k = 0; k < paths.size() && k < kShownNames; ++k)
-        shown.append(QDir::toNativeSeparators(paths[k]));
-    if (paths.size() > kShownNames)
-        shown.append(QStringLiteral("ほか %1 件").arg(paths.size() - kShownNames));
+    for (const QString& path : paths)
+        shown.append(QDir::toNativeSeparators(path));
     return QStringLiteral(
                "ファイルを開けません。\n\n%1\n\n通常のファイルではないため（名前付きパイプ、装置、"
                "フォルダなど）、読み込めません。")
-        .arg(shown.join(u'\n'));
+        .arg(fe::NameFirstItems(shown, u"\n", kShownNames));
 }
 
 QString PickFileToRead(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
