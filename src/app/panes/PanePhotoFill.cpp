@@ -308,14 +308,23 @@ void CPanePhotoDlg::UpdateRowsOfPhotos(const std::vector<int>& photoIds)
         rows.push_back(index + 1);
     }
     UpdatePhotoRows(rows);
-    // A turned photo has a new thumbnail: the ones held may be old.
+    // A turned photo has a new thumbnail: the ones held may be old. The changed rows in view are read at
+    // once; the other rows in view keep their pictures and are read again, since a read under way is
+    // dropped with the pictures held and would leave its cell empty.
     ForgetThumbnails();
+    if (m_firstThumb <= 0)
+        return;
     m_grid->SetCol(kColThumbnail);
     for (const int row : rows)
-        if (m_firstThumb > 0 && row >= m_firstThumb && row <= m_lastThumb) {
+        if (row >= m_firstThumb && row <= m_lastThumb) {
             m_grid->SetRow(row);
             m_grid->SetCellPicture(ThumbnailOf(project, row - 1));
         }
+    std::vector<std::int32_t> others;
+    for (int row = m_firstThumb; row <= std::min(m_lastThumb, m_grid->Rows()); ++row)
+        if (std::find(rows.begin(), rows.end(), row) == rows.end())
+            others.push_back(project.photos.photos[size_t(row - 1)].id);
+    m_thumbs.Want(others);
 }
 
 void CPanePhotoDlg::FollowChange(const ProjectNotice& notice)

@@ -74,9 +74,13 @@ void ThumbPictures::Want(const std::vector<std::int32_t>& photoIds)
         const std::lock_guard lock(m_lock);
         m_queue.clear();
         for (std::int32_t id : photoIds) {
-            if (!m_held.contains(id) &&
-                std::find(m_inFlight.begin(), m_inFlight.end(), id) == m_inFlight.end() &&
-                std::none_of(m_done.begin(), m_done.end(), [id](const Read& read) { return read.photoId == id; }))
+            // A read begun before the last Reset brings nothing (its picture is dropped): the photo is read
+            // again.
+            const auto current = [this, id](const Read& read) {
+                return read.photoId == id && read.generation == m_generation;
+            };
+            if (!m_held.contains(id) && std::none_of(m_inFlight.begin(), m_inFlight.end(), current) &&
+                std::none_of(m_done.begin(), m_done.end(), current))
                 m_queue.push_back(id);
         }
         if (m_queue.empty())
@@ -112,11 +116,13 @@ void ThumbPictures::Work()
         const std::uint64_t generation = m_generation;
         const QString path = m_folder + PhotoFileName(id);
         const QSize cell = m_cell;
-        m_inFlight.push_back(id);
+        m_inFlight.push_back({generation, id, QImage()});
         lock.unlock();
         QImage picture = m_read(path, cell);
         lock.lock();
-        m_inFlight.erase(std::find(m_inFlight.begin(), m_inFlight.end(), id));
+        m_inFlight.erase(std::find_if(m_inFlight.begin(), m_inFlight.end(), [&](const Read& read) {
+            return read.photoId == id && read.generation == generation;
+        }));
         if (generation != m_generation)
             continue;
         m_done.push_back({generation, id, std::move(picture)});

@@ -95,7 +95,7 @@ private:
     QString m_folder;
     QSize m_cell;
     std::deque<std::int32_t> m_queue;
-    std::vector<std::int32_t> m_inFlight;
+    std::vector<Read> m_inFlight;  // the reads begun, without their pictures
     std::vector<Read> m_done;
     bool m_taking = false;  // a hand-over to the window's thread is on its way
     bool m_stop = false;
