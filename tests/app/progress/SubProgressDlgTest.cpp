@@ -1,22 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "CancelGate.h"
 #include "ProgressWindowWatch.h"
+#include "SourceFiles.h"
 #include "app/progress/BackgroundReportRun.h"
 #include "app/progress/ReportRunGate.h"
 #include "app/progress/SplashWnd.h"
@@ -354,4 +358,44 @@ TEST(SubProgressDlg, ARelayedRunsWindowShowsAFullBarAfterItsLastBatch)
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(seen, (std::vector<int>{4, 10}));
+}
+
+// Every progress window of the program is made with the caption of its operation: it shows already
+// carrying it, its line and its bar laid out, never first under 「処理中」 and then renamed. A scan of the
+// sources finds a window made without one; the two makers whose caption comes from the engine's first call
+// are allowed, each for its reason.
+TEST(SubProgressDlg, EveryProgressWindowIsMadeWithItsOperationsCaption)
+{
+    const std::map<QString, QString> allowed = {
+        {QStringLiteral("src/app/progress/ReportProgressWindow.cpp"),
+         QStringLiteral("an engine on the window's thread names its window with its first call, before any "
+                        "event is let through")},
+        {QStringLiteral("src/app/progress/BackgroundReportRun.cpp"),
+         QStringLiteral("the relay shows a window without a caption only when its engine said none for a "
+                        "whole turn")},
+    };
+    // A window made in place, by new or by make_unique, and the arguments it is given up to the first
+    // closing bracket.
+    const QRegularExpression made(
+        QStringLiteral("(?:\\bCSubProgressDlg\\s+\\w+\\s*\\(|new\\s+CSubProgressDlg\\s*\\(|make_unique<"
+                       "CSubProgressDlg>\\s*\\()"
+                       "([^;]*?)\\)\\s*[;:]"));
+    QStringList without;
+    int windows = 0;
+    for (const source_scan::SourceFile& source : source_scan::SourcesUnder()) {
+        if (allowed.count(source.relative) ||
+            source.relative.startsWith(QStringLiteral("src/app/progress/SubProgressDlg")))
+            continue;
+        for (auto found = made.globalMatch(source.text); found.hasNext();) {
+            const QRegularExpressionMatch call = found.next();
+            ++windows;
+            if (!call.captured(1).contains(QStringLiteral("QStringLiteral(")))
+                without << QStringLiteral("%1: %2").arg(source.relative, call.captured(0));
+        }
+    }
+    EXPECT_GE(windows, 4);
+    EXPECT_TRUE(without.isEmpty()) << without.join(u'\n').toStdString();
+    for (const auto& [path, why] : allowed)
+        EXPECT_TRUE(QFile::exists(QStringLiteral(KELVOR_SOURCE_DIR "/") + path))
+            << path.toStdString() << ": " << why.toStdString();
 }
