@@ -74,7 +74,12 @@ public:
         m_oldMapId = f.view->Display().mapId;
         m_oldPictures.push_back(ViewPicture());
         qApp->installEventFilter(this);
-        // Each turn of the window's thread; a repaint of the window is sampled just before it draws.
+        // As the whole project's notice has run through every follower (this one is connected last), each
+        // turn of the window's thread, and each repaint of the window just before it draws.
+        QObject::connect(&f.document, &CTavrelDoc::ProjectChanged, this, [this](const ProjectNotice& notice) {
+            if (notice.kinds == kWholeProject)
+                Sample("notice");
+        });
         QObject::connect(&m_turns, &QTimer::timeout, this, [this] { Sample("turn"); });
         m_turns.start(0);
     }
