@@ -381,9 +381,7 @@ TEST(ProjectReadOnScreen, TheReadsProgressWindowShowsOnlyWholeAndPaintedAndNever
         life.RunEnded();
         EXPECT_FALSE(picture.isNull());
         // The window's turns after the read: no progress window comes back, not even for a moment.
-        QElapsedTimer turns;
-        turns.start();
-        while (turns.elapsed() < 300)
+        for (int turn = 0; turn < 50; ++turn)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         EXPECT_EQ(VisibleProgress(), nullptr);
         ASSERT_FALSE(life.Showings().empty());
