@@ -428,9 +428,8 @@ DocOpenResult CTavrelDoc::OpenProjectFile(const QString& path, const ProjectRead
     if (firstVersion) {
         // The conversion lets no events through, so its progress window is brought on screen now,
         // while the open project is still whole; otherwise it would never show.
-        progress = std::make_unique<CSubProgressDlg>(dialogParent);
+        progress = std::make_unique<CSubProgressDlg>(dialogParent, QStringLiteral("サムネイル作成中"));
         progress->EnableCancel(false);
-        progress->setWindowTitle(QStringLiteral("サムネイル作成中"));
         progress->WaitUntilShown();
     }
     ProjectRead opened;

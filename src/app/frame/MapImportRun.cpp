@@ -81,8 +81,7 @@ ImportToolEnd RunBackgroundImportTool(CommandContext& context, const QString& pa
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
 
-    CSubProgressDlg progress(context.DialogOwner());
-    progress.setWindowTitle(QStringLiteral("背景地図取込み中"));
+    CSubProgressDlg progress(context.DialogOwner(), QStringLiteral("背景地図取込み中"));
     progress.SetSteps(0);
 
     const milliseconds limit = BackgroundImportTimeLimit();

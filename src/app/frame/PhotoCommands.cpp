@@ -158,8 +158,7 @@ void WriteExifOfAllPhotos(CommandContext& context)
     ExifBatchResult result;
     result.photos = int(photos.size());
     {
-        CSubProgressDlg progress(context.DialogOwner());
-        progress.setWindowTitle(QStringLiteral("Exif上書き中"));
+        CSubProgressDlg progress(context.DialogOwner(), QStringLiteral("Exif上書き中"));
         progress.SetSteps(result.photos);
         for (const PhotoRecord& photo : photos) {
             if (progress.Cancelled()) {

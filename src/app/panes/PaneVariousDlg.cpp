@@ -222,12 +222,28 @@ void CPaneVariousDlg::FillList()
     ColorRows();
 }
 
+void CPaneVariousDlg::ClearRows()
+{
+    m_rowRefresh.Done();
+    m_staleMapIds.clear();
+    m_maker->Clear();
+    m_thumbs.clear();
+    m_thumbGenerations.clear();
+    m_rowMapIds.clear();
+    m_tilesComing.clear();
+    m_grid->SetRows(0);
+    m_selected = -1;
+}
+
 void CPaneVariousDlg::FollowChange(const ProjectNotice& notice)
 {
     // Another project starts its list at the top, whatever the one before showed.
+    // Its rows go at once, before the fill of the next turn: the list never shows the maps of a project
+    // no longer open beside the rest of the window showing the new one.
     if (notice.kinds == kWholeProject) {
         m_grid->scrollToTop();
         m_grid->horizontalScrollBar()->setValue(0);
+        ClearRows();
     }
     FollowMaps(notice);
     if (notice.kinds & ProjectChange::CurrentMap)

@@ -87,6 +87,8 @@ public:
     bool MakingThumbnails() const { return m_maker->Busy(); }
 
 private:
+    // No rows, no thumbnails made or on their way: another project comes.
+    void ClearRows();
     // The project's current map becomes the selected row: at once, or by the fill that waits.
     void FollowCurrentMap();
     // A change of the maps or of what is placed on them: a fill, or the rows of the maps named made again.

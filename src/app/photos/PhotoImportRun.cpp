@@ -60,9 +60,8 @@ PhotoImportOutcome ImportPhotoFiles(CTavrelDoc& document, const QStringList& fil
 {
     PhotoImportOutcome outcome;
     const ProjectChangeOutcome change = document.Change(ProjectChange::Photos, [&](Project& project) {
-        CSubProgressDlg progress(parent);
+        CSubProgressDlg progress(parent, QStringLiteral("撮影写真取込み中"));
         progress.SetSteps(static_cast<int>(files.size()));
-        progress.setWindowTitle(QStringLiteral("撮影写真取込み中"));
         // Workers read, reduce and stage the next photos while this thread stores them in file order;
         // leaving the loop (on Cancel) stops them and removes what they staged.
         PhotoImportBatch batch(project, files);

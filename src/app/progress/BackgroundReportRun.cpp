@@ -152,12 +152,15 @@ class ProgressFollower
 public:
     ProgressFollower(ProgressRelay& relay, QWidget* parent) : m_relay(relay), m_parent(parent) {}
 
-    void Follow()
+    // Takes the engine's calls over to the window. `runEnded`: the work has returned, and no window shows
+    // any more.
+    void Follow(bool runEnded)
     {
         std::optional<QString> title, doing;
         std::optional<int> steps, position;
         int advances = 0;
         bool open = false;
+        bool shows = false;
         int opened = 0;
         int replaceAsked = 0;
         bool resumed = false;
@@ -165,23 +168,34 @@ public:
             const std::lock_guard lock(m_relay.lock);
             open = m_relay.open;
             opened = m_relay.opened;
-            title.swap(m_relay.title);
-            doing.swap(m_relay.doing);
-            steps.swap(m_relay.steps);
-            position.swap(m_relay.position);
-            std::swap(advances, m_relay.advances);
+            // A window the engine opened shows once the engine has said what it does (its caption), or a
+            // turn later with the program's caption when it says nothing: never first under a caption it
+            // then changes. Until then what the engine said waits in the relay. Once the run has ended no
+            // window shows, not even for a moment.
+            const bool showing = m_window && opened == m_shownOpening;
+            shows = open && (showing || (!runEnded && (m_relay.title || m_untitledOpening == opened)));
+            if (open && !shows)
+                m_untitledOpening = opened;
+            if (shows) {
+                title.swap(m_relay.title);
+                doing.swap(m_relay.doing);
+                steps.swap(m_relay.steps);
+                position.swap(m_relay.position);
+                std::swap(advances, m_relay.advances);
+            }
             replaceAsked = m_relay.replaceAsked;
             std::swap(resumed, m_relay.resumed);
         }
         // A window the engine has closed (or closed and opened anew) goes.
         if (m_window && (!open || opened != m_shownOpening))
             m_window.reset();
-        if (open && !m_window) {
-            m_window = std::make_unique<CSubProgressDlg>(m_parent.data());
+        if (shows && !m_window) {
+            m_window = title ? std::make_unique<CSubProgressDlg>(m_parent.data(), *title)
+                             : std::make_unique<CSubProgressDlg>(m_parent.data());
             m_shownOpening = opened;
             m_replacing = false;
         }
-        if (open)
+        if (shows)
             Show(title, doing, steps, position, advances, resumed);
         if (replaceAsked > m_replaceAnswered)
             AnswerReplace(replaceAsked);
@@ -241,6 +255,7 @@ private:
     QPointer<QWidget> m_parent;
     std::unique_ptr<CSubProgressDlg> m_window;
     int m_shownOpening = 0;
+    int m_untitledOpening = 0;  // the engine's window that was open without a caption at the last turn
     int m_replaceAnswered = 0;
     bool m_replacing = false;  // the キャンセル is greyed while a file replaces the earlier one
 };
@@ -288,8 +303,9 @@ int RunInBackground(QWidget* parent, ReportRunGate& gate,
     QTimer relayTimer;
     relayTimer.setInterval(kRelayMs);
     QObject::connect(&relayTimer, &QTimer::timeout, &loop, [&] {
-        follower.Follow();
-        if (done.load())
+        const bool ended = done.load();
+        follower.Follow(ended);
+        if (ended)
             loop.quit();
     });
     std::thread worker;

@@ -60,9 +60,9 @@ void FitCaption(QWidget& window)
 
 }  // namespace
 
-CSubProgressDlg::CSubProgressDlg(QWidget* parent) : QDialog(parent)
+CSubProgressDlg::CSubProgressDlg(QWidget* parent, const QString& caption) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("処理中"));
+    setWindowTitle(caption);
     setModal(false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -85,7 +85,11 @@ CSubProgressDlg::CSubProgressDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_progress);
     layout->addLayout(buttons);
     setMinimumWidth(320);
+    // Polished and laid out before it shows, so that the window is drawn whole at its first paint.
+    ensurePolished();
     adjustSize();
+    layout->activate();
+    FitCaption(*this);
     connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) {
         FitCaption(*this);
         if (!m_doingSaid)

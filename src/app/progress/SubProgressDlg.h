@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 class QProgressBar;
@@ -18,8 +19,9 @@ class CSubProgressDlg : public QDialog
 
 public:
     // Centred over `parent`, or over the program's main window when none is given. Made while a modal
-    // window is up, it is modal itself, so that its キャンセル can be pressed.
-    explicit CSubProgressDlg(QWidget* parent = nullptr);
+    // window is up, it is modal itself, so that its キャンセル can be pressed. It shows with `caption`, its
+    // line and its bar laid out: a window never shows a caption its operation has not said.
+    explicit CSubProgressDlg(QWidget* parent = nullptr, const QString& caption = QStringLiteral("処理中"));
     ~CSubProgressDlg() override;
 
     // The line above the bar that says what the operation is doing now ("写真位置図「堤A」（1/3）：写真台帳を

@@ -99,6 +99,11 @@ void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
     if (kinds == kWholeProject) {
         // A drag's draft belongs to the project it was taken from.
         m_edit = EditState();
+        // The picture of the project before goes at once: until the new one is drawn (on a later turn) the
+        // view shows nothing rather than a map and marks of a project no longer open.
+        if (!m_buffer.IsNull())
+            m_buffer.Fill(kBackground);
+        update();
         ClearCurrentMaps();
         SetMode(DisplayMode::Overview);
         ShowBaseMapOverview();

@@ -1,22 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "CancelGate.h"
 #include "ProgressWindowWatch.h"
+#include "SourceFiles.h"
 #include "app/progress/BackgroundReportRun.h"
 #include "app/progress/ReportRunGate.h"
 #include "app/progress/SplashWnd.h"
@@ -354,4 +358,116 @@ TEST(SubProgressDlg, ARelayedRunsWindowShowsAFullBarAfterItsLastBatch)
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(seen, (std::vector<int>{4, 10}));
+}
+
+// The captions a progress window had as it showed, and whether one showed once its run had ended.
+class ProgressShowings final : public QObject
+{
+public:
+    ProgressShowings() { qApp->installEventFilter(this); }
+    ~ProgressShowings() override { qApp->removeEventFilter(this); }
+    ProgressShowings(const ProgressShowings&) = delete;
+    ProgressShowings& operator=(const ProgressShowings&) = delete;
+
+    QStringList captions;
+    std::atomic<int> shown{0};
+    bool ended = false;
+    bool afterEnd = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<CSubProgressDlg*>(watched)) {
+            captions << static_cast<QWidget*>(watched)->windowTitle();
+            afterEnd = afterEnd || ended;
+            ++shown;
+        }
+        return false;
+    }
+};
+
+// A relayed run's window shows already carrying the caption its engine gave, one window for each the engine
+// opens; an engine that gives none has the program's caption a turn later. The engine waits until its window
+// showed (a bound only a fault reaches); once the run has ended no window shows.
+TEST(SubProgressDlg, ARelayedWindowShowsWithItsEnginesCaptionAndNeverAfterItsRun)
+{
+    constexpr int kBoundMs = 20000;
+    struct Case
+    {
+        const char* what;
+        QStringList given;  // the engine's windows in turn, by the caption it gives ("": none)
+        QStringList shown;  // the captions they show with
+    };
+    const Case cases[] = {
+        {"a caption", {QStringLiteral("帳票出力準備中")}, {QStringLiteral("帳票出力準備中")}},
+        {"no caption", {QString()}, {QStringLiteral("処理中")}},
+        {"two windows in turn",
+         {QStringLiteral("帳票出力準備中"), QStringLiteral("写真台帳出力中")},
+         {QStringLiteral("帳票出力準備中"), QStringLiteral("写真台帳出力中")}},
+    };
+    QMainWindow frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgressShowings showings;
+        (void)app::RunInBackground(&frame, app::OpenReportRunGate(), [&](const ReportProgressFactory& make) {
+            for (int k = 0; k < c.given.size(); ++k) {
+                const std::unique_ptr<ReportProgress> progress = make();
+                if (!c.given[k].isEmpty())
+                    progress->SetTitle(c.given[k]);
+                QElapsedTimer waited;
+                waited.start();
+                while (showings.shown <= k && waited.elapsed() < kBoundMs)
+                    QThread::msleep(2);
+            }
+            return 0;
+        });
+        showings.ended = true;
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(showings.captions, c.shown);
+        EXPECT_FALSE(showings.afterEnd);
+        EXPECT_EQ(progress_watch::VisibleProgress(), nullptr);
+    }
+}
+
+// Every progress window of the program is made with the caption of its operation: it shows already
+// carrying it, its line and its bar laid out, never first under 「処理中」 and then renamed. A scan of the
+// sources finds a window made without one; the two makers whose caption comes from the engine's first call
+// are allowed, each for its reason.
+TEST(SubProgressDlg, EveryProgressWindowIsMadeWithItsOperationsCaption)
+{
+    const std::map<QString, QString> allowed = {
+        {QStringLiteral("src/app/progress/ReportProgressWindow.cpp"),
+         QStringLiteral("an engine on the window's thread names its window with its first call, before any "
+                        "event is let through")},
+        {QStringLiteral("src/app/progress/BackgroundReportRun.cpp"),
+         QStringLiteral("the relay shows a window without a caption only when its engine said none for a "
+                        "whole turn")},
+    };
+    // A window made in place, by new or by make_unique, and the arguments it is given up to the first
+    // closing bracket.
+    const QRegularExpression made(
+        QStringLiteral("(?:\\bCSubProgressDlg\\s+\\w+\\s*\\(|new\\s+CSubProgressDlg\\s*\\(|make_unique<"
+                       "CSubProgressDlg>\\s*\\()"
+                       "([^;]*?)\\)\\s*[;:]"));
+    QStringList without;
+    int windows = 0;
+    for (const source_scan::SourceFile& source : source_scan::SourcesUnder()) {
+        if (allowed.count(source.relative) ||
+            source.relative.startsWith(QStringLiteral("src/app/progress/SubProgressDlg")))
+            continue;
+        for (auto found = made.globalMatch(source.text); found.hasNext();) {
+            const QRegularExpressionMatch call = found.next();
+            ++windows;
+            if (!call.captured(1).contains(QStringLiteral("QStringLiteral(")))
+                without << QStringLiteral("%1: %2").arg(source.relative, call.captured(0));
+        }
+    }
+    EXPECT_GE(windows, 4);
+    EXPECT_TRUE(without.isEmpty()) << without.join(u'\n').toStdString();
+    for (const auto& [path, why] : allowed)
+        EXPECT_TRUE(QFile::exists(QStringLiteral(KELVOR_SOURCE_DIR "/") + path))
+            << path.toStdString() << ": " << why.toStdString();
 }
