@@ -58,7 +58,7 @@ const QString kComment = QStringLiteral("法面崩落 状況（上流側から�
 // The site map dialog's window: nothing of it is asked here.
 struct QuietSiteMapHost final : app::SiteMapDialogHost
 {
-    void RenderView() override {}
+    void SwitchesChanged() override {}
     void FitView() override {}
     bool VisibleLatLongBox(Rect2&, int&, int&, double) const override { return false; }
     void SiteMapsChanged() override {}

@@ -32,6 +32,9 @@ struct RecordingView final : app::FrameView
     std::optional<QPoint> MarkOnScreen(int) const override { return std::nullopt; }
     void ToggleDisplaySwitch(ViewDisplay::Switch) override {}
     void SetNumberKind(int) override {}
+    void SetSiteMapDialog(bool, bool, int) override {}
+    void SetSortLine(bool) override {}
+    void SetTrackDialog(bool) override {}
     void EditMarkTemplates(QWidget*) override {}
     fe::geo::GeoPoint ClickedPoint() const override { return overview->MapCentre(); }
     int ClickedZoom() const override { return overview->TileZoom(); }

@@ -37,8 +37,6 @@ public:
     // centre of the window).
     virtual QWidget* DialogOwner() = 0;
     virtual QRect ViewArea() const = 0;
-    // The view draws its picture again on the next turn (for what no notice of the document says).
-    virtual void RefreshView() = 0;
     // What a command that moved or placed many photos did, in the status bar's message field, until the
     // next such text or another project.
     virtual void ShowStatusText(const QString& text) = 0;

@@ -36,8 +36,8 @@ QString WebMapPointAddress(const QString& base, double latitude, double longitud
 
 void SetPhotoNumberKind(CommandContext& context, int kind)
 {
+    // The photo pane's columns follow the view's DisplayChanged.
     context.ViewPort().SetNumberKind(kind);
-    context.PhotoListPane().ApplyViewMode(context.ViewPort().Mode(), kind);
 }
 
 void InstallDisplayCommands(CommandContext& context)

@@ -24,7 +24,6 @@ public:
     void RunHandler(int command) override { m_frame.RunHandler(command); }
     UiState State() const override { return m_frame.CurrentState(); }
     bool LedgerShows() const override { return m_frame.Ledger().DialogVisible(); }
-    bool SiteMapDialogShows() const override { return m_frame.SiteMaps().DialogVisible(); }
     void HideModelessDialogs() override { m_frame.HideModelessDialogs(); }
     void CommitLedger() override { m_frame.CommitLedgerGrid(); }
     void ExportPhotoList(QWidget* caller) override

@@ -51,6 +51,9 @@ public:
     std::optional<QPoint> MarkOnScreen(int) const override { return std::nullopt; }
     void ToggleDisplaySwitch(ViewDisplay::Switch) override {}
     void SetNumberKind(int) override {}
+    void SetSiteMapDialog(bool, bool, int) override {}
+    void SetSortLine(bool) override {}
+    void SetTrackDialog(bool) override {}
     void EditMarkTemplates(QWidget*) override {}
     fe::geo::GeoPoint ClickedPoint() const override { return MapCentre(); }
     int ClickedZoom() const override { return m_document.overviewZoom; }
@@ -95,6 +98,12 @@ public:
     }
     void ToggleDisplaySwitch(ViewDisplay::Switch which) override { m_view.ToggleDisplaySwitch(which); }
     void SetNumberKind(int kind) override { m_view.SetNumberKind(kind); }
+    void SetSiteMapDialog(bool shown, bool photos, int activeRow) override
+    {
+        m_view.SetSiteMapDialog(shown, photos, activeRow);
+    }
+    void SetSortLine(bool shown) override { m_view.SetSortLine(shown); }
+    void SetTrackDialog(bool shown) override { m_view.SetTrackDialog(shown); }
     void EditMarkTemplates(QWidget* owner) override
     {
         ViewShowsMarks shown(m_view);

@@ -55,6 +55,11 @@ public:
     // The 表示 menu's switches and the photo-number kind both drawers follow.
     virtual void ToggleDisplaySwitch(ViewDisplay::Switch which) = 0;
     virtual void SetNumberKind(int kind) = 0;
+    // What the modeless dialogs make the view draw (ViewDisplay::Dialogs), set by each dialog's owner
+    // whenever it may have changed; the view draws again when it did.
+    virtual void SetSiteMapDialog(bool shown, bool photos, int activeRow) = 0;
+    virtual void SetSortLine(bool shown) = 0;
+    virtual void SetTrackDialog(bool shown) = 0;
     // 写真位置マークの設定 over `owner`: the view shows each change while the dialog is open, and keeps the
     // templates after OK.
     virtual void EditMarkTemplates(QWidget* owner) = 0;

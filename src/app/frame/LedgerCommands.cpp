@@ -23,6 +23,7 @@
 #include "app/settings/CommentTemplateDlg.h"
 #include "model/AppSettings.h"
 #include "model/Project.h"
+#include "view/ViewGeometry.h"
 
 namespace app {
 
@@ -38,7 +39,7 @@ public:
     DisplayMode ViewMode() const override { return m_context.ViewPort().Mode(); }
     void CurrentRowChanged() override { (void)m_context.Ledger().TakeSelectionFromLedger(); }
     void CloseRequested() override { (void)m_context.Ledger().Close(true); }
-    void LineSwitchChanged() override { m_context.Ledger().ShownChanged(); }
+    void SortLineChanged() override { m_context.Ledger().ShownChanged(); }
     void TakenOffMap(int photoId) override { m_context.PhotoListPane().RemoveFromOverlap({photoId}); }
     void ExportList(int mapIndex, QWidget* caller) override
     {
@@ -128,6 +129,7 @@ qintptr CLedgerCommands::Open()
     if (!m_dialog->isVisible() && m_dialog.HasKeptRect())
         m_dialog->setGeometry(m_dialog.KeptRect());  // where and as large as it was when it closed
     m_dialog.Show(false);
+    ShownChanged();
     return 1;
 }
 
@@ -162,9 +164,19 @@ void CLedgerCommands::Destroy()
 
 void CLedgerCommands::ShownChanged()
 {
-    // What the view draws of the ledger (the sort line while it shows with its switch on) is no state of
-    // the project: no notice says it changed, so the view is asked to draw again here.
-    m_context.RefreshView();
+    // What the view draws of the ledger (the sort line while it shows with its switch on and no numbering
+    // dialog) is no state of the project: it is set into what the view draws, which draws again when it
+    // changed.
+    const CReportLocPhotoDlg* dialog = m_dialog.get();
+    m_context.ViewPort().SetSortLine(
+        dialog &&
+        locmap::SortLineModeHolds(m_dialog.Visible(), dialog->NumberingDialogShown(), dialog->LineSwitch()));
+}
+
+void CLedgerCommands::SortAlongLine()
+{
+    if (m_dialog)
+        m_dialog->SortAlongLine();
 }
 
 qintptr CLedgerCommands::TakeSelectionFromLedger()
@@ -218,6 +230,8 @@ void InstallLedgerCommands(CommandContext& context)
     context.SetCommandHandler(kCmdFixedItemNames, [&context] { EditFixedItemNames(context); });
     CLedgerCommands* commands = &context.Ledger();
     context.SetMessageHandler(kMsgOpenLedgerDlg, [commands](qintptr, qintptr) { return commands->Open(); });
+    // ソート実行 of the view's menu, which offers it only while the view draws the ledger's sort line.
+    context.SetCommandHandler(kCmdRunLineSort, [commands] { commands->SortAlongLine(); });
 }
 
 }  // namespace app

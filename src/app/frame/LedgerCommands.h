@@ -42,8 +42,11 @@ public:
     qintptr TakeSelectionFromLedger();
     // Pending edits of the grid go into the project.
     void Commit();
-    // The dialog was hidden or closed, or its line switch turned: the command states and the view follow.
+    // The dialog was shown, hidden or closed, its line switch turned or its numbering dialog opened or
+    // closed: the view's sort line follows (FrameView::SetSortLine).
     void ShownChanged();
+    // ソート実行: the ledger sorts its map's photos along the line drawn on it.
+    void SortAlongLine();
 
 private:
     // The grid shows the project again, bound to the current map, its pending edits committed first.

@@ -168,7 +168,6 @@ public:
     void RequireMessageHandlers(app::MessageOwner owner) const;
     // The photo of `photoId` becomes the only selected photo, or joins the selection with `add`; -1 (or
     // an id of no photo) clears it.
-    qintptr SelectPhotoById(qintptr photoId, bool add);
     // The flow pane back on its first stage (a new, opened or emptied project).
     void ResetFlowStage();
     // The flow stage (0 to 3), which the flow pane holds. It does not change while the site-map or the
@@ -176,7 +175,6 @@ public:
     void SelectFlowStage(int stage);
     int FlowStage() const;
     // The view draws its picture again on the next turn (for what no notice of the document says).
-    void RefreshView() override;
     // The widest the docked photo pane may be: the view keeps at least half of the window, the flow
     // pane and the separators take their share of the rest. Unbounded while the pane floats.
     int PhotoPaneWidthLimit() const;
@@ -226,7 +224,7 @@ private:
     void ShowAbout();
     void CommitBeforeSwitch();
     qintptr AnswerAppMessage(int message, qintptr wParam, qintptr lParam);
-    qintptr OnSelectPhoto(qintptr photoId, bool add);
+    qintptr OnSelectPhoto(qintptr photoId);
     // The photos in a sort order (the 撮影写真ソート commands), saved like every change.
     void SortPhotos(app::PhotoSortOrder order);
 

@@ -78,7 +78,7 @@ qintptr CMainFrame::AnswerAppMessage(int message, qintptr wParam, qintptr lParam
     }
     switch (message) {
         case app::kMsgSelectPhoto:
-            return SelectPhotoById(wParam, false);
+            return OnSelectPhoto(wParam);
         default:
             break;
     }
@@ -86,11 +86,6 @@ qintptr CMainFrame::AnswerAppMessage(int message, qintptr wParam, qintptr lParam
     if (handler != m_messageHandlers.cend())
         return handler.value()(wParam, lParam);
     return 0;
-}
-
-qintptr CMainFrame::SelectPhotoById(qintptr photoId, bool add)
-{
-    return OnSelectPhoto(photoId, add);
 }
 
 void CMainFrame::ResetFlowStage()
@@ -124,20 +119,14 @@ int CMainFrame::FlowStage() const
     return FlowStagePane().CurrentStage();
 }
 
-qintptr CMainFrame::OnSelectPhoto(qintptr photoId, bool add)
+qintptr CMainFrame::OnSelectPhoto(qintptr photoId)
 {
     const PhotoList& photos = m_document.GetProject().photos;
     if (photos.photos.empty())
         return 0;
     const int index = photoId < 0 || photoId > INT32_MAX ? -1 : photos.IndexOfId(std::int32_t(photoId));
-    // The photo alone, or added to the selection after the photos selected before; none for no photo.
-    std::vector<int> ids;
-    if (add && index >= 0)
-        for (const std::int32_t id : photos.SelectedIds())
-            ids.push_back(id);
-    if (index >= 0 && std::find(ids.begin(), ids.end(), int(photoId)) == ids.end())
-        ids.push_back(int(photoId));
-    (void)m_document.SelectPhotos(ids);
+    // The photo alone; none for no photo.
+    (void)m_document.SelectPhotos(index >= 0 ? std::vector<int>{int(photoId)} : std::vector<int>());
     return 1;
 }
 

@@ -25,11 +25,6 @@ app::CPaneVariousDlg& CMainFrame::MapListPane() const
     return *m_leftPane->Maps();
 }
 
-void CMainFrame::RefreshView()
-{
-    m_viewPort->RequestRender();
-}
-
 std::vector<QWidget*> CMainFrame::ModelessWindows() const
 {
     std::vector<QWidget*> windows;

@@ -29,10 +29,7 @@ namespace {
 class FrameViewHost final : public ViewHost
 {
 public:
-    FrameViewHost(CMainFrame& frame, CLedgerCommands& ledger, CTrackCommands& tracks)
-        : m_frame(frame), m_ledger(ledger), m_tracks(tracks)
-    {
-    }
+    explicit FrameViewHost(CMainFrame& frame) : m_frame(frame) {}
 
     void SetStatusPixel(int x, int y) override { m_frame.SetStatusPixel(x, y); }
     void SetStatusPlaneXY(int zone, double y, double x) override { m_frame.SetStatusPlaneXY(zone, y, x); }
@@ -40,49 +37,21 @@ public:
     {
         m_frame.SetStatusLatLong(latitude, longitude, zone);
     }
-    bool IsSiteMapDialogVisible() const override
-    {
-        const CCmdSiteMapDlg* dialog = SiteMapDialog();
-        return dialog && dialog->isVisible();
-    }
-    bool SiteMapShowsPhotos() const override
-    {
-        const CCmdSiteMapDlg* dialog = SiteMapDialog();
-        return dialog && dialog->ShowsPhotos();
-    }
-    int SiteMapActiveRow() const override
-    {
-        const CCmdSiteMapDlg* dialog = SiteMapDialog();
-        return dialog ? dialog->ActiveRow() : kNoSiteMapRow;
-    }
     void HoldCalloutAnchoring(bool held) override
     {
-        if (CCmdSiteMapDlg* dialog = SiteMapDialog())
+        if (CCmdSiteMapDlg* dialog = m_frame.SiteMaps().Dialog())
             dialog->HoldCalloutAnchoring(held);
     }
     UiState State() const override { return m_frame.CurrentState(); }
-    bool IsTrackDialogVisible() const override { return m_tracks.DialogVisible(); }
     void SelectTrackPoint(int pointIndex) override
     {
-        if (CIchimillLocusDlg* dialog = m_tracks.Dialog())
+        if (CIchimillLocusDlg* dialog = m_frame.Tracks().Dialog())
             dialog->SelectTrackPoint(pointIndex);
-    }
-    void SelectPhoto(int photoId) override { (void)m_frame.SelectPhotoById(photoId, false); }
-    void AddPhotoToSelection(int photoId) override { (void)m_frame.SelectPhotoById(photoId, true); }
-
-    // The photo ledger.
-    bool IsLedgerDialogVisible() const override { return m_ledger.DialogVisible(); }
-    bool IsNumberingDialogShown() const override { return Ledger() && Ledger()->NumberingDialogShown(); }
-    bool LedgerLineSwitch() const override { return Ledger() && Ledger()->LineSwitch(); }
-    void SortAlongLine() override
-    {
-        if (CReportLocPhotoDlg* ledger = Ledger())
-            ledger->SortAlongLine();
     }
 
     // Straight to the frame's handler: the view's menu enabled the item by its own rule, which differs from
     // the menu bar's (the site-map dialog's overview menu over another view mode); also the commands
-    // without a menu item (the sorts, placing on a track, the browser).
+    // without a menu item (the sorts, the sort along the ledger's line, placing on a track, the browser).
     void RunFrameCommand(int command) override { m_frame.RunHandler(command); }
     void ShowOverlapCandidates(const std::vector<int>& photoIds) override
     {
@@ -90,19 +59,14 @@ public:
     }
 
 private:
-    CCmdSiteMapDlg* SiteMapDialog() const { return m_frame.SiteMaps().Dialog(); }
-    CReportLocPhotoDlg* Ledger() const { return m_ledger.Dialog(); }
-
     CMainFrame& m_frame;
-    CLedgerCommands& m_ledger;
-    CTrackCommands& m_tracks;
 };
 
 }  // namespace
 
 std::unique_ptr<ViewHost> MakeMainFrameViewHost(CMainFrame& frame)
 {
-    return std::make_unique<FrameViewHost>(frame, frame.Ledger(), frame.Tracks());
+    return std::make_unique<FrameViewHost>(frame);
 }
 
 }  // namespace app
@@ -117,18 +81,13 @@ void CMainFrame::SetMainView(CTavrelView* view)
 namespace app {
 namespace {
 
-// What the frame shows beside the map the view shows: the status bar's coordinate system, the photo pane's
-// columns for the view mode and number kind, the track dialog's placing button and plane table, the panes'
-// controls and the command states. It follows the view's DisplayChanged and reads only the view; the
-// document's current map reaches the view, the panes and the ledger through its notice.
+// What the frame shows beside the view: the status bar's coordinate system and the command states. It
+// follows the view's DisplayChanged and reads only the view; the photo pane and the track dialog follow the
+// same notice themselves.
 void FollowShownMap(CMainFrame& frame, const CTavrelView& view)
 {
     const LocationMap* map = view.CurrentMap();
     frame.UpdateStatusCoordSystem(view.ViewMode(), map != nullptr, map ? map->zone : 0);
-    frame.PhotoListPane().FollowViewMode(view.ViewMode(), view.Display().numberKind);
-    // The track dialog's placing button and plane table follow the map now shown.
-    if (CIchimillLocusDlg* dialog = frame.Tracks().Dialog())
-        dialog->OnLocationMapChanged();
     // The rules read the view's mode and 表示 switches; the commands, the panes' controls and the
     // attribution follow them on the turn's gathering.
     frame.FollowStateChange();
@@ -144,7 +103,11 @@ void InstallMainView(CMainFrame& frame, CTavrelView* view)
     // gone, another project, a site map): the frame's parts beside it follow what it says.
     QObject::connect(view, &CTavrelView::DisplayChanged, &frame,
                      [&frame, view] { FollowShownMap(frame, *view); });
+    QObject::connect(view, &CTavrelView::DisplayChanged, &frame.PhotoListPane(),
+                     &CPanePhotoDlg::FollowDisplay);
+    QObject::connect(view, &CTavrelView::DisplayChanged, &frame.Tracks(), &CTrackCommands::FollowDisplay);
     FollowShownMap(frame, *view);
+    frame.PhotoListPane().FollowDisplay(view->Display());
 }
 
 }  // namespace app

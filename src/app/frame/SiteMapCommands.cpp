@@ -31,9 +31,9 @@ public:
     {
     }
 
-    // The dialog's photo switch and active row are the dialog's own, not the project's: no notice tells
-    // their change, so the view is asked to draw again here.
-    void RenderView() override { m_context.RefreshView(); }
+    // The dialog's photo switch and active row are the dialog's own, not the project's: they are set into
+    // what the view draws, which draws again when they changed.
+    void SwitchesChanged() override { m_commands.TellView(); }
     void FitView() override { m_context.ViewPort().FitCurrentMap(); }
     bool VisibleLatLongBox(Rect2& box, int& kind, int& zoom, double aspect) const override
     {
@@ -76,6 +76,7 @@ qintptr CSiteMapCommands::Open()
         m_dialog.Hold(new CCmdSiteMapDlg(document, *m_host, m_context.DialogOwner()));
     // The menu bar and the panes follow the dialog shown from the frame's state (CommandRules).
     m_dialog.Show(true);
+    TellView();
     m_dialog->ShowSiteMapsInView();
     return 1;
 }
@@ -83,6 +84,14 @@ qintptr CSiteMapCommands::Open()
 void CSiteMapCommands::Close()
 {
     (void)m_dialog.Destroy();
+    TellView();
+}
+
+void CSiteMapCommands::TellView()
+{
+    const CCmdSiteMapDlg* dialog = m_dialog.get();
+    m_context.ViewPort().SetSiteMapDialog(m_dialog.Visible(), !dialog || dialog->ShowsPhotos(),
+                                          dialog ? dialog->ActiveRow() : kNoSiteMapRow);
 }
 
 qintptr CSiteMapCommands::End(bool save)
@@ -92,6 +101,7 @@ qintptr CSiteMapCommands::End(bool save)
     if (save)
         (void)m_context.Document().SaveProject();
     (void)m_dialog.Destroy();
+    TellView();
     // The view leaves the site map for the overview on the base map kept.
     (void)m_context.Document().ShowBaseMap(-1);
     return 1;

@@ -36,6 +36,8 @@ public:
     // Only while the dialog shows: the view shows the first site map whichever row was chosen, or the
     // overview over the pane's base map when there is none.
     qintptr ShowSiteMaps();
+    // What the view draws for the dialog (shown, its photo switch, its active row) set from the dialog.
+    void TellView();
 
 private:
     CommandContext& m_context;

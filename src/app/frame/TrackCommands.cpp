@@ -87,11 +87,25 @@ void CTrackCommands::OpenDialog()
         m_dialog->setObjectName(QStringLiteral("IchimillLocusDlg"));
     }
     m_dialog.Show(true);
+    TellView();
 }
 
 void CTrackCommands::DestroyDialog()
 {
     (void)m_dialog.Destroy();
+    TellView();
+}
+
+void CTrackCommands::TellView()
+{
+    m_context.ViewPort().SetTrackDialog(m_dialog.Visible());
+}
+
+void CTrackCommands::FollowDisplay(const ViewDisplay&)
+{
+    // The dialog's placing button and plane table follow the mode and the map now shown.
+    if (m_dialog)
+        m_dialog->OnLocationMapChanged();
 }
 
 void CTrackCommands::CloseDialog()
@@ -104,6 +118,7 @@ void CTrackCommands::Hide()
 {
     if (m_dialog.Visible())
         m_dialog.Hide(false);
+    TellView();
 }
 
 void CTrackCommands::PlaceSelectedPhotos()

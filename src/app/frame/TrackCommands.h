@@ -5,6 +5,7 @@
 
 #include "app/frame/CommandContext.h"
 #include "app/frame/ModelessSlot.h"
+#include "app/view/ViewDisplay.h"
 
 namespace app {
 
@@ -41,8 +42,13 @@ public:
     void PlaceSelectedPhotos();
     // The dialog goes, the tracks' points left as they are (another project replaced them).
     void DestroyDialog();
+    // The view shows something else (CTavrelView::DisplayChanged): the dialog follows it.
+    void FollowDisplay(const ViewDisplay& shown);
 
 private:
+    // The view learns whether the dialog shows (a click near a track's point picks it then).
+    void TellView();
+
     CommandContext& m_context;
     // What the dialog asks of the frame and the view (a newly read track centres the overview through the
     // frame's view port); the dialog goes with this object, before it.

@@ -25,9 +25,9 @@ public:
     virtual void CurrentRowChanged() = 0;
     // "閉じる": the frame saves and deletes the dialog.
     virtual void CloseRequested() = 0;
-    // The mouse-sort switch changed, which no notice of the document tells: the view draws the sort line
-    // only while it is on.
-    virtual void LineSwitchChanged() = 0;
+    // The mouse-sort switch turned or the numbering dialog opened or closed, which no notice of the
+    // document tells: the view draws the sort line only while the switch is on and no numbering dialog shows.
+    virtual void SortLineChanged() = 0;
     // "位置図から写真を外す" took this photo off the ledger's map: the photo pane's overlap strip lists it no more.
     virtual void TakenOffMap(int photoId) = 0;
     // " Excel出力": the ledger list workbook of the map; `caller` is disabled while it is written.

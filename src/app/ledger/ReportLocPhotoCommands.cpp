@@ -350,6 +350,7 @@ void CReportLocPhotoDlg::OpenNumberingDialog()
     m_numbering->show();
     FillGrid(true);
     UpdateControls();
+    m_host.SortLineChanged();
 }
 
 void CReportLocPhotoDlg::NumberSerially()
@@ -405,6 +406,7 @@ void CReportLocPhotoDlg::CloseNumberingDialog()
     numbering->deleteLater();
     FillGrid(true);
     UpdateControls();
+    m_host.SortLineChanged();
 }
 
 void CReportLocPhotoDlg::TurnPhoto(bool left)

@@ -219,7 +219,7 @@ void CReportLocPhotoDlg::BuildControls()
     connect(m_controls[kCtlMouseSort], &QAbstractButton::toggled, this, [this](bool on) {
         m_lineSwitch = on;
         UpdateControls();
-        m_host.LineSwitchChanged();
+        m_host.SortLineChanged();
     });
     connect(m_controls[kCtlContactWidth], &QAbstractButton::clicked, this,
             &CReportLocPhotoDlg::EditContactWidth);

@@ -26,9 +26,8 @@ public:
     virtual void RunHandler(int command) = 0;
     // The frame's command state (the dialogs shown, the view mode).
     virtual UiState State() const = 0;
-    // Whether the ledger or the site-map dialog shows, asked without gathering the whole state.
+    // Whether the ledger shows, asked without gathering the whole state.
     virtual bool LedgerShows() const = 0;
-    virtual bool SiteMapDialogShows() const = 0;
     // The modeless dialogs step aside before a modal one; the ledger's pending edits go into the project.
     virtual void HideModelessDialogs() = 0;
     virtual void CommitLedger() = 0;

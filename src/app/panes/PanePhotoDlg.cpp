@@ -181,17 +181,16 @@ void CPanePhotoDlg::ClearList()
     ResetHeaders();
 }
 
-void CPanePhotoDlg::FollowViewMode(DisplayMode viewMode, int numberKind)
+void CPanePhotoDlg::FollowDisplay(const ViewDisplay& shown)
 {
-    if (viewMode != m_viewMode || numberKind != m_numberKind)
-        ApplyViewMode(viewMode, numberKind);
+    // While the site location map dialog shows, the list keeps the overview's columns.
+    const DisplayMode viewMode = shown.dialogs.siteMap ? DisplayMode::Overview : shown.mode;
+    if (viewMode != m_viewMode || shown.numberKind != m_numberKind)
+        ApplyViewMode(viewMode, shown.numberKind);
 }
 
 void CPanePhotoDlg::ApplyViewMode(DisplayMode viewMode, int numberKind)
 {
-    // While the site location map dialog shows the view's site map, the list keeps the overview's columns.
-    if (m_paneHost.SiteMapDialogShows())
-        viewMode = DisplayMode::Overview;
     m_viewMode = viewMode;
     m_numberKind = numberKind;
     m_overlap->SetLabelKind(viewMode, numberKind);

@@ -14,6 +14,7 @@
 #include "app/panes/PhotoRows.h"
 #include "app/thumbs/ThumbPictures.h"
 #include "app/view/ViewContextMenu.h"
+#include "app/view/ViewDisplay.h"
 #include "fe/geo/MapHelmart.h"
 
 class QLabel;
@@ -100,11 +101,12 @@ public:
     // No rows, no selection, no sort.
     void ClearList();
     // Columns shown for the view mode (0 site overview, 1 picture, 2 picture in a plane zone, 3 web
-    // location map; taken as 0 while the site location map dialog shows) and the number kind of the
-    // view's labels (0 project number, 1 map number).
+    // location map) and the number kind of the view's labels (0 project number, 1 map number).
     void ApplyViewMode(DisplayMode viewMode, int numberKind = locmap::kNumberByListPlace);
-    // The columns follow the view's mode and the number kind of its labels, rebuilt only when either changed.
-    void FollowViewMode(DisplayMode viewMode, int numberKind);
+    // The columns follow what the view shows (CTavrelView::DisplayChanged): its mode, the overview's while
+    // the site location map dialog shows, and the number kind of its labels; rebuilt only when either
+    // changed.
+    void FollowDisplay(const ViewDisplay& shown);
 
     // The rows shown selected (photo index + 1), in the order the photos were selected, or sorted: the
     // project's selection, which the pane follows from the document's notices.

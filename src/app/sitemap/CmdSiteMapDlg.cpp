@@ -251,6 +251,8 @@ void CCmdSiteMapDlg::UpdateControlStates()
     const int row = ActiveRow();
     m_hint->setEnabled(row >= 1 && GetSpreadCellCheck(*m_grid, 3, row) == 1);
     ColourGrid();
+    // The view highlights the map of the active row.
+    m_host.SwitchesChanged();
 }
 
 bool CCmdSiteMapDlg::Change(ProjectChanges kinds, const std::function<bool(Project&)>& edit)
@@ -379,13 +381,12 @@ void CCmdSiteMapDlg::OnSetZone()
         project.SetSiteMapZone(zone);
         return true;
     });
-    m_host.RenderView();
     RefreshControls();
 }
 
 void CCmdSiteMapDlg::OnPhotoCheck()
 {
-    m_host.RenderView();
+    m_host.SwitchesChanged();
 }
 
 void CCmdSiteMapDlg::OnGridLeaveCell(int /*col*/, int /*row*/, int /*newCol*/, int newRow)
@@ -393,7 +394,6 @@ void CCmdSiteMapDlg::OnGridLeaveCell(int /*col*/, int /*row*/, int /*newCol*/, i
     if (m_busy || newRow < 1)
         return;
     UpdateControlStates();
-    m_host.RenderView();
 }
 
 void CCmdSiteMapDlg::OnGridCheck(int col, int /*row*/)

@@ -11,8 +11,9 @@ class SiteMapDialogHost
 public:
     virtual ~SiteMapDialogHost() = default;
 
-    // The main view draws again on the next turn (a callout, a zone or the photo switch changed).
-    virtual void RenderView() = 0;
+    // The photo switch or the grid's active row may have changed: what the main view draws for the dialog
+    // follows them (ViewDisplay::Dialogs).
+    virtual void SwitchesChanged() = 0;
     // The main view fits the site map it shows.
     virtual void FitView() = 0;
     // What a site map set up "from the view" takes of the main view: the box it shows in latitude and

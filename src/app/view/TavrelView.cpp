@@ -123,7 +123,7 @@ void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
 void CTavrelView::FollowCurrentMap()
 {
     // The site-map dialog keeps the site map it shows in the view.
-    if (m_display.siteMap && m_host.IsSiteMapDialogVisible())
+    if (m_display.siteMap && m_display.dialogs.siteMap)
         return;
     const LocationMapList& maps = m_document.GetProject().maps;
     const int current = maps.CurrentIndex();
@@ -154,7 +154,7 @@ void CTavrelView::ShowBaseMapOverview()
 
 void CTavrelView::AnnounceDisplay()
 {
-    if (m_display.ShowsSameMapAs(m_announced))
+    if (m_display == m_announced)
         return;
     m_announced = m_display;
     emit DisplayChanged(m_display);
@@ -174,6 +174,7 @@ void CTavrelView::SetDisplaySwitch(ViewDisplay::Switch which, bool on)
     m_display.on[size_t(which)] = on;
     ApplyDisplayToDrawers();
     RequestRender();
+    AnnounceDisplay();
 }
 
 void CTavrelView::SetNumberKind(int kind)
@@ -181,6 +182,44 @@ void CTavrelView::SetNumberKind(int kind)
     m_display.numberKind = kind;
     ApplyDisplayToDrawers();
     RequestRender();
+    AnnounceDisplay();
+}
+
+void CTavrelView::SetSiteMapDialog(bool shown, bool photos, int activeRow)
+{
+    ViewDisplay::Dialogs dialogs = m_display.dialogs;
+    dialogs.siteMap = shown;
+    dialogs.siteMapPhotos = photos;
+    dialogs.siteMapRow = shown ? activeRow : app::kNoSiteMapRow;
+    SetDialogs(dialogs);
+}
+
+void CTavrelView::SetSortLine(bool shown)
+{
+    ViewDisplay::Dialogs dialogs = m_display.dialogs;
+    dialogs.sortLine = shown;
+    SetDialogs(dialogs);
+}
+
+void CTavrelView::SetTrackDialog(bool shown)
+{
+    ViewDisplay::Dialogs dialogs = m_display.dialogs;
+    dialogs.tracks = shown;
+    SetDialogs(dialogs);
+}
+
+void CTavrelView::SetDialogs(const ViewDisplay::Dialogs& dialogs)
+{
+    if (dialogs == m_display.dialogs)
+        return;
+    // The track dialog only changes what a click picks: nothing drawn differs.
+    ViewDisplay::Dialogs drawn = dialogs;
+    drawn.tracks = m_display.dialogs.tracks;
+    const bool redraw = !(drawn == m_display.dialogs);
+    m_display.dialogs = dialogs;
+    if (redraw)
+        RequestRender();
+    AnnounceDisplay();
 }
 
 void CTavrelView::ApplyDisplayToDrawers()

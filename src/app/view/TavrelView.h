@@ -154,19 +154,24 @@ public:
     QString TileCacheFolder() const;
 
     // What the view shows (ViewDisplay), changed only through these methods and the choice of map above,
-    // each of which asks for its own render; the drawers follow it.
+    // each of which asks for its own render and says the change; the drawers follow it.
     const ViewDisplay& Display() const { return m_display; }
     // The site overview on the document's base map (CTavrelDoc::BaseMapKind), leaving any map shown.
     void ShowBaseMapOverview();
     void SetDisplaySwitch(ViewDisplay::Switch which, bool on);
     void ToggleDisplaySwitch(ViewDisplay::Switch which) { SetDisplaySwitch(which, !m_display.Shows(which)); }
     void SetNumberKind(int kind);
-    // Every switch but the tracks' on: another map than the one left shows everything again.
-    void ShowEveryLayer();
+    // What the modeless dialogs make the view draw, each set by the dialog's owner whenever it may have
+    // changed (ViewDisplay::Dialogs): the site-map dialog shown, its photo switch and active row; the
+    // ledger's sort line; the track dialog shown.
+    void SetSiteMapDialog(bool shown, bool photos, int activeRow);
+    void SetSortLine(bool shown);
+    void SetTrackDialog(bool shown);
 
 signals:
-    // The mode or the map shown changed (another current map, a map gone, the overview, a site map): what
-    // the frame shows beside the view (status bar, photo pane's columns, track dialog) follows `shown`.
+    // What the view shows changed (another current map, a map gone, the overview, a site map, a switch, the
+    // number kind, a dialog's part): what is shown beside the view (the frame's status bar and command
+    // states, the photo pane's columns, the track dialog) follows `shown`.
     void DisplayChanged(const ViewDisplay& shown);
 
 protected:
@@ -184,8 +189,12 @@ private:
     // Shows what the document makes current: its current map (afresh when it is the one shown), else the
     // overview on its base map. The site-map dialog keeps the site map it shows.
     void FollowCurrentMap();
-    // Says DisplayChanged when the mode or the map shown differ from what it said last.
+    // Says DisplayChanged when what the view shows differs from what it said last.
     void AnnounceDisplay();
+    // Every switch but the tracks' on: another map than the one left shows everything again.
+    void ShowEveryLayer();
+    // The dialogs' part of the display set to `dialogs`: drawn again and said when it changed.
+    void SetDialogs(const ViewDisplay::Dialogs& dialogs);
     bool OpenTileServer(const fe::geo::TileSite& site);
     void StartWorker();
     locmap::WebViewGeometry Geometry(int zoom) const;
@@ -250,6 +259,9 @@ private:
     int HitMarkKinds(QPoint pointer, bool hover);
     int HitFrameKinds(QPoint pointer, bool shift, bool hover);
     bool HitTestOnButtonDown(QPoint pointer, Qt::KeyboardModifiers modifiers);
+    // A click on the mark of `photoId` (−1: on none) makes the document's selection: the photo alone, or
+    // with `add` the photo after those selected before.
+    void SelectPhotoOfMark(int photoId, bool add);
     // The one hit sequence of web and picture maps (every mode but the overview): the selected photo's mark,
     // its label and direction handle; the overlap strip; the frame or the site map's box; a mark to select; a
     // label to grab or select; nothing, which clears the selection. The helpers below answer in the shown

@@ -4,6 +4,7 @@
 // pointer moves (TavrelViewDrag.cpp); the release commits it as one change of the document, saved once.
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "app/doc/TavrelDoc.h"
@@ -204,6 +205,19 @@ int CTavrelView::HitFrameKinds(QPoint pointer, bool shift, bool hover)
     return kind;
 }
 
+void CTavrelView::SelectPhotoOfMark(int photoId, bool add)
+{
+    // The photo alone, or (with Ctrl) after the photos selected before; a click on no mark (−1) selects
+    // none. The lists, the ledger and the view itself follow the change's notice.
+    std::vector<int> ids;
+    if (add && photoId >= 0)
+        for (const std::int32_t id : m_document.GetProject().photos.SelectedIds())
+            ids.push_back(id);
+    if (photoId >= 0 && std::find(ids.begin(), ids.end(), photoId) == ids.end())
+        ids.push_back(photoId);
+    (void)m_document.SelectPhotos(ids);
+}
+
 bool CTavrelView::HitTestOnButtonDown(QPoint pointer, Qt::KeyboardModifiers modifiers)
 {
     m_edit = EditState();
@@ -213,13 +227,8 @@ bool CTavrelView::HitTestOnButtonDown(QPoint pointer, Qt::KeyboardModifiers modi
         (void)HitTrackPoint(pointer);
         return false;
     }
-    const bool marksLive = !m_host.IsSiteMapDialogVisible();
-    const auto select = [&](int id) {
-        if (ctrl && id >= 0)
-            m_host.AddPhotoToSelection(id);
-        else
-            m_host.SelectPhoto(id);
-    };
+    const bool marksLive = !m_display.dialogs.siteMap;
+    const auto select = [&](int id) { SelectPhotoOfMark(id, ctrl); };
     const auto overlap = [&]() {
         std::vector<int> ids;
         for (const MarkAt& mark : MarksNear(pointer, MarkRadius()))
@@ -407,9 +416,9 @@ void CTavrelView::StoreWebFrameBox(LocationMap& map) const
 void CTavrelView::CommitCalloutAnchor(QPoint pointer)
 {
     // A click on the site map while its dialog shows puts the callout of the map of the grid's row there.
-    if (!m_host.IsSiteMapDialogVisible() || m_edit.kind != locmap::kDragNone)
+    if (!m_display.dialogs.siteMap || m_edit.kind != locmap::kDragNone)
         return;
-    const int index = m_host.SiteMapActiveRow() - 1;
+    const int index = m_display.HighlightedSiteMapRow();
     const Project& project = m_document.GetProject();
     if (!project.maps.IsValidIndex(index) || !project.maps.maps[size_t(index)].showCallout)
         return;
@@ -448,7 +457,7 @@ void CTavrelView::UpdateHover(QPoint pointer, Qt::KeyboardModifiers modifiers)
     }
     const EditState kept = m_edit;
     int kind = locmap::kDragNone;
-    const bool marksLive = !m_host.IsSiteMapDialogVisible();
+    const bool marksLive = !m_display.dialogs.siteMap;
     if (m_display.mode == DisplayMode::Overview && m_display.Shows(ViewDisplay::kShotPhotos) && marksLive) {
         kind = HitMarkKinds(pointer, true);
     } else if (m_display.mode == DisplayMode::TileMap ||

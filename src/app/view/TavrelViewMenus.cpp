@@ -103,8 +103,9 @@ void CTavrelView::OnClearLine()
 
 void CTavrelView::OnRunLineSort()
 {
-    if (CurrentMapIndex() < 0 || !SortLineMode() || !m_host.IsLedgerDialogVisible())
+    // The sort line holds only while the ledger shows; the ledger sorts its map along the line, and the
+    // view follows the change's notice.
+    if (CurrentMapIndex() < 0 || !SortLineMode())
         return;
-    m_host.SortAlongLine();
-    RequestRender();
+    m_host.RunFrameCommand(app::kCmdRunLineSort);
 }

@@ -121,7 +121,7 @@ bool CTavrelView::SelectLocationMap(int index)
 
 bool CTavrelView::SelectSiteMap(int index)
 {
-    if (!m_host.IsSiteMapDialogVisible())
+    if (!m_display.dialogs.siteMap)
         return false;
     ClearCurrentMaps();
     if (index >= m_document.GetProject().siteMaps.Count()) {

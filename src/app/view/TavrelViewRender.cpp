@@ -6,7 +6,6 @@
 
 #include "app/doc/TavrelDoc.h"
 #include "app/view/TavrelView.h"
-#include "app/view/ViewHost.h"
 #include "view/MarkTemplate.h"
 
 namespace {
@@ -63,14 +62,12 @@ void CTavrelView::RequestRender()
 
 bool CTavrelView::ShowsOverviewPhotos() const
 {
-    return m_display.Shows(ViewDisplay::kShotPhotos) &&
-           (!m_host.IsSiteMapDialogVisible() || m_host.SiteMapShowsPhotos());
+    return m_display.ShowsOverviewPhotos();
 }
 
 bool CTavrelView::SortLineMode() const
 {
-    return locmap::SortLineModeHolds(m_host.IsLedgerDialogVisible(), m_host.IsNumberingDialogShown(),
-                                     m_host.LedgerLineSwitch());
+    return m_display.dialogs.sortLine;
 }
 
 void CTavrelView::ApplyCurrentMarkTemplate()
@@ -210,11 +207,7 @@ void CTavrelView::RenderSiteMap(QPainter* dc, const LocationMap& siteMap)
     const Rect2 box = m_map.VisibleBounds(ClientWidth(), ClientHeight());
     const QString title = LocationMap::IsWebKind(m_document.overviewKind) ? kSiteMapTitle : QString();
     KeepFurnitureClear(siteMap, title);
-    int highlighted = -1;
-    if (m_host.IsSiteMapDialogVisible()) {
-        const int row = m_host.SiteMapActiveRow();
-        highlighted = row == app::kNoSiteMapRow ? -1 : row - 1;
-    }
+    const int highlighted = m_display.HighlightedSiteMapRow();
     m_gsi.DrawSiteMapAreas(ShownPhotos(), project.maps, highlighted, zoom, ShowsOverviewPhotos(),
                            m_display.Shows(ViewDisplay::kOverviewFrames));
     m_gsi.DrawTracks(project.tracks, box);

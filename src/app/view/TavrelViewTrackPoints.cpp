@@ -35,7 +35,7 @@ int NearestWithinReach(int count, QPoint pointer, ClientOf clientOf)
 
 int CTavrelView::HitTrackPoint(QPoint pointer)
 {
-    if (!m_host.IsTrackDialogVisible())
+    if (!m_display.dialogs.tracks)
         return -1;
     const std::vector<LocusTrack>& tracks = m_document.GetProject().tracks;
     const LocationMap* map = CurrentMap();

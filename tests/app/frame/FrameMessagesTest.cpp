@@ -156,12 +156,14 @@ TEST(FrameMessages, SelectionMessagesSetTheFlagsOfTheChosenPhotosOnly)
 {
     MessageFrame f({35.0, 35.1, 35.2});
     f.frame->SendAppMessage(app::kMsgSelectPhoto, 2);
-    f.frame->SelectPhotoById(3, true);  // a shift-click on a mark
-    EXPECT_EQ(f.rows, std::vector<int>({2, 3}));
-    EXPECT_EQ(f.Selected(), std::vector<int>({2, 3}));
+    EXPECT_EQ(f.rows, std::vector<int>({2}));
+    EXPECT_EQ(f.Selected(), std::vector<int>({2}));
+    f.frame->SendAppMessage(app::kMsgSelectPhoto, 3);  // the photo alone
+    EXPECT_EQ(f.rows, std::vector<int>({3}));
+    EXPECT_EQ(f.Selected(), std::vector<int>({3}));
 
     // An id that is not in the project clears the selection, as -1 does.
-    f.frame->SelectPhotoById(77, true);
+    f.frame->SendAppMessage(app::kMsgSelectPhoto, 77);
     EXPECT_TRUE(f.rows.empty());
     EXPECT_TRUE(f.Selected().empty());
     f.frame->SendAppMessage(app::kMsgSelectPhoto, 1);

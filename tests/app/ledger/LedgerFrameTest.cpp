@@ -36,6 +36,7 @@
 #include "app/controls/ExpEdit.h"
 #include "app/controls/Spread7U.h"
 #include "app/controls/SpreadCells.h"
+#include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
@@ -407,12 +408,13 @@ TEST(LedgerFrame, RunSortsTheMapAlongItsDrawnLineAndSavesTheOrder)
     EXPECT_EQ(GetSpreadCellText(*f.ledger()->Grid(), Dlg::kColNumber, 3), QStringLiteral("P8"));
     EXPECT_EQ(GetSpreadCellText(*f.ledger()->Grid(), Dlg::kColDate, kSpreadHeader), QStringLiteral("撮影日"));
 
-    // The view's ソート実行 reaches the same step through its host: the line drawn the other way.
+    // The view's ソート実行 runs the frame's command of that name, the same step: the line drawn the other
+    // way.
     ASSERT_TRUE(f.d.doc.Change(ProjectChange::Display, [](Project& p) {
         p.maps.maps[0].runtime.sortLine = {Point2(0, 100), Point2(600, 100)};
         return true;
     }).changed);
-    f.frame->MainViewHost().SortAlongLine();
+    f.frame->MainViewHost().RunFrameCommand(app::kCmdRunLineSort);
     EXPECT_EQ(f.order(), std::vector<int>({1, 2, 5, 4, 6, kGoneId, 3, 7, 8, 9, 10, 11}));
     EXPECT_EQ(f.savedOrder(), std::vector<int>({1, 2, 5, 4, 6, 3, 7, 8, 9, 10, 11}));
     EXPECT_EQ(GetSpreadCellText(*f.ledger()->Grid(), Dlg::kColNumber, 3), QStringLiteral("P6"));

@@ -15,7 +15,7 @@ struct RecordingLedgerHost final : app::LedgerHost
     DisplayMode ViewMode() const override { return viewMode; }
     void CurrentRowChanged() override { ++rowChanges; }
     void CloseRequested() override { ++closes; }
-    void LineSwitchChanged() override {}
+    void SortLineChanged() override {}
     void TakenOffMap(int photoId) override { takenOff.push_back(photoId); }
     void ExportList(int, QWidget*) override {}
     void ClearOverlapStrip() override {}

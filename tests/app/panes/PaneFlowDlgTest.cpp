@@ -39,7 +39,6 @@ struct RecordingHost final : app::PaneHost
     void RunHandler(int) override {}
     app::UiState State() const override { return {}; }
     bool LedgerShows() const override { return false; }
-    bool SiteMapDialogShows() const override { return false; }
     void HideModelessDialogs() override {}
     void CommitLedger() override {}
     void ExportPhotoList(QWidget*) override {}

@@ -146,7 +146,7 @@ TEST(SiteMapDialog, ZoneLabels)
 // What the dialog asks of the window around it, recorded; the view's box is the test's.
 struct RecordingSiteMapHost final : app::SiteMapDialogHost
 {
-    void RenderView() override { ++renders; }
+    void SwitchesChanged() override { ++switches; }
     void FitView() override { ++fits; }
     bool VisibleLatLongBox(Rect2& shownBox, int& shownKind, int& shownZoom, double) const override
     {
@@ -162,7 +162,7 @@ struct RecordingSiteMapHost final : app::SiteMapDialogHost
     Rect2 box;
     int kind = 0;
     int zoom = 0;
-    int renders = 0, fits = 0, changes = 0, closes = 0;
+    int switches = 0, fits = 0, changes = 0, closes = 0;
 };
 
 // The dialog alone reaches the view and the frame only through its host: "設定" takes the box, base map and

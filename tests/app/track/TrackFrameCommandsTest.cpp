@@ -132,8 +132,6 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
     EXPECT_EQ(first->parentWidget(), f.frame.get());
     EXPECT_EQ(f.overviewsShown, 1);
     EXPECT_TRUE(f.PlaceEnabled());
-    // The view's context menu asks the frame's host the same question.
-    EXPECT_TRUE(f.frame->MainViewHost().IsTrackDialogVisible());
     EXPECT_EQ(first->SelectedTrack(), 0);
     EXPECT_EQ(f.doc.GetProject().tracks[0].currentPoint, 0);
 
@@ -146,7 +144,6 @@ TEST(TrackFrameCommands, TheMenuOpensOneDialogAndItsEndDestroysIt)
     EXPECT_EQ(f.Dialog(), nullptr);
     EXPECT_FALSE(first->isVisible());
     EXPECT_FALSE(f.frame->Tracks().DialogVisible());
-    EXPECT_FALSE(f.frame->MainViewHost().IsTrackDialogVisible());
     EXPECT_FALSE(f.PlaceEnabled());
     EXPECT_EQ(f.doc.GetProject().tracks[0].currentPoint, -1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

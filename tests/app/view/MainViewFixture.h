@@ -31,17 +31,11 @@ struct RecordingHost : app::ViewHost
     {
         lat = latitude, lon = longitude, zone = z;
     }
-    bool IsSiteMapDialogVisible() const override { return siteMapVisible; }
-    bool SiteMapShowsPhotos() const override { return siteMapPhotos; }
-    int SiteMapActiveRow() const override { return activeRow; }
     void ShowOverlapCandidates(const std::vector<int>& ids) override { strips.push_back(ids); }
-    bool IsLedgerDialogVisible() const override { return ledgerVisible; }
-    bool LedgerLineSwitch() const override { return lineSwitch; }
     void RunFrameCommand(int command) override { commands.push_back(command); }
-    void SelectPhoto(int id) override { selections.push_back(id); }
-    void AddPhotoToSelection(int id) override { additions.push_back(id); }
-    // The frame's state as the view's menu reads it: `rules`, with the dialogs' switches below and, as the
-    // frame adds it, the view's own part (its mode, whether it shows a site map, its number kind).
+    // The frame's state as the view's menu reads it: `rules`, with the dialogs shown below and, as the
+    // frame adds it, the view's own part (its mode, whether it shows a site map, its number kind). The
+    // tests show a dialog with MainViewTest::ShowDialogs, which tells the view as the dialog's owner does.
     app::UiState State() const override
     {
         app::UiState state = rules;
@@ -55,25 +49,17 @@ struct RecordingHost : app::ViewHost
         state.trackDialogVisible = trackDialogVisible;
         return state;
     }
-    bool IsTrackDialogVisible() const override { return trackDialogVisible; }
     void SelectTrackPoint(int index) override { trackPoints.push_back(index); }
-    // No numbering dialog, no ledger to sort and no site-map dialog to hold: these tests show none.
-    bool IsNumberingDialogShown() const override { return false; }
+    // No site-map dialog to hold: these tests show none.
     void HoldCalloutAnchoring(bool) override {}
-    void SortAlongLine() override {}
 
     QPoint pixel{-1, -1};
     int zone = 0;
     double planeX = 0, planeY = 0, lat = 0, lon = 0;
     bool siteMapVisible = false;
-    bool siteMapPhotos = true;
-    int activeRow = app::kNoSiteMapRow;
     std::vector<std::vector<int>> strips;
     bool ledgerVisible = false;
-    bool lineSwitch = false;
     std::vector<int> commands;
-    std::vector<int> selections;
-    std::vector<int> additions;
     int listRefreshes = 0;
     bool trackDialogVisible = false;
     std::vector<int> trackPoints;
@@ -239,6 +225,34 @@ protected:
             QTest::qWait(10);
         }
         return true;
+    }
+
+    // The modeless dialogs shown as their owners tell the view (and the frame's state, which the view's
+    // menu reads, shows them): the site-map dialog with its photo switch, the ledger with its sort line
+    // drawn (its line switch on, no numbering dialog), the track dialog.
+    struct Dialogs
+    {
+        bool siteMap = false;
+        bool siteMapPhotos = true;
+        bool sortLine = false;
+        bool tracks = false;
+    };
+    void ShowDialogs(const Dialogs& shown)
+    {
+        host->siteMapVisible = shown.siteMap;
+        host->ledgerVisible = shown.sortLine;
+        host->trackDialogVisible = shown.tracks;
+        view->SetSiteMapDialog(shown.siteMap, shown.siteMapPhotos, app::kNoSiteMapRow);
+        view->SetSortLine(shown.sortLine);
+        view->SetTrackDialog(shown.tracks);
+    }
+    // The photos the document has selected, in their order.
+    std::vector<int> SelectedPhotos() const
+    {
+        std::vector<int> ids;
+        for (const std::int32_t id : document.GetProject().photos.SelectedIds())
+            ids.push_back(id);
+        return ids;
     }
 
     QColor Pixel(int x, int y) const { return QColor::fromRgb(view->BackBuffer().Pixel(x, y)); }

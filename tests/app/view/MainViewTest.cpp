@@ -46,11 +46,10 @@ TEST_F(MainViewTest, StartShowsTheOverviewWithTitleAndPhotosAndStoresItsExtent)
                                           northWest.latitude));
 
     // While the site-map dialog is shown without "写真位置確認", the overview shows no photos.
-    host->siteMapVisible = true;
-    host->siteMapPhotos = false;
+    ShowDialogs({.siteMap = true, .siteMapPhotos = false});
     view->RenderView();
     EXPECT_EQ(PixelAt(kPhoto), kGround);
-    host->siteMapPhotos = true;
+    ShowDialogs({.siteMap = true, .siteMapPhotos = true});
     view->RenderView();
     EXPECT_NE(PixelAt(kPhoto), kGround);
 }
@@ -406,7 +405,7 @@ TEST_F(MainViewTest, WebMapAndSiteMapMoveTheTilesAndTheOverviewReturnsToTheMap)
 
     // Site maps only while their dialog is shown, and always the first one.
     EXPECT_FALSE(view->SelectSiteMap(1));
-    host->siteMapVisible = true;
+    ShowDialogs({.siteMap = true});
     ASSERT_TRUE(view->SelectSiteMap(1));
     EXPECT_EQ(view->ViewMode(), DisplayMode::TileMap);
     EXPECT_EQ(view->Zoom(), 12);

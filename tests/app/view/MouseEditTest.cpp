@@ -73,19 +73,32 @@ protected:
 TEST_F(MouseEditTest, ClicksOnMarksSelectAndOverlapsGoToTheStrip)
 {
     Start();
-    const std::vector<int> ids = AddPhotosAt({{300, 300}, {600, 200}, {601, 201}, {602, 200}});
+    const std::vector<int> ids = AddPhotosAt({{300, 300}, {600, 200}, {601, 201}, {602, 200}, {150, 450}});
     host->strips.clear();
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(301, 299));
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(300, 302));
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(450, 450));
-    EXPECT_EQ(host->selections, (std::vector<int>{ids[0], -1}));
-    EXPECT_EQ(host->additions, std::vector<int>{ids[0]});
+    // Each click makes the document's selection: a mark alone, with Ctrl after those selected before (a
+    // photo selected already stays where it is), none on no mark.
+    const struct
+    {
+        Qt::KeyboardModifiers keys;
+        QPoint at;
+        std::vector<int> selected;
+    } clicks[] = {
+        {Qt::NoModifier, QPoint(301, 299), {ids[0]}},
+        {Qt::ControlModifier, QPoint(151, 451), {ids[0], ids[4]}},
+        {Qt::ControlModifier, QPoint(300, 302), {ids[0], ids[4]}},
+        {Qt::NoModifier, QPoint(150, 452), {ids[4]}},
+        {Qt::NoModifier, QPoint(450, 450), {}},
+        {Qt::NoModifier, QPoint(301, 299), {ids[0]}},
+    };
+    for (const auto& c : clicks) {
+        QTest::mouseClick(view.get(), Qt::LeftButton, c.keys, c.at);
+        EXPECT_EQ(SelectedPhotos(), c.selected) << c.at.x() << "," << c.at.y();
+    }
     // Three marks under the pointer: all three in the strip, the selection untouched.
-    host->selections.clear();
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(601, 200));
     ASSERT_FALSE(host->strips.empty());
     EXPECT_EQ(host->strips.back(), (std::vector<int>{ids[1], ids[2], ids[3]}));
-    EXPECT_TRUE(host->selections.empty());
+    EXPECT_EQ(SelectedPhotos(), std::vector<int>{ids[0]});
     EXPECT_EQ(saves, 1);  // only the photos added above
 }
 
@@ -193,11 +206,11 @@ TEST_F(MouseEditTest, AClickNearTheCurrentTrackPicksItsNearestPointWhileTheTrack
         {true, QPoint(470, 500), {}},     // 70 pixels away is not
     };
     for (const auto& c : cases) {
-        host->trackDialogVisible = c.dialogShown;
+        ShowDialogs({.tracks = c.dialogShown});
         host->trackPoints.clear();
         QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, c.click);
         EXPECT_EQ(host->trackPoints, c.picked) << c.click.x() << "," << c.click.y();
-        EXPECT_EQ(host->selections.back(), -1);  // the click on no mark cleared the selection first
+        EXPECT_TRUE(SelectedPhotos().empty());  // the click on no mark cleared the selection first
     }
 }
 

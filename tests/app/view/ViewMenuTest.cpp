@@ -210,9 +210,9 @@ TEST_F(MainViewTest, MenuKeepsTheClickedPointAndOpensOnlyInsideTheView)
     // The overview menu while the site-map dialog shows, even over a location map.
     Edit([](Project& p) { ASSERT_TRUE(p.maps.AddWebMap(2, Rect2(136.78, 37.61, 136.80, 37.63), 16, false)); });
     ASSERT_TRUE(view->SelectLocationMap(0));
-    host->siteMapVisible = true;
+    ShowDialogs({.siteMap = true});
     EXPECT_EQ(Find(*view->BuildContextMenu(QPoint(10, 10)), app::kCmdPlaceOnMap), nullptr);
-    host->siteMapVisible = false;
+    ShowDialogs({});
     EXPECT_NE(Find(*view->BuildContextMenu(QPoint(10, 10)), app::kCmdPlaceOnMap), nullptr);
 }
 
@@ -229,7 +229,7 @@ TEST_F(MainViewTest, LineCommandsUndoAndClearTheLineOfTheMode)
     // Outside the line mode the commands change nothing.
     view->OnUndoLinePoint();
     EXPECT_EQ(line(), 1u);
-    host->ledgerVisible = host->lineSwitch = true;
+    ShowDialogs({.sortLine = true});
     const auto menu = view->BuildContextMenu(QPoint(10, 10));
     ASSERT_NE(Find(*menu, app::kCmdUndoLinePoint), nullptr);
     Find(*menu, app::kCmdUndoLinePoint)->trigger();
@@ -242,6 +242,9 @@ TEST_F(MainViewTest, LineCommandsUndoAndClearTheLineOfTheMode)
     });
     view->OnClearLine();
     EXPECT_EQ(line(), 0u);
+    // ソート実行 goes to the frame's command of that name, which has the ledger sort along the line.
+    Find(*view->BuildContextMenu(QPoint(10, 10)), app::kCmdRunLineSort)->trigger();
+    EXPECT_EQ(host->commands, std::vector<int>{app::kCmdRunLineSort});
 }
 
 }  // namespace
