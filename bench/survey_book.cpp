@@ -5,8 +5,10 @@
 // survey's time per row should stay near the list's and the same as the table grows.
 //
 // With $KELVOR_BENCH_READERS=1 each workbook is also read back by openpyxl (a process of its own, its
-// address space bounded at 8 GB), giving its seconds and peak memory; $KELVOR_BENCH_KEEP=1 keeps the
-// workbooks and prints their folder.
+// address space bounded at 8 GB), giving its seconds and peak memory twice: its load alone (*_load_*: what
+// the workbook's parts cost the reader) and its load with a walk over every row (*_read_*: the walk makes a
+// cell for every empty place of the sheets' used rectangles too); $KELVOR_BENCH_KEEP=1 keeps the workbooks
+// and prints their folder.
 //
 // The photos are made once into $KELVOR_LARGE_JOBS (or the temporary folder) and kept for later runs.
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -61,7 +64,8 @@ bool MakePhoto(int id, const QString& path)
     QImage image(640, 480, QImage::Format_RGB32);
     image.fill(QColor::fromHsv(id * 7 % 360, 200, 200));
     for (int k = 0; k < 2000; ++k)
-        image.setPixel((k * 37 + id * 11) % 640, (k * 53 + id * 7) % 480, qRgb(k % 256, id % 256, 255 - k % 256));
+        image.setPixel((k * 37 + id * 11) % 640, (k * 53 + id * 7) % 480,
+                       qRgb(k % 256, id % 256, 255 - k % 256));
     return image.save(path, "JPEG", 85);
 }
 
@@ -143,17 +147,21 @@ void Skip(benchmark::State& state, const QString& why)
     state.SkipWithError(kept.c_str());
 }
 
-// openpyxl's read of the workbook in a process of its own, its address space bounded at 8 GB: the seconds it
-// took and its peak memory in MB; negative when it failed (or ran out of its memory).
-std::pair<double, double> ReadBack(const QString& path)
+// openpyxl's read of the workbook in a process of its own, its address space bounded at 8 GB, with a walk
+// over every row of every sheet or its load alone: the seconds it took and its peak memory in MB; negative
+// when it failed (or ran out of its memory).
+std::pair<double, double> ReadBack(const QString& path, bool walk)
 {
     QProcess reader;
-    const QString script = QStringLiteral(
-        "import sys, time, openpyxl\n"
-        "t = time.time()\n"
-        "book = openpyxl.load_workbook(sys.argv[1])\n"
-        "cells = sum(1 for sheet in book.worksheets for row in sheet.iter_rows() for c in row)\n"
-        "print(time.time() - t, cells)\n");
+    const QString script =
+        QStringLiteral(
+            "import sys, time, openpyxl\n"
+            "t = time.time()\n"
+            "book = openpyxl.load_workbook(sys.argv[1])\n") +
+        (walk ? QStringLiteral("cells = sum(1 for sheet in book.worksheets for row in "
+                               "sheet.iter_rows() for c in row)\n")
+              : QStringLiteral("cells = sum(len(sheet._cells) for sheet in book.worksheets)\n")) +
+        QStringLiteral("print(time.time() - t, cells)\n");
     reader.start(
         QStringLiteral("/usr/bin/prlimit"),
         {QStringLiteral("--as=8589934592"), QStringLiteral("/usr/bin/time"), QStringLiteral("-f"),
@@ -213,12 +221,16 @@ void BM_SurveyBesidePhotoList(benchmark::State& state)
     if (qEnvironmentVariableIntValue("KELVOR_BENCH_READERS") == 1) {
         const QString surveyFile = QDir(f.Out()).filePath(
             RsBookReport::WorkbookName(0, QStringLiteral("池")) + QStringLiteral(".xlsx"));
-        const auto [surveyRead, surveyPeak] = ReadBack(surveyFile);
-        const auto [listRead, listPeak] = ReadBack(QDir(f.Out()).filePath(QStringLiteral("list.xlsx")));
-        state.counters["survey_read_s"] = surveyRead;
-        state.counters["survey_read_mb"] = surveyPeak;
-        state.counters["list_read_s"] = listRead;
-        state.counters["list_read_mb"] = listPeak;
+        const QString listFile = QDir(f.Out()).filePath(QStringLiteral("list.xlsx"));
+        for (const bool walk : {false, true}) {
+            const std::string kind = walk ? "_read_" : "_load_";
+            const auto [surveySeconds, surveyPeak] = ReadBack(surveyFile, walk);
+            const auto [listSeconds, listPeak] = ReadBack(listFile, walk);
+            state.counters["survey" + kind + "s"] = surveySeconds;
+            state.counters["survey" + kind + "mb"] = surveyPeak;
+            state.counters["list" + kind + "s"] = listSeconds;
+            state.counters["list" + kind + "mb"] = listPeak;
+        }
     }
     if (qEnvironmentVariableIntValue("KELVOR_BENCH_KEEP") == 1)
         std::fprintf(stderr, "workbooks kept in %s\n", qPrintable(f.Out()));

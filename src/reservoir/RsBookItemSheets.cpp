@@ -11,7 +11,7 @@
 namespace {
 
 const RsBookReport::PhotoGrid kGrids[kReservoirTableCount] = {
-    {"A5", 25, 6}, {nullptr, 7, 10}, {"A5", 25, 6}, {"A5", 25, 6},
+    {"A5", 25, 6}, {nullptr, 7, 10}, {"A5", 25, 6},    {"A5", 25, 6},
     {"A5", 25, 6}, {"A18", 38, 2},   {nullptr, 6, 10}, {nullptr, 6, 10},
 };
 
@@ -45,14 +45,22 @@ bool RsBookReport::TakesPlace(int photoId) const
     return project.photos.IndexOfId(photoId) >= 0;
 }
 
-void RsBookReport::PutPairBoxes(int r)
+void RsBookReport::PutDescriptionBoxes(int r)
 {
-    const QString above = QString::number(r - 1), first = QString::number(r), last = QString::number(r + 7);
-    for (const QString& range : {QStringLiteral("A") + above + QStringLiteral(":R") + above,
-                                 QStringLiteral("S") + above + QStringLiteral(":AJ") + above,
-                                 QStringLiteral("A") + first + QStringLiteral(":R") + last,
-                                 QStringLiteral("S") + first + QStringLiteral(":AJ") + last})
-        Box(range, kThinBox, 0);
+    const QString above = QString::number(r - 1);
+    Box(QStringLiteral("A") + above + QStringLiteral(":R") + above, kThinBox, 0);
+    Box(QStringLiteral("S") + above + QStringLiteral(":AJ") + above, kThinBox, 0);
+}
+
+void RsBookReport::PutPageOutline(int first, int last)
+{
+    // A line between two rows shows when either cell carries it: the description's bottom edge is the top
+    // of its picture's box and the next description's top edge the bottom of the box above. So the rows
+    // of the pictures take only the cells of their sides, and a page of pairs costs a reader some 37 cells
+    // a photo instead of the 66 of a box drawn round every picture.
+    const QString top = QString::number(first), bottom = QString::number(last);
+    Box(QStringLiteral("A") + top + QStringLiteral(":R") + bottom, kThinBox, 0);
+    Box(QStringLiteral("S") + top + QStringLiteral(":AJ") + bottom, kThinBox, 0);
 }
 
 void RsBookReport::PutPageBreak(int row)
@@ -77,9 +85,8 @@ int RsBookReport::WriteItemSheet(int table)
     // leads anywhere else is never put into the workbook.
     const QString figure = ReservoirPicturePath(project, item.pictureFile);
     if (grid.figureCell && !figure.isEmpty()) {
-        (void)InsertPictureFile(figure, item.ShownRotation(),
-                                QString::fromUtf8(grid.figureCell), kFigureOffset, kFigureOffset, kFigureWidth,
-                                kFigureHeight);
+        (void)InsertPictureFile(figure, item.ShownRotation(), QString::fromUtf8(grid.figureCell),
+                                kFigureOffset, kFigureOffset, kFigureWidth, kFigureHeight);
         PumpMessages();
     }
 
@@ -97,7 +104,8 @@ int RsBookReport::WriteItemSheet(int table)
         return MakePhotoPicture(placed[size_t(j)]->photoId, kPhotoWidth, kPhotoHeight);
     });
     const bool firstTable = table == 0;
-    int page = 1, r = grid.firstRow, lastPairRow = 0;
+    // pageTop: the description row of the first pair on the page being filled past the template's own.
+    int page = 1, r = grid.firstRow, lastPairRow = 0, pageTop = 0;
     bool left = true;
     for (int j = 1; j <= n; ++j) {
         const ReservoirPhotoRef& row = *placed[size_t(j - 1)];
@@ -120,10 +128,12 @@ int RsBookReport::WriteItemSheet(int table)
             left = false;
         } else {
             if (page > 1) {
-                PutPairBoxes(r);
+                PutDescriptionBoxes(r);
                 if ((j - grid.firstPagePhotos) % kPhotosPerLaterPage == 0 && (j < n || firstTable)) {
+                    PutPageOutline(pageTop, r + kPairRows - 2);
                     PutPageBreak(r + 8);
                     ++page;
+                    pageTop = r + 8;
                 }
             }
             r += kPairRows;
@@ -134,11 +144,15 @@ int RsBookReport::WriteItemSheet(int table)
             if (!firstTable)
                 PutPageBreak(r - 1);
             page = 2;
+            pageTop = r - 1;
         }
     }
     if (page > 1) {
         if (!left)
-            PutPairBoxes(r);
+            PutDescriptionBoxes(r);
+        // The last page's pairs, unless a break after the last pair closed them already.
+        if (pageTop < lastPairRow)
+            PutPageOutline(pageTop, lastPairRow + kPairRows - 2);
         // The pages as counted, and at least every row of the last pair.
         PutPrintArea(k, std::max(page * (Sheet(k).lastRow - 1), lastPairRow + 6));
     }

@@ -91,9 +91,11 @@ private:
     void PutPrintArea(int sheetIndex, int lastRow);
     void PumpAndAdvance();
     bool TakesPlace(int photoId) const;
-    void PutPairBoxes(int row);
+    // The outlined description cells of both halves of the pair whose pictures start in `row`.
+    void PutDescriptionBoxes(int row);
+    // The outline of both halves of a page's pairs, from the first description row to the last picture row.
+    void PutPageOutline(int first, int last);
     void PutPageBreak(int row);
 
     QString m_templatePath;
 };
-

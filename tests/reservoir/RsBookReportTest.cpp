@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "RsBookProject.h"
@@ -34,12 +35,13 @@ std::vector<QJsonObject> DumpAll(const QStringList& paths)
     int code = 0;
     const QString out = workbook_check::Run(
         "/usr/bin/python3",
-        QStringList{QStringLiteral("-c"),
-                    QStringLiteral("import json, sys\n"
-                                   "sys.path.insert(0, sys.argv[1])\n"
-                                   "from report_dump import dump\n"
-                                   "print(json.dumps([dump(p) for p in sys.argv[2:]], ensure_ascii=False))\n"),
-                    QStringLiteral(KELVOR_SOURCE_DIR "/tests/report/data")} +
+        QStringList{
+            QStringLiteral("-c"),
+            QStringLiteral("import json, sys\n"
+                           "sys.path.insert(0, sys.argv[1])\n"
+                           "from report_dump import dump\n"
+                           "print(json.dumps([dump(p) for p in sys.argv[2:]], ensure_ascii=False))\n"),
+            QStringLiteral(KELVOR_SOURCE_DIR "/tests/report/data")} +
             paths,
         &code);
     const QJsonArray books = code == 0 ? QJsonDocument::fromJson(out.toUtf8()).array() : QJsonArray();
@@ -66,13 +68,14 @@ struct BookSheet
 // when the run fails.
 std::vector<QJsonObject> DumpSheets(const std::vector<BookSheet>& sheets)
 {
-    QStringList args{QStringLiteral("-c"),
-                     QStringLiteral("import json, sys\n"
-                                    "sys.path.insert(0, sys.argv[1])\n"
-                                    "from photo_sheet_dump import dump\n"
-                                    "pairs = zip(sys.argv[2::2], sys.argv[3::2])\n"
-                                    "print(json.dumps([dump(b, s) for b, s in pairs], ensure_ascii=False))\n"),
-                     QStringLiteral(KELVOR_SOURCE_DIR "/tests/reservoir")};
+    QStringList args{
+        QStringLiteral("-c"),
+        QStringLiteral("import json, sys\n"
+                       "sys.path.insert(0, sys.argv[1])\n"
+                       "from photo_sheet_dump import dump\n"
+                       "pairs = zip(sys.argv[2::2], sys.argv[3::2])\n"
+                       "print(json.dumps([dump(b, s) for b, s in pairs], ensure_ascii=False))\n"),
+        QStringLiteral(KELVOR_SOURCE_DIR "/tests/reservoir")};
     for (const BookSheet& sheet : sheets)
         args << sheet.book << sheet.sheet;
     int code = 0;
@@ -165,7 +168,8 @@ TEST_F(SurveyBooks, OneWorkbookPerTickedMapWithItsSheetsCellsAndPrintAreas)
     RsBookReport report(project, kTemplate);
     report.folder = Out();
     rsbook_project::ProgressLog progress;
-    report.SetProgressFactory([&] { return std::make_unique<rsbook_project::StepProgress>(0, nullptr, &progress); });
+    report.SetProgressFactory(
+        [&] { return std::make_unique<rsbook_project::StepProgress>(0, nullptr, &progress); });
     ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
     EXPECT_EQ(report.writtenCount, 2);
     EXPECT_EQ(Written(), (QStringList{kPondBook, kBankBook}));
@@ -202,15 +206,13 @@ TEST_F(SurveyBooks, OneWorkbookPerTickedMapWithItsSheetsCellsAndPrintAreas)
         QStringList breaks;
     };
     const Case cases[] = {
-        {"1-1", "A1:AJ42", {}},
-        {"4-1表(洪水吐きコンクリート構造)", "A1:BB42", {}},
-        {"健全度評価表1", "A1:BA39", {}},
-        {"総括表", "A1:AJ38", {}},           // the template's own
-        {"3-3(写真)", "A1:AJ97", {"50"}},    // 7 photos: a break at row 51
-        {"1-2(写真)", "A1:AJ97", {"50"}},    // 7 photos: the template's break only
-        {"5-2(写真)", "A1:AJ87", {"45"}},    // 3 photos (one row deleted): a break at row 46
-        {"4-2-2(写真)", "A1:AJ50", {}},      // 6 photos stay on one page
-        {"4-1-2(写真)", "A1:AJ50", {}},      // nothing to list
+        {"1-1", "A1:AJ42", {}},           {"4-1表(洪水吐きコンクリート構造)", "A1:BB42", {}},
+        {"健全度評価表1", "A1:BA39", {}}, {"総括表", "A1:AJ38", {}},  // the template's own
+        {"3-3(写真)", "A1:AJ97", {"50"}},                             // 7 photos: a break at row 51
+        {"1-2(写真)", "A1:AJ97", {"50"}},                             // 7 photos: the template's break only
+        {"5-2(写真)", "A1:AJ87", {"45"}},  // 3 photos (one row deleted): a break at row 46
+        {"4-2-2(写真)", "A1:AJ50", {}},    // 6 photos stay on one page
+        {"4-1-2(写真)", "A1:AJ50", {}},    // nothing to list
         {"2-2(写真)", "A1:AJ50", {}},
     };
     for (const Case& c : cases) {
@@ -248,10 +250,11 @@ TEST_F(SurveyBooks, OneWorkbookPerTickedMapWithItsSheetsCellsAndPrintAreas)
     EXPECT_EQ(Cell(table3, "A24"), QStringLiteral("表3 写真1"));
     EXPECT_EQ(Cell(table3, "S42"), QStringLiteral("表3 写真6"));
     EXPECT_EQ(Cell(table3, "A51"), QStringLiteral("表3 写真7"));
-    // Page 2 is framed by the writer: both halves of the half-filled pair.
-    for (const char* cell : {"A51", "S51", "A52", "S52"})
+    // Page 2 is framed by the writer: both halves of the half-filled pair. The line under the descriptions
+    // is their cells' bottom edge, which is also the top of the pictures' boxes.
+    for (const char* cell : {"A51", "S51"})
         EXPECT_TRUE(Frame(table3, QString::fromUtf8(cell)).contains('T')) << cell;
-    for (const char* cell : {"A59", "S59"})
+    for (const char* cell : {"A51", "S51", "A59", "S59"})
         EXPECT_TRUE(Frame(table3, QString::fromUtf8(cell)).contains('B')) << cell;
     EXPECT_TRUE(Frame(table3, QStringLiteral("AJ55")).contains('R'));
 
@@ -283,15 +286,16 @@ TEST_F(SurveyBooks, ALongPondNamePrintsWholeOnEveryHeaderAndTheSummary)
     ASSERT_GT(pdf.pages, 0);
     QFile texts(root.file(QStringLiteral("texts.json")));
     ASSERT_TRUE(texts.open(QIODevice::WriteOnly));
-    texts.write(QJsonDocument(QJsonArray::fromStringList({survey.reservoirId + ' ' + survey.reservoirName,
-                                                           survey.reservoirName}))
+    texts.write(QJsonDocument(QJsonArray::fromStringList(
+                                  {survey.reservoirId + ' ' + survey.reservoirName, survey.reservoirName}))
                     .toJson());
     texts.close();
     int code = -1;
-    const QString out = workbook_check::Run(
-        "/usr/bin/python3",
-        {QStringLiteral(KELVOR_SOURCE_DIR "/tests/report/data/printed_texts_check.py"), pdf.path, texts.fileName()},
-        &code);
+    const QString out =
+        workbook_check::Run("/usr/bin/python3",
+                            {QStringLiteral(KELVOR_SOURCE_DIR "/tests/report/data/printed_texts_check.py"),
+                             pdf.path, texts.fileName()},
+                            &code);
     ASSERT_EQ(code, 0) << out.toStdString();
     const QJsonObject result = QJsonDocument::fromJson(out.toUtf8()).object();
     EXPECT_TRUE(result["missing"].toArray().isEmpty()) << out.toStdString();
@@ -306,9 +310,8 @@ namespace {
 // The words of one printed page with their boxes, as pdftotext reads them.
 QString PrintedWords(const QString& pdf, int page)
 {
-    return workbook_check::Run(
-        "pdftotext",
-        {"-enc", "UTF-8", "-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    return workbook_check::Run("pdftotext", {"-enc", "UTF-8", "-bbox", "-f", QString::number(page), "-l",
+                                             QString::number(page), pdf, "-"});
 }
 
 // Where a word prints on the page of `words` (PrintedWords), in points from the page's top left.
@@ -366,11 +369,11 @@ TEST_F(SurveyBooks, TheTableHeadingsPrintClearOfTheirCellBorders)
     ASSERT_GT(pageWidth, 0);
     const QString png = root.file(QStringLiteral("header"));
     int code = -1;
-    workbook_check::Run("pdftoppm",
-                        {"-r", QString::number(kDpi), "-png", "-f", "2", "-l", "2", "-x", "0", "-y",
-                         QString::number(bandTop), "-W", QString::number(pageWidth), "-H",
-                         QString::number(bandHeight), "-singlefile", pdf.path, png},
-                        &code);
+    workbook_check::Run(
+        "pdftoppm",
+        {"-r", QString::number(kDpi), "-png", "-f", "2", "-l", "2", "-x", "0", "-y", QString::number(bandTop),
+         "-W", QString::number(pageWidth), "-H", QString::number(bandHeight), "-singlefile", pdf.path, png},
+        &code);
     ASSERT_EQ(code, 0);
     const QImage page = QImage(png + ".png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(page.isNull());
@@ -414,7 +417,8 @@ TEST_F(SurveyBooks, BooksMadeOnManyThreadsAreTheBooksMadeOnOne)
         report.pictureThreads = threads;
         ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
         for (const int book : {0, 1})
-            parts[threads == 1 ? 0 : 1][book] = workbook_check::PartDigests(out + '/' + (book ? kBankBook : kPondBook));
+            parts[threads == 1 ? 0 : 1][book] =
+                workbook_check::PartDigests(out + '/' + (book ? kBankBook : kPondBook));
     }
     for (const int book : {0, 1}) {
         EXPECT_GE(workbook_check::PictureCount(parts[0][book]), book ? 10 : 5);
@@ -495,12 +499,13 @@ TEST_F(SurveyBooks, ADrawingLinkedFromOutsideTheProjectIsNeverPutIntoTheWorkbook
 
     // Only the two tables' sheets are read, from both workbooks.
     const QString table3 = QStringLiteral("3-3(写真)"), table5 = QStringLiteral("5-2(写真)");
-    const std::vector<QJsonObject> sheets =
-        DumpSheets({{linkedPicture, table3}, {linkedPicture, table5}, {linkedFolder, table3}, {linkedFolder, table5}});
+    const std::vector<QJsonObject> sheets = DumpSheets(
+        {{linkedPicture, table3}, {linkedPicture, table5}, {linkedFolder, table3}, {linkedFolder, table5}});
     const auto drawings = [&](size_t book) {
         EXPECT_FALSE(sheets[2 * book].isEmpty());
         EXPECT_FALSE(sheets[2 * book + 1].isEmpty());
-        return std::make_pair(ImageSlots(sheets[2 * book]).contains("A5"), ImageSlots(sheets[2 * book + 1]).contains("A18"));
+        return std::make_pair(ImageSlots(sheets[2 * book]).contains("A5"),
+                              ImageSlots(sheets[2 * book + 1]).contains("A18"));
     };
     EXPECT_EQ(drawings(0), std::make_pair(false, true));
     EXPECT_EQ(drawings(1), std::make_pair(false, false));
@@ -522,8 +527,9 @@ TEST_F(SurveyBooks, AFailedPhotoKeepsItsPlaceAndThePagingGoesOn)
     report.folder = Out();
     ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
     // Only the two sheets are read.
-    const std::vector<QJsonObject> sheets = DumpSheets(
-        {{Out() + '/' + kBankBook, QStringLiteral("3-3(写真)")}, {Out() + '/' + kPondBook, QStringLiteral("5-2(写真)")}});
+    const std::vector<QJsonObject> sheets =
+        DumpSheets({{Out() + '/' + kBankBook, QStringLiteral("3-3(写真)")},
+                    {Out() + '/' + kPondBook, QStringLiteral("5-2(写真)")}});
     const QJsonObject& table3 = sheets[0];
     EXPECT_EQ(ImageSlots(table3), (QStringList{"A5", "A25", "S25", "S34", "A43", "S43", "A52"}));
     EXPECT_EQ(Cell(table3, "A33"), QStringLiteral("表3 写真3"));
@@ -560,33 +566,55 @@ TEST_F(SurveyBooks, FailuresAndCancelAreToldAndKeepEarlierWorkbooks)
         QString templatePath;
         int atStep;  // the progress step at which the action runs
         std::function<void(rsbook_project::StepProgress&)> action;
-        QString message;         // how errorText begins
-        QString named;           // the file errorText ends with
-        QStringList written;     // the workbooks in the folder afterwards
+        QString message;      // how errorText begins
+        QString named;        // the file errorText ends with
+        QStringList written;  // the workbooks in the folder afterwards
     };
     const QString cannotWrite = QStringLiteral("Excelが出力できませんでした。");
     const Case cases[] = {
-        {"a missing template", root.file(QStringLiteral("none.xlsx")), 0, nullptr,
-         QStringLiteral("Excelのひな形ファイルを読み込めません。"), QStringLiteral("none.xlsx"), {}},
+        {"a missing template",
+         root.file(QStringLiteral("none.xlsx")),
+         0,
+         nullptr,
+         QStringLiteral("Excelのひな形ファイルを読み込めません。"),
+         QStringLiteral("none.xlsx"),
+         {}},
         // The second workbook's target becomes a folder before the run reaches it: the pre-check says so.
-        {"a target that cannot be written", kTemplate, 5,
-         [&](rsbook_project::StepProgress&) { QDir().mkpath(bankPath); }, cannotWrite, kBankBook, {kPondBook}},
+        {"a target that cannot be written",
+         kTemplate,
+         5,
+         [&](rsbook_project::StepProgress&) { QDir().mkpath(bankPath); },
+         cannotWrite,
+         kBankBook,
+         {kPondBook}},
         // The target becomes a folder while its sheets are written: the final write fails and is told.
-        {"a final write that fails", kTemplate, RsBookReport::kSheetCount + 5,
-         [&](rsbook_project::StepProgress&) { QDir().mkpath(bankPath); }, cannotWrite, kBankBook, {kPondBook}},
+        {"a final write that fails",
+         kTemplate,
+         RsBookReport::kSheetCount + 5,
+         [&](rsbook_project::StepProgress&) { QDir().mkpath(bankPath); },
+         cannotWrite,
+         kBankBook,
+         {kPondBook}},
         // Cancel pressed while the second workbook's first photo sheet is written: that workbook is not
         // written, the first stays.
-        {"a cancel", kTemplate, RsBookReport::kSheetCount + 3, [](rsbook_project::StepProgress& p) { p.cancelled = true; },
-         QStringLiteral("Excel出力がキャンセルされました。"), QString(), {kPondBook}},
+        {"a cancel",
+         kTemplate,
+         RsBookReport::kSheetCount + 3,
+         [](rsbook_project::StepProgress& p) { p.cancelled = true; },
+         QStringLiteral("Excel出力がキャンセルされました。"),
+         QString(),
+         {kPondBook}},
     };
     for (const Case& c : cases) {
         QDir(Out()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(Out()));
         RsBookReport report(project, c.templatePath);
         report.folder = Out();
-        report.SetProgressFactory([&] { return std::make_unique<rsbook_project::StepProgress>(c.atStep, c.action); });
+        report.SetProgressFactory(
+            [&] { return std::make_unique<rsbook_project::StepProgress>(c.atStep, c.action); });
         EXPECT_FALSE(report.WriteRsBook()) << c.what;
-        EXPECT_TRUE(report.errorText.startsWith(c.message)) << c.what << ": " << report.errorText.toStdString();
+        EXPECT_TRUE(report.errorText.startsWith(c.message))
+            << c.what << ": " << report.errorText.toStdString();
         EXPECT_TRUE(report.errorText.endsWith(c.named)) << c.what << ": " << report.errorText.toStdString();
         EXPECT_EQ(report.writtenCount, int(c.written.size())) << c.what;
         EXPECT_EQ(Written(), c.written) << c.what;
@@ -647,8 +675,10 @@ TEST_F(SurveyBooks, ACancelIsSeenWithinATable)
     RsBookReport report(project, kTemplate);
     report.folder = Out();
     // The step before the table's sheet ("#5-2(写真)", the fifteenth) ends with the cancel.
-    report.SetProgressFactory(
-        [] { return std::make_unique<rsbook_project::StepProgress>(14, [](rsbook_project::StepProgress& p) { p.cancelled = true; }); });
+    report.SetProgressFactory([] {
+        return std::make_unique<rsbook_project::StepProgress>(
+            14, [](rsbook_project::StepProgress& p) { p.cancelled = true; });
+    });
     EXPECT_FALSE(report.WriteRsBook());
     EXPECT_EQ(report.errorText, QStringLiteral("Excel出力がキャンセルされました。"));
     // Only the pictures the workers had in hand were made, not the table's 2,000.
@@ -656,4 +686,71 @@ TEST_F(SurveyBooks, ACancelIsSeenWithinATable)
     QFile file(earlier);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("an earlier workbook"));
+}
+
+// A table's later pages cost a reader the cells of their frame lines and little more: every pair adds its
+// two description boxes and the side cells of its picture rows (some 37 cells a photo, where a box drawn
+// round each picture took 66 and a filled one 160), one picture, no merged range and no cell format, so a
+// table of 16,000 photos stays within what openpyxl and LibreOffice load. The frame still shows every
+// line it showed: each description boxed, each picture boxed under it, both halves of the last pair.
+TEST_F(SurveyBooks, ALongTableCostsAReaderItsFrameLinesAndNoMore)
+{
+    // Table 5: two photos on the template's page, then pages of five pairs from row 46, nine rows a pair.
+    constexpr int kFirstDescription = 46;
+    ASSERT_TRUE(ShrinkPhotos());
+    ASSERT_TRUE(QDir().mkpath(Out()));
+    struct Read
+    {
+        int rows;
+        QJsonObject sheet;
+    };
+    std::vector<Read> reads;
+    for (const int rows : {101, 300}) {
+        FillPondTable(project, rows);
+        RsBookReport report(project, kTemplate);
+        report.folder = Out();
+        ASSERT_TRUE(report.WriteRsBook()) << report.errorText.toStdString();
+        const QString book = Out() + QStringLiteral("/%1-").arg(rows) + kPondBook;
+        QFile::remove(book);
+        ASSERT_TRUE(QFile::rename(Out() + '/' + kPondBook, book));
+        const int pairs = (rows - 2 + 1) / 2;
+        int code = 0;
+        const QString out =
+            workbook_check::Run("/usr/bin/python3",
+                                {QStringLiteral(KELVOR_SOURCE_DIR "/tests/reservoir/photo_sheet_lines.py"),
+                                 book, QStringLiteral("5-2(写真)"), QString::number(kFirstDescription - 1),
+                                 QString::number(kFirstDescription + 9 * pairs - 1)},
+                                &code);
+        ASSERT_EQ(code, 0) << out.toStdString();
+        reads.push_back({rows, QJsonDocument::fromJson(out.toUtf8()).object()});
+    }
+
+    const std::string full(36, '-'), none(36, ' ');
+    const std::string sides = "|" + std::string(17, ' ') + "|" + std::string(17, ' ') + "|";
+    for (const Read& read : reads) {
+        EXPECT_EQ(read.sheet.value(QStringLiteral("images")).toInt(), read.rows) << read.rows;
+        // Row by row from the line above page 2's first description to the last pair's last picture row.
+        for (const QJsonValue& value : read.sheet.value(QStringLiteral("lines")).toArray()) {
+            const QJsonArray line = value.toArray();
+            const int row = line[0].toInt();
+            const int inPair = (row - kFirstDescription + 9) % 9;  // 0 the description, 1..8 its pictures
+            // A line under the row above a description and under the description; none across the pictures.
+            const bool underDrawn = inPair == 0 || inPair == 8;
+            EXPECT_EQ(line[1].toString().toStdString(), underDrawn ? full : none)
+                << read.rows << " row " << row;
+            if (row >= kFirstDescription) {
+                EXPECT_EQ(line[2].toString().toStdString(), sides) << read.rows << " row " << row;
+            }
+        }
+    }
+    // What a photo adds, from the shorter table to the longer one.
+    const QJsonObject& shorter = reads[0].sheet;
+    const QJsonObject& longer = reads[1].sheet;
+    const int added = reads[1].rows - reads[0].rows;
+    const auto grown = [&](const char* what) {
+        return longer.value(QString::fromUtf8(what)).toInt() - shorter.value(QString::fromUtf8(what)).toInt();
+    };
+    EXPECT_LE(grown("cells"), 40 * added);
+    EXPECT_EQ(grown("merges"), 0);
+    EXPECT_EQ(grown("formats"), 0);
 }
