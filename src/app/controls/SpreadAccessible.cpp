@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "app/controls/Spread7U.h"
+#include "app/controls/ViewAccessible.h"
 
 namespace app {
 namespace {
@@ -205,16 +206,6 @@ private:
     QPersistentModelIndex m_index;
 };
 
-CSpread7U* GridOf(QObject* object)
-{
-    if (auto* grid = qobject_cast<CSpread7U*>(object))
-        return grid;
-    // The viewport stands for its grid, as it does for Qt's own item views.
-    if (object != nullptr && object->objectName() == QLatin1String("qt_scrollarea_viewport"))
-        return qobject_cast<CSpread7U*>(object->parent());
-    return nullptr;
-}
-
 QAccessibleInterface* CreateSpreadAccessible(const QString& className, QObject* object)
 {
     return SpreadAccessible::Create(className, object);
@@ -233,12 +224,8 @@ QAccessibleInterface* SpreadAccessible::Create(const QString& className, QObject
 {
     // Asked once per class of the object's ancestry: the grid's own class, or the plain widget of its
     // viewport, answers; any other class is left to the next factory.
-    if (className != QLatin1String("app::CSpread7U") && className != QLatin1String("QWidget"))
-        return nullptr;
-    CSpread7U* grid = GridOf(object);
-    if (grid == nullptr || (className == QLatin1String("QWidget") && object == grid))
-        return nullptr;
-    return new SpreadAccessible(grid);
+    return ViewInterface<CSpread7U>(className, "app::CSpread7U", object,
+                                    [](CSpread7U* grid) { return new SpreadAccessible(grid); });
 }
 
 CSpread7U* SpreadAccessible::Grid() const
@@ -352,19 +339,8 @@ QAccessibleInterface* SpreadAccessible::childAt(int x, int y) const
 
 QAccessibleInterface* SpreadAccessible::Cell(int kind, int row, int column) const
 {
-    const quint64 key = CellKey(kind, row, column);
-    if (const auto found = m_cells.constFind(key); found != m_cells.cend()) {
-        if (QAccessibleInterface* known = QAccessible::accessibleInterface(found.value()))
-            return known;
-    }
-    auto* cell = new SpreadCellAccessible(Grid(), kind, row, column);
-    if (!cell->isValid()) {
-        delete cell;
-        return nullptr;
-    }
-    const QAccessible::Id id = QAccessible::registerAccessibleInterface(cell);
-    m_cells.insert(key, id);
-    return cell;
+    return KeptCell<quint64>(m_cells, CellKey(kind, row, column),
+                             [&] { return new SpreadCellAccessible(Grid(), kind, row, column); });
 }
 
 QAccessibleInterface* SpreadAccessible::HeaderCell(int row, int column) const
@@ -374,9 +350,7 @@ QAccessibleInterface* SpreadAccessible::HeaderCell(int row, int column) const
 
 void SpreadAccessible::DropCells()
 {
-    for (const QAccessible::Id id : std::as_const(m_cells))
-        QAccessible::deleteAccessibleInterface(id);
-    m_cells.clear();
+    app::DropCells(m_cells);
 }
 
 QAccessibleInterface* SpreadAccessible::cellAt(int row, int column) const
@@ -526,24 +500,14 @@ void AnnounceSpreadSelection(CSpread7U& grid, const QModelIndex& selected, const
     auto* table = dynamic_cast<SpreadAccessible*>(QAccessible::queryAccessibleInterface(&grid));
     if (table == nullptr)
         return;
-    const std::pair<QModelIndex, QAccessible::Event> changes[] = {{selected, QAccessible::SelectionAdd},
-                                                                  {deselected, QAccessible::SelectionRemove}};
-    for (const auto& [index, kind] : changes) {
-        if (!index.isValid())
-            continue;
-        if (QAccessibleInterface* cell = table->cellAt(index.row(), index.column())) {
-            QAccessibleEvent event(cell, kind);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
+    AnnounceCellSelection(
+        [table](const QModelIndex& index) { return table->cellAt(index.row(), index.column()); }, selected,
+        deselected);
 }
 
 void AnnounceSpreadRows(CSpread7U& grid)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent event(&grid, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&event);
+    AnnounceCellsInView(&grid);
 }
 
 }  // namespace app
