@@ -192,7 +192,11 @@ TEST(LedgerAccessibility, EveryItemViewOfTheProgramShowsOnlyWhatIsInView)
     for (const auto& view : kItemViews) {
         SCOPED_TRACE(view.sees);
         EXPECT_TRUE(seen.contains(QString::fromUtf8(view.header))) << "stale entry: " << view.header;
-        EXPECT_TRUE(read(QString::fromUtf8(view.source)).contains(QString::fromUtf8(view.install)))
+        // A statement of its own, not a comment.
+        const QRegularExpression call(
+            QStringLiteral("^\\s*") + QRegularExpression::escape(QString::fromUtf8(view.install)),
+            QRegularExpression::MultilineOption);
+        EXPECT_TRUE(call.match(read(QString::fromUtf8(view.source))).hasMatch())
             << view.source << " does not put its interface in place";
     }
 }
