@@ -24,13 +24,13 @@ quint64 CellKey(int kind, int row, int column)
 }
 
 // A cell of a grid, or one of its header cells, for assistive technology.
-class SpreadCellAccessible : public QAccessibleInterface,
+class SpreadCellAccessible : public ViewCellAccessible<CSpread7U>,
                              public QAccessibleTableCellInterface,
                              public QAccessibleActionInterface
 {
 public:
     SpreadCellAccessible(CSpread7U* grid, int kind, int row, int column)
-        : m_grid(grid), m_kind(kind), m_row(row), m_column(column)
+        : ViewCellAccessible(grid), m_kind(kind), m_row(row), m_column(column)
     {
         if (kind == kBodyCell)
             m_index = grid->model()->index(row, column);
@@ -38,33 +38,23 @@ public:
 
     bool isValid() const override
     {
-        if (m_grid == nullptr)
+        if (m_view == nullptr)
             return false;
         switch (m_kind) {
             case kBodyCell:
                 return m_index.isValid();
             case kColumnHeaderCell:
-                return m_column >= 0 && m_column < m_grid->model()->columnCount();
+                return m_column >= 0 && m_column < m_view->model()->columnCount();
             default:
-                return m_row >= 0 && m_row < m_grid->model()->rowCount();
+                return m_row >= 0 && m_row < m_view->model()->rowCount();
         }
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_grid ? QAccessible::queryAccessibleInterface(m_grid.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return QString();
-        QAbstractItemModel* model = m_grid->model();
+        QAbstractItemModel* model = m_view->model();
         const int role = t == QAccessible::Name          ? int(Qt::DisplayRole)
                          : t == QAccessible::Description ? int(Qt::ToolTipRole)
                                                          : -1;
@@ -80,23 +70,22 @@ public:
         }
         return model->data(m_index, role).toString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override
     {
         if (!isValid())
             return QRect();
         QRect area;
-        QWidget* on = m_grid->viewport();
+        QWidget* on = m_view->viewport();
         if (m_kind == kBodyCell) {
-            area = m_grid->visualRect(m_index);
+            area = m_view->visualRect(m_index);
         } else if (m_kind == kColumnHeaderCell) {
-            QHeaderView* header = m_grid->horizontalHeader();
+            QHeaderView* header = m_view->horizontalHeader();
             area = QRect(header->sectionViewportPosition(m_column), 0, header->sectionSize(m_column),
                          header->height());
             on = header;
         } else {
-            QHeaderView* header = m_grid->verticalHeader();
+            QHeaderView* header = m_view->verticalHeader();
             area =
                 QRect(0, header->sectionViewportPosition(m_row), header->width(), header->sectionSize(m_row));
             on = header;
@@ -118,7 +107,7 @@ public:
             state.invalid = true;
             return state;
         }
-        const QRect shown(m_grid->viewport()->mapToGlobal(QPoint(0, 0)), m_grid->viewport()->size());
+        const QRect shown(m_view->viewport()->mapToGlobal(QPoint(0, 0)), m_view->viewport()->size());
         if (!shown.intersects(rect()))
             state.invisible = true;
         if (m_kind != kBodyCell)
@@ -127,10 +116,10 @@ public:
         if (flags & Qt::ItemIsSelectable) {
             state.selectable = true;
             state.focusable = true;
-            state.multiSelectable = m_grid->selectionMode() != QAbstractItemView::SingleSelection;
+            state.multiSelectable = m_view->selectionMode() != QAbstractItemView::SingleSelection;
         }
-        state.selected = m_grid->selectionModel()->isSelected(m_index);
-        state.focused = m_grid->selectionModel()->currentIndex() == m_index;
+        state.selected = m_view->selectionModel()->isSelected(m_index);
+        state.focused = m_view->selectionModel()->currentIndex() == m_index;
         if (flags & Qt::ItemIsUserCheckable) {
             state.checkable = true;
             state.checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
@@ -152,7 +141,7 @@ public:
     // The table cell.
     bool isSelected() const override
     {
-        return m_kind == kBodyCell && isValid() && m_grid->selectionModel()->isSelected(m_index);
+        return m_kind == kBodyCell && isValid() && m_view->selectionModel()->isSelected(m_index);
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override
     {
@@ -189,17 +178,16 @@ public:
         if (!isValid())
             return;
         if (name == setFocusAction()) {
-            m_grid->selectionModel()->setCurrentIndex(m_index, QItemSelectionModel::ClearAndSelect);
+            m_view->selectionModel()->setCurrentIndex(m_index, QItemSelectionModel::ClearAndSelect);
         } else if (name == toggleAction() && (m_index.flags() & Qt::ItemIsUserCheckable) &&
                    (m_index.flags() & Qt::ItemIsEnabled)) {
             // Through the grid, so that the owner hears of the toggle as of a click.
-            m_grid->ToggleCheck(m_index);
+            m_view->ToggleCheck(m_index);
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<CSpread7U> m_grid;
     int m_kind;
     int m_row;
     int m_column;

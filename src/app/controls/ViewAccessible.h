@@ -8,8 +8,10 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QModelIndex>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 namespace app {
@@ -35,6 +37,30 @@ QAccessibleInterface* ViewInterface(const QString& askedAs, const char* classNam
         return nullptr;
     return new QAccessibleWidget(viewport, QAccessible::Client);
 }
+
+// What a cell of a view is for assistive technology besides its own text, place and state: a leaf whose
+// parent is its view's interface, in its view's window.
+template <class View>
+class ViewCellAccessible : public QAccessibleInterface
+{
+public:
+    explicit ViewCellAccessible(View* view) : m_view(view) {}
+
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    QPointer<View> m_view;
+};
 
 // The cell interface kept in `cells` under `key`, or, when there is none (or it was deleted), the one
 // `make` gives (a new cell of the view's own kind), registered and kept; null when that one is invalid

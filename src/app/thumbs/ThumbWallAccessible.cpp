@@ -12,25 +12,15 @@ namespace app {
 namespace {
 
 // A cell of the wall for assistive technology: a list item named by its photo.
-class ThumbCellAccessible : public QAccessibleInterface
+class ThumbCellAccessible : public ViewCellAccessible<ThumbListView>
 {
 public:
-    ThumbCellAccessible(ThumbListView* list, int row) : m_list(list), m_row(row) {}
+    ThumbCellAccessible(ThumbListView* list, int row) : ViewCellAccessible(list), m_row(row) {}
 
     bool isValid() const override
     {
-        return m_list != nullptr && m_row >= 0 && m_row < m_list->model()->rowCount();
+        return m_view != nullptr && m_row >= 0 && m_row < m_view->model()->rowCount();
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_list ? QAccessible::queryAccessibleInterface(m_list.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -43,14 +33,13 @@ public:
             return index.data(Qt::AccessibleDescriptionRole).toString();
         return QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override
     {
         if (!isValid())
             return QRect();
-        const QRect area = m_list->visualRect(Index());
-        return QRect(m_list->viewport()->mapToGlobal(area.topLeft()), area.size());
+        const QRect area = m_view->visualRect(Index());
+        return QRect(m_view->viewport()->mapToGlobal(area.topLeft()), area.size());
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
@@ -61,23 +50,22 @@ public:
             return state;
         }
         const QModelIndex index = Index();
-        if (!m_list->visualRect(index).intersects(m_list->viewport()->rect()))
+        if (!m_view->visualRect(index).intersects(m_view->viewport()->rect()))
             state.invisible = true;
         state.selectable = true;
         state.focusable = true;
         state.multiSelectable = true;
-        state.selected = m_list->selectionModel()->isSelected(index);
-        state.focused = m_list->selectionModel()->currentIndex() == index;
+        state.selected = m_view->selectionModel()->isSelected(index);
+        state.focused = m_view->selectionModel()->currentIndex() == index;
         return state;
     }
 
     int Row() const { return m_row; }
-    const ThumbListView* List() const { return m_list.data(); }
+    const ThumbListView* List() const { return m_view.data(); }
 
 private:
-    QModelIndex Index() const { return m_list->model()->index(m_row, 0); }
+    QModelIndex Index() const { return m_view->model()->index(m_row, 0); }
 
-    QPointer<ThumbListView> m_list;
     int m_row;
 };
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <iostream>
 
+#include "AccessibleTree.h"
 #include "RecordingLedgerHost.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
@@ -24,17 +25,6 @@
 namespace {
 
 constexpr int kEntries = 2000;
-
-// Every interface under the one given, itself included.
-int TreeSize(QAccessibleInterface* iface, int depth = 0)
-{
-    if (iface == nullptr || depth > 40)
-        return 0;
-    int count = 1;
-    for (int i = 0; i < iface->childCount(); ++i)
-        count += TreeSize(iface->child(i), depth + 1);
-    return count;
-}
 
 // The names of the row header cells among the table's children, top first.
 QStringList RowHeaders(QAccessibleInterface* table)
@@ -121,7 +111,7 @@ TEST(LedgerAccessibility, TheGridShowsTheRowsInViewAndFollowsTheScroll)
     }
 
     // The whole dialog's tree stays a screenful's size, where Qt's table of the same rows shows every cell.
-    const int size = TreeSize(QAccessible::queryAccessibleInterface(ledger.dialog.get()));
+    const int size = AccessibleTreeSize(QAccessible::queryAccessibleInterface(ledger.dialog.get()));
     QTableWidget plain(kEntries, grid.Cols());
     const int every = QAccessible::queryAccessibleInterface(&plain)->childCount();
     std::cout << "the ledger's accessible tree: " << size << " interfaces; a table of " << kEntries

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <iostream>
 
+#include "AccessibleTree.h"
 #include "TempFolder.h"
 #include "WallFixture.h"
 #include "app/controls/Spread7U.h"
@@ -20,17 +21,6 @@ using namespace app;
 
 constexpr int kPhotos = 2000;
 constexpr int kPlaced = 1500;  // the first photos are on the map; the others have no number text there
-
-// Every interface under the one given, itself included.
-int TreeSize(QAccessibleInterface* iface, int depth = 0)
-{
-    if (iface == nullptr || depth > 40)
-        return 0;
-    int count = 1;
-    for (int i = 0; i < iface->childCount(); ++i)
-        count += TreeSize(iface->child(i), depth + 1);
-    return count;
-}
 
 // A project of 2,000 photos without thumbnail files (each cell shows the missing picture), the first 1,500
 // numbered "No.<k>" on its map.
@@ -124,7 +114,7 @@ TEST(WallAccessibility, TheWallShowsItsCellsInViewNamedByTheirPhotos)
     EXPECT_EQ(shown.front(), QStringLiteral("No.1"));
 
     // The whole dialog's tree stays a screenful's size, where Qt's list of the same rows has a child each.
-    const int size = TreeSize(QAccessible::queryAccessibleInterface(wall.dialog.get()));
+    const int size = AccessibleTreeSize(QAccessible::queryAccessibleInterface(wall.dialog.get()));
     QListView plain;
     plain.setModel(list.model());
     const int every = QAccessible::queryAccessibleInterface(&plain)->childCount();
