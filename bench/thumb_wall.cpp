@@ -11,12 +11,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "LargeJobSupport.h"
 #include "app/controls/ExpButton.h"
@@ -49,24 +51,19 @@ double ThreadSeconds()
     return large_job::ThreadCpuMs() / 1000;
 }
 
-// Lets the wall read the pictures of the cells it shows, bounded.
+// Lets the wall read the pictures of the cells it shows: the loop turns (the paint that asks for them, the
+// workers' reads taken over on the window's thread) until every cell in view holds its picture. Bounded by
+// time, not by turns: on a loaded machine the reads take long while the loop has nothing to do.
 bool WaitForPictures(app::CPhotoGridViewerDlg& wall)
 {
-    QListView& list = *wall.List();
-    for (int round = 0; round < 6000; ++round) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (wall.Pictures().Reading())
-            continue;
-        bool all = true;
-        const QRect shown = list.viewport()->rect();
-        for (int row = 0; row < list.model()->rowCount() && all; ++row) {
-            const QRect cell = list.visualRect(list.model()->index(row, 0));
-            if (cell.top() > shown.bottom())
-                break;
-            if (cell.intersects(shown) && !wall.Pictures().Holds(wall.Wall().IdAt(row)))
-                all = false;
-        }
-        if (all)
+        const std::vector<int> rows = wall.List()->RowsInView();
+        if (!rows.empty() && std::all_of(rows.begin(), rows.end(), [&](int row) {
+                return wall.Pictures().Holds(wall.Wall().IdAt(row));
+            }))
             return true;
         QTest::qWait(2);
     }

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "app/controls/Spread7U.h"
+#include "app/controls/ViewAccessible.h"
 
 namespace app {
 namespace {
@@ -23,13 +24,13 @@ quint64 CellKey(int kind, int row, int column)
 }
 
 // A cell of a grid, or one of its header cells, for assistive technology.
-class SpreadCellAccessible : public QAccessibleInterface,
+class SpreadCellAccessible : public ViewCellAccessible<CSpread7U>,
                              public QAccessibleTableCellInterface,
                              public QAccessibleActionInterface
 {
 public:
     SpreadCellAccessible(CSpread7U* grid, int kind, int row, int column)
-        : m_grid(grid), m_kind(kind), m_row(row), m_column(column)
+        : ViewCellAccessible(grid), m_kind(kind), m_row(row), m_column(column)
     {
         if (kind == kBodyCell)
             m_index = grid->model()->index(row, column);
@@ -37,33 +38,23 @@ public:
 
     bool isValid() const override
     {
-        if (m_grid == nullptr)
+        if (m_view == nullptr)
             return false;
         switch (m_kind) {
             case kBodyCell:
                 return m_index.isValid();
             case kColumnHeaderCell:
-                return m_column >= 0 && m_column < m_grid->model()->columnCount();
+                return m_column >= 0 && m_column < m_view->model()->columnCount();
             default:
-                return m_row >= 0 && m_row < m_grid->model()->rowCount();
+                return m_row >= 0 && m_row < m_view->model()->rowCount();
         }
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_grid ? QAccessible::queryAccessibleInterface(m_grid.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return QString();
-        QAbstractItemModel* model = m_grid->model();
+        QAbstractItemModel* model = m_view->model();
         const int role = t == QAccessible::Name          ? int(Qt::DisplayRole)
                          : t == QAccessible::Description ? int(Qt::ToolTipRole)
                                                          : -1;
@@ -79,23 +70,22 @@ public:
         }
         return model->data(m_index, role).toString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override
     {
         if (!isValid())
             return QRect();
         QRect area;
-        QWidget* on = m_grid->viewport();
+        QWidget* on = m_view->viewport();
         if (m_kind == kBodyCell) {
-            area = m_grid->visualRect(m_index);
+            area = m_view->visualRect(m_index);
         } else if (m_kind == kColumnHeaderCell) {
-            QHeaderView* header = m_grid->horizontalHeader();
+            QHeaderView* header = m_view->horizontalHeader();
             area = QRect(header->sectionViewportPosition(m_column), 0, header->sectionSize(m_column),
                          header->height());
             on = header;
         } else {
-            QHeaderView* header = m_grid->verticalHeader();
+            QHeaderView* header = m_view->verticalHeader();
             area =
                 QRect(0, header->sectionViewportPosition(m_row), header->width(), header->sectionSize(m_row));
             on = header;
@@ -117,7 +107,7 @@ public:
             state.invalid = true;
             return state;
         }
-        const QRect shown(m_grid->viewport()->mapToGlobal(QPoint(0, 0)), m_grid->viewport()->size());
+        const QRect shown(m_view->viewport()->mapToGlobal(QPoint(0, 0)), m_view->viewport()->size());
         if (!shown.intersects(rect()))
             state.invisible = true;
         if (m_kind != kBodyCell)
@@ -126,10 +116,10 @@ public:
         if (flags & Qt::ItemIsSelectable) {
             state.selectable = true;
             state.focusable = true;
-            state.multiSelectable = m_grid->selectionMode() != QAbstractItemView::SingleSelection;
+            state.multiSelectable = m_view->selectionMode() != QAbstractItemView::SingleSelection;
         }
-        state.selected = m_grid->selectionModel()->isSelected(m_index);
-        state.focused = m_grid->selectionModel()->currentIndex() == m_index;
+        state.selected = m_view->selectionModel()->isSelected(m_index);
+        state.focused = m_view->selectionModel()->currentIndex() == m_index;
         if (flags & Qt::ItemIsUserCheckable) {
             state.checkable = true;
             state.checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
@@ -151,7 +141,7 @@ public:
     // The table cell.
     bool isSelected() const override
     {
-        return m_kind == kBodyCell && isValid() && m_grid->selectionModel()->isSelected(m_index);
+        return m_kind == kBodyCell && isValid() && m_view->selectionModel()->isSelected(m_index);
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override
     {
@@ -188,32 +178,21 @@ public:
         if (!isValid())
             return;
         if (name == setFocusAction()) {
-            m_grid->selectionModel()->setCurrentIndex(m_index, QItemSelectionModel::ClearAndSelect);
+            m_view->selectionModel()->setCurrentIndex(m_index, QItemSelectionModel::ClearAndSelect);
         } else if (name == toggleAction() && (m_index.flags() & Qt::ItemIsUserCheckable) &&
                    (m_index.flags() & Qt::ItemIsEnabled)) {
             // Through the grid, so that the owner hears of the toggle as of a click.
-            m_grid->ToggleCheck(m_index);
+            m_view->ToggleCheck(m_index);
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<CSpread7U> m_grid;
     int m_kind;
     int m_row;
     int m_column;
     QPersistentModelIndex m_index;
 };
-
-CSpread7U* GridOf(QObject* object)
-{
-    if (auto* grid = qobject_cast<CSpread7U*>(object))
-        return grid;
-    // The viewport stands for its grid, as it does for Qt's own item views.
-    if (object != nullptr && object->objectName() == QLatin1String("qt_scrollarea_viewport"))
-        return qobject_cast<CSpread7U*>(object->parent());
-    return nullptr;
-}
 
 QAccessibleInterface* CreateSpreadAccessible(const QString& className, QObject* object)
 {
@@ -233,12 +212,8 @@ QAccessibleInterface* SpreadAccessible::Create(const QString& className, QObject
 {
     // Asked once per class of the object's ancestry: the grid's own class, or the plain widget of its
     // viewport, answers; any other class is left to the next factory.
-    if (className != QLatin1String("app::CSpread7U") && className != QLatin1String("QWidget"))
-        return nullptr;
-    CSpread7U* grid = GridOf(object);
-    if (grid == nullptr || (className == QLatin1String("QWidget") && object == grid))
-        return nullptr;
-    return new SpreadAccessible(grid);
+    return ViewInterface<CSpread7U>(className, "app::CSpread7U", object,
+                                    [](CSpread7U* grid) { return new SpreadAccessible(grid); });
 }
 
 CSpread7U* SpreadAccessible::Grid() const
@@ -352,19 +327,8 @@ QAccessibleInterface* SpreadAccessible::childAt(int x, int y) const
 
 QAccessibleInterface* SpreadAccessible::Cell(int kind, int row, int column) const
 {
-    const quint64 key = CellKey(kind, row, column);
-    if (const auto found = m_cells.constFind(key); found != m_cells.cend()) {
-        if (QAccessibleInterface* known = QAccessible::accessibleInterface(found.value()))
-            return known;
-    }
-    auto* cell = new SpreadCellAccessible(Grid(), kind, row, column);
-    if (!cell->isValid()) {
-        delete cell;
-        return nullptr;
-    }
-    const QAccessible::Id id = QAccessible::registerAccessibleInterface(cell);
-    m_cells.insert(key, id);
-    return cell;
+    return KeptCell<quint64>(m_cells, CellKey(kind, row, column),
+                             [&] { return new SpreadCellAccessible(Grid(), kind, row, column); });
 }
 
 QAccessibleInterface* SpreadAccessible::HeaderCell(int row, int column) const
@@ -374,9 +338,7 @@ QAccessibleInterface* SpreadAccessible::HeaderCell(int row, int column) const
 
 void SpreadAccessible::DropCells()
 {
-    for (const QAccessible::Id id : std::as_const(m_cells))
-        QAccessible::deleteAccessibleInterface(id);
-    m_cells.clear();
+    app::DropCells(m_cells);
 }
 
 QAccessibleInterface* SpreadAccessible::cellAt(int row, int column) const
@@ -526,24 +488,14 @@ void AnnounceSpreadSelection(CSpread7U& grid, const QModelIndex& selected, const
     auto* table = dynamic_cast<SpreadAccessible*>(QAccessible::queryAccessibleInterface(&grid));
     if (table == nullptr)
         return;
-    const std::pair<QModelIndex, QAccessible::Event> changes[] = {{selected, QAccessible::SelectionAdd},
-                                                                  {deselected, QAccessible::SelectionRemove}};
-    for (const auto& [index, kind] : changes) {
-        if (!index.isValid())
-            continue;
-        if (QAccessibleInterface* cell = table->cellAt(index.row(), index.column())) {
-            QAccessibleEvent event(cell, kind);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
+    AnnounceCellSelection(
+        [table](const QModelIndex& index) { return table->cellAt(index.row(), index.column()); }, selected,
+        deselected);
 }
 
 void AnnounceSpreadRows(CSpread7U& grid)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent event(&grid, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&event);
+    AnnounceCellsInView(&grid);
 }
 
 }  // namespace app

@@ -21,7 +21,7 @@ public:
     explicit SpreadAccessible(CSpread7U* grid);
     ~SpreadAccessible() override;
 
-    // The interface of the grid (its own or its viewport's); null for any other object.
+    // The interface of the grid, or the plain one of its viewport (ViewInterface); null for any other object.
     static QAccessibleInterface* Create(const QString& className, QObject* object);
 
     void* interface_cast(QAccessible::InterfaceType type) override;

@@ -12,13 +12,17 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/controls/ExpButton.h"
+#include "app/controls/ViewAccessible.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/thumbs/PhotoSetExporter.h"
+#include "app/thumbs/ThumbWallAccessible.h"
 #include "fe/img/Image.h"
 
 namespace app {
@@ -35,8 +39,21 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
+        const PhotoWall& wall = m_dialog.Wall();
+        const std::int32_t id = wall.IdAt(index.row());
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            return m_dialog.Label(m_dialog.Wall().IdAt(index.row()));
+            return m_dialog.Label(id);
+        if (role == Qt::AccessibleTextRole) {
+            // What a screen reader reads for the cell: its number text, or the file name of a photo without.
+            const QString label = m_dialog.Label(id);
+            return label.isEmpty() && id >= 0 ? wall.Photos().photos[size_t(index.row())].FileName() : label;
+        }
+        if (role == Qt::AccessibleDescriptionRole && id >= 0) {
+            // The tick and the mark, in the words of the wall's title.
+            return wall.IsMarked(id)    ? QStringLiteral("削除")
+                   : wall.ShowsTick(id) ? QStringLiteral("選択中")
+                                        : QString();
+        }
         return QVariant();
     }
     // Every cell looks different now (ticks, captions, order): the view repaints what it shows.
@@ -61,7 +78,9 @@ namespace {
 class ThumbCellDelegate : public QStyledItemDelegate
 {
 public:
-    explicit ThumbCellDelegate(CPhotoGridViewerDlg& dialog) : QStyledItemDelegate(&dialog), m_dialog(dialog) {}
+    explicit ThumbCellDelegate(CPhotoGridViewerDlg& dialog) : QStyledItemDelegate(&dialog), m_dialog(dialog)
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -87,29 +106,51 @@ public:
             painter->drawRect(QRect(topLeft, cell).adjusted(-1, -1, 1, 1));
             painter->restore();
         }
-        const QString label = index.data(Qt::DisplayRole).toString();
+        const QString label = m_dialog.Label(m_dialog.Wall().IdAt(index.row()));
         if (!label.isEmpty()) {
+            // Centred under the picture, cut at the cell's sides.
+            const QRect room(option.rect.x(), topLeft.y() + cell.height() + 2, option.rect.width(),
+                             option.rect.bottom() - topLeft.y() - cell.height() - 2);
+            const QStaticText& text = LaidOut(label, painter->font());
+            const int width = int(std::ceil(text.size().width()));
             painter->save();
+            if (width > room.width())
+                painter->setClipRect(room, Qt::IntersectClip);
             painter->setPen(option.palette.text().color());
-            painter->drawText(QRect(option.rect.x(), topLeft.y() + cell.height() + 2, option.rect.width(),
-                                    option.rect.bottom() - topLeft.y() - cell.height() - 2),
-                              Qt::AlignHCenter | Qt::AlignTop, label);
+            painter->drawStaticText(QPoint(room.x() + (room.width() - width) / 2, room.y()), text);
             painter->restore();
         }
     }
 
 private:
+    // The label laid out once: a scroll paints the same labels again and again.
+    const QStaticText& LaidOut(const QString& label, const QFont& font) const
+    {
+        auto found = m_laidOut.find(label);
+        if (found == m_laidOut.end()) {
+            QStaticText text(label);
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), font);
+            found = m_laidOut.insert(label, text);
+        }
+        return found.value();
+    }
+
     CPhotoGridViewerDlg& m_dialog;
+    mutable QHash<QString, QStaticText> m_laidOut;
 };
 
 const QString kCaptionBoxTexts[3] = {QStringLiteral("緯度経度"), QStringLiteral("撮影日時"),
                                      QStringLiteral("ファイル名")};
-const QString kSizeTexts[kThumbSizeCount] = {QStringLiteral("大"), QStringLiteral("中"), QStringLiteral("小")};
+const QString kSizeTexts[kThumbSizeCount] = {QStringLiteral("大"), QStringLiteral("中"),
+                                             QStringLiteral("小")};
 
 }  // namespace
 
 ThumbListView::ThumbListView(QWidget* parent) : QListView(parent)
 {
+    // Assistive technology sees the cells in view, not every thumbnail of a long wall.
+    InstallThumbWallAccessible();
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
@@ -121,10 +162,54 @@ ThumbListView::ThumbListView(QWidget* parent) : QListView(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
+std::vector<int> ThumbListView::RowsInView() const
+{
+    // The cells run row after row of the grid, so those shown are one stretch of rows: from the first whose
+    // cell ends below the viewport's top to the last that begins above its bottom.
+    const QRect shown = viewport()->rect();
+    const int count = model() ? model()->rowCount() : 0;
+    const auto rect = [this](int row) { return visualRect(model()->index(row, 0)); };
+    int first = 0;
+    for (int last = count; first < last;) {
+        const int middle = (first + last) / 2;
+        if (rect(middle).bottom() < shown.top())
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    std::vector<int> rows;
+    for (int row = first; row < count && rect(row).top() <= shown.bottom(); ++row) {
+        if (rect(row).intersects(shown))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
 void ThumbListView::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
+    AnnounceCellsInView(this);
     emit Resized();
+}
+
+void ThumbListView::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    AnnounceCellsInView(this);
+}
+
+void ThumbListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // The list view would name the cell by its place among every cell of the wall; the wall's accessible
+    // list has only the cells in view as children, so the cell is named by its own interface.
+    AnnounceThumbFocus(*this, current);
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void ThumbListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    AnnounceThumbSelection(*this, selected.indexes().value(0), deselected.indexes().value(0));
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void ThumbListView::mousePressEvent(QMouseEvent* event)
@@ -180,6 +265,12 @@ CPhotoGridViewerDlg::CPhotoGridViewerDlg(CTavrelDoc& doc, int mapIndex, std::vec
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
     m_mapIndex = doc.GetProject().maps.IsValidIndex(mapIndex) ? mapIndex : -1;
+    if (m_mapIndex >= 0) {
+        const PlacedPhotoList& placed = doc.GetProject().maps.maps[static_cast<size_t>(m_mapIndex)].photos;
+        // The first entry of a photo names it, as the map's own search does.
+        for (int k = placed.Count() - 1; k >= 0; --k)
+            m_labels.insert(placed.entries[static_cast<size_t>(k)].photoId, placed.NumberText(k));
+    }
     m_wall.SetSelectedIds(std::move(selectedIds));
 
     auto* showGroup = new QGroupBox(QStringLiteral("表示"), this);
@@ -270,10 +361,7 @@ CPhotoGridViewerDlg::~CPhotoGridViewerDlg() = default;
 
 QString CPhotoGridViewerDlg::Label(std::int32_t photoId) const
 {
-    if (m_mapIndex < 0 || photoId < 0)
-        return QString();
-    const PlacedPhotoList& placed = m_doc.GetProject().maps.maps[static_cast<size_t>(m_mapIndex)].photos;
-    return placed.NumberText(placed.IndexOfPhoto(photoId));
+    return m_labels.value(photoId);
 }
 
 void CPhotoGridViewerDlg::BuildThumbnails()
@@ -313,7 +401,8 @@ int CPhotoGridViewerDlg::WallWidth() const
 {
     // The width beside a vertical scroll bar, whether it shows or not, so that it appearing never
     // changes the columns.
-    return m_list->contentsRect().width() - m_list->verticalScrollBar()->sizeHint().width() - 2 * m_list->spacing();
+    return m_list->contentsRect().width() - m_list->verticalScrollBar()->sizeHint().width() -
+           2 * m_list->spacing();
 }
 
 void CPhotoGridViewerDlg::FitColumns()
@@ -372,24 +461,9 @@ void CPhotoGridViewerDlg::ReadShownSoon()
 void CPhotoGridViewerDlg::ReadShown()
 {
     m_readPending = false;
-    // The cells run row after row of the grid, so those shown are one stretch of rows: from the first whose
-    // cell ends below the viewport's top to the last that begins above its bottom.
-    const QRect shown = m_list->viewport()->rect();
-    const int count = m_model->rowCount();
-    const auto rect = [this](int row) { return m_list->visualRect(m_model->index(row)); };
-    int first = 0;
-    for (int last = count; first < last;) {
-        const int middle = (first + last) / 2;
-        if (rect(middle).bottom() < shown.top())
-            first = middle + 1;
-        else
-            last = middle;
-    }
     std::vector<std::int32_t> ids;
-    for (int row = first; row < count && rect(row).top() <= shown.bottom(); ++row) {
-        if (rect(row).intersects(shown))
-            ids.push_back(m_wall.IdAt(row));
-    }
+    for (int row : m_list->RowsInView())
+        ids.push_back(m_wall.IdAt(row));
     m_pictures.Want(ids);
 }
 

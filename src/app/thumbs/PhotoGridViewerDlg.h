@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QListView>
 #include <array>
@@ -26,13 +27,17 @@ class CExpButton;
 class ThumbWallModel;
 
 // The list of the wall: an icon view whose clicks and rubber bands end in Clicked, after the view has
-// selected what was hit, and whose Ctrl+A goes to the dialog.
+// selected what was hit, and whose Ctrl+A goes to the dialog. Assistive technology sees its cells in view
+// (ThumbWallAccessible).
 class ThumbListView : public QListView
 {
     Q_OBJECT
 
 public:
     explicit ThumbListView(QWidget* parent = nullptr);
+
+    // The rows whose cells meet the viewport now, first to last.
+    std::vector<int> RowsInView() const;
 
 signals:
     // The mouse was released after a click or a rubber band; the view's selection holds what was hit.
@@ -48,6 +53,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    // Announce the focus and the selection with the cells' own accessible interfaces.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     QPoint m_pressPos;
@@ -55,8 +64,8 @@ private:
     bool m_rubberBand = false;
 };
 
-// "一覧選択": every photo of the project as a thumbnail (大 / 中 / 小), with captions, sorting by shot time or
-// file name, ticks (the photo pane's selection after OK) and 削除 marks (deleted by the caller after OK).
+// "一覧選択": every photo of the project as a thumbnail (大 / 中 / 小), with captions, sorting by shot time
+// or file name, ticks (the photo pane's selection after OK) and 削除 marks (deleted by the caller after OK).
 // It works on its own copy of the photo list and changes nothing in the project. The thumbnails of the
 // cells shown are read in the background (ThumbPictures), a bounded number of them held; a tick, mark or
 // caption change repaints the cell from the held thumbnail.
@@ -129,6 +138,8 @@ private:
     CTavrelDoc& m_doc;
     PhotoSetExporter& m_exporter;
     int m_mapIndex = -1;
+    // The number texts of the photos on the location map, found once: every cell painted asks for its own.
+    QHash<std::int32_t, QString> m_labels;
     PhotoWall m_wall;
     int m_sizeIndex = 1;
     QSize m_shownCell;

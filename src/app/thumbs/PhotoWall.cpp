@@ -8,11 +8,6 @@ namespace {
 const QString kShotTimePlain = QStringLiteral("撮影日時－");
 const QString kFileNamePlain = QStringLiteral("ファイル名－");
 
-bool Contains(const std::vector<std::int32_t>& ids, std::int32_t id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 }  // namespace
 
 PhotoWall::PhotoWall(PhotoList photos)
@@ -25,9 +20,36 @@ std::int32_t PhotoWall::IdAt(int row) const
     return row >= 0 && row < Count() ? m_photos.photos[static_cast<size_t>(row)].id : -1;
 }
 
+void PhotoWall::SetSelectedIds(std::vector<std::int32_t> ids)
+{
+    ClearTicks();
+    for (std::int32_t id : ids)
+        Tick(id);
+}
+
+void PhotoWall::ClearTicks()
+{
+    m_selected.clear();
+    m_ticked.clear();
+}
+
+void PhotoWall::Tick(std::int32_t id)
+{
+    if (!m_ticked.contains(id)) {
+        m_ticked.insert(id);
+        m_selected.push_back(id);
+    }
+}
+
+void PhotoWall::Untick(std::int32_t id)
+{
+    if (m_ticked.remove(id))
+        m_selected.erase(std::remove(m_selected.begin(), m_selected.end(), id), m_selected.end());
+}
+
 bool PhotoWall::IsTicked(std::int32_t id) const
 {
-    return Contains(m_selected, id);
+    return m_ticked.contains(id);
 }
 
 bool PhotoWall::IsMarked(std::int32_t id) const
@@ -42,18 +64,18 @@ void PhotoWall::Click(const std::vector<int>& rows, bool shift, bool endOfRubber
         if (row < 0 || row >= Count())
             continue;
         if (!IsTicked(id) && !IsMarked(id))
-            m_selected.push_back(id);
+            Tick(id);
         else if (!shift && !endOfRubberBand)
-            m_selected.erase(std::remove(m_selected.begin(), m_selected.end(), id), m_selected.end());
+            Untick(id);
     }
 }
 
 void PhotoWall::TickAll()
 {
-    m_selected.clear();
+    ClearTicks();
     for (const PhotoRecord& photo : m_photos.photos)
         if (!IsMarked(photo.id))
-            m_selected.push_back(photo.id);
+            Tick(photo.id);
 }
 
 void PhotoWall::Mark(std::int32_t id)

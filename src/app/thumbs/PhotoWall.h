@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,7 @@ public:
 
     // Ticked ids in the order they were ticked; a tick on a marked photo stays but is not shown.
     const std::vector<std::int32_t>& SelectedIds() const { return m_selected; }
-    void SetSelectedIds(std::vector<std::int32_t> ids) { m_selected = std::move(ids); }
+    void SetSelectedIds(std::vector<std::int32_t> ids);
     // Marked ids, ascending, each once.
     const std::vector<std::int32_t>& MarkedIds() const { return m_marked; }
     bool IsTicked(std::int32_t id) const;
@@ -43,7 +44,7 @@ public:
     // Ctrl+A: every unmarked photo ticked, in the copy's order.
     void TickAll();
     // 選択全解除: no tick; marks stay.
-    void ClearTicks() { m_selected.clear(); }
+    void ClearTicks();
     // 削除 and 削除取り消し.
     void Mark(std::int32_t id);
     void Unmark(std::int32_t id);
@@ -64,8 +65,13 @@ public:
     static QString CaptionText(const PhotoRecord& photo, bool latLong, bool shotTime, bool fileName);
 
 private:
+    void Tick(std::int32_t id);
+    void Untick(std::int32_t id);
+
     PhotoList m_photos;
     std::vector<std::int32_t> m_selected;
+    // The ticked ids again, for asking about one photo without a walk of the list (every cell painted asks).
+    QSet<std::int32_t> m_ticked;
     std::vector<std::int32_t> m_marked;
     SortKey m_key = kNoSort;
     bool m_ascending = true;

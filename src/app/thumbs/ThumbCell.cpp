@@ -38,8 +38,7 @@ void PaintCheckBox(QPainter& painter, QPoint topLeft, bool tick, const ThumbCell
     painter.drawRect(QRect(topLeft + QPoint(3, 3), QSize(13, 13)));
     if (tick) {
         painter.setFont(fonts.check);
-        painter.drawText(QRect(topLeft + QPoint(2, -1), QSize(40, 40)), Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("✓"));
+        painter.drawStaticText(topLeft + QPoint(2, -1), fonts.tick);
     }
     painter.restore();
 }
@@ -88,8 +87,8 @@ void PaintCaption(fe::img::Image& cell, QRect picture, const QString& caption, c
     QPainter* painter = cell.GetDC();
     painter->setFont(font);
     painter->setPen(Qt::black);
-    painter->drawText(QRect(QPoint(0, top), QPoint(right, bottom)), Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap,
-                      rows);
+    painter->drawText(QRect(QPoint(0, top), QPoint(right, bottom)),
+                      Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, rows);
     cell.ReleaseDC();
 }
 
@@ -118,6 +117,8 @@ ThumbCellFonts::ThumbCellFonts()
     check = QFont(QStringLiteral("Yu Gothic UI"));
     check.setPixelSize(22);
     check.setWeight(QFont::DemiBold);
+    tick.setText(QStringLiteral("✓"));
+    tick.setTextFormat(Qt::PlainText);
 }
 
 QImage MissingThumb(QSize cell)
@@ -166,8 +167,8 @@ QImage LoadPlainThumb(const QString& path, QSize cell)
     return picture.convertToFormat(QImage::Format_RGB888);
 }
 
-void PaintThumbCell(QPainter& painter, QPoint topLeft, QSize cell, const QImage& plain, const ThumbCellLook& look,
-                    const ThumbCellFonts& fonts, fe::img::Image& scratch)
+void PaintThumbCell(QPainter& painter, QPoint topLeft, QSize cell, const QImage& plain,
+                    const ThumbCellLook& look, const ThumbCellFonts& fonts, fe::img::Image& scratch)
 {
     if (look.caption.isEmpty() && !look.marked) {
         PaintPlain(painter, topLeft, cell, plain);
@@ -193,8 +194,8 @@ void PaintThumbCell(QPainter& painter, QPoint topLeft, QSize cell, const QImage&
         marks->setPen(QColor(255, 0, 0));
         marks->setBackgroundMode(Qt::OpaqueMode);
         marks->setBackground(Qt::white);
-        marks->drawText(QRect(QPoint(18, 2), QSize(cell.width(), cell.height())), Qt::AlignLeft | Qt::AlignTop,
-                        QStringLiteral("削除"));
+        marks->drawText(QRect(QPoint(18, 2), QSize(cell.width(), cell.height())),
+                        Qt::AlignLeft | Qt::AlignTop, QStringLiteral("削除"));
         scratch.ReleaseDC();
     }
     painter.drawImage(topLeft, scratch.Picture());

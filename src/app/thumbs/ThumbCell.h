@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 
 class QPainter;
@@ -22,20 +23,21 @@ inline constexpr QSize kWallSpacing(20, 30);
 // their own size fill it best, each cell scaled to fill its column with its proportions kept.
 QSize WallShownCell(QSize cell, int width);
 
-// The fonts the cells are decorated with.
+// The fonts the cells are decorated with, and the tick laid out once in its font (every cell shown draws it).
 struct ThumbCellFonts
 {
-    QFont caption;  // captions and "削除"
-    QFont check;    // the tick
+    QFont caption;     // captions and "削除"
+    QFont check;       // the tick
+    QStaticText tick;  // "✓"
     ThumbCellFonts();
 };
 
 // How one cell is decorated.
 struct ThumbCellLook
 {
-    QString caption;     // caption lines joined by "\n"; empty for none
-    bool tick = false;   // ticked and not marked
-    bool marked = false; // marked 削除
+    QString caption;      // caption lines joined by "\n"; empty for none
+    bool tick = false;    // ticked and not marked
+    bool marked = false;  // marked 削除
 };
 
 // The picture the wall keeps for a thumbnail file: the file fitted into the cell (scaled only when its
@@ -50,7 +52,7 @@ QImage MissingThumb(QSize cell);
 // with its tick and the 削除 mark as `look` says. A cell without caption or mark is painted straight
 // onto the painter; one with them is composed in `scratch` (kept by the caller between cells), where
 // the lightened boxes are made.
-void PaintThumbCell(QPainter& painter, QPoint topLeft, QSize cell, const QImage& plain, const ThumbCellLook& look,
-                    const ThumbCellFonts& fonts, fe::img::Image& scratch);
+void PaintThumbCell(QPainter& painter, QPoint topLeft, QSize cell, const QImage& plain,
+                    const ThumbCellLook& look, const ThumbCellFonts& fonts, fe::img::Image& scratch);
 
 }  // namespace app

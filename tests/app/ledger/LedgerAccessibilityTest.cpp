@@ -13,6 +13,7 @@
 #include <QTest>
 #include <iostream>
 
+#include "AccessibleTree.h"
 #include "RecordingLedgerHost.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
@@ -24,17 +25,6 @@
 namespace {
 
 constexpr int kEntries = 2000;
-
-// Every interface under the one given, itself included.
-int TreeSize(QAccessibleInterface* iface, int depth = 0)
-{
-    if (iface == nullptr || depth > 40)
-        return 0;
-    int count = 1;
-    for (int i = 0; i < iface->childCount(); ++i)
-        count += TreeSize(iface->child(i), depth + 1);
-    return count;
-}
 
 // The names of the row header cells among the table's children, top first.
 QStringList RowHeaders(QAccessibleInterface* table)
@@ -121,7 +111,7 @@ TEST(LedgerAccessibility, TheGridShowsTheRowsInViewAndFollowsTheScroll)
     }
 
     // The whole dialog's tree stays a screenful's size, where Qt's table of the same rows shows every cell.
-    const int size = TreeSize(QAccessible::queryAccessibleInterface(ledger.dialog.get()));
+    const int size = AccessibleTreeSize(QAccessible::queryAccessibleInterface(ledger.dialog.get()));
     QTableWidget plain(kEntries, grid.Cols());
     const int every = QAccessible::queryAccessibleInterface(&plain)->childCount();
     std::cout << "the ledger's accessible tree: " << size << " interfaces; a table of " << kEntries
@@ -144,43 +134,59 @@ TEST(LedgerAccessibility, TheGridShowsTheRowsInViewAndFollowsTheScroll)
 
 namespace {
 
-// The item views of the program, each with what assistive technology sees of it.
+// The item views of the program, each with the function that puts its own accessible interface in place
+// (called when the view is made) and what assistive technology sees of it.
 const struct
 {
-    const char* file;
-    const char* reason;
+    const char* header;
+    const char* source;
+    const char* install;
+    const char* sees;
 } kItemViews[] = {
-    {"app/controls/Spread7U.h", "the grid: its own accessible table shows the rows in view"},
-    {"app/thumbs/PhotoGridViewerDlg.h", "the thumbnail wall: Qt's list interface, a child per thumbnail"},
+    {"app/controls/Spread7U.h", "app/controls/Spread7U.cpp", "InstallSpreadAccessible();",
+     "the grid: its accessible table shows the rows in view"},
+    {"app/thumbs/PhotoGridViewerDlg.h", "app/thumbs/PhotoGridViewerDlg.cpp", "InstallThumbWallAccessible();",
+     "the thumbnail wall: its accessible list shows the cells in view"},
 };
 
 }  // namespace
 
-// Every grid of the program is a CSpread7U, which puts its accessible table in place when it is made: an
-// item view made otherwise would show every cell of a long list at once.
-TEST(LedgerAccessibility, EveryGridOfTheProgramIsTheGridWithItsAccessibleTable)
+// Every item view of the program puts its own accessible interface in place when it is made: one made
+// otherwise would show every cell of a long list at once through Qt's own interface.
+TEST(LedgerAccessibility, EveryItemViewOfTheProgramShowsOnlyWhatIsInView)
 {
     const QRegularExpression itemView(QStringLiteral(R"((public|new)\s+Q(Table|Tree|List)(Widget|View)\b)"));
     const QString root = QStringLiteral(KELVOR_SOURCE_DIR "/src/");
+    const auto read = [&root](const QString& name) {
+        QFile file(root + name);
+        return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
+                                                                : QString();
+    };
     QStringList found, seen;
     QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = path.mid(root.size());
+        const QString name = it.next().mid(root.size());
         seen << name;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name.toStdString();
-        if (!itemView.match(QString::fromUtf8(file.readAll())).hasMatch())
+        if (!itemView.match(read(name)).hasMatch())
             continue;
-        bool allowed = false;
+        bool known = false;
         for (const auto& view : kItemViews)
-            allowed = allowed || name == QString::fromUtf8(view.file);
-        if (!allowed)
+            known = known || name == QString::fromUtf8(view.header);
+        if (!known)
             found << name;
     }
     ASSERT_TRUE(seen.contains(QStringLiteral("app/controls/Spread7U.h"))) << root.toStdString();
-    EXPECT_TRUE(found.isEmpty()) << "an item view made outside the grid: " << found.join(u' ').toStdString();
-    for (const auto& view : kItemViews)
-        EXPECT_TRUE(seen.contains(QString::fromUtf8(view.file))) << "stale allowance: " << view.file;
+    EXPECT_TRUE(found.isEmpty()) << "an item view without an interface of its own: "
+                                 << found.join(u' ').toStdString();
+    for (const auto& view : kItemViews) {
+        SCOPED_TRACE(view.sees);
+        EXPECT_TRUE(seen.contains(QString::fromUtf8(view.header))) << "stale entry: " << view.header;
+        // A statement of its own, not a comment.
+        const QRegularExpression call(
+            QStringLiteral("^\\s*") + QRegularExpression::escape(QString::fromUtf8(view.install)),
+            QRegularExpression::MultilineOption);
+        EXPECT_TRUE(call.match(read(QString::fromUtf8(view.source))).hasMatch())
+            << view.source << " does not put its interface in place";
+    }
 }

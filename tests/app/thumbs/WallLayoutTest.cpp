@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 
 #include "WallFixture.h"
 #include "app/controls/ExpButton.h"
@@ -42,7 +43,8 @@ TEST(WallLayout, WholeColumnsFillTheWidthAtEverySize)
         const double scale = double(dialog.ShownCellSize().width()) / dialog.CellSize().width();
         EXPECT_GT(scale, 0.75);
         EXPECT_LT(scale, 1.3);
-        dialog.grab().save(QDir::current().filePath(QStringLiteral("wall-%1.png").arg(QString::fromUtf8(names[size]))));
+        dialog.grab().save(
+            QDir::current().filePath(QStringLiteral("wall-%1.png").arg(QString::fromUtf8(names[size]))));
     }
 }
 
@@ -72,13 +74,14 @@ TEST(WallLayout, CaptionsStayAStripAlongThePicturesFoot)
             int light = 0;
             for (int x = 0; x < cell.width(); ++x) {
                 const QColor c = cell.pixelColor(x, y);
-                light += c.red() + c.green() + c.blue() > base.red() + base.green() + base.blue() + 60 ? 1 : 0;
+                light +=
+                    c.red() + c.green() + c.blue() > base.red() + base.green() + base.blue() + 60 ? 1 : 0;
             }
             lightRows += light >= cell.width() / 5 ? 1 : 0;
         }
         EXPECT_GT(lightRows, 0) << "no caption";
-        EXPECT_LE(lightRows, cell.height() / 3) << "the caption covers " << lightRows << " of " << cell.height()
-                                                << " rows";
+        EXPECT_LE(lightRows, cell.height() / 3)
+            << "the caption covers " << lightRows << " of " << cell.height() << " rows";
     }
 }
 
@@ -94,7 +97,8 @@ QRect PictureBox(const QImage& shot, const QRect& cell, const QColor& colour)
         for (int x = cell.left(); x <= cell.right(); ++x) {
             const QColor c = shot.pixelColor(x, y);
             if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                    std::abs(c.blue() - colour.blue()) < 40)
+                    std::abs(c.blue() - colour.blue()) <
+                40)
                 box |= QRect(x, y, 1, 1);
         }
     }
@@ -115,7 +119,8 @@ TEST(WallLayout, WidenedCellsKeepTheirProportionsAndTheirCaptionStrip)
     const auto setCaptions = [&](bool on) {
         for (int k = 0; k < 3; ++k)
             if (dialog.CaptionBox(k)->isChecked() != on)
-                QTest::mouseClick(dialog.CaptionBox(k), Qt::LeftButton, {}, dialog.CaptionBox(k)->rect().center());
+                QTest::mouseClick(dialog.CaptionBox(k), Qt::LeftButton, {},
+                                  dialog.CaptionBox(k)->rect().center());
     };
     for (int width : {800, 1100, 1500}) {
         dialog.resize(width, 700);
@@ -147,15 +152,99 @@ TEST(WallLayout, WidenedCellsKeepTheirProportionsAndTheirCaptionStrip)
                 int light = 0;
                 for (int x = picture.left(); x <= picture.right(); ++x) {
                     const QColor c = shot.pixelColor(x, y);
-                    light += c.red() + c.green() + c.blue() > base.red() + base.green() + base.blue() + 60 ? 1 : 0;
+                    light +=
+                        c.red() + c.green() + c.blue() > base.red() + base.green() + base.blue() + 60 ? 1 : 0;
                 }
                 if (light >= picture.width() / 5)
                     rows.push_back(y);
             }
             ASSERT_FALSE(rows.empty()) << "no caption";
             EXPECT_EQ(rows.back() - rows.front() + 1, int(rows.size())) << "the caption is not one strip";
-            EXPECT_GE(rows.back(), picture.bottom() - picture.height() / 20 - 2) << "the caption is off the foot";
+            EXPECT_GE(rows.back(), picture.bottom() - picture.height() / 20 - 2)
+                << "the caption is off the foot";
             EXPECT_LE(int(rows.size()), picture.height() / 3);
         }
+    }
+}
+
+namespace {
+
+// The dark pixels (text) of the grabbed viewport inside an area.
+int DarkPixels(const QImage& shot, const QRect& area)
+{
+    int dark = 0;
+    const QRect inside = area.intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+    return dark;
+}
+
+}  // namespace
+
+// What the wall draws around each picture as it shows it: the number text centred under the picture, cut
+// at the cell's sides; the tick in the check box of a ticked photo only. Painted as the wall paints its
+// viewport, at each size.
+TEST(WallLayout, TheNumberUnderEachCellAndTheTickOfTheTickedAreDrawn)
+{
+    WallFixture wall(4);
+    const std::int32_t ticked = wall.Id(0);
+    const QString longText = QString(60, QLatin1Char('W'));
+    (void)wall.doc.Change(ProjectChange::Maps, [&](Project& project) {
+        LocationMap map(1);
+        map.kind = LocationMap::kWebStandard;
+        const QString texts[] = {QStringLiteral("12"), longText};
+        for (int k = 0; k < 2; ++k) {
+            PlacedPhoto entry;
+            entry.photoId = wall.Id(k);
+            entry.numberText = texts[k];
+            map.photos.entries.push_back(entry);
+        }
+        project.maps.maps.push_back(map);
+        return true;
+    });
+    CPhotoGridViewerDlg dialog(wall.doc, 0, {ticked}, wall.exports);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (int size : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "size " << size);
+        QTest::mouseClick(dialog.SizeButton(size), Qt::LeftButton);
+        ASSERT_TRUE(WaitForShownPictures(dialog));
+        QListView& list = *dialog.List();
+        const QImage shot = list.viewport()->grab().toImage();
+        const QSize shown = dialog.ShownCellSize();
+        const double scale = double(shown.width()) / dialog.CellSize().width();
+        const struct
+        {
+            int row;
+            bool label;  // a number text under it
+            bool tick;
+        } cases[] = {{0, true, true}, {1, true, false}, {2, false, false}};
+        // Row 1's number is far wider than its cell: where row 2 stands beside it, nothing of it may show
+        // under row 2.
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "row " << c.row);
+            const QRect item = list.visualRect(list.model()->index(c.row, 0));
+            const QPoint topLeft(item.x() + (item.width() - shown.width()) / 2, item.y() + 2);
+            const QRect under(item.left(), topLeft.y() + shown.height() + 2, item.width(),
+                              item.bottom() - topLeft.y() - shown.height() - 1);
+            EXPECT_EQ(DarkPixels(shot, under) > 0, c.label);
+            // Inside the check box's frame (3 to 16 of the cell's own pixels, scaled as shown).
+            const QRect box(topLeft + QPoint(int(std::ceil(5 * scale)), int(std::ceil(5 * scale))),
+                            QSize(int(9 * scale), int(9 * scale)));
+            EXPECT_EQ(DarkPixels(shot, box) > 0, c.tick);
+        }
+        // The short number stands centred under its cell.
+        const QRect first = list.visualRect(list.model()->index(0, 0));
+        const QRect under(first.left(), first.top() + shown.height() + 4, first.width(),
+                          first.bottom() - first.top() - shown.height() - 3);
+        int left = under.right(), right = under.left();
+        for (int y = under.top(); y <= under.bottom(); ++y)
+            for (int x = under.left(); x <= under.right(); ++x)
+                if (qGray(shot.pixel(x, y)) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_NEAR((left + right) / 2.0, first.center().x(), 3);
     }
 }
