@@ -9,6 +9,21 @@
 
 #include "SourceFiles.h"
 
+namespace {
+
+// The name of the member function of CTavrelDoc whose definition the text before `at` last opened; empty
+// when none did.
+QString EnclosingDocFunction(const QString& text, qsizetype at)
+{
+    static const QRegularExpression definition(QStringLiteral("\\n[^\\n]*\\bCTavrelDoc::(\\w+)\\("));
+    QString name;
+    for (auto found = definition.globalMatch(text.left(at)); found.hasNext();)
+        name = found.next().captured(1);
+    return name;
+}
+
+}  // namespace
+
 TEST(WholeProjectGate, TheProjectIsReplacedAndAnnouncedOnlyByTheGate)
 {
     // Whatever replaces the document's project (a private member: only the document's own files can), or
@@ -17,23 +32,15 @@ TEST(WholeProjectGate, TheProjectIsReplacedAndAnnouncedOnlyByTheGate)
         QStringLiteral("\\bm_project\\s*=[^=]|\\bm_project\\.Reset\\s*\\(|swap\\s*\\(\\s*m_project\\b"));
     const QRegularExpression announcing(
         QStringLiteral("ProjectChanged\\s*\\(\\s*(ProjectNotice\\s*\\(\\s*)?kWholeProject"));
-    // Replacements outside the gate, by file and the text found, and why each may be there.
+    // The functions that may do it besides the gate, by file and function, and why.
     const std::map<std::pair<QString, QString>, QString> allowed = {
-        {{QStringLiteral("src/app/doc/TavrelDoc.cpp"), QStringLiteral("m_project.Reset(")},
+        {{QStringLiteral("src/app/doc/TavrelDoc.cpp"), QStringLiteral("CTavrelDoc")},
          QStringLiteral("the constructor's first empty project, before anything follows the document")},
     };
     const QString gateFile = QStringLiteral("src/app/doc/TavrelDoc.cpp");
     QStringList bypassing;
     int inGate = 0;
     for (const source_scan::SourceFile& source : source_scan::SourcesUnder()) {
-        // The gate's body: from its definition to the brace that closes it.
-        qsizetype gateBegin = -1;
-        qsizetype gateEnd = -1;
-        if (source.relative == gateFile) {
-            gateBegin = source.text.indexOf(QStringLiteral("void CTavrelDoc::Replace("));
-            gateEnd = gateBegin < 0 ? -1 : source.text.indexOf(QStringLiteral("\n}\n"), gateBegin);
-            EXPECT_GE(gateEnd, 0) << "the gate CTavrelDoc::Replace is gone from " << gateFile.toStdString();
-        }
         std::vector<QRegularExpressionMatch> matches;
         for (auto found = announcing.globalMatch(source.text); found.hasNext();)
             matches.push_back(found.next());
@@ -41,14 +48,18 @@ TEST(WholeProjectGate, TheProjectIsReplacedAndAnnouncedOnlyByTheGate)
             for (auto found = replacing.globalMatch(source.text); found.hasNext();)
                 matches.push_back(found.next());
         for (const QRegularExpressionMatch& match : matches) {
-            if (match.capturedStart() > gateBegin && match.capturedStart() < gateEnd) {
+            const QString function = EnclosingDocFunction(source.text, match.capturedStart());
+            if (source.relative == gateFile && function == QStringLiteral("Replace")) {
                 ++inGate;
                 continue;
             }
-            if (allowed.count({source.relative, match.captured()}))
+            if (allowed.count({source.relative, function}))
                 continue;
             const qsizetype line = source.text.left(match.capturedStart()).count(u'\n') + 1;
-            bypassing << QStringLiteral("%1:%2 (%3)").arg(source.relative).arg(line).arg(match.captured());
+            bypassing << QStringLiteral("%1:%2 in %3 (%4)")
+                             .arg(source.relative)
+                             .arg(line)
+                             .arg(function.isEmpty() ? QStringLiteral("?") : function, match.captured());
         }
     }
     // The gate itself replaces the project and announces it.
