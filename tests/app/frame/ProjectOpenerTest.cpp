@@ -8,10 +8,10 @@
 #include <QImage>
 #include <QProgressBar>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "BinaryBytes.h"
+#include "RealMessages.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
@@ -382,7 +382,7 @@ namespace {
 
 // Answers as the script does, and notes at each message which project the document held and how many
 // notices it had sent since the watch began.
-class WatchedPrompts final : public app::UiPrompts
+class WatchedPrompts final : public FilesFromScript
 {
 public:
     struct Seen
@@ -392,45 +392,22 @@ public:
     };
 
     WatchedPrompts(app::ScriptedPrompts& script, const CTavrelDoc& document)
-        : m_script(script), m_document(document)
+        : FilesFromScript(script), m_document(document)
     {
         QObject::connect(&document, &CTavrelDoc::ProjectChanged, &m_context, [this] { ++notices; });
-        app::SetPrompts(this);
     }
-    ~WatchedPrompts() override { app::SetPrompts(&m_script); }
-    WatchedPrompts(const WatchedPrompts&) = delete;
-    WatchedPrompts& operator=(const WatchedPrompts&) = delete;
 
     app::PromptAnswer Message(QWidget* p, const QString& text, const QString& caption, app::PromptIcon icon,
                               app::PromptButtons buttons) override
     {
         seen.push_back({m_document.ProjectFilePath(), notices});
-        return m_script.Message(p, text, caption, icon, buttons);
+        return script.Message(p, text, caption, icon, buttons);
     }
-    QString OpenFileName(QWidget* p, const QString& c, const QString& d, const QString& f) override
-    {
-        return m_script.OpenFileName(p, c, d, f);
-    }
-    QStringList OpenFileNames(QWidget* p, const QString& c, const QString& d, const QString& f) override
-    {
-        return m_script.OpenFileNames(p, c, d, f);
-    }
-    QString SaveFileName(QWidget* p, const QString& c, const QString& d, const QString& f,
-                         const QString& s) override
-    {
-        return m_script.SaveFileName(p, c, d, f, s);
-    }
-    QString ExistingFolder(QWidget* p, const QString& c, const QString& d) override
-    {
-        return m_script.ExistingFolder(p, c, d);
-    }
-    std::optional<QColor> Color(QWidget* p, const QColor& c) override { return m_script.Color(p, c); }
 
     std::vector<Seen> seen;
     int notices = 0;
 
 private:
-    app::ScriptedPrompts& m_script;
     const CTavrelDoc& m_document;
     QObject m_context;
 };
