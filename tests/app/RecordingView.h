@@ -19,7 +19,6 @@ struct RecordingView final : app::FrameView
 {
     explicit RecordingView(const CTavrelDoc& document) : overview(app::MakeOverviewOnlyView(document)) {}
 
-    void Restart() override {}
     void FitToPhotos(int) override {}
     void FitCurrentMap() override {}
     fe::geo::GeoPoint MapCentre() const override { return overview->MapCentre(); }

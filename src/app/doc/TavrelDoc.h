@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "app/doc/ProjectChange.h"
@@ -14,7 +13,6 @@
 #include "model/ProjectResult.h"
 
 class AppSettings;
-class CSubProgressDlg;
 class QWidget;
 
 // How one change of the project went.
@@ -37,15 +35,6 @@ struct SiteOverview
     std::int32_t zoom = 0;
 };
 
-// The open/prompt results of the document (numbers kept from the first version's document).
-enum DocOpenResult : int
-{
-    kDocOpened = 0,
-    kDocOpenFailed = 1,    // a message was shown; the caller resets the project
-    kDocOpenDeclined = 2,  // cancelled, or the conversion declined: the project is untouched
-    kDocFileMissing = 3,   // the chosen file does not exist
-};
-
 // What reading a project file gave: the project read, the reader's result (LoadProject), whether the user
 // cancelled the read, and the survey tables whose rows were cut.
 struct ProjectRead
@@ -61,9 +50,12 @@ struct ProjectRead
 using ProjectReader = std::function<ProjectRead(const QString& path)>;
 ProjectRead ReadProjectHere(const QString& path);
 
-// The one document of the program: it owns the open project and the path of its file, keeps the site
-// overview the view last showed, and opens project files (converting first-version files). It lives
-// for the whole run; opening or resetting a project changes its project in place.
+// What a failed save of a project says: its result, the reason (may be empty) and the file it was to write.
+QString SaveFailureText(ProjectResult saved, const QString& reason, const QString& file);
+
+// The one document of the program: it owns the open project and the path of its file and keeps the site
+// overview the view last showed. It lives for the whole run. Another project (one read from its file by
+// app::ProjectOpener, or an empty one) replaces the open one in one step, announced as kWholeProject.
 //
 // The project changes in one way only: Change runs an edit, brings the placed photos in step when the
 // photos changed, cuts any text longer than the project file can store (and says which), saves the
@@ -94,10 +86,11 @@ public:
 
     // The program's live settings, given at construction; whoever uses them reaches them here.
     AppSettings& appSettings;
-    // Set by the main frame: the parent of the document's dialogs.
+    // Set by the main frame: the parent of the document's messages when no modal dialog is open.
     QWidget* dialogParent = nullptr;
 
-    // The open project, to read. It is changed only through Change.
+    // The open project, to read. It is changed only through Change, and replaced as a whole only by
+    // ResetProject and OpenProject.
     const Project& GetProject() const { return m_project; }
     const QString& ProjectFilePath() const { return m_projectFilePath; }  // empty when none is open
     const QString& ProjectFileName() const { return m_projectFileName; }
@@ -150,39 +143,32 @@ public:
 
     // An empty project without a file; announced as a change of the whole project.
     void ResetProject();
-
-    // Asks for a project file and opens it.
-    [[nodiscard]] DocOpenResult PromptOpenProject(const ProjectReader& read = ReadProjectHere);
-    // Opens a project file (.kvr2, or a first-version .kvr after the user agreed to convert it); an
-    // opened project is announced as a change of the whole project. A current project is opened only from
-    // the file its saves write (SavedProjectFilePath), which ProjectFilePath then names; any other name
-    // ("SITE.KVR2") is refused with a message naming the file. Never kDocFileMissing. The file is
-    // read by `read` into a project of its own, during which every change is refused (IsBusy): the open
-    // project stays whole and in use until the read one replaces it in one step. A read the user cancelled
-    // leaves the open project as it was (kDocOpenDeclined).
-    [[nodiscard]] DocOpenResult OpenProjectFile(const QString& path, const ProjectReader& read = ReadProjectHere);
-
-    // The initial folder of the open dialog.
-    QString OpenDialogFolder() const;
+    // Reads a project file with `read` into a project of its own, during which every change is refused
+    // (IsBusy): the open project stays whole and in use until OpenProject replaces it.
+    [[nodiscard]] ProjectRead ReadProjectFile(const QString& path, const ProjectReader& read);
+    // `opened`, read from the file its saves write, replaces the open project in one step, which
+    // ProjectFilePath then names and the settings' last project path follows; announced as a change of
+    // the whole project.
+    void OpenProject(Project&& opened);
 
 signals:
     // What the last change touched; emitted once per change, after its save.
     void ProjectChanged(const ProjectNotice& notice);
 
 private:
-    void ClearProject();
-    // A project opened, created or emptied starts on the site overview on the standard base map, with no
-    // photo selected.
-    void StartOnOverview();
-    bool ConvertFirstVersion(const QString& openedPath, std::unique_ptr<CSubProgressDlg> progress);
+    // The one way the project is replaced as a whole: `project` takes its place with its file's path, on
+    // the site overview on the standard base map with no photo selected, and one notice of kWholeProject
+    // follows at once, so that no follower meets a project it was not told of.
+    void Replace(Project&& project);
+    // The document's one message box: over the open modal dialog, if any, else over the frame.
     void Warn(const QString& text) const;
     // Saves the project, keeping the reason of a failure and whether the project is unsaved.
     ProjectResult Save();
     // The one place a failed save reaches the user: once for each failure, not again while the same one
     // repeats.
     void TellSaveOutcome(ProjectResult saved);
-    // What a failed save says: its result, the reason and the file.
-    QString SaveFailureText(ProjectResult saved) const;
+    // What the last failed save says: its result, the reason and the file.
+    QString LastSaveFailure(ProjectResult saved) const;
     // The parent of the document's messages: the open modal dialog, if any, so that a message is not
     // hidden behind it; else the frame.
     QWidget* MessageParent() const;
@@ -192,9 +178,9 @@ private:
     QString m_projectFileName;
     bool m_commandRunning = false;
     bool m_changeRunning = false;
-    bool m_reading = false;      // a project file is being read to replace the open project
-    int m_baseMapKind = 0;       // the overview's base map while no map is current
-    bool m_unsaved = false;      // the last save failed: the file lacks changes the project holds
-    QString m_saveFailure;       // why the last save failed
-    QString m_failureTold;       // the failure last told, until a save succeeds
+    bool m_reading = false;  // a project file is being read to replace the open project
+    int m_baseMapKind = 0;   // the overview's base map while no map is current
+    bool m_unsaved = false;  // the last save failed: the file lacks changes the project holds
+    QString m_saveFailure;   // why the last save failed
+    QString m_failureTold;   // the failure last told, until a save succeeds
 };

@@ -31,7 +31,6 @@ class OverviewOnlyView final : public FrameView
 public:
     explicit OverviewOnlyView(const CTavrelDoc& document) : m_document(document) {}
 
-    void Restart() override {}
     void FitToPhotos(int) override {}
     void FitCurrentMap() override {}
     fe::geo::GeoPoint MapCentre() const override
@@ -75,11 +74,6 @@ class MainViewPort final : public FrameView
 public:
     explicit MainViewPort(CTavrelView& view) : m_view(view) {}
 
-    void Restart() override
-    {
-        m_view.InitViewAfterCreate();
-        m_view.RequestRender();
-    }
     void FitToPhotos(int first) override { m_view.FitToPhotos(first); }
     void FitCurrentMap() override { m_view.FitCurrentMap(); }
     fe::geo::GeoPoint MapCentre() const override { return m_view.MapServer().Center(); }

@@ -30,8 +30,6 @@ class FrameView
 public:
     virtual ~FrameView() = default;
 
-    // The view starts afresh on the site overview and draws it on the next turn.
-    virtual void Restart() = 0;
     // The overview fits the photos with positions from photo index `first` to the end of the list.
     virtual void FitToPhotos(int first) = 0;
     // The view fits the current map again.

@@ -24,6 +24,7 @@
 #include "app/frame/OutputCommands.h"
 #include "app/frame/PhotoPropertyCommands.h"
 #include "app/frame/Profile.h"
+#include "app/frame/ProjectOpener.h"
 #include "app/frame/SiteMapCommands.h"
 #include "app/frame/ToolbarIcons.h"
 #include "app/frame/TrackCommands.h"
@@ -60,6 +61,8 @@ CMainFrame::CMainFrame(CTavrelDoc& document, QWidget* parent, app::ReportRunGate
       m_outputs(std::make_unique<app::COutputCommands>(*this)),
       m_siteMaps(std::make_unique<app::CSiteMapCommands>(*this)),
       m_photoProperties(std::make_unique<app::CPhotoPropertyCommands>(*this)),
+      m_opener(std::make_unique<app::ProjectOpener>(
+          document, this, [this](const QString& path) { return ReadProjectBehindTheWindow(path); })),
       m_viewHost(app::MakeMainFrameViewHost(*this)),
       m_viewPort(app::MakeOverviewOnlyView(document)),
       m_paneHost(app::MakeFramePaneHost(*this))

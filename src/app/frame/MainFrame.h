@@ -14,6 +14,7 @@
 #include "app/progress/ReportRunGate.h"
 
 class CTavrelDoc;
+struct ProjectRead;
 class CTavrelView;
 class QAction;
 class QDockWidget;
@@ -32,6 +33,7 @@ class CPaneVarious;
 class CPaneVariousDlg;
 class CPhotoPropertyCommands;
 class PaneHost;
+class ProjectOpener;
 class CSiteMapCommands;
 class CTrackCommands;
 class ReportRunGate;
@@ -147,7 +149,7 @@ public:
     void OnOpenProjectFolder();
     // Writes the open project to its file again (a failure is told) and sets the title from its name.
     void OnSaveProject();
-    void OnProjectLoaded();
+    // The empty project without a file, once the ledger's and the properties' pending edits went in.
     void ResetToEmptyProject();
     // Opens a named project file (the command line): loaded, reset after a failure, or left as it was.
     void OpenProjectPath(const QString& path);
@@ -227,6 +229,9 @@ private:
     qintptr OnSelectPhoto(qintptr photoId);
     // The photos in a sort order (the 撮影写真ソート commands), saved like every change.
     void SortPhotos(app::PhotoSortOrder order);
+    // Reads a project file on a worker while the window answers, the frame busy meanwhile (the opener's
+    // read).
+    ProjectRead ReadProjectBehindTheWindow(const QString& path);
 
     CTavrelDoc& m_document;
     app::ReportRunGate& m_reportGate;
@@ -240,6 +245,8 @@ private:
     std::unique_ptr<app::COutputCommands> m_outputs;
     std::unique_ptr<app::CSiteMapCommands> m_siteMaps;
     std::unique_ptr<app::CPhotoPropertyCommands> m_photoProperties;
+    // Opens the project files: the open dialog, the conversion's questions and progress, the messages.
+    std::unique_ptr<app::ProjectOpener> m_opener;
     // The main view's host; it reaches the commands above, so it is made after them and goes before them.
     std::unique_ptr<app::ViewHost> m_viewHost;
     // Children of their docks, built in the constructor before anything can ask for them.

@@ -1,5 +1,5 @@
-// The main frame's project commands: new, open, recent files, dropped files, the project folder, and
-// the frame's state after a project was loaded or reset.
+// The main frame's project commands: new, open, recent files, dropped files, the project folder, and the
+// frame's own follow of another project.
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,6 +17,7 @@
 #include "app/frame/LedgerCommands.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/PhotoPropertyCommands.h"
+#include "app/frame/ProjectOpener.h"
 #include "app/panes/PanePhotoDlg.h"
 #include "app/panes/PaneVariousDlg.h"
 #include "fe/AppFolders.h"
@@ -30,23 +31,21 @@ bool IsProjectFileName(const QString& path)
     return suffix == QStringLiteral(".kvr2") || suffix == QStringLiteral(".kvr");
 }
 
-// Brings the frame to what an open of the document ended in: the project loaded, the empty project after
-// a failure (the document told it), a message for a chosen file that is missing, nothing for a declined
-// open. Answers the result.
-DocOpenResult FinishOpen(CMainFrame& frame, DocOpenResult result)
+// Brings the frame to what an open ended in: the empty project after a failure (the opener told it), a
+// message for a chosen file that is missing, nothing for an open project or a declined open (the project
+// opened is followed through its notice). Answers the result.
+app::ProjectOpenResult FinishOpen(CMainFrame& frame, app::ProjectOpenResult result)
 {
     switch (result) {
-        case kDocOpened:
-            frame.OnProjectLoaded();
-            break;
-        case kDocOpenFailed:
+        case app::kOpenFailed:
             frame.ResetToEmptyProject();
             break;
-        case kDocFileMissing:
+        case app::kOpenFileMissing:
             app::ShowMessage(&frame, QStringLiteral("ファイルが見つかりません。"), app::kProductName,
                              app::PromptIcon::Warning);
             break;
-        case kDocOpenDeclined:
+        case app::kOpened:
+        case app::kOpenDeclined:
             break;
     }
     return result;
@@ -59,17 +58,15 @@ bool MayLeaveProject(const CMainFrame& frame)
     return frame.Document().MayLeaveProject(QStringLiteral("プロジェクトを切り替えますか？"));
 }
 
-// The frame's projects are read on a worker while the window answers, under a progress window; the frame
-// is busy meanwhile, every control greyed, the open project shown whole until the read one replaces it.
-ProjectReader ReadBehindTheWindow(CMainFrame& frame)
-{
-    return [&frame](const QString& path) {
-        const app::BusyFrame busy(frame);
-        return app::ReadProjectInBackground(path, &frame, frame.ReportGate());
-    };
-}
-
 }  // namespace
+
+ProjectRead CMainFrame::ReadProjectBehindTheWindow(const QString& path)
+{
+    // The frame is busy meanwhile, every control greyed, the open project shown whole until the read one
+    // replaces it.
+    const app::BusyFrame busy(*this);
+    return app::ReadProjectInBackground(path, this, ReportGate());
+}
 
 void CMainFrame::CommitBeforeSwitch()
 {
@@ -113,12 +110,7 @@ bool CMainFrame::OnNewProject()
     }
     // The new project is opened from the file CreateNew saved, so the document holds it the one way it
     // holds every project.
-    if (m_document.OpenProjectFile(created.ProjectFilePath()) != kDocOpened) {
-        ResetToEmptyProject();
-        return false;
-    }
-    OnProjectLoaded();
-    return true;
+    return FinishOpen(*this, m_opener->Open(created.ProjectFilePath())) == app::kOpened;
 }
 
 void CMainFrame::OnOpenProject()
@@ -126,7 +118,7 @@ void CMainFrame::OnOpenProject()
     CommitBeforeSwitch();
     if (!MayLeaveProject(*this))
         return;
-    (void)FinishOpen(*this, m_document.PromptOpenProject(ReadBehindTheWindow(*this)));
+    (void)FinishOpen(*this, m_opener->PromptAndOpen());
 }
 
 void CMainFrame::OnOpenRecentFile(int index)
@@ -149,7 +141,7 @@ void CMainFrame::OnOpenRecentFile(int index)
     CommitBeforeSwitch();
     if (!MayLeaveProject(*this))
         return;
-    if (FinishOpen(*this, m_document.OpenProjectFile(path, ReadBehindTheWindow(*this))) == kDocOpenFailed) {
+    if (FinishOpen(*this, m_opener->Open(path)) == app::kOpenFailed) {
         m_recent.Remove(int(m_recent.Paths().indexOf(path)));
         RebuildRecentMenu();
     }
@@ -182,7 +174,7 @@ void CMainFrame::OpenProjectPath(const QString& path)
     CommitBeforeSwitch();
     if (!MayLeaveProject(*this))
         return;
-    (void)FinishOpen(*this, m_document.OpenProjectFile(path, ReadBehindTheWindow(*this)));
+    (void)FinishOpen(*this, m_opener->Open(path));
 }
 
 void CMainFrame::OnOpenProjectFolder()
@@ -203,22 +195,11 @@ void CMainFrame::OnSaveProject()
     UpdateWindowTitle(m_document.GetProject().name);
 }
 
-void CMainFrame::OnProjectLoaded()
-{
-    // Everything else follows the whole project's notice in its own branch (FollowWholeProject, the
-    // lists starting afresh, the title and the command states). The view is started afresh here, after it
-    // followed the notice itself (it is connected after the frame): the restart puts it on the start point,
-    // and the photos are then fitted in the overview the restart made.
-    m_viewPort->Restart();
-    if (!m_document.GetProject().photos.photos.empty() && m_viewPort->Mode() == DisplayMode::Overview)
-        m_viewPort->FitToPhotos(0);
-}
-
 void CMainFrame::ResetToEmptyProject()
 {
     CommitBeforeSwitch();
+    // The view, the panes and the dialogs follow the whole project's notice, each in its own branch.
     m_document.ResetProject();
-    m_viewPort->Restart();
 }
 
 void CMainFrame::FollowWholeProject()

@@ -203,7 +203,10 @@ void CPanePhotoDlg::ApplyViewMode(DisplayMode viewMode, int numberKind)
         m_grid->SetCol(col);
         m_grid->SetColHidden(hidden[col - 1]);
     }
-    RequestFill();  // fits the pane to the columns now shown
+    // A fill fits the pane to the columns now shown; one already asked for (another project's, whose view
+    // then changed its mode) does it, and is not asked again.
+    if (!m_fill.Pending())
+        RequestFill();
 }
 
 void CPanePhotoDlg::OnCheckClicked(int col, int row, int state)

@@ -85,6 +85,8 @@ public:
     void SettleFill();
     // How many times the rows were rebuilt: the tests count them to see that one action fills once.
     int FillCount() const { return m_fillCount; }
+    // How many times a fill was asked for, however many of them one fill settled.
+    int FillRequests() const { return m_fillRequests; }
     // Rewrites the text and check cells of the rows; the selection is kept where it still fits.
     void UpdatePhotoRows(const std::vector<int>& rows);
     // Rewrites the rows of the photos with these ids, their thumbnails too: a change named them. Rows
@@ -219,6 +221,7 @@ private:
     QString m_thumbFolder;  // the folder m_thumbs reads from
     int m_leastWidth = 0;
     int m_fillCount = 0;
+    int m_fillRequests = 0;
     bool m_activeFromSelection = false;  // the pending fill puts the active cell on the selection
     int m_fillNext = 0;            // the first row a fill has still to write; 0 when every row is written
     QTimer* m_fillRest = nullptr;  // writes the next slice of rows

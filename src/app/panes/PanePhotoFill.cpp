@@ -413,6 +413,7 @@ void CPanePhotoDlg::RequestFill()
 {
     const int count = int(m_document.GetProject().photos.photos.size());
     m_selection.Prune(count);
+    ++m_fillRequests;
     m_fill.Request();
 }
 }  // namespace app

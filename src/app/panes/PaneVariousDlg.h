@@ -46,7 +46,11 @@ public:
     void FillList();
     // Fills the list once on the next turn of the event loop, however often it is asked in this one;
     // anything that reads or sets the rows or the selection in between gets them filled first.
-    void RequestFill() { m_fill.Request(); }
+    void RequestFill()
+    {
+        ++m_fillRequests;
+        m_fill.Request();
+    }
     void SettleFill() { m_fill.Settle(); }
     // Follows a change of the document: another current map (or base map) is the row (button) chosen; a
     // change of the maps that names none, or whose maps are not the rows shown, fills the list again; one
@@ -55,6 +59,8 @@ public:
     void FollowChange(const ProjectNotice& notice);
     // How many times the list was filled: the tests count them to see that one action fills once.
     int FillCount() const { return m_fillCount; }
+    // How many times a fill was asked for, however many of them one fill settled.
+    int FillRequests() const { return m_fillRequests; }
     // How many thumbnails a fill or a change's notice had made again: the tests count them as they count
     // the fills.
     int ThumbnailCount() const { return m_thumbnailCount; }
@@ -138,6 +144,7 @@ private:
     int m_selected = -1;      // the row of the project's current map, as the pane last followed it
     bool m_choosing = false;  // a row chosen by the user's click or key is being made the current map
     int m_fillCount = 0;
+    int m_fillRequests = 0;
     int m_thumbnailCount = 0;
     PendingRefresh m_fill{PendingRefresh::Stage::List, [this] { FillList(); }};
     // Goes first at the pane's end, finishing the thumbnail under way.

@@ -95,7 +95,8 @@ QString CTavrelView::TileCacheFolder() const
 void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
 {
     const ProjectChanges kinds = notice.kinds;
-    // Opening, creating or emptying a project: the frame restarts the view afterwards.
+    // Opening, creating or emptying a project starts the view afresh on the overview of the standard base
+    // map, fitted to the new project's photos.
     if (kinds == kWholeProject) {
         // A drag's draft belongs to the project it was taken from.
         m_edit = EditState();
@@ -107,6 +108,8 @@ void CTavrelView::OnProjectChanged(const ProjectNotice& notice)
         ClearCurrentMaps();
         SetMode(DisplayMode::Overview);
         ShowBaseMapOverview();
+        InitViewAfterCreate();
+        FitToPhotos(0);
     } else if (kinds & ProjectChange::CurrentMap) {
         FollowCurrentMap();
     } else if (m_display.mapId >= 0 && CurrentMap() == nullptr) {

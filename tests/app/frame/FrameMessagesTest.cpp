@@ -16,6 +16,7 @@
 #include "TempFolder.h"
 #include "UserInput.h"
 #include "app/ScriptedPrompts.h"
+#include "app/frame/ProjectOpener.h"
 #include "app/defs/CommandIds.h"
 #include "app/defs/FrameMessages.h"
 #include "app/doc/TavrelDoc.h"
@@ -148,7 +149,7 @@ TEST(FrameMessages, SortingKeepsTheSelectionOnItsPhotosAndIsSaved)
     // The order is in the project file: quitting right after a sort keeps it.
     AppSettings rereadSettings = AppSettings::Defaults();
     CTavrelDoc reread{rereadSettings};
-    ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
+    ASSERT_EQ(app::ProjectOpener(reread, nullptr).Open(f.document.ProjectFilePath()), app::kOpened);
     EXPECT_EQ(Ids(reread.GetProject().photos.photos), std::vector<int>({1, 3, 2}));
 }
 

@@ -20,6 +20,7 @@
 #include "TempFolder.h"
 #include "TestFifo.h"
 #include "app/ProgramRun.h"
+#include "app/frame/ProjectOpener.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
 #include "app/defs/CommandIds.h"
@@ -450,7 +451,7 @@ TEST(MainFrameWindow, ImportsChosenPhotosAsOneChangeAndTellsHowMany)
     // The project on disk holds them: reopening it gives the same photos.
     AppSettings rereadSettings = AppSettings::Defaults();
     CTavrelDoc reread{rereadSettings};
-    ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
+    ASSERT_EQ(app::ProjectOpener(reread, nullptr).Open(f.document.ProjectFilePath()), app::kOpened);
     EXPECT_EQ(reread.GetProject().photos.photos.size(), 3u);
 
     // More than the most one import takes: the message, and nothing imported.

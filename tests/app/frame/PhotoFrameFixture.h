@@ -14,6 +14,7 @@
 #include "GridInput.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
+#include "app/frame/ProjectOpener.h"
 #include "app/controls/ExpButton.h"
 #include "app/defs/CommandIds.h"
 #include "app/doc/TavrelDoc.h"
@@ -121,7 +122,7 @@ struct PhotoFrame
     {
         AppSettings rereadSettings = AppSettings::Defaults();
         CTavrelDoc reread{rereadSettings};
-        EXPECT_EQ(reread.OpenProjectFile(document.ProjectFilePath()), kDocOpened);
+        EXPECT_EQ(app::ProjectOpener(reread, nullptr).Open(document.ProjectFilePath()), app::kOpened);
         return reread.GetProject().photos.photos;
     }
 };

@@ -249,8 +249,8 @@ TEST_F(RefreshCountTest, ALedgerCommentRewritesThePhotosRowAndDrawsNothing)
 }
 
 // Another project opened (its file dropped on the window, as a user opens one) reaches the screen once: one
-// notice of the whole project, one render, one fill of each list, each map's thumbnail made once; nothing
-// of the project before is saved on the way.
+// notice of the whole project, one render, one fill of each list, asked for once, each map's thumbnail made
+// once; nothing of the project before is saved on the way.
 TEST_F(RefreshCountTest, OpeningAProjectAnnouncesItOnceAndFillsEachListOnce)
 {
     AddWebMaps();
@@ -258,6 +258,8 @@ TEST_F(RefreshCountTest, OpeningAProjectAnnouncesItOnceAndFillsEachListOnce)
     const QString file = document.GetProject().ProjectFilePath();
     ASSERT_TRUE(QFileInfo(file).isFile());
     const QByteArray bytes = ReadAll(file);
+    const int photoRequests = photos->FillRequests();
+    const int mapRequests = maps->FillRequests();
     const Counts counted = Measure([&] {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(file)});
@@ -273,6 +275,9 @@ TEST_F(RefreshCountTest, OpeningAProjectAnnouncesItOnceAndFillsEachListOnce)
     EXPECT_EQ(announced.front().kinds, kWholeProject);
     // The counter takes a notice of saved kinds for a save; the file is as it was.
     EXPECT_EQ(counted, (Counts{1, 1, 1, 1, 1, 2}));
+    // No part asks a list to fill again after the notice asked: each list's fill was asked for once.
+    EXPECT_EQ(photos->FillRequests() - photoRequests, 1);
+    EXPECT_EQ(maps->FillRequests() - mapRequests, 1);
     EXPECT_EQ(ReadAll(file), bytes);
     EXPECT_EQ(maps->Grid()->Rows(), 2);
     EXPECT_EQ(photos->Grid()->Rows(), 1);

@@ -23,6 +23,7 @@
 #include "UserInput.h"
 #include "WorkbookCheck.h"
 #include "app/FolderOpener.h"
+#include "app/frame/ProjectOpener.h"
 #include "app/controls/ExpButton.h"
 #include "app/controls/Spread7U.h"
 #include "app/defs/FrameMessages.h"
@@ -200,13 +201,13 @@ TEST(PhotoPaneMenus, EachItemReachesItsFrameCommandAndTheProjectFile)
     f.Choose(kCmdPlaceOnMap);
     AppSettings rereadSettings = AppSettings::Defaults();
     CTavrelDoc reread{rereadSettings};
-    ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
+    ASSERT_EQ(app::ProjectOpener(reread, nullptr).Open(f.document.ProjectFilePath()), app::kOpened);
     EXPECT_EQ(reread.GetProject().maps.maps[0].photos.Count(), 2);
     f.pane->SetSelectedPhotos({1});
     f.Choose(kCmdRemoveFromMap);
     AppSettings againSettings = AppSettings::Defaults();
     CTavrelDoc again{againSettings};
-    ASSERT_EQ(again.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
+    ASSERT_EQ(app::ProjectOpener(again, nullptr).Open(f.document.ProjectFilePath()), app::kOpened);
     EXPECT_EQ(again.GetProject().maps.maps[0].photos.Count(), 1);
 }
 
@@ -255,7 +256,7 @@ TEST(PhotoPanePlacing, PhotosWithoutAPositionGoToTheViewCentreOnlyWhenTheUserSay
         const std::vector<PhotoRecord> photos = f.Reread();
         AppSettings rereadSettings = AppSettings::Defaults();
         CTavrelDoc reread{rereadSettings};
-        ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
+        ASSERT_EQ(app::ProjectOpener(reread, nullptr).Open(f.document.ProjectFilePath()), app::kOpened);
         std::vector<int> placed;
         for (const PlacedPhoto& entry : reread.GetProject().maps.maps[0].photos.entries)
             placed.push_back(entry.photoId);
@@ -356,7 +357,7 @@ TEST(PhotoPaneBox, ABoxClickedWithCtrlOrShiftPlacesOrTakesOffTheSelection)
         EXPECT_EQ(f.prompts.asked()[0].text, QStringLiteral("1件既に配置済みの写真です。"));
         AppSettings savedSettings = AppSettings::Defaults();
         CTavrelDoc saved{savedSettings};
-        ASSERT_EQ(saved.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
+        ASSERT_EQ(app::ProjectOpener(saved, nullptr).Open(f.document.ProjectFilePath()), app::kOpened);
         EXPECT_EQ(saved.GetProject().maps.maps[0].photos.Count(), 2);
 
         if (keys != Qt::ControlModifier)

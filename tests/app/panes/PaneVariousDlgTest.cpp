@@ -18,6 +18,7 @@
 #include "LocalServers.h"
 #include "SettleEvents.h"
 #include "app/controls/ExpButton.h"
+#include "app/frame/ProjectOpener.h"
 #include "app/controls/Spread7U.h"
 #include "app/controls/SpreadCellDelegate.h"
 #include "app/defs/FrameMessages.h"
@@ -152,7 +153,7 @@ TEST(MapPane, ListsTheMapsAndOffersWhatTheSelectionAllows)
     EXPECT_EQ(selected.back(), 1);
     AppSettings rereadSettings = AppSettings::Defaults();
     CTavrelDoc reread{rereadSettings};
-    ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
+    ASSERT_EQ(app::ProjectOpener(reread, nullptr).Open(f.document.ProjectFilePath()), app::kOpened);
     EXPECT_EQ(reread.GetProject().maps.maps[1].id, firstId);
 
     // Ctrl+click on the chosen row lets it go, and the base-map button shows again.

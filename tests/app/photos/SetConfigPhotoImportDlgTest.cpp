@@ -12,6 +12,7 @@
 
 #include "../frame/PhotoFrameFixture.h"
 #include "app/ScriptedPrompts.h"
+#include "app/frame/ProjectOpener.h"
 #include "app/frame/PhotoPaneCommands.h"
 #include "app/photos/DateField.h"
 #include "app/photos/SetConfigPhotoImportDlg.h"
@@ -177,7 +178,7 @@ TEST(ImportConditionsDialog, TheFramesCommandSavesOkAndTheNextImportKeepsToTheRa
     f.frame->Action(app::kCmdImportSettings)->trigger();
     AppSettings rereadSettings = AppSettings::Defaults();
     CTavrelDoc reread{rereadSettings};
-    ASSERT_EQ(reread.OpenProjectFile(f.document.ProjectFilePath()), kDocOpened);
+    ASSERT_EQ(app::ProjectOpener(reread, nullptr).Open(f.document.ProjectFilePath()), app::kOpened);
     EXPECT_EQ(reread.GetProject().importSettings.fromDate, QStringLiteral("2024/04/01"));
     EXPECT_EQ(reread.GetProject().importSettings.toDate, QStringLiteral("2024/04/30"));
     EXPECT_EQ(reread.GetProject().importSettings.dateFilter, 1);

@@ -6,6 +6,7 @@
 
 #include "../frame/PhotoFrameFixture.h"
 #include "app/controls/ExpEdit.h"
+#include "app/frame/ProjectOpener.h"
 #include "app/ledger/WorkingNumbers.h"
 #include "app/photos/SetNumberingIdDlg.h"
 #include "model/AppSettings.h"
@@ -80,7 +81,7 @@ struct NumberingFixture : PhotoFrame
     {
         AppSettings rereadSettings = AppSettings::Defaults();
         CTavrelDoc reread{rereadSettings};
-        EXPECT_EQ(reread.OpenProjectFile(document.ProjectFilePath()), kDocOpened);
+        EXPECT_EQ(app::ProjectOpener(reread, nullptr).Open(document.ProjectFilePath()), app::kOpened);
         return reread.GetProject().maps.maps.at(0).photos;
     }
     void Type(app::CSetNumberingIdDlg& dialog, const QString& prefix, const QString& start, const QString& suffix)

@@ -9,6 +9,7 @@
 
 #include "SurveyDocument.h"
 #include "app/ScriptedPrompts.h"
+#include "app/frame/ProjectOpener.h"
 #include "app/controls/PicturePreview.h"
 #include "app/controls/Spread7U.h"
 #include "app/controls/SpreadCellDelegate.h"
@@ -252,7 +253,7 @@ TEST(ReservoirPhotoDlg, DamagedStoredSurveysOpen)
                                     return true;
                                 })
                         .Ok());
-        ASSERT_EQ(site.doc.OpenProjectFile(site.project().ProjectFilePath()), kDocOpened);
+        ASSERT_EQ(app::ProjectOpener(site.doc, nullptr).Open(site.project().ProjectFilePath()), app::kOpened);
         ASSERT_GE(site.project().maps.maps[0].reservoir.items.size(), 8u);
         CReservoirPhotoDlg dialog(site.doc, 0, site.outputs);
         dialog.show();

@@ -13,6 +13,7 @@
 #include "TempFolder.h"
 #include "WallFixture.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/frame/ProjectOpener.h"
 #include "app/thumbs/PhotoGridViewerDlg.h"
 #include "model/AppSettings.h"
 
@@ -34,7 +35,7 @@ TEST(WallMemory, ScrolledThroughFiveThousandPhotosItHoldsBoundedPicturesEachTheR
     ASSERT_FALSE(file.isEmpty());
     AppSettings docSettings = AppSettings::Defaults();
     CTavrelDoc doc{docSettings};
-    ASSERT_EQ(doc.OpenProjectFile(file), kDocOpened);
+    ASSERT_EQ(app::ProjectOpener(doc, nullptr).Open(file), app::kOpened);
 
     RecordedPhotoSetExports exports;
     CPhotoGridViewerDlg dialog(doc, -1, {}, exports);

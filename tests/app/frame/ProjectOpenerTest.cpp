@@ -1,3 +1,5 @@
+// The opening of project files: the checks of the file and their messages, the conversion of first-version
+// files after the user agreed, the open dialog and the messages after an open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -5,11 +7,15 @@
 #include <QFile>
 #include <QImage>
 #include <QProgressBar>
+#include <functional>
+#include <vector>
 
 #include "BinaryBytes.h"
+#include "RealMessages.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "app/doc/TavrelDoc.h"
+#include "app/frame/ProjectOpener.h"
 #include "model/AppSettings.h"
 
 namespace {
@@ -77,6 +83,7 @@ struct Document
     AppSettings settings;
     QStringList recent;
     CTavrelDoc doc{settings};
+    app::ProjectOpener opener{doc, nullptr};
 
     // The projects the document told as opened: a whole-project notice with a file behind it, which the
     // frame's recent files follow.
@@ -104,7 +111,7 @@ int Files(const QString& folder)
 
 }  // namespace
 
-TEST(TavrelDoc, ForeignShortAndTooNewFilesAreRefusedWithTheirMessage)
+TEST(ProjectOpener, ForeignShortAndTooNewFilesAreRefusedWithTheirMessage)
 {
     TempFolder temp;
     struct Case
@@ -127,7 +134,7 @@ TEST(TavrelDoc, ForeignShortAndTooNewFilesAreRefusedWithTheirMessage)
         const QString path = temp.file("p.kvr2");
         WriteAll(path, c.file);
         Document d;
-        EXPECT_EQ(d.doc.OpenProjectFile(path), 1);
+        EXPECT_EQ(d.opener.Open(path), 1);
         ASSERT_EQ(d.prompts.asked().size(), 1u);
         EXPECT_EQ(d.prompts.asked()[0].text, c.message);
         EXPECT_EQ(d.prompts.asked()[0].caption, QStringLiteral("ケルヴォル"));
@@ -135,19 +142,19 @@ TEST(TavrelDoc, ForeignShortAndTooNewFilesAreRefusedWithTheirMessage)
         EXPECT_TRUE(d.recent.isEmpty());
     }
     Document d;
-    EXPECT_EQ(d.doc.OpenProjectFile(temp.file("missing.kvr2")), 1);
+    EXPECT_EQ(d.opener.Open(temp.file("missing.kvr2")), 1);
     EXPECT_EQ(d.Messages(), QStringList({kNotProjectFile}));
 }
 
-TEST(TavrelDoc, DecliningTheConversionLeavesTheOpenProjectAlone)
+TEST(ProjectOpener, DecliningTheConversionLeavesTheOpenProjectAlone)
 {
     FirstVersionProject v5(5);
     Project open;
     ASSERT_EQ(open.CreateNew(QStringLiteral("open"), v5.temp.path()), kProjectOk);
     Document d;
-    ASSERT_EQ(d.doc.OpenProjectFile(open.ProjectFilePath()), kDocOpened);
+    ASSERT_EQ(d.opener.Open(open.ProjectFilePath()), app::kOpened);
     d.prompts.QueueAnswer(app::PromptAnswer::No);
-    EXPECT_EQ(d.doc.OpenProjectFile(v5.kvr), 2);
+    EXPECT_EQ(d.opener.Open(v5.kvr), 2);
     ASSERT_EQ(d.prompts.asked().size(), 1u);
     EXPECT_TRUE(d.prompts.asked()[0].text.startsWith(
         QStringLiteral("指定のファイルはケルヴォル Ver1のファイルです。\n")));
@@ -158,12 +165,12 @@ TEST(TavrelDoc, DecliningTheConversionLeavesTheOpenProjectAlone)
     EXPECT_FALSE(QFile::exists(v5.kvr2));
 }
 
-TEST(TavrelDoc, AcceptedConversionRemakesThumbnailsSavesTheNewFileAndOnlyThenDeletesTheOld)
+TEST(ProjectOpener, AcceptedConversionRemakesThumbnailsSavesTheNewFileAndOnlyThenDeletesTheOld)
 {
     FirstVersionProject v6(6);
     Document d;
     d.prompts.QueueAnswer(app::PromptAnswer::Yes);
-    ASSERT_EQ(d.doc.OpenProjectFile(v6.kvr), 0);
+    ASSERT_EQ(d.opener.Open(v6.kvr), 0);
     EXPECT_EQ(d.Messages().size(), 1);  // the question only
     EXPECT_FALSE(QFile::exists(v6.kvr));
     EXPECT_TRUE(QFile::exists(v6.kvr2));
@@ -178,7 +185,7 @@ TEST(TavrelDoc, AcceptedConversionRemakesThumbnailsSavesTheNewFileAndOnlyThenDel
 
     // The converted file opens as a current project.
     Document again;
-    ASSERT_EQ(again.doc.OpenProjectFile(v6.kvr2), 0);
+    ASSERT_EQ(again.opener.Open(v6.kvr2), 0);
     EXPECT_TRUE(again.Messages().isEmpty());
     EXPECT_EQ(again.doc.ProjectFilePath(), v6.kvr2);
     ASSERT_EQ(again.doc.GetProject().photos.photos.size(), 3u);
@@ -186,7 +193,7 @@ TEST(TavrelDoc, AcceptedConversionRemakesThumbnailsSavesTheNewFileAndOnlyThenDel
     EXPECT_EQ(again.doc.GetProject().photos.photos[1].rotation, 270);
 }
 
-TEST(TavrelDoc, AConversionOverACurrentProjectAsksNamingItAndOnNoChangesNothing)
+TEST(ProjectOpener, AConversionOverACurrentProjectAsksNamingItAndOnNoChangesNothing)
 {
     // A current project site.kvr2 with one photo lies beside the first-version site.kvr of three photos.
     FirstVersionProject v6(6);
@@ -201,12 +208,12 @@ TEST(TavrelDoc, AConversionOverACurrentProjectAsksNamingItAndOnNoChangesNothing)
     Project open;
     ASSERT_EQ(open.CreateNew(QStringLiteral("open"), v6.temp.path()), kProjectOk);
     Document d;
-    ASSERT_EQ(d.doc.OpenProjectFile(open.ProjectFilePath()), kDocOpened);
+    ASSERT_EQ(d.opener.Open(open.ProjectFilePath()), app::kOpened);
     const auto withOpen = FileContentsBelow(v6.temp.path());
 
     d.prompts.QueueAnswer(app::PromptAnswer::Yes);  // convert
     d.prompts.QueueAnswer(app::PromptAnswer::No);   // but do not replace site.kvr2
-    EXPECT_EQ(d.doc.OpenProjectFile(v6.kvr), kDocOpenDeclined);
+    EXPECT_EQ(d.opener.Open(v6.kvr), app::kOpenDeclined);
     ASSERT_EQ(d.prompts.asked().size(), 2u);
     const auto& replace = d.prompts.asked()[1];
     EXPECT_TRUE(replace.text.contains(v6.kvr2)) << replace.text.toStdString();
@@ -219,15 +226,15 @@ TEST(TavrelDoc, AConversionOverACurrentProjectAsksNamingItAndOnNoChangesNothing)
     // Agreed to, the conversion replaces the current file.
     d.prompts.QueueAnswer(app::PromptAnswer::Yes);
     d.prompts.QueueAnswer(app::PromptAnswer::Yes);
-    ASSERT_EQ(d.doc.OpenProjectFile(v6.kvr), kDocOpened);
+    ASSERT_EQ(d.opener.Open(v6.kvr), app::kOpened);
     EXPECT_FALSE(QFile::exists(v6.kvr));
     EXPECT_EQ(d.doc.GetProject().photos.photos.size(), 3u);
     Document again;
-    ASSERT_EQ(again.doc.OpenProjectFile(v6.kvr2), kDocOpened);
+    ASSERT_EQ(again.opener.Open(v6.kvr2), app::kOpened);
     EXPECT_EQ(again.doc.GetProject().photos.photos.size(), 3u);
 }
 
-TEST(TavrelDoc, TheConversionsProgressIsPaintedAtEachPhotoThoughItLetsNoEventsThrough)
+TEST(ProjectOpener, TheConversionsProgressIsPaintedAtEachPhotoThoughItLetsNoEventsThrough)
 {
     // Paints of the progress bar of the conversion's window, counted as they happen.
     struct PaintCount : QObject
@@ -246,26 +253,26 @@ TEST(TavrelDoc, TheConversionsProgressIsPaintedAtEachPhotoThoughItLetsNoEventsTh
     FirstVersionProject v6(6, 4);
     Document d;
     d.prompts.QueueAnswer(app::PromptAnswer::Yes);
-    EXPECT_EQ(d.doc.OpenProjectFile(v6.kvr), 0);
+    EXPECT_EQ(d.opener.Open(v6.kvr), 0);
     qApp->removeEventFilter(&count);
     EXPECT_GE(count.paints, 4);
 }
 
-TEST(TavrelDoc, AConversionRemovesTheFirstVersionFileWhateverTheCaseOfItsExtension)
+TEST(ProjectOpener, AConversionRemovesTheFirstVersionFileWhateverTheCaseOfItsExtension)
 {
     FirstVersionProject v6(6);
     const QString upper = v6.folder + QStringLiteral("site.KVR");
     ASSERT_TRUE(QFile::rename(v6.kvr, upper));
     Document d;
     d.prompts.QueueAnswer(app::PromptAnswer::Yes);
-    ASSERT_EQ(d.doc.OpenProjectFile(upper), 0);
+    ASSERT_EQ(d.opener.Open(upper), 0);
     EXPECT_FALSE(QFile::exists(upper));
     EXPECT_TRUE(QFile::exists(v6.kvr2));
     EXPECT_EQ(d.doc.ProjectFilePath(), v6.kvr2);
 }
 
 // The conversion removes exactly the file it read, never another file that shares the project's name.
-TEST(TavrelDoc, AConversionRemovesOnlyTheFileItConverted)
+TEST(ProjectOpener, AConversionRemovesOnlyTheFileItConverted)
 {
     const struct
     {
@@ -290,54 +297,54 @@ TEST(TavrelDoc, AConversionRemovesOnlyTheFileItConverted)
         Document d;
         for (int k = 0; k < c.yes; ++k)
             d.prompts.QueueAnswer(app::PromptAnswer::Yes);
-        ASSERT_EQ(d.doc.OpenProjectFile(opened), kDocOpened);
+        ASSERT_EQ(d.opener.Open(opened), app::kOpened);
         EXPECT_EQ(d.doc.ProjectFilePath(), v6.kvr2);
         EXPECT_EQ(d.doc.GetProject().fileVersion, 6);
         EXPECT_EQ(ReadAll(bystander), QByteArray("another project's file"));
         EXPECT_EQ(QFile::exists(opened), opened == v6.kvr2);
         Document again;
-        ASSERT_EQ(again.doc.OpenProjectFile(v6.kvr2), kDocOpened);
+        ASSERT_EQ(again.opener.Open(v6.kvr2), app::kOpened);
         EXPECT_EQ(again.doc.GetProject().photos.photos.size(), 3u);
     }
 }
 
-TEST(TavrelDoc, AConversionThatCannotBeSavedKeepsTheFirstVersionFile)
+TEST(ProjectOpener, AConversionThatCannotBeSavedKeepsTheFirstVersionFile)
 {
     FirstVersionProject v6(6);
     ASSERT_TRUE(QDir().mkpath(v6.kvr2));  // a folder where the new file would go
     Document d;
     d.prompts.QueueAnswer(app::PromptAnswer::Yes);
-    EXPECT_EQ(d.doc.OpenProjectFile(v6.kvr), 1);
+    EXPECT_EQ(d.opener.Open(v6.kvr), 1);
     ASSERT_EQ(d.Messages().size(), 2);
     EXPECT_TRUE(QFile::exists(v6.kvr));
     EXPECT_TRUE(d.recent.isEmpty());
     EXPECT_TRUE(d.settings.lastProjectPath.isEmpty());
 }
 
-TEST(TavrelDoc, PromptOpenProjectStartsBesideTheLastProjectAndReportsCancelAndMissingFiles)
+TEST(ProjectOpener, TheOpenDialogStartsBesideTheLastProjectAndReportsCancelAndMissingFiles)
 {
     TempFolder temp;
     ASSERT_TRUE(QDir().mkpath(temp.file("jobs/bridge")));
     Document d;
     d.settings.lastProjectPath = temp.file("jobs/bridge/bridge.kvr2");
-    EXPECT_EQ(d.doc.PromptOpenProject(), 2);  // the scripted dialog cancels
+    EXPECT_EQ(d.opener.PromptAndOpen(), 2);  // the scripted dialog cancels
     ASSERT_EQ(d.prompts.asked().size(), 1u);
-    EXPECT_EQ(d.doc.OpenDialogFolder(), temp.file("jobs"));
+    EXPECT_EQ(d.opener.DialogFolder(), temp.file("jobs"));
     EXPECT_TRUE(d.prompts.asked()[0].filter.contains(QStringLiteral("*.kvr2")));
     EXPECT_TRUE(d.prompts.asked()[0].filter.contains(QStringLiteral("*.KVR")));
 
     d.prompts.QueueFiles({temp.file("jobs/none.kvr2")});
-    EXPECT_EQ(d.doc.PromptOpenProject(), 3);
+    EXPECT_EQ(d.opener.PromptAndOpen(), 3);
 
     // Without a usable last project the dialog starts in the program's start folder.
     d.settings.lastProjectPath = temp.file("gone/gone/gone.kvr2");
-    EXPECT_EQ(d.doc.OpenDialogFolder(), d.doc.startFolder);
+    EXPECT_EQ(d.opener.DialogFolder(), d.doc.startFolder);
 }
 
 // A project whose survey tables hold more photo rows than a table holds (written before the bound existed)
 // opens, chosen in the open dialog, with each table's first rows, and the user is told which map and
 // tables were cut, each named as its tab shows it, once the project is on screen.
-TEST(TavrelDoc, AProjectWithAnOverlongSurveyTableOpensAndNamesTheTableCut)
+TEST(ProjectOpener, AProjectWithAnOverlongSurveyTableOpensAndNamesTheTableCut)
 {
     TempFolder temp;
     Project project;
@@ -352,9 +359,10 @@ TEST(TavrelDoc, AProjectWithAnOverlongSurveyTableOpensAndNamesTheTableCut)
 
     Document d;
     int shownWhenTold = -1;
-    QObject::connect(&d.doc, &CTavrelDoc::ProjectChanged, [&] { shownWhenTold = int(d.prompts.asked().size()); });
+    QObject::connect(&d.doc, &CTavrelDoc::ProjectChanged,
+                     [&] { shownWhenTold = int(d.prompts.asked().size()); });
     d.prompts.QueueFiles({project.ProjectFilePath()});
-    ASSERT_EQ(d.doc.PromptOpenProject(), kDocOpened);
+    ASSERT_EQ(d.opener.PromptAndOpen(), app::kOpened);
     ASSERT_EQ(d.doc.GetProject().maps.Count(), 1);
     EXPECT_EQ(d.doc.GetProject().maps.maps[0].reservoir.items[4].photoRows.size(),
               size_t(ReservoirItem::kMaxPhotoRows));
@@ -368,4 +376,136 @@ TEST(TavrelDoc, AProjectWithAnOverlongSurveyTableOpensAndNamesTheTableCut)
                        "\n・位置図「北側のため池」の調査表「表7」（10001行）"));
     EXPECT_EQ(d.prompts.asked()[1].icon, app::PromptIcon::Warning);
     EXPECT_EQ(d.doc.ProjectFilePath(), project.ProjectFilePath());
+}
+
+namespace {
+
+// Answers as the script does, and notes at each message which project the document held and how many
+// notices it had sent since the watch began.
+class WatchedPrompts final : public FilesFromScript
+{
+public:
+    struct Seen
+    {
+        QString file;
+        int notices = 0;
+    };
+
+    WatchedPrompts(app::ScriptedPrompts& script, const CTavrelDoc& document)
+        : FilesFromScript(script), m_document(document)
+    {
+        QObject::connect(&document, &CTavrelDoc::ProjectChanged, &m_context, [this] { ++notices; });
+    }
+
+    app::PromptAnswer Message(QWidget* p, const QString& text, const QString& caption, app::PromptIcon icon,
+                              app::PromptButtons buttons) override
+    {
+        seen.push_back({m_document.ProjectFilePath(), notices});
+        return script.Message(p, text, caption, icon, buttons);
+    }
+
+    std::vector<Seen> seen;
+    int notices = 0;
+
+private:
+    const CTavrelDoc& m_document;
+    QObject m_context;
+};
+
+}  // namespace
+
+// Every way an open can fail or be declined is told (or asked) while the document still holds the project
+// open before, with nothing announced: no follower meets a project it was not told of, and the project
+// open before stays as it was. The frame empties it only afterwards, with its own notice.
+TEST(ProjectOpener, EveryFailureIsToldWhileTheOpenProjectIsWholeAndUnannounced)
+{
+    using app::PromptAnswer;
+    struct Case
+    {
+        const char* what;
+        // Makes the file to open beside the first-version project and answers what the open asks.
+        std::function<QString(FirstVersionProject&)> file;
+        std::vector<PromptAnswer> answers;
+        app::ProjectOpenResult result;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"not a project file",
+         [](FirstVersionProject& v) {
+             const QString path = v.temp.file("notes.kvr2");
+             WriteAll(path, "site photos\r\n");
+             return path;
+         },
+         {},
+         app::kOpenFailed,
+         1},
+        {"a current project under another name than its saves write",
+         [](FirstVersionProject& v) {
+             Project other;
+             EXPECT_EQ(other.CreateNew(QStringLiteral("other"), v.temp.path()), kProjectOk);
+             const QString upper = other.folder + QStringLiteral("other.KVR2");
+             EXPECT_TRUE(QFile::rename(other.ProjectFilePath(), upper));
+             return upper;
+         },
+         {},
+         app::kOpenFailed,
+         1},
+        {"a current project whose records end early",
+         [](FirstVersionProject& v) {
+             Project cut;
+             EXPECT_EQ(cut.CreateNew(QStringLiteral("cut"), v.temp.path()), kProjectOk);
+             QByteArray bytes = ReadAll(cut.ProjectFilePath());
+             bytes.chop(8);
+             WriteAll(cut.ProjectFilePath(), bytes);
+             EXPECT_NE(ReadProjectHere(cut.ProjectFilePath()).code, kProjectOk);
+             return cut.ProjectFilePath();
+         },
+         {},
+         app::kOpenFailed,
+         1},
+        {"the conversion declined",
+         [](FirstVersionProject& v) { return v.kvr; },
+         {PromptAnswer::No},
+         app::kOpenDeclined,
+         1},
+        {"the replacing of a current file of the converted name declined",
+         [](FirstVersionProject& v) {
+             WriteAll(v.kvr2, "a current project's file");
+             return v.kvr;
+         },
+         {PromptAnswer::Yes, PromptAnswer::No},
+         app::kOpenDeclined,
+         2},
+        {"a conversion that cannot be saved",
+         [](FirstVersionProject& v) {
+             EXPECT_TRUE(QDir().mkpath(v.kvr2));  // a folder where the new file would go
+             return v.kvr;
+         },
+         {PromptAnswer::Yes},
+         app::kOpenFailed,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FirstVersionProject v6(6);
+        Project open;
+        ASSERT_EQ(open.CreateNew(QStringLiteral("open"), v6.temp.path()), kProjectOk);
+        Document d;
+        ASSERT_EQ(d.opener.Open(open.ProjectFilePath()), app::kOpened);
+        const QString file = c.file(v6);
+        for (const PromptAnswer answer : c.answers)
+            d.prompts.QueueAnswer(answer);
+        WatchedPrompts watch(d.prompts, d.doc);
+        EXPECT_EQ(d.opener.Open(file), c.result);
+        ASSERT_EQ(watch.seen.size(), c.messages);
+        for (const WatchedPrompts::Seen& seen : watch.seen) {
+            EXPECT_EQ(seen.file, open.ProjectFilePath());
+            EXPECT_EQ(seen.notices, 0);
+        }
+        EXPECT_EQ(watch.notices, 0);
+        EXPECT_EQ(d.doc.ProjectFilePath(), open.ProjectFilePath());
+        EXPECT_EQ(d.doc.GetProject().name, QStringLiteral("open"));
+        EXPECT_EQ(d.settings.lastProjectPath, open.ProjectFilePath());
+        EXPECT_TRUE(QFile::exists(v6.kvr));
+    }
 }
