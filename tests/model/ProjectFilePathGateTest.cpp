@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <iterator>
 #include <vector>
 
 #include "TempFolder.h"
@@ -88,9 +89,9 @@ struct Allowed
 };
 const Allowed kAllowed[] = {
     {"model/ProjectFolders.cpp", "\".kvr2\"", "the one place: Project::ProjectFilePath"},
-    {"app/doc/TavrelDoc.cpp", "ファイル名が .kvr2 で終わっていない",
+    {"app/frame/ProjectOpener.cpp", "ファイル名が .kvr2 で終わっていない",
      "the refusal of a file of another name tells the user the extension"},
-    {"app/doc/TavrelDoc.cpp", "小文字の .kvr2 に直して", "the same refusal says how to name the file"},
+    {"app/frame/ProjectOpener.cpp", "小文字の .kvr2 に直して", "the same refusal says how to name the file"},
     {"app/frame/CommandLine.cpp", "PROJECT.kvr2", "the usage and the help name the argument"},
     {"app/frame/MainFrameProject.cpp", "\".kvr2\"",
      "a dropped file is recognised as a project in any case; the document opens or refuses it"},
@@ -137,6 +138,7 @@ TEST(ProjectFilePathGate, NoOtherCodeSpellsTheProjectFilesExtension)
     const QRegularExpression extension(QStringLiteral(R"((?<!\*\.)\bkvr2?\b)"),
                                        QRegularExpression::CaseInsensitiveOption);
     QStringList found;
+    std::vector<bool> used(std::size(kAllowed), false);
     int files = 0;
     QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -153,9 +155,14 @@ TEST(ProjectFilePathGate, NoOtherCodeSpellsTheProjectFilesExtension)
             if (!extension.match(literal.text).hasMatch())
                 continue;
             bool allowed = false;
-            for (const Allowed& entry : kAllowed)
-                allowed = allowed || (file == QLatin1String(entry.file) &&
-                                      literal.text.contains(QString::fromUtf8(entry.fragment)));
+            for (size_t k = 0; k < std::size(kAllowed); ++k) {
+                const Allowed& entry = kAllowed[k];
+                if (file == QLatin1String(entry.file) &&
+                    literal.text.contains(QString::fromUtf8(entry.fragment))) {
+                    allowed = true;
+                    used[k] = true;
+                }
+            }
             if (!allowed)
                 found.append(QStringLiteral("%1:%2: %3").arg(file).arg(literal.line).arg(literal.text));
         }
@@ -163,4 +170,7 @@ TEST(ProjectFilePathGate, NoOtherCodeSpellsTheProjectFilesExtension)
     EXPECT_GT(files, 100);
     EXPECT_TRUE(found.isEmpty()) << "a project file's path made outside Project::ProjectFilePath:\n"
                                  << found.join(u'\n').toStdString();
+    // An entry whose text moved or went is stale: the list names only what is there.
+    for (size_t k = 0; k < std::size(kAllowed); ++k)
+        EXPECT_TRUE(used[k]) << "stale allow-list entry: " << kAllowed[k].file << " " << kAllowed[k].fragment;
 }
