@@ -407,7 +407,7 @@ TEST(SpreadGridSources, PastesTicksAndTablesGoThroughTheGrid)
         {"a paste",
          QRegularExpression(
              QStringLiteral(R"(QKeySequence::Paste|\bpaste\(\)|clipboard\(\)->(text|mimeData)\()")),
-         {{"src/app/controls/Spread7U.cpp", "the grid: Ctrl+V on a cell not being edited"},
+         {{"src/app/controls/Spread7UInput.cpp", "the grid: Ctrl+V on a cell not being edited"},
           {"src/app/controls/SpreadCellDelegate.cpp", "the grid's one paste into a cell"},
           {"src/app/controls/ExpEdit.cpp",
            "the numeric and byte-bound field, no grid cell: its own paste rules"},
