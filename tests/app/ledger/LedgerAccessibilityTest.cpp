@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include "AccessibleTree.h"
+#include "PlacedPhotosProject.h"
 #include "RecordingLedgerHost.h"
 #include "TempFolder.h"
 #include "app/ScriptedPrompts.h"
@@ -48,22 +49,10 @@ struct LongLedger
     LongLedger()
     {
         (void)doc.Change(ProjectChange::Photos | ProjectChange::Maps, [&](Project& project) {
-            EXPECT_EQ(project.CreateNew(QStringLiteral("現場"), temp.path()), kProjectOk);
-            for (int k = 0; k < kEntries; ++k) {
-                PhotoRecord photo(project.photos.nextId++);
-                photo.position = fe::geo::GeoPoint(139.0 + k * 1e-5, 35.0 + k * 1e-5);
-                project.photos.photos.push_back(photo);
-            }
-            EXPECT_TRUE(project.maps.AddWebMap(LocationMap::kWebStandard, Rect2(138.9, 34.9, 139.1, 35.1), 16,
-                                               false));
-            for (const PhotoRecord& photo : project.photos.photos) {
-                PlacedPhoto entry;
-                entry.photoId = photo.id;
-                entry.x = photo.position.longitude;
-                entry.y = photo.position.latitude;
-                entry.numberText = QString::number(photo.id);
-                project.maps.maps.back().photos.entries.push_back(entry);
-            }
+            EXPECT_TRUE(MakePhotosPlacedOnAWebMap(project, temp.path(), kEntries, kEntries,
+                                                  [](int, const PhotoRecord& photo) {
+                                                      return QString::number(photo.id);
+                                                  }));
             return true;
         });
         host.viewMode = DisplayMode::TileMap;

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "AccessibleTree.h"
+#include "PlacedPhotosProject.h"
 #include "TempFolder.h"
 #include "WallFixture.h"
 #include "app/controls/Spread7U.h"
@@ -35,23 +36,10 @@ struct LongWall
     LongWall()
     {
         (void)doc.Change(ProjectChange::Photos | ProjectChange::Maps, [&](Project& project) {
-            EXPECT_EQ(project.CreateNew(QStringLiteral("現場"), temp.path()), kProjectOk);
-            for (int k = 0; k < kPhotos; ++k) {
-                PhotoRecord photo(project.photos.nextId++);
-                photo.position = fe::geo::GeoPoint(139.0 + k * 1e-5, 35.0 + k * 1e-5);
-                project.photos.photos.push_back(photo);
-            }
-            EXPECT_TRUE(project.maps.AddWebMap(LocationMap::kWebStandard, Rect2(138.9, 34.9, 139.1, 35.1), 16,
-                                               false));
-            for (int k = 0; k < kPlaced; ++k) {
-                const PhotoRecord& photo = project.photos.photos[size_t(k)];
-                PlacedPhoto entry;
-                entry.photoId = photo.id;
-                entry.x = photo.position.longitude;
-                entry.y = photo.position.latitude;
-                entry.numberText = QStringLiteral("No.%1").arg(k + 1);
-                project.maps.maps.back().photos.entries.push_back(entry);
-            }
+            EXPECT_TRUE(MakePhotosPlacedOnAWebMap(project, temp.path(), kPhotos, kPlaced,
+                                                  [](int k, const PhotoRecord&) {
+                                                      return QStringLiteral("No.%1").arg(k + 1);
+                                                  }));
             return true;
         });
         dialog = std::make_unique<CPhotoGridViewerDlg>(doc, 0, std::vector<std::int32_t>{}, exports);
