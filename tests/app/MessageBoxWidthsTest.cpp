@@ -13,11 +13,15 @@
 
 #include "TempFolder.h"
 #include "WritableFolderScope.h"
+#include "app/AppTitle.h"
 #include "app/Prompts.h"
 #include "app/defs/CommandIds.h"
+#include "app/frame/MapCommands.h"
 #include "app/frame/SingleInstance.h"
 #include "app/maps/MapTexts.h"
+#include "app/report/UnnumberedOutput.h"
 #include "frame/PhotoFrameFixture.h"
+#include "model/Project.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ struct Seen
 {
     QString text;
     QStringList outside;
+    QImage picture;  // the box as drawn, kept beside the test to be looked at
 };
 
 // Looks at each message box that opens while it lives, then answers it with its escape button (No, Cancel
@@ -41,6 +46,7 @@ public:
                 return;
             auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             Seen seen;
+            seen.picture = box->grab().toImage();
             if (label) {
                 seen.text = label->text();
                 const QRect room = label->contentsRect();
@@ -73,6 +79,23 @@ private:
     QTimer m_poll;
     std::vector<Seen> m_seen;
 };
+
+// Seven maps named after the site, each with more photos without a number than the one before.
+Project ManyUnnumberedMaps(const QString& site)
+{
+    Project project;
+    for (int k = 0; k < 7; ++k) {
+        LocationMap map = project.maps.MakeNewMap();
+        map.name = site.left(20) + QString::number(k + 1);
+        for (int e = 0; e <= k; ++e) {
+            PlacedPhoto entry;
+            entry.photoId = e + 1;
+            map.photos.entries.push_back(entry);
+        }
+        project.maps.Append(map);
+    }
+    return project;
+}
 
 }  // namespace
 
@@ -107,6 +130,21 @@ TEST(MessageBoxWidths, EveryBoxShowsItsWholeTextOnTheScreen)
          deep + QStringLiteral("/kelvor.lock"), QString()},
         {"a Japanese sentence", [] { app::ShowMessage(nullptr, app::kMapNameRefusedText); }, QString(),
          app::kMapNameRefusedText},
+        // The two questions asked before work that changes what is printed or stored, with their longest
+        // texts: many maps of unnumbered photos, and photos without a position to place.
+        {"the question before an output of unnumbered photos",
+         [&] {
+             app::ShowMessage(nullptr,
+                              app::UnnumberedOutputQuestion(ManyUnnumberedMaps(site), {0, 1, 2, 3, 4, 5, 6}),
+                              app::kProductName, app::PromptIcon::Question, app::PromptButtons::YesNo);
+         },
+         QString(), QString()},
+        {"the question before placing photos without a position",
+         [] {
+             app::ShowMessage(nullptr, app::PositionlessPlacingQuestion(1234), app::kProductName,
+                              app::PromptIcon::Question, app::PromptButtons::YesNo);
+         },
+         QString(), app::PositionlessPlacingQuestion(1234)},
     };
     // The real boxes, not the fixture's scripted answers.
     app::SetPrompts(nullptr);
@@ -116,6 +154,7 @@ TEST(MessageBoxWidths, EveryBoxShowsItsWholeTextOnTheScreen)
         c.show();
         ASSERT_FALSE(look.Boxes().empty());
         const Seen& seen = look.Boxes().front();
+        seen.picture.save(QStringLiteral("message-box-%1.png").arg(&c - cases));
         EXPECT_TRUE(seen.outside.isEmpty()) << seen.outside.join(u',').toStdString() << "\n"
                                             << seen.text.toStdString();
         if (!c.named.isEmpty()) {
