@@ -56,6 +56,9 @@ PATTERNS = {
         (r"ImageFactory::(open|getType)\s*\(\s*[^,()]+(\([^()]*\))?\s*\)", "a picture's tags read by its name"),
         (r"\b(std::filesystem::)?copy_file\s*\(|\bQFile::copy\s*\(", "a file copied by its name"),
         (r"\bOpenFileNames?\s*\(", "a file picked to be read without app::PickFileToRead"),
+        # A file is read up to a bound its reader sets (read(n)), so that one grown since it was looked at
+        # is never taken whole into memory.
+        (r"(\.|->)\s*readAll\s*\(\s*\)", "a file read whole without a bound"),
     ],
     "writes": [
         (r"\bO_TRUNC\b|\bO_APPEND\b|\bO_RDWR\b|\bO_WRONLY\b", "a file opened for writing in place"),

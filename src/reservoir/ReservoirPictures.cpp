@@ -74,7 +74,12 @@ SurveyPictureRead ReadSurveyPicture(const QString& path, QSize box, QImage& pict
     }
     const QByteArray head = file.peek(3);
     if (IsJpeg(head)) {
-        const QByteArray bytes = file.readAll();
+        // The size is bounded on the file opened too: one that grew after it was looked at is refused
+        // instead of read whole.
+        const QByteArray bytes = file.read(kMaxSurveyPictureBytes + 1);
+        if (bytes.size() > kMaxSurveyPictureBytes) {
+            return SurveyPictureRead::kTooLarge;
+        }
         return ReadJpeg(bytes, box, picture);
     }
     file.close();
