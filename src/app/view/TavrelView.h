@@ -144,7 +144,9 @@ public:
     // The drawers over web tiles and over a background picture, as the view set them up for its last render.
     const locmap::ViewGsi& WebDrawer() const { return m_gsi; }
     const locmap::ViewMap& PictureDrawer() const { return m_picture; }
-    // How many renders ran: the tests count them to see that one action renders once.
+    // How many renders a change asked for ran: the tests count them to see that one action renders once. A
+    // pass drawn again only to put in the labels an earlier pass had no time for is not counted: how many
+    // of those there are depends on how fast the machine is at the moment.
     int RenderCount() const { return m_renderCount; }
     // The timer that draws the tiles arrived meanwhile; a test counting one action's renders holds it.
     QTimer& TileTimer() { return *m_timer; }
@@ -361,6 +363,7 @@ private:
     void MakeLabelsSlice();
     std::array<QIcon, 7> m_menuIcons;
     int m_renderCount = 0;
+    bool m_labelsOnlyPass = false;  // the pass asked for draws again only to put in labels left out
     app::PendingRefresh m_render{app::PendingRefresh::Stage::Picture, [this] { RenderAndUpdate(); }};
     int m_wheelRest = 0;  // wheel angle not yet making a whole notch
     EditState m_edit;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <limits>
+#include <utility>
 
 #include "app/doc/TavrelDoc.h"
 #include "app/view/TavrelView.h"
@@ -34,6 +35,7 @@ const fe::img::Image& CTavrelView::BackBuffer()
     while (m_gsi.LabelsMissing() || m_picture.LabelsMissing()) {
         m_gsi.MakeMissingLabels();
         m_picture.MakeMissingLabels();
+        m_labelsOnlyPass = true;
         RenderView();
     }
     return m_buffer;
@@ -49,14 +51,17 @@ void CTavrelView::MakeLabelsSlice()
     m_gsi.MakeWaitingLabels(std::numeric_limits<int>::max(), slice);
     if (!slice.hasExpired())
         m_picture.MakeWaitingLabels(std::numeric_limits<int>::max(), slice);
-    if (missing && !m_gsi.LabelsMissing() && !m_picture.LabelsMissing())
+    if (missing && !m_gsi.LabelsMissing() && !m_picture.LabelsMissing()) {
         RequestRender();
+        m_labelsOnlyPass = true;
+    }
     if (!m_gsi.LabelsWaiting() && !m_picture.LabelsWaiting())
         m_labelTimer->stop();
 }
 
 void CTavrelView::RequestRender()
 {
+    m_labelsOnlyPass = false;
     m_render.Request();
 }
 
@@ -82,6 +87,7 @@ void CTavrelView::ApplyCurrentMarkTemplate()
 void CTavrelView::RenderPass()
 {
     m_render.Done();
+    const bool labelsOnly = std::exchange(m_labelsOnlyPass, false);
     if (ClientWidth() <= 9 || ClientHeight() <= 9)
         return;
     if (m_buffer.Width() != ClientWidth() || m_buffer.Height() != ClientHeight()) {
@@ -90,7 +96,8 @@ void CTavrelView::RenderPass()
     }
     if (m_buffer.IsNull() || !IsDisplayMode(m_display.mode))
         return;
-    ++m_renderCount;
+    if (!labelsOnly)
+        ++m_renderCount;
     if (m_display.mode == DisplayMode::PictureMap || m_display.mode == DisplayMode::PlaneMap) {
         if (const LocationMap* map = ShownMap())
             RenderPictureMap(*map);
