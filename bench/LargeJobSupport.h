@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "LargeProject.h"
+#include "OwnMemory.h"
 #include "app/Startup.h"
 #include "fe/geo/TileIndex.h"
 
@@ -304,29 +305,17 @@ private:
 };
 
 // The peak resident memory since the last reset, and the resident memory now, in bytes.
-inline qint64 StatusBytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').front().toLongLong() * 1024;
-    return -1;
-}
 inline qint64 PeakMemory()
 {
-    return StatusBytes("VmHWM:");
+    return peak_rss::OwnPeak();
 }
 inline qint64 ResidentMemory()
 {
-    return StatusBytes("VmRSS:");
+    return peak_rss::OwnStatusBytes("VmRSS:");
 }
 inline void ResetPeakMemory()
 {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
+    (void)peak_rss::RestartPeak();
 }
 
 }  // namespace large_job

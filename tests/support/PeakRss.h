@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "OwnMemory.h"
+
 extern char** environ;
 
 namespace peak_rss {
@@ -27,43 +29,6 @@ namespace peak_rss {
 inline constexpr char kInputVariable[] = "KELVOR_PEAK_RSS_INPUT";
 inline constexpr char kOutputVariable[] = "KELVOR_PEAK_RSS_OUTPUT";
 inline constexpr qint64 kMegabyte = 1024 * 1024;
-
-// A value in kB of this process's /proc/self/status ("VmHWM:", "VmSize:"), in bytes; -1 when it cannot be
-// read.
-inline qint64 OwnStatusBytes(const QByteArray& key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').front().toLongLong() * 1024;
-    return -1;
-}
-
-// This process's peak resident memory in bytes; -1 when it cannot be read.
-inline qint64 OwnPeak()
-{
-    return OwnStatusBytes("VmHWM:");
-}
-
-// This process's virtual memory size in bytes; -1 when it cannot be read.
-inline qint64 OwnVirtualSize()
-{
-    return OwnStatusBytes("VmSize:");
-}
-
-// Starts the peak afresh at the memory resident now (a write of 5 to clear_refs) and returns that memory
-// in bytes; 0 when the peak cannot be started afresh, and the peak then counts from the child's start.
-inline qint64 RestartPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        return 0;
-    clear.close();
-    const qint64 resident = OwnStatusBytes("VmRSS:");
-    return resident > 0 ? resident : 0;
-}
 
 // In the child: runs the work on the input the parent handed down and tells the parent the peak. In a
 // run of its own (no input) the test is skipped.
